@@ -1,0 +1,96 @@
+// Data-entry forms as tables: each item is described by a row (kind, label, position,
+// width, help id, status text, ...) and one engine runs them all. A field's value is a
+// plain string that the caller reads and sets at any time, also from a key-pressed hook
+// while the form runs; the form never keeps a private copy of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/ui.h"
+
+namespace kit {
+
+// Form actions, also the numbering of form results.
+enum FormAction : int { NextField = 1, PreviousField = 2, Finished = 3, Escaped = 4 };
+
+// The shared key set every data-entry form includes: key code -> form action.
+struct FormKeys {
+  std::map<int, int> actions;
+  static FormKeys Standard();  // F10 -> 3, Tab -> 1, Shift+Tab -> 2, Esc -> 4
+};
+
+enum class ItemKind {
+  Text,     // free text; value = the characters
+  Picture,  // input under a picture such as "##/##/####"; value = the characters typed
+            // into the '#' positions (digits), in order; a space is an empty position
+  Integer,  // whole number; value = its text
+  Amount,   // fixed decimals; value = the text shown (e.g. "85.00"); empty reads as 0
+  Button,   // ends the form with `result`
+};
+
+struct ItemSpec {
+  ItemKind kind = ItemKind::Text;
+  std::string label;  // a letter between tildes is highlighted; drawn right-aligned so it
+                      // ends two columns left of the field (buttons: the button text)
+  int col = 0, row = 0;  // the field's first cell, relative to the form's origin
+  int width = 0;         // cells on screen; text fields also take at most this many chars
+  std::string picture;   // Picture fields
+  int integerDigits = 0, decimals = 0;  // Amount fields
+  int result = 0;                       // Button: the form result it gives
+  int hotKey = 0;                       // Button: key code that presses it (e.g. Alt+S)
+  int helpId = 0;
+  std::string status;   // written at the form's status position while the item has focus
+  bool active = true;   // inactive items are shown but never take the focus
+  bool eraseOnFirstKey = false;  // the first digit or sign typed after focus erases the value
+  bool upperCase = false;        // converts typed text to upper case whatever the look says
+  bool insertMode = false;       // starts in insert mode rather than overwrite
+};
+
+struct FormOptions {
+  int originCol = 0, originRow = 0;  // added to item positions (a window's interior: left, top)
+  int statusCol = 13, statusRow = 25;  // screen position of status texts
+  FormKeys keys = FormKeys::Standard();
+  bool helpKey = false;                 // F1 asks for the focused item's help
+  std::function<void(int helpId)> help;  // the help hook
+  // A click here counts as Esc (a window's close mark); (0, 0) when none.
+  int closeMarkCol = 0, closeMarkRow = 0;
+};
+
+class Form {
+ public:
+  Form(Ui& ui, std::vector<ItemSpec> items, FormOptions options = {});
+
+  std::size_t size() const { return items_.size(); }
+  const ItemSpec& item(std::size_t i) const { return items_[i]; }
+  const std::string& value(std::size_t i) const { return values_[i]; }
+  void setValue(std::size_t i, std::string value);  // redraws the item
+  void setActive(std::size_t i, bool active);
+
+  // Draws every item and runs until an action or button ends the form: returns 3, 4 or a
+  // button's result. Focus starts on the first active item (or `startAt`).
+  int run(std::size_t startAt = 0);
+  std::size_t focus() const { return focus_; }
+
+  void draw();
+
+ private:
+  Ui& ui_;
+  std::vector<ItemSpec> items_;
+  std::vector<std::string> values_;
+  FormOptions options_;
+  std::size_t focus_ = 0;
+  // editing state of the focused field
+  std::size_t cursor_ = 0;
+  bool insert_ = false;
+  bool erasePending_ = false;
+};
+
+// Cell text of a picture with its value merged in: '#' takes the next value character
+// (a space or a used-up value shows `fill`); other picture characters are copied.
+std::string MergePicture(std::string_view value, std::string_view picture, char fill);
+
+}  // namespace kit

@@ -1,0 +1,37 @@
+// The look and input behaviour the kit gives windows and data-entry forms.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kit {
+
+using ColourGroup = std::array<std::uint8_t, 4>;
+
+enum class LetterCase { Upper = 1, AsTyped = 3 };
+enum class CursorStart { FirstPosition = 0, AfterText = 2 };
+
+constexpr unsigned kAutoAdvance = 16;  // leave a field for the next one as soon as it is full
+
+struct FormLook {
+  // labels: focused label, its hot letter, other labels, their hot letters
+  ColourGroup labels{78, 76, 79, 76};
+  // buttons: focused button, its hot letter, other buttons, their hot letters
+  ColourGroup buttons{32, 46, 47, 46};
+  ColourGroup group3{48, 62, 63, 62};
+  ColourGroup group4{48, 62, 31, 30};
+  // fields: field being edited, other fields, picture literals, inactive fields and labels
+  ColourGroup fields{48, 31, 23, 71};
+  std::uint8_t fillChar = 250;
+  LetterCase letterCase = LetterCase::AsTyped;
+  bool convertOnDisplay = false;
+  CursorStart cursorStart = CursorStart::AfterText;
+  unsigned options = 1;
+};
+
+struct ShadowLook {
+  std::uint8_t ch = 177;
+  std::uint8_t attr = 0x08;
+};
+
+}  // namespace kit

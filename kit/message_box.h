@@ -1,0 +1,18 @@
+// The message box: a centred window with a title in its top border, lines of text and
+// an OK button.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/ui.h"
+
+namespace kit {
+
+// Border style 4. Width: the largest of title length + 10, the longest line and 12 (over
+// 80 becomes 76), plus 2 for the border; height: lines + 4; left (80 - width) div 2, top
+// (25 - height) div 2. Returns when closed by Enter, O or o, Esc or a click on the button;
+// the closing key is left as the last key. Pauses 100 ms, then restores the screen.
+void ShowMessageBox(Ui& ui, std::string_view title, const std::vector<std::string>& lines);
+
+}  // namespace kit

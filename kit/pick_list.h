@@ -1,0 +1,22 @@
+// A pick list of strings in a bordered window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/ui.h"
+#include "kit/window.h"
+
+namespace kit {
+
+struct PickListSpec {
+  WindowSpec window;  // frame, border style, title; closeMark for the mouse
+  int itemWidth = 20;
+};
+
+// Highlight starts on the first item. Ends on Enter, F10 or a double click (accept) and on
+// Esc or a click on the close mark (cancel); the last key tells which. Returns the 0-based
+// position of the highlighted item either way (0 for an empty list).
+std::size_t RunPickList(Ui& ui, const PickListSpec& spec, const std::vector<std::string>& items);
+
+}  // namespace kit

@@ -1,0 +1,71 @@
+// The kit's run-time context: the screen, the backend, the keyboard hooks, the last key
+// and the look settings. One exists per program run; widgets take it by reference.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "kit/backend.h"
+#include "kit/look.h"
+#include "kit/screen.h"
+
+namespace kit {
+
+class Ui {
+ public:
+  explicit Ui(Backend& backend);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Waits for the next key: shows the screen, calls the idle hook on every pass of the
+  // wait (at least once a second), then passes the key to the key-pressed hook, which
+  // may look at it before any widget acts. Records the key as the last key.
+  int readKey();
+  int lastKey() const { return last_.code; }
+  const KeyEvent& lastEvent() const { return last_; }
+  // Lets a widget make a key the last key without reading it (a closed box, say).
+  void setLastKey(int code) { last_ = KeyEvent{code, 0, 0}; }
+
+  using IdleHook = std::function<void()>;
+  using KeyHook = std::function<void(int& key)>;
+  void setIdleHook(IdleHook hook) { idle_ = std::move(hook); }
+  void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
+  void clearKeyHook() { keyHook_ = nullptr; }
+  // Calls the installed key-pressed hook directly (the invoice's last recalculation).
+  void callKeyHook(int& key);
+
+  bool showsColours() const { return backend_.showsColours(); }
+  void bell() { backend_.bell(); }
+  void pause(std::chrono::milliseconds duration) { backend_.sleep(duration); }
+  // Shows the screen without waiting for a key.
+  void refresh() { backend_.present(screen_); }
+
+  FormLook& look() { return look_; }
+  const FormLook& look() const { return look_; }
+  ShadowLook& shadow() { return shadow_; }
+  const ShadowLook& shadow() const { return shadow_; }
+
+ private:
+  Backend& backend_;
+  Screen screen_;
+  KeyEvent last_{};
+  IdleHook idle_;
+  KeyHook keyHook_;
+  FormLook look_;
+  ShadowLook shadow_;
+};
+
+// Installs a key-pressed hook for the lifetime of the guard, then puts back none.
+class KeyHookGuard {
+ public:
+  KeyHookGuard(Ui& ui, Ui::KeyHook hook) : ui_(ui) { ui_.setKeyHook(std::move(hook)); }
+  ~KeyHookGuard() { ui_.clearKeyHook(); }
+  KeyHookGuard(const KeyHookGuard&) = delete;
+  KeyHookGuard& operator=(const KeyHookGuard&) = delete;
+
+ private:
+  Ui& ui_;
+};
+
+}  // namespace kit

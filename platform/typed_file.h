@@ -1,0 +1,53 @@
+// A file of fixed-size records with no header, in the working directory, under a DOS
+// name. Each operation returns 0 or an error number and records a failure in the shared
+// PendingError; a checked caller then calls PendingError::check(). Files the program
+// creates are readable and writable by their owner only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "platform/run_error.h"
+
+namespace platform {
+
+class TypedFile {
+ public:
+  TypedFile(std::filesystem::path dir, std::string dosName, std::size_t recordSize,
+            PendingError& errors);
+  ~TypedFile();
+  TypedFile(const TypedFile&) = delete;
+  TypedFile& operator=(const TypedFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  std::size_t recordSize() const { return recordSize_; }
+  bool isOpen() const { return fd_ >= 0; }
+
+  int reset();    // open an existing file for reading and writing, at record 0
+  int rewrite();  // create or empty the file, open for reading and writing, at record 0
+  int read(std::span<std::uint8_t> record);         // the next record; short -> 100
+  int write(std::span<const std::uint8_t> record);  // the next record; short -> 101
+  int seek(std::uint64_t recordNumber);
+  bool atEnd();                    // the position is at or past the end of the file
+  std::uint64_t recordCount();     // whole records in the file
+  std::uint64_t byteSize();
+  int close();
+  // Flushes written data to the disk.
+  int sync();
+
+  std::filesystem::path path() const;
+
+ private:
+  int fail(int code, const char* step);
+
+  std::filesystem::path dir_;
+  std::string name_;
+  std::size_t recordSize_;
+  PendingError& errors_;
+  int fd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// The child file: ChildRecords back to back, no header. Loaded whole into the roster and
+// rewritten whole from it; a rewrite goes to a new file beside the old one, is flushed to
+// disk and only then takes the old one's place, so a failure leaves the old file as it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/run_error.h"
+#include "platform/typed_file.h"
+#include "records/roster.h"
+
+namespace records {
+
+inline constexpr const char* kChildFileName = "Breloinfo.400";
+inline constexpr const char* kChildFileProbe = "BreloInfo.400";
+
+class ChildFile {
+ public:
+  ChildFile(std::filesystem::path dir, platform::PendingError& errors);
+
+  bool exists() const;    // a directory search for "BreloInfo.400" finds an entry
+  void openChecked();     // opens the existing file; a failure (or a pending one) ends the run
+  void createChecked();   // creates it empty
+  // Reads every record in file order into the roster (unchecked), then sorts by name.
+  void loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus);
+  // Rewrites the file from the roster, then makes the remembered position current again
+  // and reloads `current` from it. Returns what went wrong, in words, when the file could
+  // not be replaced; the old file then stays exactly as it was.
+  std::optional<std::string> saveRoster(Roster& roster, ChildRecord& current);
+  void closeChecked();
+
+  std::filesystem::path path() const;
+
+ private:
+  std::filesystem::path dir_;
+  platform::PendingError& errors_;
+  platform::TypedFile file_;
+};
+
+}  // namespace records

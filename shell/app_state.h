@@ -1,0 +1,54 @@
+// The shared state of one run: the working records every command edits in place, the
+// roster, the flags, the open data files and the printer.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "kit/form.h"
+#include "kit/ui.h"
+#include "platform/clock.h"
+#include "platform/run_error.h"
+#include "platform/typed_file.h"
+#include "platform/printer.h"
+#include "records/printer_driver.h"
+#include "records/child_file.h"
+#include "records/child_record.h"
+#include "records/roster.h"
+#include "records/small_records.h"
+
+namespace shell {
+
+inline constexpr const char* kNotesFileName = "Brelonot.400";
+inline constexpr const char* kProviderFileName = "MyInfo.400";
+inline constexpr const char* kMenuFileName = "BRELOMNU.400";
+
+struct AppState {
+  AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::path dir,
+           std::unique_ptr<platform::PrinterPort> port);
+
+  kit::Ui& ui;
+  const platform::Clock& clock;
+  std::filesystem::path dir;  // the working directory holding the data files
+  platform::PendingError errors;
+
+  records::ChildRecord currentChild;
+  records::ProviderRecord provider;
+  records::NotesRecord notes;
+  records::PrinterDriver currentDriver;
+  records::Roster roster;
+
+  std::uint8_t messageNumber = 0;
+  std::uint8_t cancelFlag = 0;
+  std::uint8_t formResult = 0;
+  std::int16_t lastStatus = 999;
+  kit::FormKeys formKeys;
+
+  records::ChildFile childFile;
+  platform::TypedFile providerFile;
+  platform::TypedFile notesFile;
+  platform::PrinterStream printer;
+};
+
+}  // namespace shell
