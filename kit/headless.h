@@ -1,0 +1,56 @@
+// A backend without a terminal: keys come from a script, the screen stays in memory.
+// Tests push the keys, run a widget and read the screen. When the script runs out the
+// next wait throws ScriptEnded, so a test can never hang waiting for a key.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "kit/backend.h"
+
+namespace kit {
+
+struct ScriptEnded : std::runtime_error {
+  ScriptEnded() : std::runtime_error("the scripted keys ran out") {}
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(bool colours = true) : colours_(colours) {}
+
+  void pushKeys(const std::vector<KeyEvent>& events);
+  void push(int code);
+  void pushText(std::string_view cp437);       // one key per character
+  void pushClick(int code, int col, int row);  // a mouse action at a screen position
+  void pushWait();  // one wait that ends with no key, as when a second passes
+
+  std::size_t pending() const { return script_.size(); }
+  int presents() const { return presents_; }
+  int bells() const { return bells_; }
+  std::chrono::milliseconds slept() const { return slept_; }
+  // The timeout of the most recent wait.
+  std::chrono::milliseconds lastTimeout() const { return lastTimeout_; }
+  // What the last present showed.
+  const Screen& shown() const { return shown_; }
+
+  void present(const Screen& screen) override;
+  std::optional<KeyEvent> poll(std::chrono::milliseconds timeout) override;
+  bool showsColours() const override { return colours_; }
+  void bell() override { ++bells_; }
+  void sleep(std::chrono::milliseconds duration) override { slept_ += duration; }
+
+ private:
+  bool colours_;
+  std::deque<std::optional<KeyEvent>> script_;
+  int presents_ = 0;
+  int bells_ = 0;
+  std::chrono::milliseconds slept_{0};
+  std::chrono::milliseconds lastTimeout_{0};
+  Screen shown_;
+};
+
+}  // namespace kit
