@@ -37,6 +37,9 @@ class Window {
   Rect interior() const;
   // True when a mouse action at this screen position hits the close mark.
   bool hitsCloseMark(int col, int row) const;
+  // Screen position of the close mark's centre cell; (0, 0) when the window has none.
+  int closeMarkCol() const;
+  int closeMarkRow() const;
 
  private:
   Ui& ui_;

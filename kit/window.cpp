@@ -1,0 +1,52 @@
+#include "kit/window.h"
+
+namespace kit {
+namespace {
+
+// The close mark "[■]" stands on the top border from the third column of the frame.
+constexpr int kMarkOffset = 2;
+constexpr std::string_view kMark = "[\xFE]";
+constexpr int kMarkMinWidth = kMarkOffset + static_cast<int>(kMark.size()) + 2;
+
+bool HasMark(const WindowSpec& spec) {
+  return spec.closeMark && spec.frame.width() >= kMarkMinWidth;
+}
+
+}  // namespace
+
+Window::Window(Ui& ui, WindowSpec spec) : ui_(ui), spec_(std::move(spec)) {
+  const Rect& f = spec_.frame;
+  // The shadow reaches two columns right of and one row below the frame.
+  saved_ = spec_.shadow ? Rect{f.left, f.top, f.right + 2, f.bottom + 1} : f;
+  Screen& screen = ui_.screen();
+  under_ = screen.save(saved_);
+  if (spec_.shadow) screen.shadow(f, ui_.shadow().ch, ui_.shadow().attr);
+  screen.fill(interior(), ' ', spec_.interiorAttr);
+  screen.box(f, spec_.borderStyle, spec_.borderAttr, spec_.title, spec_.titleAttr);
+  if (HasMark(spec_)) screen.write(f.left + kMarkOffset, f.top, kMark, spec_.borderAttr);
+}
+
+Window::~Window() {
+  ui_.screen().restore(saved_, under_);
+}
+
+Rect Window::interior() const {
+  const Rect& f = spec_.frame;
+  return Rect{f.left + 1, f.top + 1, f.right - 1, f.bottom - 1};
+}
+
+bool Window::hitsCloseMark(int col, int row) const {
+  if (!HasMark(spec_) || row != spec_.frame.top) return false;
+  const int first = spec_.frame.left + kMarkOffset;
+  return col >= first && col < first + static_cast<int>(kMark.size());
+}
+
+int Window::closeMarkCol() const {
+  return HasMark(spec_) ? spec_.frame.left + kMarkOffset + 1 : 0;
+}
+
+int Window::closeMarkRow() const {
+  return HasMark(spec_) ? spec_.frame.top : 0;
+}
+
+}  // namespace kit
