@@ -1,0 +1,94 @@
+#include "installer/closing_screen.h"
+
+#include <string>
+
+#include "installer/welcome_panel.h"
+#include "kit/keys.h"
+
+namespace installer {
+namespace {
+
+constexpr std::uint8_t kBox = 0x11;
+constexpr std::uint8_t kText = 0x1F;
+constexpr std::uint8_t kClosing = 0x0A;
+constexpr std::uint8_t kFullBlock = 219;
+constexpr int kTextCol = 5;
+constexpr int kTextWidth = 72;
+constexpr std::string_view kClosingText = "Installation Complete. Press Enter To Exit";
+
+std::string_view Reason(FileOutcome outcome) {
+  switch (outcome) {
+    case FileOutcome::Copied:
+      return "copied";
+    case FileOutcome::Kept:
+      return "kept: your data there was not replaced";
+    case FileOutcome::SameFile:
+      return "not copied: source and destination are the same file";
+    case FileOutcome::SourceMissing:
+      return "not copied: missing from the installation medium";
+    case FileOutcome::CannotCreate:
+      return "not copied: cannot be created in the destination";
+    case FileOutcome::DiskFull:
+      return "INCOMPLETE: the disk is full";
+  }
+  return {};
+}
+
+std::string Cut(std::string text) {
+  if (text.size() > kTextWidth) text.resize(kTextWidth);
+  return text;
+}
+
+std::string Summary(const InstallReport& report) {
+  if (!report.directoryProblem.empty())
+    return "The directory " + report.destination +
+           " could not be made: " + report.directoryProblem + ".";
+  const int copied = report.count(FileOutcome::Copied);
+  const int all = static_cast<int>(report.files.size());
+  if (copied == all)
+    return "All " + std::to_string(all) + " files installed in " + report.destination + ".";
+  return std::to_string(copied) + " of " + std::to_string(all) + " files copied to " +
+         report.destination + "; the others:";
+}
+
+}  // namespace
+
+void ShowInstallReport(kit::Screen& screen, const InstallReport& report) {
+  const kit::Rect inside{kTextBox.left + 1, kTextBox.top + 1, kTextBox.right - 1,
+                         kTextBox.bottom - 1};
+  screen.fill(inside, ' ', kBox);
+  int row = inside.top;
+  screen.write(kTextCol, row++, Cut(Summary(report)), kText);
+  for (const FileReport& file : report.files) {
+    if (file.outcome == FileOutcome::Copied || row > inside.bottom) continue;
+    std::string line(file.name);
+    line.resize(15, ' ');
+    line += Reason(file.outcome);
+    screen.write(kTextCol + 2, row++, Cut(line), kText);
+  }
+}
+
+void ShowClosingLine(kit::Screen& screen, bool cancelled) {
+  screen.fill(kFieldBox, kFullBlock, kBox);
+  if (cancelled) screen.write(kTextCol, 18, "Nothing was installed.", kClosing);
+  screen.write(kTextCol, 19, kClosingText, kClosing);
+  screen.setCursor(kTextCol + static_cast<int>(kClosingText.size()) + 1, 19,
+                   kit::CursorShape::Underline);
+}
+
+void WaitForEnter(kit::Ui& ui) {
+  kit::Screen& screen = ui.screen();
+  const int start = screen.cursorCol();
+  const int row = screen.cursorRow();
+  int col = start;
+  for (int key = ui.readKey(); key != kit::key::Enter; key = ui.readKey()) {
+    if (key == kit::key::Backspace && col > start) {
+      screen.put(--col, row, kFullBlock, kBox);
+    } else if (key >= 32 && key < 256 && col < kFieldBox.right) {
+      screen.put(col++, row, static_cast<std::uint8_t>(key), kClosing);
+    }
+    screen.setCursor(col, row, kit::CursorShape::Underline);
+  }
+}
+
+}  // namespace installer

@@ -1,0 +1,22 @@
+// The end of a run: what the installation did, the closing line, and the wait for Enter.
+#pragma once
+
+#include <optional>
+
+#include "installer/install.h"
+#include "kit/screen.h"
+#include "kit/ui.h"
+
+namespace installer {
+
+// Replaces the text box's contents with a summary line and one line for every file that
+// was not copied, with the reason.
+void ShowInstallReport(kit::Screen& screen, const InstallReport& report);
+
+// Fills the field box and writes the closing line; `cancelled` adds that nothing was done.
+void ShowClosingLine(kit::Screen& screen, bool cancelled);
+
+// Waits for Enter; other characters typed before it are echoed after the closing line.
+void WaitForEnter(kit::Ui& ui);
+
+}  // namespace installer

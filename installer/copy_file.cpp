@@ -1,0 +1,96 @@
+#include "installer/copy_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "platform/run_error.h"
+
+namespace installer {
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now and tells whether the close itself succeeded.
+  int close() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+bool DiskFull(int error) {
+  return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+bool SameFileOnDisk(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+bool IsDataFileName(std::string_view name) {
+  return name.size() >= 4 && SameDosText(name.substr(name.size() - 4), ".400");
+}
+
+CopyResult CopyFile(std::string_view source, std::string_view destination, const Drives& drives) {
+  if (SameDosText(source, destination)) return CopyResult::SameFile;
+  const std::optional<std::filesystem::path> from = ResolveDosPath(source, drives);
+  const std::optional<std::filesystem::path> to = ResolveDosPath(destination, drives);
+  if (from && to && SameFileOnDisk(*from, *to)) return CopyResult::SameFile;
+
+  if (!from) return CopyResult::SourceMissing;
+  Fd in(::open(from->c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!in.ok() || ::fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode))
+    return CopyResult::SourceMissing;
+
+  if (!to) return CopyResult::CannotCreate;
+  const mode_t mode = IsDataFileName(destination) ? 0600 : (info.st_mode & 0777);
+  Fd out(::open(to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  if (!out.ok()) return CopyResult::CannotCreate;
+  // A file that existed keeps its old bits through O_TRUNC; set them as for a new copy.
+  ::fchmod(out.get(), mode);
+
+  const std::string place = std::string(destination);
+  std::array<char, kCopyBufferSize> buffer;
+  bool shortWrite = false;
+  for (;;) {
+    const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw platform::RunError(platform::err::ShortRead, std::string(source));
+    }
+    if (got == 0) break;
+    ssize_t written = ::write(out.get(), buffer.data(), static_cast<std::size_t>(got));
+    if (written < 0 && !DiskFull(errno)) throw platform::RunError(platform::err::ShortWrite, place);
+    if (written < got) {
+      shortWrite = true;
+      break;
+    }
+  }
+  in.close();
+  if (out.close() != 0) {
+    if (!DiskFull(errno)) throw platform::RunError(platform::err::ShortWrite, place);
+    shortWrite = true;
+  }
+  return shortWrite ? CopyResult::ShortWrite : CopyResult::Copied;
+}
+
+}  // namespace installer

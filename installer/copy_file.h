@@ -1,0 +1,31 @@
+// Copying one distribution file, with the result byte the installer reports.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "installer/dos_path.h"
+
+namespace installer {
+
+enum class CopyResult : std::uint8_t {
+  Copied = 0,
+  SameFile = 1,       // source and destination name the same file
+  SourceMissing = 2,  // the source cannot be opened
+  CannotCreate = 3,   // the destination cannot be created
+  ShortWrite = 4,     // a write wrote fewer bytes than were read (disk full)
+};
+
+constexpr std::size_t kCopyBufferSize = 2048;
+
+// Data files of the main program end in ".400"; they are private to the user.
+bool IsDataFileName(std::string_view name);
+
+// Copies `source` to `destination` (DOS names), replacing any file of that name, in
+// blocks of 2048 bytes. The copy of a data file is readable and writable by its owner
+// only; any other copy takes the source's permission bits, so programs stay runnable.
+// A read or write that fails for another reason than a full disk throws
+// platform::RunError.
+CopyResult CopyFile(std::string_view source, std::string_view destination, const Drives& drives);
+
+}  // namespace installer

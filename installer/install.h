@@ -1,0 +1,34 @@
+// The installation itself: the destination directory is made, then every pair of the copy
+// list is copied, except data files that already exist there, which are the user's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "installer/copy_file.h"
+#include "installer/copy_list.h"
+#include "installer/dos_path.h"
+
+namespace installer {
+
+enum class FileOutcome { Copied, Kept, SameFile, SourceMissing, CannotCreate, DiskFull };
+
+struct FileReport {
+  std::string_view name;  // the destination name, without its leading backslash
+  FileOutcome outcome;
+};
+
+struct InstallReport {
+  std::string destination;
+  std::string directoryProblem;   // empty when the destination directory exists
+  std::vector<FileReport> files;  // in the order of the copy list
+  int count(FileOutcome outcome) const;
+};
+
+// Makes the directory `destination` names, with any missing parents. Runs no program.
+// Returns what went wrong, in words, or an empty string.
+std::string MakeDestinationDirectory(std::string_view destination, const Drives& drives);
+
+InstallReport Install(std::string_view destination, const Drives& drives);
+
+}  // namespace installer

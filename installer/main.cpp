@@ -1,0 +1,24 @@
+// brelo4-install: installs BRELO from the installation medium (the directory this program
+// is in) into the directory the user names.
+#include <csignal>
+#include <iostream>
+
+#include "installer/drives.h"
+#include "installer/run_installer.h"
+#include "kit/terminal.h"
+#include "kit/ui.h"
+#include "platform/run_error.h"
+
+int main() {
+  // A file-size limit then shows as a short write (a full disk), not as a killed program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const installer::Drives drives = installer::ThisMachinesDrives();
+  try {
+    kit::TerminalBackend terminal;
+    kit::Ui ui(terminal);
+    return installer::RunInstaller(ui, drives);
+  } catch (const platform::RunError& error) {
+    std::cout << error.message() << std::endl;
+    return error.code();
+  }
+}

@@ -1,0 +1,79 @@
+#include "installer/run_installer.h"
+
+#include <optional>
+#include <vector>
+
+#include "installer/closing_screen.h"
+#include "installer/install.h"
+#include "installer/welcome_panel.h"
+#include "kit/form.h"
+
+namespace installer {
+namespace {
+
+constexpr std::uint8_t kFullBlock = 219;
+constexpr std::uint8_t kBox = 0x11;
+constexpr std::uint8_t kPleaseWait = 0x8A;
+
+std::vector<kit::ItemSpec> DestinationFormItems() {
+  kit::ItemSpec field;
+  field.kind = kit::ItemKind::Text;
+  field.label = " Enter The Destination Drive And Path : ";
+  field.col = 45;
+  field.row = 19;
+  field.width = 20;
+  field.upperCase = true;
+  field.insertMode = true;
+
+  kit::ItemSpec button;
+  button.kind = kit::ItemKind::Button;
+  button.label = "INSTALL";
+  button.col = 70;
+  button.row = 20;
+  button.result = kInstallResult;
+  return {field, button};
+}
+
+// The field's text, without the blanks a field may leave behind it.
+std::string Destination(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+int RunInstaller(kit::Ui& ui, const Drives& drives) {
+  kit::Screen& screen = ui.screen();
+  DrawWelcomePanel(screen, ui.shadow());
+
+  int result = 0;
+  std::string destination;
+  {
+    kit::Form form(ui, DestinationFormItems());
+    form.setValue(0, std::string(kDefaultDestination));
+    result = form.run();
+    destination = Destination(form.value(0));
+  }
+
+  std::optional<InstallReport> report;
+  if (result == kInstallResult) {
+    screen.fill(kFieldBox, kFullBlock, kBox);
+    screen.write(5, 19, "Please Wait....Copying Files To Hard Drive", kPleaseWait);
+    screen.setCursor(1, 1, kit::CursorShape::Hidden);
+    ui.refresh();
+    report = Install(destination, drives);
+  } else if (result == kit::Escaped) {
+    DrawWelcomePanel(screen, ui.shadow());
+  }
+
+  if (report) ShowInstallReport(screen, *report);
+  ShowClosingLine(screen, !report.has_value());
+  WaitForEnter(ui);
+
+  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', 0x07);
+  screen.setCursor(1, 1, kit::CursorShape::Underline);
+  ui.refresh();
+  return 0;
+}
+
+}  // namespace installer

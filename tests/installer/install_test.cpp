@@ -1,0 +1,93 @@
+#include "installer/install.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/installer/medium_fixture.h"
+
+namespace installer {
+namespace {
+
+using installer_test::Machine;
+
+std::vector<FileOutcome> Outcomes(const InstallReport& report) {
+  std::vector<FileOutcome> out;
+  for (const FileReport& f : report.files) out.push_back(f.outcome);
+  return out;
+}
+
+TEST(Install, MakesTheDirectoryAndCopiesTheWholeList) {
+  Machine machine;
+  machine.LayOutMedium();
+  const InstallReport report = Install("C:\\BRELO", machine.drives());
+  EXPECT_EQ(report.directoryProblem, "");
+  EXPECT_EQ(Outcomes(report), std::vector<FileOutcome>(kCopyList.size(), FileOutcome::Copied));
+  const std::filesystem::path dir = machine.home() / "BRELO";
+  EXPECT_EQ(Machine::Read(dir / "Brelo4.txt"), "content of Brelo4.Doc");
+  EXPECT_EQ(Machine::Read(dir / "Breloinf.400"), "content of BreloInf.400");
+  EXPECT_EQ(Machine::Mode(dir / "Brelo4.Exe"), 0755u);
+  EXPECT_EQ(Machine::Mode(dir / "BreloNot.400"), 0600u);
+}
+
+TEST(Install, MakesMissingParentsAndUsesAnExistingDirectoryOfAnotherCase) {
+  Machine machine;
+  machine.LayOutMedium();
+  std::filesystem::create_directories(machine.home() / "work");
+  EXPECT_EQ(Install("C:\\WORK\\KIDS\\BRELO", machine.drives()).directoryProblem, "");
+  EXPECT_TRUE(std::filesystem::exists(machine.home() / "work" / "KIDS" / "BRELO" / "Brelo4.Exe"));
+}
+
+TEST(Install, ReinstallingKeepsTheUsersDataAndReplacesPrograms) {
+  Machine machine;
+  machine.LayOutMedium();
+  Install("C:\\BRELO", machine.drives());
+  const std::filesystem::path dir = machine.home() / "BRELO";
+  Machine::Write(dir / "Breloinf.400", "the children", 0600);
+  std::filesystem::remove(dir / "MyInfo.400");
+  machine.LayOutMedium("new ");
+
+  const InstallReport report = Install("C:\\BRELO", machine.drives());
+  EXPECT_EQ(Machine::Read(dir / "Breloinf.400"), "the children");
+  EXPECT_EQ(Machine::Read(dir / "MyInfo.400"), "new content of MyInfo.400");
+  EXPECT_EQ(Machine::Read(dir / "Brelo4.Exe"), "new content of Brelo4.Exe");
+  EXPECT_EQ(Machine::Read(dir / "Brelo4.txt"), "new content of Brelo4.Doc");
+  using enum FileOutcome;
+  EXPECT_EQ(Outcomes(report), (std::vector<FileOutcome>{Copied, Kept, Kept, Copied, Copied, Kept,
+                                                        Kept, Copied, Kept, Kept, Copied}));
+}
+
+TEST(Install, ReportsEachFileThatWasNotCopied) {
+  Machine machine;
+  machine.LayOutMedium();
+  std::filesystem::remove(machine.medium() / "Xfer4.Exe");
+  const InstallReport report = Install("C:\\BRELO", machine.drives());
+  EXPECT_EQ(report.files[7].name, "Xfer4.Exe");
+  EXPECT_EQ(report.files[7].outcome, FileOutcome::SourceMissing);
+  EXPECT_EQ(report.count(FileOutcome::Copied), 10);
+}
+
+TEST(Install, ADestinationThatCannotBeMadeFailsEveryFile) {
+  Machine machine;
+  machine.LayOutMedium();
+  Machine::Write(machine.home() / "BLOCKED", "a file, not a directory");
+  for (const char* destination : {"D:\\DAYCARE", "C:\\BLOCKED", "BRELO"}) {
+    SCOPED_TRACE(destination);
+    const InstallReport report = Install(destination, machine.drives());
+    EXPECT_NE(report.directoryProblem, "");
+    EXPECT_EQ(report.count(FileOutcome::CannotCreate), static_cast<int>(kCopyList.size()));
+  }
+}
+
+TEST(Install, TheMediumItselfAsDestinationOverwritesNothing) {
+  Machine machine;
+  machine.LayOutMedium();
+  const InstallReport report = Install("A:", machine.drives());
+  for (const FileReport& f : report.files) {
+    SCOPED_TRACE(std::string(f.name));
+    EXPECT_EQ(f.outcome, f.name == "Brelo4.txt" ? FileOutcome::Copied : FileOutcome::SameFile);
+  }
+  EXPECT_EQ(Machine::Read(machine.medium() / "Brelo4.txt"), "content of Brelo4.Doc");
+  EXPECT_EQ(Machine::Read(machine.medium() / "BreloInf.400"), "content of BreloInf.400");
+}
+
+}  // namespace
+}  // namespace installer
