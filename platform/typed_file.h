@@ -31,12 +31,21 @@ class TypedFile {
   int read(std::span<std::uint8_t> record);         // the next record; short -> 100
   int write(std::span<const std::uint8_t> record);  // the next record; short -> 101
   int seek(std::uint64_t recordNumber);
-  bool atEnd();                    // the position is at or past the end of the file
-  std::uint64_t recordCount();     // whole records in the file
+  bool atEnd();                 // the position is at or past the end of the file
+  std::uint64_t recordCount();  // whole records in the file
   std::uint64_t byteSize();
   int close();
   // Flushes written data to the disk.
   int sync();
+  // Replaces the whole file by `records` without ever leaving it half written: they go to a
+  // new file beside it, which is flushed and then renamed over it; this file is then open on
+  // the new contents, positioned at their end. Never touches the pending error.
+  struct Replacement {
+    bool replaced = false;  // the new contents stand in the file's place
+    std::string problem;    // what went wrong, in words; empty when all went well
+  };
+  // When not replaced, the old file and this open file are exactly as they were.
+  Replacement replaceContents(std::span<const std::span<const std::uint8_t>> records);
 
   std::filesystem::path path() const;
 

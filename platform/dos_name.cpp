@@ -1,0 +1,51 @@
+#include "platform/dos_name.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCut(std::string_view s, std::size_t width) {
+  std::string out(s.substr(0, width));
+  std::transform(out.begin(), out.end(), out.begin(), Upper);
+  return out;
+}
+}  // namespace
+
+std::string DosShortName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return UpperCut(name, 8);
+  return UpperCut(name.substr(0, dot), 8) + "." + UpperCut(name.substr(dot + 1), 3);
+}
+
+std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& dir,
+                                                 std::string_view name) {
+  const std::string wanted = DosShortName(name);
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
+  if (ec) return std::nullopt;
+  // Several spellings may name one DOS file here; prefer the one written as the short name,
+  // otherwise the first by byte order, so the choice does not depend on directory order.
+  std::optional<std::string> best;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const std::string entry = it->path().filename().string();
+    if (DosShortName(entry) != wanted) continue;
+    if (entry == wanted) return dir / entry;
+    if (!best || entry < *best) best = entry;
+  }
+  if (best) return dir / *best;
+  return std::nullopt;
+}
+
+std::filesystem::path DosPath(const std::filesystem::path& dir, std::string_view name) {
+  if (auto found = FindDosFile(dir, name)) return *found;
+  return dir / DosShortName(name);
+}
+
+}  // namespace platform

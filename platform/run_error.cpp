@@ -1,0 +1,29 @@
+#include "platform/run_error.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+std::string RunErrorText(int code, const std::string& place) {
+  return "Runtime error " + std::to_string(code) + " at " + place + ".";
+}
+}  // namespace
+
+RunError::RunError(int code, std::string place)
+    : std::runtime_error(RunErrorText(code, place)), code_(code), place_(std::move(place)) {}
+
+std::string RunError::message() const {
+  return RunErrorText(code_, place_);
+}
+
+void PendingError::fail(int code, std::string place) {
+  code_ = code;
+  place_ = std::move(place);
+}
+
+void PendingError::check() const {
+  if (pending()) throw RunError(code_, place_);
+}
+
+}  // namespace platform

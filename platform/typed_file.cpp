@@ -1,0 +1,226 @@
+#include "platform/typed_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/dos_name.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kNotEnoughMemory = 8;
+constexpr mode_t kOwnerOnly = 0600;
+
+// The DOS error number closest to an errno of opening, reading or closing.
+int DosCode(int e) {
+  switch (e) {
+    case ENOENT:
+      return err::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return err::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case ENOMEM:
+      return kNotEnoughMemory;
+    default:
+      return err::AccessDenied;
+  }
+}
+
+// A write that runs out of room is a short write.
+int WriteCode(int e) {
+  if (e == ENOSPC || e == EFBIG || e == EDQUOT) return err::ShortWrite;
+  return DosCode(e);
+}
+
+// Reads up to `size` bytes, retrying after interruptions and partial reads.
+// Returns the bytes read, or -1 with errno set.
+ssize_t ReadFully(int fd, std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Writes every piece in order; returns 0 or the errno that stopped it (ENOSPC when the
+// system took no more bytes without saying why).
+int WriteAll(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
+  std::vector<iovec> iov;
+  iov.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+  std::size_t next = 0;
+  while (next < pieces.size() || !iov.empty()) {
+    while (next < pieces.size() && iov.size() < IOV_MAX) {
+      const auto& p = pieces[next++];
+      if (!p.empty()) iov.push_back({const_cast<std::uint8_t*>(p.data()), p.size()});
+    }
+    if (iov.empty()) break;
+    const ssize_t n = ::writev(fd, iov.data(), static_cast<int>(iov.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    std::size_t left = static_cast<std::size_t>(n);
+    std::size_t used = 0;
+    while (used < iov.size() && left >= iov[used].iov_len) left -= iov[used++].iov_len;
+    iov.erase(iov.begin(), iov.begin() + static_cast<std::ptrdiff_t>(used));
+    if (left > 0) {
+      iov.front().iov_base = static_cast<std::uint8_t*>(iov.front().iov_base) + left;
+      iov.front().iov_len -= left;
+    }
+  }
+  return 0;
+}
+
+int SyncDirectory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int rc = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return rc;
+}
+
+}  // namespace
+
+TypedFile::TypedFile(std::filesystem::path dir, std::string dosName, std::size_t recordSize,
+                     PendingError& errors)
+    : dir_(std::move(dir)), name_(std::move(dosName)), recordSize_(recordSize), errors_(errors) {}
+
+TypedFile::~TypedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::filesystem::path TypedFile::path() const {
+  return DosPath(dir_, name_);
+}
+
+int TypedFile::fail(int code, const char* step) {
+  errors_.fail(code, std::string(step) + " " + DosShortName(name_));
+  return code;
+}
+
+int TypedFile::reset() {
+  if (fd_ >= 0) ::close(fd_);
+  const std::filesystem::path p = path();
+  fd_ = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  // A file the user may only read is still opened, for reading; writes then fail.
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return fail(DosCode(errno), "opening");
+  return 0;
+}
+
+int TypedFile::rewrite() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = ::open(path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
+  if (fd_ < 0) return fail(DosCode(errno), "creating");
+  return 0;
+}
+
+int TypedFile::read(std::span<std::uint8_t> record) {
+  if (fd_ < 0) return fail(err::NotOpen, "reading");
+  const ssize_t n = ReadFully(fd_, record.data(), record.size());
+  if (n < 0) return fail(DosCode(errno), "reading");
+  if (static_cast<std::size_t>(n) < record.size()) return fail(err::ShortRead, "reading");
+  return 0;
+}
+
+int TypedFile::write(std::span<const std::uint8_t> record) {
+  if (fd_ < 0) return fail(err::NotOpen, "writing");
+  const std::span<const std::uint8_t> piece[] = {record};
+  if (const int e = WriteAll(fd_, piece)) return fail(WriteCode(e), "writing");
+  return 0;
+}
+
+int TypedFile::seek(std::uint64_t recordNumber) {
+  if (fd_ < 0) return fail(err::NotOpen, "seeking in");
+  const auto offset = static_cast<off_t>(recordNumber * recordSize_);
+  if (::lseek(fd_, offset, SEEK_SET) < 0) return fail(DosCode(errno), "seeking in");
+  return 0;
+}
+
+bool TypedFile::atEnd() {
+  if (fd_ < 0) {
+    fail(err::NotOpen, "reading");
+    return true;
+  }
+  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  return pos < 0 || static_cast<std::uint64_t>(pos) >= byteSize();
+}
+
+std::uint64_t TypedFile::byteSize() {
+  if (fd_ < 0) {
+    fail(err::NotOpen, "reading");
+    return 0;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    fail(DosCode(errno), "reading");
+    return 0;
+  }
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint64_t TypedFile::recordCount() {
+  return recordSize_ == 0 ? 0 : byteSize() / recordSize_;
+}
+
+int TypedFile::close() {
+  if (fd_ < 0) return fail(err::NotOpen, "closing");
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0 && errno != EINTR) return fail(WriteCode(errno), "closing");
+  return 0;
+}
+
+int TypedFile::sync() {
+  if (fd_ < 0) return fail(err::NotOpen, "writing");
+  if (::fsync(fd_) != 0) return fail(WriteCode(errno), "writing");
+  return 0;
+}
+
+TypedFile::Replacement TypedFile::replaceContents(
+    std::span<const std::span<const std::uint8_t>> records) {
+  const std::filesystem::path target = path();
+  const std::filesystem::path dir = target.parent_path();
+  const std::filesystem::path temp = dir / ("." + target.filename().string() + ".new");
+
+  // A leftover from an interrupted save is removed; O_EXCL and O_NOFOLLOW then make sure
+  // the new file is ours and not something the name was pointed at.
+  ::unlink(temp.c_str());
+  const int fd =
+      ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0) return {false, std::strerror(errno)};
+
+  int e = WriteAll(fd, records);
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return {false, std::strerror(e)};
+  }
+
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  if (const int d = SyncDirectory(dir)) return {true, std::strerror(d)};
+  return {true, {}};
+}
+
+}  // namespace platform

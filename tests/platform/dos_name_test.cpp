@@ -1,0 +1,46 @@
+#include "platform/dos_name.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+TEST(DosShortName, CutsAndUpperCases) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Breloinfo.400", "BRELOINF.400"},
+      {"BreloInfo.400", "BRELOINF.400"},
+      {"BRELOINF.400", "BRELOINF.400"},
+      {"MyInfo.400", "MYINFO.400"},
+      {"CurrPrnt.400", "CURRPRNT.400"},
+      {"readme", "README"},
+      {"a.toolong", "A.TOO"},
+      {"averyverylongname.x", "AVERYVER.X"},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(DosShortName(name), expected) << name;
+}
+
+TEST(FindDosFile, MatchesAnySpellingAndAnyKindOfEntry) {
+  testing_support::TempDir dir;
+  dir.writeFile("Breloinf.400", "");
+  std::filesystem::create_directory(dir.path() / "brelonot.400");
+
+  EXPECT_EQ(FindDosFile(dir.path(), "BreloInfo.400"), dir.path() / "Breloinf.400");
+  EXPECT_EQ(FindDosFile(dir.path(), "Breloinfo.400"), dir.path() / "Breloinf.400");
+  EXPECT_EQ(FindDosFile(dir.path(), "Brelonot.400"), dir.path() / "brelonot.400");
+  EXPECT_EQ(FindDosFile(dir.path(), "MyInfo.400"), std::nullopt);
+  EXPECT_EQ(FindDosFile(dir.path() / "missing", "MyInfo.400"), std::nullopt);
+  EXPECT_EQ(DosPath(dir.path(), "Breloinfo.400"), dir.path() / "Breloinf.400");
+  EXPECT_EQ(DosPath(dir.path(), "MyInfo.400"), dir.path() / "MYINFO.400");
+}
+
+TEST(FindDosFile, PrefersTheShortSpellingAmongSeveral) {
+  testing_support::TempDir dir;
+  dir.writeFile("breloinf.400", "");
+  dir.writeFile("BRELOINF.400", "");
+  EXPECT_EQ(FindDosFile(dir.path(), "Breloinfo.400"), dir.path() / "BRELOINF.400");
+}
+
+}  // namespace
+}  // namespace platform

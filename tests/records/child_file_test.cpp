@@ -1,0 +1,190 @@
+#include "records/child_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace records {
+namespace {
+
+ChildRecord Child(const std::string& name) {
+  ChildRecord r = ChildRecord::NewChild();
+  r.setPadded(child::childName, name);
+  return r;
+}
+
+std::string Image(const std::vector<ChildRecord>& records) {
+  std::string out;
+  for (const auto& r : records) out.append(r.bytes().begin(), r.bytes().end());
+  return out;
+}
+
+std::string Name(const ChildRecord& r) {
+  const std::string s = r.get(child::childName);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+class ChildFileTest : public ::testing::Test {
+ protected:
+  std::size_t entries() const {
+    return std::distance(std::filesystem::directory_iterator(dir.path()),
+                         std::filesystem::directory_iterator());
+  }
+  unsigned mode(const char* name) const {
+    struct stat st {};
+    return ::stat((dir.path() / name).c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+  }
+
+  testing_support::TempDir dir;
+  platform::PendingError errors;
+  ChildFile file{dir.path(), errors};
+  Roster roster;
+  ChildRecord current;
+  std::int16_t lastStatus = 999;
+};
+
+TEST_F(ChildFileTest, CreatesAnEmptyOwnerOnlyFileUnderTheShortName) {
+  EXPECT_FALSE(file.exists());
+  file.createChecked();
+  EXPECT_TRUE(file.exists());
+  EXPECT_EQ(dir.readFile("BRELOINF.400"), "");
+  EXPECT_EQ(mode("BRELOINF.400"), 0600u);
+  file.closeChecked();
+}
+
+TEST_F(ChildFileTest, OpenFailureOrAPendingErrorEndsTheRun) {
+  EXPECT_THROW(file.openChecked(), platform::RunError);
+  EXPECT_EQ(errors.code(), 2);
+
+  platform::PendingError earlier;
+  earlier.fail(103, "closing CURRPRNT.400");
+  dir.writeFile("Breloinf.400", "");
+  ChildFile other(dir.path(), earlier);
+  try {
+    other.openChecked();
+    FAIL() << "no RunError";
+  } catch (const platform::RunError& e) {
+    EXPECT_EQ(e.code(), 103);
+  }
+}
+
+TEST_F(ChildFileTest, LoadsInFileOrderThenSortsWithTheLastReadCurrent) {
+  dir.writeFile("Breloinf.400", Image({Child("Zoe"), Child("adam"), Child("Bob")}));
+  ASSERT_TRUE(file.exists());
+  file.openChecked();
+  file.loadRoster(roster, current, lastStatus);
+  ASSERT_EQ(roster.count(), 3u);
+  EXPECT_EQ(Name(roster.at(1)), "Bob");
+  EXPECT_EQ(Name(roster.at(2)), "Zoe");
+  EXPECT_EQ(Name(roster.at(3)), "adam");
+  EXPECT_EQ(roster.currentIndex(), 3u);
+  EXPECT_EQ(current, Child("Bob"));
+  EXPECT_EQ(lastStatus, 0);
+  EXPECT_FALSE(errors.pending());
+}
+
+TEST_F(ChildFileTest, PartialLastRecordIsLeftPendingAndNotAdded) {
+  const std::string image = Image({Child("Ann"), Child("Bob")}) + std::string(100, 'x');
+  dir.writeFile("Breloinf.400", image);
+  file.openChecked();
+  file.loadRoster(roster, current, lastStatus);
+  EXPECT_EQ(roster.count(), 2u);
+  EXPECT_EQ(current, Child("Bob"));
+  EXPECT_EQ(errors.code(), 100);
+  EXPECT_THROW(errors.check(), platform::RunError);
+  EXPECT_EQ(dir.readFile("Breloinf.400"), image);
+}
+
+TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
+  file.createChecked();
+  for (const char* name : {"Eve", "Dan", "Cid", "Bea", "Amy"}) roster.addRecord(Child(name));
+  roster.sort(Roster::kNameKey, true);
+  roster.goTo(3);
+  current = Child("someone else");
+  errors.fail(2, "opening CURRPRNT.400");
+
+  EXPECT_EQ(file.saveRoster(roster, current), std::nullopt);
+  EXPECT_EQ(dir.readFile("BRELOINF.400"),
+            Image({Child("Amy"), Child("Bea"), Child("Cid"), Child("Dan"), Child("Eve")}));
+  EXPECT_EQ(roster.currentIndex(), 3u);
+  EXPECT_EQ(current, Child("Cid"));
+  EXPECT_EQ(mode("BRELOINF.400"), 0600u);
+  EXPECT_EQ(entries(), 1u);
+  EXPECT_EQ(errors.code(), 2);
+  EXPECT_EQ(errors.place(), "opening CURRPRNT.400");
+
+  roster.replaceRecord(3, Child("Cyd"));
+  EXPECT_EQ(file.saveRoster(roster, current), std::nullopt);
+  EXPECT_EQ(dir.readFile("BRELOINF.400").substr(2 * kChildRecordSize, kChildRecordSize),
+            Image({Child("Cyd")}));
+  EXPECT_EQ(current, Child("Cyd"));
+}
+
+TEST_F(ChildFileTest, SaveReplacesTheExistingSpellingAndReopensOnTheNewFile) {
+  dir.writeFile("Breloinf.400", Image({Child("Old")}));
+  file.openChecked();
+  file.loadRoster(roster, current, lastStatus);
+  roster.addRecord(Child("New"));
+  ASSERT_EQ(file.saveRoster(roster, current), std::nullopt);
+  EXPECT_EQ(dir.readFile("Breloinf.400"), Image({Child("Old"), Child("New")}));
+  EXPECT_EQ(entries(), 1u);
+
+  ChildFile again(dir.path(), errors);
+  again.openChecked();
+  Roster reloaded;
+  again.loadRoster(reloaded, current, lastStatus);
+  EXPECT_EQ(reloaded.count(), 2u);
+  file.closeChecked();
+  EXPECT_FALSE(errors.pending());
+}
+
+TEST_F(ChildFileTest, EmptyRosterGivesAnEmptyFile) {
+  dir.writeFile("Breloinf.400", Image({Child("Old")}));
+  file.openChecked();
+  EXPECT_EQ(file.saveRoster(roster, current), std::nullopt);
+  EXPECT_EQ(dir.readFile("Breloinf.400"), "");
+  EXPECT_EQ(current, ChildRecord());
+  file.closeChecked();
+}
+
+TEST_F(ChildFileTest, FailedSaveLeavesTheOldFileAndSaysWhy) {
+  const std::string old = Image({Child("Ann"), Child("Bob")});
+  dir.writeFile("Breloinf.400", old);
+  file.openChecked();
+  file.loadRoster(roster, current, lastStatus);
+  for (const char* name : {"Cid", "Dan", "Eve"}) roster.addRecord(Child(name));
+  roster.goTo(2);
+
+  // In a child process, so that the file-size limit does not outlive the test.
+  const auto saveOverTheLimit = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{3 * kChildRecordSize, 3 * kChildRecordSize};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const auto problem = file.saveRoster(roster, current);
+    std::vector<std::string> wrong;
+    if (problem !=
+        "The child file could not be saved: File too large. Your previous file is "
+        "unchanged.")
+      wrong.push_back("reason: " + problem.value_or("none"));
+    if (dir.readFile("Breloinf.400") != old) wrong.push_back("old file changed");
+    if (entries() != 1) wrong.push_back("temporary file left behind");
+    if (errors.pending()) wrong.push_back("error left pending");
+    if (roster.currentIndex() != 2 || current != Child("Bob")) wrong.push_back("current child");
+    file.closeChecked();
+    for (const auto& w : wrong) std::cerr << w << "\n";
+    return wrong.empty() ? 0 : 1;
+  };
+  EXPECT_EXIT(_exit(saveOverTheLimit()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(dir.readFile("Breloinf.400"), old);
+}
+
+}  // namespace
+}  // namespace records
