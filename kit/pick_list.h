@@ -1,6 +1,7 @@
 // A pick list of strings in a bordered window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace kit {
 struct PickListSpec {
   WindowSpec window;  // frame, border style, title; closeMark for the mouse
   int itemWidth = 20;
+  std::uint8_t highlightAttr = 0x70;  // the highlighted item; the others use the interior's
 };
 
 // Highlight starts on the first item. Ends on Enter, F10 or a double click (accept) and on

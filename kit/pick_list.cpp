@@ -1,0 +1,113 @@
+#include "kit/pick_list.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "kit/hidden_cursor.h"
+#include "kit/keys.h"
+
+namespace kit {
+namespace {
+
+class PickListRun {
+ public:
+  PickListRun(Ui& ui, const PickListSpec& spec, const std::vector<std::string>& items)
+      : ui_(ui), spec_(spec), items_(items), window_(ui, spec.window) {
+    const Rect inside = window_.interior();
+    rows_ = std::max(1, inside.height());
+    width_ = std::clamp(spec.itemWidth, 1, std::max(1, inside.width()));
+    col_ = inside.left + std::max(0, (inside.width() - width_) / 2);
+    top_ = inside.top;
+  }
+
+  std::size_t run() {
+    for (;;) {
+      draw();
+      const int key = ui_.readKey();
+      if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick)
+        return current_;
+      if (key == key::LeftClick || key == key::DoubleClick) {
+        const KeyEvent event = ui_.lastEvent();
+        if (window_.hitsCloseMark(event.col, event.row)) {
+          ui_.setLastKey(key::CloseClick);
+          return current_;
+        }
+        if (const auto hit = itemAt(event.col, event.row)) {
+          current_ = *hit;
+          if (key == key::DoubleClick) return current_;
+        }
+        continue;
+      }
+      move(key);
+    }
+  }
+
+ private:
+  std::size_t count() const { return items_.size(); }
+  std::size_t page() const { return static_cast<std::size_t>(rows_); }
+
+  void move(int key) {
+    if (count() == 0) return;
+    const std::size_t last = count() - 1;
+    switch (key) {
+      case key::Up:
+        if (current_ > 0) --current_;
+        break;
+      case key::Down:
+        if (current_ < last) ++current_;
+        break;
+      case key::PageUp:
+        current_ -= std::min(current_, page());
+        break;
+      case key::PageDown:
+        current_ = std::min(last, current_ + page());
+        break;
+      case key::Home:
+        current_ = 0;
+        break;
+      case key::End:
+        current_ = last;
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::optional<std::size_t> itemAt(int col, int row) const {
+    if (col < col_ || col >= col_ + width_ || row < top_ || row >= top_ + rows_)
+      return std::nullopt;
+    const std::size_t index = first_ + static_cast<std::size_t>(row - top_);
+    if (index >= count()) return std::nullopt;
+    return index;
+  }
+
+  void draw() {
+    if (current_ < first_) first_ = current_;
+    if (current_ >= first_ + page()) first_ = current_ - page() + 1;
+    Screen& screen = ui_.screen();
+    for (int r = 0; r < rows_; ++r) {
+      const std::size_t index = first_ + static_cast<std::size_t>(r);
+      std::string text = index < count() ? items_[index] : std::string();
+      text.resize(static_cast<std::size_t>(width_), ' ');
+      const bool lit = index == current_ && index < count();
+      screen.write(col_, top_ + r, text, lit ? spec_.highlightAttr : spec_.window.interiorAttr);
+    }
+  }
+
+  Ui& ui_;
+  const PickListSpec& spec_;
+  const std::vector<std::string>& items_;
+  HiddenCursor hidden_{ui_.screen()};
+  Window window_;
+  int rows_ = 1, width_ = 1, col_ = 1, top_ = 1;
+  std::size_t first_ = 0;  // the item on the first row
+  std::size_t current_ = 0;
+};
+
+}  // namespace
+
+std::size_t RunPickList(Ui& ui, const PickListSpec& spec, const std::vector<std::string>& items) {
+  return PickListRun(ui, spec, items).run();
+}
+
+}  // namespace kit

@@ -1,0 +1,119 @@
+#include "kit/pick_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+namespace key = kit::key;
+
+// The child picker's window: 19 rows of names inside the border.
+kit::PickListSpec ChildListSpec() {
+  kit::PickListSpec spec;
+  spec.window.frame = {47, 3, 70, 23};
+  spec.window.borderStyle = 2;
+  spec.window.title = "Little Stars";
+  spec.window.closeMark = true;
+  spec.itemWidth = 22;
+  return spec;
+}
+
+std::vector<std::string> Names(int n) {
+  std::vector<std::string> names;
+  for (int i = 0; i < n; ++i) names.push_back("Child " + std::to_string(i));
+  return names;
+}
+
+struct Outcome {
+  std::size_t index;
+  int lastKey;
+};
+
+Outcome RunList(kit::HeadlessBackend& backend, const std::vector<std::string>& items,
+                const std::vector<kit::KeyEvent>& keys) {
+  kit::Ui ui(backend);
+  backend.pushKeys(keys);
+  const std::size_t index = kit::RunPickList(ui, ChildListSpec(), items);
+  EXPECT_EQ(backend.pending(), 0u);
+  return {index, ui.lastKey()};
+}
+
+TEST(PickListTest, KeysMoveTheHighlightAndEndTheList) {
+  struct Case {
+    const char* what;
+    std::vector<kit::KeyEvent> keys;
+    std::size_t index;
+    int lastKey;
+  } cases[] = {
+      {"Enter on the first", {{key::Enter}}, 0, key::Enter},
+      {"Down three times", {{key::Down}, {key::Down}, {key::Down}, {key::F10}}, 3, key::F10},
+      {"Up stops at the top", {{key::Up}, {key::Enter}}, 0, key::Enter},
+      {"End, Down stops at the bottom", {{key::End}, {key::Down}, {key::Enter}}, 29, key::Enter},
+      {"a page down", {{key::PageDown}, {key::Enter}}, 19, key::Enter},
+      {"two pages down reach the end",
+       {{key::PageDown}, {key::PageDown}, {key::Enter}},
+       29,
+       key::Enter},
+      {"End then a page up", {{key::End}, {key::PageUp}, {key::Enter}}, 10, key::Enter},
+      {"Home", {{key::End}, {key::Home}, {key::Enter}}, 0, key::Enter},
+      {"Esc keeps the highlighted item", {{key::Down}, {key::Esc}}, 1, key::Esc},
+      {"a click selects", {{key::LeftClick, 50, 6}, {key::Enter}}, 2, key::Enter},
+      {"a click outside the items does nothing",
+       {{key::LeftClick, 30, 6}, {key::Enter}},
+       0,
+       key::Enter},
+      {"a double click accepts", {{key::DoubleClick, 60, 8}}, 4, key::DoubleClick},
+      {"the close mark cancels", {{key::Down}, {key::LeftClick, 50, 3}}, 1, key::CloseClick},
+  };
+  for (const Case& c : cases) {
+    kit::HeadlessBackend backend;
+    const Outcome outcome = RunList(backend, Names(30), c.keys);
+    EXPECT_EQ(outcome.index, c.index) << c.what;
+    EXPECT_EQ(outcome.lastKey, c.lastKey) << c.what;
+  }
+}
+
+TEST(PickListTest, ScrollsWhenThereAreMoreNamesThanRows) {
+  kit::HeadlessBackend backend;
+  RunList(backend, Names(30), {{key::End}, {key::Esc}});
+  testing_support::ExpectGolden("pick_list_scrolled.txt",
+                                testing_support::ScreenGoldenText(backend.shown()));
+}
+
+TEST(PickListTest, ClickAfterScrollingPicksTheShownName) {
+  kit::HeadlessBackend backend;
+  // After End the first row shows item 11; row 4 is the first row inside.
+  EXPECT_EQ(RunList(backend, Names(30), {{key::End}, {key::DoubleClick, 50, 5}}).index, 12u);
+}
+
+TEST(PickListTest, ManyItemsAndNone) {
+  kit::HeadlessBackend many;
+  EXPECT_EQ(RunList(many, Names(1000), {{key::End}, {key::Up}, {key::Enter}}).index, 998u);
+  kit::HeadlessBackend none;
+  EXPECT_EQ(
+      RunList(none, {}, {{key::Down}, {key::End}, {key::LeftClick, 50, 4}, {key::Enter}}).index,
+      0u);
+}
+
+TEST(PickListTest, RestoresTheScreenAndTheCursor) {
+  kit::HeadlessBackend backend;
+  kit::Ui ui(backend);
+  ui.screen().fill({1, 1, 80, 25}, 177, 0x01);
+  ui.screen().setCursor(5, 6, kit::CursorShape::Block);
+  const kit::Screen before = ui.screen();
+  backend.push(key::Enter);
+  kit::RunPickList(ui, ChildListSpec(), Names(3));
+  EXPECT_EQ(backend.shown().cursorShape(), kit::CursorShape::Hidden);
+  EXPECT_EQ(ui.screen().textDump(), before.textDump());
+  EXPECT_EQ(ui.screen().attrDump(), before.attrDump());
+  EXPECT_EQ(ui.screen().cursorShape(), kit::CursorShape::Block);
+  EXPECT_EQ(ui.screen().cursorCol(), 5);
+}
+
+}  // namespace
