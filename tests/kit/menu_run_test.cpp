@@ -144,6 +144,24 @@ TEST(MenuEdgeTest, FirstSelectableItemIsHighlightedBelowASeparator) {
   EXPECT_EQ(kit::RunMenu(ui, kit::BuildMenu({"\\Tools", "-", "_Off\"\"4", "One\"\"5"})), 5);
 }
 
+TEST(MenuEdgeTest, InactiveTitlesAreSkipped) {
+  const kit::MenuModel menu =
+      kit::BuildMenu({"\\~A~ll", "a1\"\"1", "\\_~B~ad\"\"2", "\\~C~ount", "c1\"\"3"});
+  struct Case {
+    std::vector<int> keys;
+    int code;
+  } cases[] = {{{key::Right, key::Enter, key::Enter}, 3},
+               {{'b', key::Alt('B'), key::Esc}, 0},
+               {{key::Enter, key::Left, key::Enter}, 3}};
+  for (const Case& c : cases) {
+    kit::HeadlessBackend backend;
+    kit::Ui ui(backend);
+    for (int k : c.keys) backend.push(k);
+    EXPECT_EQ(kit::RunMenu(ui, menu), c.code);
+    EXPECT_EQ(backend.pending(), 0u);
+  }
+}
+
 TEST(MenuEdgeTest, SingleTitleWithoutQuotesIsChosenByEnter) {
   kit::HeadlessBackend backend;
   kit::Ui ui(backend);

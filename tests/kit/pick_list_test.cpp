@@ -101,6 +101,26 @@ TEST(PickListTest, ManyItemsAndNone) {
       0u);
 }
 
+TEST(PickListTest, DriverListFitsWithoutScrolling) {
+  kit::PickListSpec spec;
+  spec.window.frame = {15, 3, 65, 20};
+  spec.window.borderStyle = 2;
+  spec.window.title = "Choose A Printer Driver";
+  spec.itemWidth = 45;
+  kit::HeadlessBackend backend;
+  kit::Ui ui(backend);
+  backend.push(key::End);
+  backend.push(key::Enter);
+  EXPECT_EQ(kit::RunPickList(ui, spec, Names(12)), 11u);
+  const kit::Screen& shown = backend.shown();
+  EXPECT_EQ(shown.at(18, 4).ch, 'C');  // the first name still on the first row
+  EXPECT_EQ(shown.at(24, 4).ch, '0');
+  EXPECT_EQ(shown.at(25, 15).ch, '1');  // Child 11 on row 15, highlighted 45 cells wide
+  EXPECT_EQ(shown.at(18, 15).attr, spec.highlightAttr);
+  EXPECT_EQ(shown.at(62, 15).attr, spec.highlightAttr);
+  EXPECT_EQ(shown.at(63, 15).attr, spec.window.interiorAttr);
+}
+
 TEST(PickListTest, RestoresTheScreenAndTheCursor) {
   kit::HeadlessBackend backend;
   kit::Ui ui(backend);
