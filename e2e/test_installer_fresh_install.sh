@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs from the medium into a fresh home and starts the installed program there.
+source "$(dirname "$0")/installer_journey.sh"
+installer_begin
+
+installer_run "$MEDIUM" Tab Enter
+e2e_screen | grep -qF "files copied to C:\\BRELO" || e2e_screen | grep -qF "files installed in C:\\BRELO" ||
+  e2e_fail "no summary of the installation"
+installer_finish
+
+dir="$E2E_HOME/BRELO"
+[ -x "$dir/Brelo4.Exe" ] || e2e_fail "the installed program is missing or cannot run"
+[ -s "$dir/Brelo4.txt" ] || e2e_fail "the manual was not installed as Brelo4.txt"
+e2e_expect_eq "mode of the child file" 600 "$(file_mode "$dir/Breloinf.400")"
+e2e_expect_eq "mode of the program" 755 "$(file_mode "$dir/Brelo4.Exe")"
+cmp -s "$MEDIUM/BreloMnu.400" "$dir/BreloMnu.400" || e2e_fail "the menu file differs from the medium's"
+
+tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION"
+e2e_start "$dir" xterm-mono "" ./Brelo4.Exe
+e2e_wait_for "File"
+e2e_wait_for "Edit"
+e2e_keys M-x
+e2e_expect_eq "program exit code" 0 "$(e2e_wait_exit)"
+e2e_pass

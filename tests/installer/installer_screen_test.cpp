@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "installer/run_installer.h"
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "tests/installer/medium_fixture.h"
+#include "tests/support/golden.h"
+
+namespace installer {
+namespace {
+
+using installer_test::Machine;
+namespace key = kit::key;
+
+// Runs the installer on the scripted keys. When the script runs out the run stops there,
+// so the screen shows the state the keys led to.
+class InstallerScreenTest : public ::testing::Test {
+ protected:
+  kit::HeadlessBackend backend;
+  kit::Ui ui{backend};
+  Machine machine;
+
+  // True when the run reached its end (the exit code 0).
+  bool Run() {
+    try {
+      return RunInstaller(ui, machine.drives()) == 0;
+    } catch (const kit::ScriptEnded&) {
+      return false;
+    }
+  }
+  std::string Row(int row, int from = 1, int to = kit::kColumns) const {
+    std::string text;
+    for (int col = from; col <= to; ++col) text += static_cast<char>(ui.screen().at(col, row).ch);
+    return text;
+  }
+  void EraseField() {
+    for (int i = 0; i < 8; ++i) backend.push(key::Backspace);
+  }
+  bool HomeIsEmpty() const { return std::filesystem::is_empty(machine.home()); }
+};
+
+TEST_F(InstallerScreenTest, WelcomePanelWithTheDestinationField) {
+  EXPECT_FALSE(Run());
+  testing_support::ExpectGolden("installer/welcome_panel.txt",
+                                testing_support::ScreenGoldenText(ui.screen()));
+}
+
+TEST_F(InstallerScreenTest, TheFieldTakesTwentyCapitalsAndNoMore) {
+  EraseField();
+  backend.pushText("~/daycare/abcdefghijklmnopq");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Row(19, 45, 64), "~/DAYCARE/ABCDEFGHIJ");
+  EXPECT_NE(ui.screen().at(65, 19).ch, 'K');
+}
+
+TEST_F(InstallerScreenTest, TabAndShiftTabMoveBetweenFieldAndButton) {
+  machine.LayOutMedium();
+  backend.push(key::Tab);
+  EXPECT_FALSE(Run());
+  const std::uint8_t focused = ui.screen().at(70, 20).attr;
+  EXPECT_EQ(focused, ui.look().buttons[0]);
+
+  backend.push(key::Tab);
+  backend.push(key::ShiftTab);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui.screen().cursorRow(), 19);
+  EXPECT_NE(ui.screen().at(70, 20).attr, focused);
+  EXPECT_TRUE(HomeIsEmpty());
+}
+
+TEST_F(InstallerScreenTest, InstallTypedInLowerCaseMakesTheDirectoryInCapitals) {
+  machine.LayOutMedium();
+  EraseField();
+  backend.pushText("c:\\daycare");
+  backend.push(key::Tab);
+  backend.push(key::Enter);
+  backend.push(key::Enter);
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(std::filesystem::exists(machine.home() / "DAYCARE" / "Brelo4.Exe"));
+  EXPECT_EQ(ui.screen().textDump(), kit::Screen().textDump());  // cleared at the end
+}
+
+TEST_F(InstallerScreenTest, AClickOnTheButtonInstalls) {
+  machine.LayOutMedium();
+  backend.pushClick(key::LeftClick, 71, 20);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(std::filesystem::exists(machine.home() / "BRELO" / "Brelo4.Exe"));
+}
+
+TEST_F(InstallerScreenTest, EscCopiesNothingAndRedrawsThePanel) {
+  machine.LayOutMedium();
+  EraseField();
+  backend.pushText("XYZ");
+  backend.push(key::Esc);
+  backend.pushText("ab");  // echoed while the closing line waits for Enter
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(HomeIsEmpty());
+  testing_support::ExpectGolden("installer/escaped.txt",
+                                testing_support::ScreenGoldenText(ui.screen()));
+}
+
+TEST_F(InstallerScreenTest, F10CopiesNothing) {
+  machine.LayOutMedium();
+  backend.push(key::F10);
+  backend.push(key::Enter);
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(HomeIsEmpty());
+}
+
+TEST_F(InstallerScreenTest, TheClosingScreenListsWhatWasNotCopied) {
+  machine.LayOutMedium();
+  std::filesystem::remove(machine.medium() / "Xfer4.Exe");
+  std::filesystem::remove(machine.medium() / "PrintLst.400");
+  std::filesystem::create_directories(machine.home() / "brelo");
+  Machine::Write(machine.home() / "brelo" / "BRELOINF.400", "the children");
+  backend.push(key::Tab);
+  backend.push(key::Enter);
+  backend.pushText("ok");
+  EXPECT_FALSE(Run());
+  testing_support::ExpectGolden("installer/closing_with_failures.txt",
+                                testing_support::ScreenGoldenText(ui.screen()));
+  EXPECT_EQ(Machine::Read(machine.home() / "brelo" / "BRELOINF.400"), "the children");
+}
+
+TEST_F(InstallerScreenTest, ADriveThatNamesNothingIsReported) {
+  machine.LayOutMedium();
+  EraseField();
+  backend.pushText("D:\\DAYCARE");
+  backend.push(key::Tab);
+  backend.push(key::Enter);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Row(4, 5, 59), "The directory D:\\DAYCARE could not be made: drive D: is");
+  EXPECT_NE(Row(5).find("Brelo4.Exe     not copied: cannot be created"), std::string::npos);
+  EXPECT_EQ(Row(19, 5, 46), "Installation Complete. Press Enter To Exit");
+}
+
+}  // namespace
+}  // namespace installer
