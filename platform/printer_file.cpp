@@ -1,0 +1,63 @@
+// A plain file as the printer: every job is appended to it. It is always ready.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/printer_ports.h"
+#include "platform/printer_write.h"
+
+namespace platform {
+
+namespace {
+
+class FilePort : public PrinterPort {
+ public:
+  explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {}
+  ~FilePort() override { closeFile(); }
+
+  std::uint8_t status() override { return status::Ready; }
+
+  std::string beginJob() override {
+    closeFile();
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd_ < 0) return problem("could not be opened", errno);
+    return {};
+  }
+
+  std::string write(std::string_view bytes) override {
+    if (fd_ < 0) return problem("is not open", EBADF);
+    if (const int error = WriteAllBytes(fd_, bytes)) return problem("could not be written", error);
+    return {};
+  }
+
+  std::string endJob() override {
+    if (fd_ < 0) return {};
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0) return problem("could not be written", errno);
+    return {};
+  }
+
+  void abandonJob() override { closeFile(); }
+
+ private:
+  void closeFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  std::string problem(const char* what, int error) const {
+    return "The printer file " + path_.string() + " " + what + ": " + ErrorText(error) + ".";
+  }
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> OpenFilePrinter(std::filesystem::path path) {
+  return std::make_unique<FilePort>(std::move(path));
+}
+
+}  // namespace platform

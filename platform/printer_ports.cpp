@@ -1,0 +1,155 @@
+#include "platform/printer_ports.h"
+
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "platform/dos_name.h"
+
+namespace platform {
+
+namespace {
+
+// Stands in for a printer that cannot be used: the job starts and fails at once with
+// the reason, so the user reads it instead of a printer-not-ready message that no
+// change at the printer would clear.
+class UnusablePrinter : public PrinterPort {
+ public:
+  explicit UnusablePrinter(std::string problem) : problem_(std::move(problem)) {}
+  std::uint8_t status() override { return status::Ready; }
+  std::string beginJob() override { return problem_; }
+  std::string write(std::string_view) override { return problem_; }
+  std::string endJob() override { return problem_; }
+  void abandonJob() override {}
+
+ private:
+  std::string problem_;
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Problem(int line, std::string_view what) {
+  return std::string(kPrinterSettingsName) + ", line " + std::to_string(line) + ": " +
+         std::string(what);
+}
+
+}  // namespace
+
+PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem::path& dir) {
+  std::optional<PrinterSetting> setting;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+    if (setting) {
+      return PrinterSettingsProblem{
+          Problem(lineNumber, "only one printer may be named; remove the other lines.")};
+    }
+    std::size_t split = 0;
+    while (split < line.size() && !std::isspace(static_cast<unsigned char>(line[split]))) ++split;
+    const std::string kind = Lower(line.substr(0, split));
+    const std::string_view argument = Trim(line.substr(split));
+    if (kind == "cups") {
+      if (argument.find_first_of(" \t") != std::string_view::npos) {
+        return PrinterSettingsProblem{Problem(lineNumber, "a CUPS queue name has no spaces.")};
+      }
+      setting = CupsPrinter{std::string(argument)};
+    } else if (kind == "device" || kind == "file") {
+      if (argument.empty()) {
+        return PrinterSettingsProblem{
+            Problem(lineNumber, "\"" + kind + "\" needs a path after it.")};
+      }
+      const std::filesystem::path path = dir / std::filesystem::path(argument);
+      if (kind == "device") {
+        setting = DevicePrinter{path};
+      } else {
+        setting = FilePrinter{path};
+      }
+    } else {
+      return PrinterSettingsProblem{
+          Problem(lineNumber, "\"" + std::string(line.substr(0, split)) +
+                                  "\" is not a kind of printer; write cups, device or file.")};
+    }
+  }
+  if (!setting) {
+    return PrinterSettingsProblem{std::string(kPrinterSettingsName) +
+                                  " names no printer; write cups, device PATH or file NAME."};
+  }
+  return *setting;
+}
+
+std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir) {
+  const auto settings = FindDosFile(dir, kPrinterSettingsName);
+  if (!settings) return OpenFilePrinter(DosPath(dir, kDefaultPrinterFile));
+
+  std::ifstream in(*settings, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    return std::make_unique<UnusablePrinter>(std::string(kPrinterSettingsName) +
+                                             " could not be read.");
+  }
+  PrinterSetting setting = ParsePrinterSettings(text.str(), dir);
+  if (auto* cups = std::get_if<CupsPrinter>(&setting)) return OpenCupsPrinter(cups->queue);
+  if (auto* device = std::get_if<DevicePrinter>(&setting)) return OpenDevicePrinter(device->path);
+  if (auto* file = std::get_if<FilePrinter>(&setting)) return OpenFilePrinter(file->path);
+  return std::make_unique<UnusablePrinter>(std::get<PrinterSettingsProblem>(setting).text);
+}
+
+std::uint8_t StatusFromCupsState(int printerState, std::string_view reasons, bool acceptingJobs) {
+  std::uint8_t s = status::Ready;
+  if (printerState == 5 || !acceptingJobs) s &= ~status::Selected;
+  while (!reasons.empty()) {
+    const std::size_t comma = reasons.find(',');
+    std::string_view reason = Trim(reasons.substr(0, comma));
+    reasons.remove_prefix(comma == std::string_view::npos ? reasons.size() : comma + 1);
+
+    std::string_view keyword = reason;
+    std::string_view severity;
+    for (std::string_view suffix : {"-error", "-warning", "-report"}) {
+      if (keyword.size() > suffix.size() && keyword.ends_with(suffix)) {
+        severity = suffix.substr(1);
+        keyword.remove_suffix(suffix.size());
+        break;
+      }
+    }
+    if (severity == "warning" || keyword == "none" || keyword.empty()) continue;
+    if (keyword == "paused" || keyword == "offline") {
+      s &= ~status::Selected;
+    } else if (keyword == "media-empty" || keyword == "media-needed") {
+      s |= status::PaperOut;
+    } else if (severity == "error") {
+      s |= status::IoError;
+    }
+  }
+  return s;
+}
+
+std::uint8_t StatusFromParallelPort(int portBits) {
+  // The acknowledge and error lines are active low; the byte reports them set when active.
+  return static_cast<std::uint8_t>((portBits ^ (status::Acknowledge | status::IoError)) & 0xF8);
+}
+
+std::uint8_t StatusFromUsbPort(int portBits) {
+  std::uint8_t s = status::NotBusy;
+  s |= portBits & (status::PaperOut | status::Selected);
+  if (!(portBits & 0x08)) s |= status::IoError;
+  return s;
+}
+
+}  // namespace platform

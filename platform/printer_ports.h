@@ -1,0 +1,77 @@
+// The user's printer on Linux, as named in "Printer.400" in the working directory: a CUPS
+// queue, a printer device or a plain file. Each port reports the PC-style status byte
+// of platform/printer.h and hands every byte on unchanged.
+//
+// "Printer.400" holds one setting line; blank lines and lines starting with '#' are
+// ignored:
+//   cups            the default CUPS destination
+//   cups QUEUE      the CUPS queue of that name
+//   device PATH     a printer device such as /dev/usb/lp0 or /dev/lp0
+//   file NAME       a file appended to (a relative name is in the working directory)
+// Without the file, output is appended to "LPT1.PRN" in the working directory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/printer.h"
+
+namespace platform {
+
+inline constexpr const char* kPrinterSettingsName = "Printer.400";
+inline constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
+
+struct CupsPrinter {
+  std::string queue;  // empty: the default destination
+};
+struct DevicePrinter {
+  std::filesystem::path path;
+};
+struct FilePrinter {
+  std::filesystem::path path;
+};
+struct PrinterSettingsProblem {
+  std::string text;
+};
+using PrinterSetting =
+    std::variant<CupsPrinter, DevicePrinter, FilePrinter, PrinterSettingsProblem>;
+
+// Reads the settings text of "Printer.400"; relative paths are taken from `dir`.
+PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem::path& dir);
+
+// The printer that "Printer.400" in `dir` names. A setting that cannot be used gives a
+// port that reports itself ready, so that the job starts and its failure text, saying
+// what is wrong with the setting, reaches the user at once.
+std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir);
+
+std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue);
+std::unique_ptr<PrinterPort> OpenDevicePrinter(std::filesystem::path path);
+std::unique_ptr<PrinterPort> OpenFilePrinter(std::filesystem::path path);
+
+// Status bytes: bit 7 not busy, bit 5 paper out, bit 4 selected, bit 3 I/O error.
+namespace status {
+constexpr std::uint8_t NotBusy = 0x80;
+constexpr std::uint8_t Acknowledge = 0x40;
+constexpr std::uint8_t PaperOut = 0x20;
+constexpr std::uint8_t Selected = 0x10;
+constexpr std::uint8_t IoError = 0x08;
+constexpr std::uint8_t Ready = NotBusy | Selected;
+}  // namespace status
+
+// A CUPS queue's printer-state (3 idle, 4 processing, 5 stopped), its comma-separated
+// printer-state-reasons and whether it accepts jobs, as a status byte. A processing
+// queue is ready: the job waits its turn in the queue.
+std::uint8_t StatusFromCupsState(int printerState, std::string_view reasons, bool acceptingJobs);
+
+// The kernel's parallel-port status (LPGETSTATUS: the raw port lines, where bit 7 is the
+// inverted busy line and the acknowledge and error lines are active low) as a status byte.
+std::uint8_t StatusFromParallelPort(int portBits);
+// A USB printer's port status (LPGETSTATUS on /dev/usb/lp*: bit 3 not error, bit 4
+// selected, bit 5 paper empty; it has no busy line) as a status byte.
+std::uint8_t StatusFromUsbPort(int portBits);
+
+}  // namespace platform
