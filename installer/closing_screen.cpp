@@ -41,8 +41,7 @@ std::string Cut(std::string text) {
 
 std::string Summary(const InstallReport& report) {
   if (!report.directoryProblem.empty())
-    return "The directory " + report.destination +
-           " could not be made: " + report.directoryProblem + ".";
+    return "Cannot make " + report.destination + ": " + report.directoryProblem + ".";
   const int copied = report.count(FileOutcome::Copied);
   const int all = static_cast<int>(report.files.size());
   if (copied == all)

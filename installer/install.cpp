@@ -40,7 +40,7 @@ std::string MakeDestinationDirectory(std::string_view destination, const Drives&
   if (!path) {
     if (destination.size() >= 2 && destination[1] == ':')
       return "drive " + std::string(destination.substr(0, 2)) + " is not available";
-    return "the path is not understood; start it with C:\\, / or ~/";
+    return "start the path with a drive, / or ~/";
   }
   std::error_code ec;
   std::filesystem::create_directories(*path, ec);

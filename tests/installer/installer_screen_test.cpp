@@ -129,7 +129,7 @@ TEST_F(InstallerScreenTest, ADriveThatNamesNothingIsReported) {
   backend.push(key::Tab);
   backend.push(key::Enter);
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Row(4, 5, 59), "The directory D:\\DAYCARE could not be made: drive D: is");
+  EXPECT_EQ(Row(4, 5, 54), "Cannot make D:\\DAYCARE: drive D: is not available.");
   EXPECT_NE(Row(5).find("Brelo4.Exe     not copied: cannot be created"), std::string::npos);
   EXPECT_EQ(Row(19, 5, 46), "Installation Complete. Press Enter To Exit");
 }
