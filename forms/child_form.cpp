@@ -1,0 +1,68 @@
+#include "forms/age_rule.h"
+#include "forms/forms.h"
+#include "forms/medical_form.h"
+#include "forms/tables.h"
+#include "kit/keys.h"
+#include "records/child_record.h"
+#include "shell/shell.h"
+
+namespace forms {
+
+namespace {
+
+// The block behind the middle of the form.
+constexpr kit::Rect kBackdrop{20, 5, 60, 20};
+
+kit::FormOptions ChildFormOptions(shell::AppState& state) {
+  kit::FormOptions options;
+  options.statusCol = 13;
+  options.statusRow = 25;
+  options.keys = state.formKeys;
+  options.helpKey = true;
+  options.help = [&ui = state.ui](int helpId) { ShowFieldHelp(ui, helpId); };
+  return options;
+}
+
+}  // namespace
+
+void RunChildForm(shell::AppState& state) {
+  kit::Ui& ui = state.ui;
+  ui.screen().fill(kBackdrop, 219, 0x30);
+
+  const FormTable table = ChildFormTable();
+  const std::size_t birthDate = RowOf(table, records::child::birthDate.offset);
+  const std::size_t age = RowOf(table, records::child::age);
+  kit::Form form(ui, Items(table), ChildFormOptions(state));
+  LoadFields(form, table, state.currentChild.bytes());
+
+  const auto applyAgeRule = [&] {
+    form.setValue(age, std::to_string(AgeFromBirthDate(form.value(birthDate), state.clock.now())));
+  };
+  {
+    kit::KeyHookGuard ageHook(ui, [&](int& key) {
+      if (key == kit::key::Tab) applyAgeRule();
+    });
+    int result = 0;
+    std::size_t focus = 0;
+    for (;;) {
+      applyAgeRule();
+      result = form.run(focus);
+      focus = form.focus();
+      if (result == kMedicalResult) {
+        RunMedicalForm(state);
+        continue;
+      }
+      // F10 saves as the Save button does: the caller stores the record on every result
+      // but Esc, so it must hold what the user sees.
+      if (result == kSaveResult || result == kit::Finished) {
+        StoreFields(form, table, state.currentChild.bytes());
+        break;
+      }
+      if (result == kit::Escaped) break;
+    }
+    state.formResult = static_cast<std::uint8_t>(result);
+  }
+  shell::ClearWorkArea(ui.screen());
+}
+
+}  // namespace forms

@@ -1,0 +1,58 @@
+#include "forms/medical_form.h"
+
+#include "forms/forms.h"
+#include "forms/tables.h"
+#include "kit/window.h"
+
+namespace forms {
+
+namespace {
+
+kit::WindowSpec MedicalWindow() {
+  kit::WindowSpec spec;
+  spec.frame = {2, 4, 78, 23};
+  spec.borderStyle = 2;
+  spec.title = " Medical Information ";
+  spec.closeMark = true;
+  return spec;
+}
+
+kit::FormOptions MedicalFormOptions(shell::AppState& state, const kit::Window& window) {
+  kit::FormOptions options;
+  options.originCol = window.spec().frame.left;
+  options.originRow = window.spec().frame.top;
+  options.statusCol = window.screenCol(4);
+  options.statusRow = window.screenRow(18);
+  options.keys = state.formKeys;
+  options.helpKey = true;
+  options.help = [&ui = state.ui](int helpId) { ShowFieldHelp(ui, helpId); };
+  options.closeMarkCol = window.closeMarkCol();
+  options.closeMarkRow = window.closeMarkRow();
+  return options;
+}
+
+}  // namespace
+
+void RunMedicalForm(shell::AppState& state) {
+  const kit::Window window(state.ui, MedicalWindow());
+  const FormTable table = MedicalFormTable();
+  kit::Form form(state.ui, Items(table), MedicalFormOptions(state, window));
+  LoadFields(form, table, state.currentChild.bytes());
+
+  std::size_t focus = 0;
+  for (;;) {
+    const int result = form.run(focus);
+    focus = form.focus();
+    if (result == kMedicalSaveResult) {
+      StoreFields(form, table, state.currentChild.bytes());
+      return;
+    }
+    if (result == kit::Escaped) {
+      state.cancelFlag = 1;
+      return;
+    }
+    if (result == kit::Finished) return;
+  }
+}
+
+}  // namespace forms

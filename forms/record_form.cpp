@@ -1,0 +1,41 @@
+#include "forms/record_form.h"
+
+#include <vector>
+
+#include "forms/first_record_save.h"
+#include "forms/tables.h"
+#include "shell/shell.h"
+
+namespace forms {
+
+void RunRecordForm(shell::AppState& state, const BoxSpec& box, const FormTable& table,
+                   std::span<std::uint8_t> record, platform::TypedFile& file) {
+  kit::Screen& screen = state.ui.screen();
+  screen.fill({box.frame.left + 1, box.frame.top + 1, box.frame.right - 1, box.frame.bottom - 1},
+              ' ', box.interiorAttr);
+  screen.box(box.frame, box.borderStyle, box.borderAttr, box.title, box.titleAttr);
+
+  kit::FormOptions options;
+  options.keys = state.formKeys;
+  kit::Form form(state.ui, Items(table), options);
+  LoadFields(form, table, record);
+
+  std::size_t focus = 0;
+  for (;;) {
+    const int result = form.run(focus);
+    focus = form.focus();
+    if (result == kit::Finished || result == kit::Escaped) return;
+    if (result != kSaveResult) continue;
+    std::vector<std::uint8_t> saved(record.begin(), record.end());
+    StoreFields(form, table, saved);
+    if (const auto failure = SaveFirstRecord(file, saved)) {
+      shell::ShowProblem(state.ui, {" The information could not be saved:", " " + *failure,
+                                    " Nothing was changed."});
+      continue;
+    }
+    std::copy(saved.begin(), saved.end(), record.begin());
+    return;
+  }
+}
+
+}  // namespace forms

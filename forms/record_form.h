@@ -1,0 +1,27 @@
+// The provider and notes forms: a box drawn on the screen, a table of fields and a Save
+// button; a save stores the record as record 0 of its file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "forms/form_table.h"
+#include "shell/app_state.h"
+
+namespace forms {
+
+struct BoxSpec {
+  kit::Rect frame;
+  int borderStyle;
+  std::uint8_t borderAttr, interiorAttr, titleAttr;
+  std::string title;
+};
+
+// Runs the form until Save stores the record or F10 or Esc leaves it. The record changes
+// only when its file was written; a failed write is reported at once and the form runs
+// again with what was typed.
+void RunRecordForm(shell::AppState& state, const BoxSpec& box, const FormTable& table,
+                   std::span<std::uint8_t> record, platform::TypedFile& file);
+
+}  // namespace forms
