@@ -1,0 +1,320 @@
+#include "kit/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kit/cell_style.h"
+#include "kit/input_decoder.h"
+#include "kit/terminal_restore.h"
+
+namespace kit {
+
+static_assert(raw::Down == KEY_DOWN && raw::Up == KEY_UP && raw::Left == KEY_LEFT &&
+              raw::Right == KEY_RIGHT && raw::Home == KEY_HOME && raw::End == KEY_END);
+static_assert(raw::Backspace == KEY_BACKSPACE && raw::F0 == KEY_F0 && raw::Enter == KEY_ENTER);
+static_assert(raw::Delete == KEY_DC && raw::Insert == KEY_IC && raw::PageDown == KEY_NPAGE &&
+              raw::PageUp == KEY_PPAGE && raw::ShiftTab == KEY_BTAB);
+static_assert(raw::KeypadA1 == KEY_A1 && raw::KeypadA3 == KEY_A3 && raw::KeypadC1 == KEY_C1 &&
+              raw::KeypadC3 == KEY_C3 && raw::Find == KEY_FIND && raw::Select == KEY_SELECT);
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr const char* kSizeNotice = "Please make the terminal at least 80 columns by 25 rows";
+
+InputDecoder::Time Now() {
+  return std::chrono::duration_cast<InputDecoder::Time>(SteadyClock::now().time_since_epoch());
+}
+
+// Box-drawing glyphs need a UTF-8 character set; fall back to C.UTF-8 when the
+// environment names none.
+void UseUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Pair 0 is white on black (assume_default_colors); the pair that would have that number
+// takes white on black's place.
+short PairFor(int fg, int bg, int foregrounds) {
+  const int index = bg * foregrounds + fg;
+  constexpr int kWhiteOnBlack = 7;
+  if (index == kWhiteOnBlack) return 0;
+  if (index == 0) return kWhiteOnBlack;
+  return static_cast<short>(index);
+}
+
+// Key sequences that terminals send whatever their terminfo entry says (a program run
+// under a multiplexer with an outer TERM, say); taught to curses where it lacks them.
+struct KnownSequence {
+  const char* bytes;
+  int key;
+};
+constexpr KnownSequence kKnownSequences[] = {
+    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},    {"\033OH", KEY_HOME},
+    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},     {"\033OF", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+    {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
+};
+
+void LearnKnownSequences() {
+  for (const KnownSequence& s : kKnownSequences)
+    if (key_defined(s.bytes) == 0) define_key(s.bytes, s.key);
+}
+
+int CursorVisibility(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::Hidden:
+      return 0;
+    case CursorShape::Block:
+      return 2;
+    case CursorShape::Underline:
+      break;
+  }
+  return 1;
+}
+
+}  // namespace
+
+class TerminalBackend::Impl {
+ public:
+  explicit Impl(TerminalOptions options);
+  ~Impl();
+
+  void present(const Screen& screen);
+  std::optional<KeyEvent> poll(std::chrono::milliseconds timeout);
+  bool showsColours() const { return colours_; }
+
+ private:
+  void choosePalette();
+  void draw(int col, int row, const Cell& cell);
+  bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
+  void showSizeNotice();
+  void resized();
+  void feedMouse();
+
+  TerminalOptions options_;
+  SCREEN* term_ = nullptr;
+  bool colours_ = false;
+  Palette palette_ = Palette::Monochrome;
+  InputDecoder decoder_;
+  std::vector<Cell> shown_;  // what the terminal shows; empty when it must all be drawn
+  bool noticeShown_ = false;
+  int cursorVisibility_ = -1;
+};
+
+TerminalBackend::Impl::Impl(TerminalOptions options)
+    : options_(options), decoder_(options.escWait) {
+  UseUtf8();
+  terminal_restore::Arm();
+  term_ = newterm(nullptr, stdout, stdin);
+  if (term_ == nullptr) {
+    terminal_restore::Disarm();
+    const char* name = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (name ? name : "") +
+                             ")");
+  }
+  set_term(term_);
+  ::raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  LearnKnownSequences();
+  set_escdelay(static_cast<int>(options_.escWait.count()));
+  if (options_.mouse)
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON3_CLICKED, nullptr);
+  choosePalette();
+  erase();
+}
+
+TerminalBackend::Impl::~Impl() {
+  curs_set(1);
+  endwin();
+  terminal_restore::Disarm();
+  delscreen(term_);
+}
+
+void TerminalBackend::Impl::choosePalette() {
+  colours_ = !options_.monochrome && has_colors() && start_color() == OK && COLORS >= 8;
+  if (!colours_) return;
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+    palette_ = Palette::Colours16;
+  } else if (COLOR_PAIRS >= 64) {
+    palette_ = Palette::Colours8;
+  } else {
+    return;  // too few colour pairs to show the attributes: black and white it is
+  }
+  const int foregrounds = palette_ == Palette::Colours16 ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < foregrounds; ++fg)
+      if (const short pair = PairFor(fg, bg, foregrounds); pair != 0)
+        init_pair(pair, static_cast<short>(fg), static_cast<short>(bg));
+}
+
+void TerminalBackend::Impl::draw(int col, int row, const Cell& cell) {
+  const CellStyle style = StyleOf(cell.attr, palette_);
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.blink) attrs |= A_BLINK;
+  if (style.reverse) attrs |= A_REVERSE;
+  short pair = 0;
+  if (palette_ != Palette::Monochrome)
+    pair = PairFor(style.fg, style.bg, palette_ == Palette::Colours16 ? 16 : 8);
+  wchar_t text[2] = {style.hidden ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+  cchar_t c;
+  setcchar(&c, text, attrs, pair, nullptr);
+  mvwadd_wch(stdscr, row - 1, col - 1, &c);  // ERR in the last cell only means no wrap
+}
+
+void TerminalBackend::Impl::present(const Screen& screen) {
+  if (tooSmall()) {
+    showSizeNotice();
+    return;
+  }
+  const bool all = shown_.empty();
+  if (all) shown_.assign(static_cast<std::size_t>(kColumns * kRows), Cell{});
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kColumns; ++col) {
+      const Cell& cell = screen.at(col, row);
+      Cell& was = shown_[static_cast<std::size_t>((row - 1) * kColumns + col - 1)];
+      if (all || cell != was) {
+        draw(col, row, cell);
+        was = cell;
+      }
+    }
+  const int visibility = CursorVisibility(screen.cursorShape());
+  if (visibility != cursorVisibility_) {
+    curs_set(visibility);
+    cursorVisibility_ = visibility;
+  }
+  const int cursorRow = std::clamp(screen.cursorRow(), 1, kRows);
+  const int cursorCol = std::clamp(screen.cursorCol(), 1, kColumns);
+  wmove(stdscr, cursorRow - 1, cursorCol - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::Impl::showSizeNotice() {
+  if (!noticeShown_) {
+    erase();
+    // Broken into lines that fit however narrow the terminal is.
+    const std::string notice = kSizeNotice;
+    const int width = std::max(COLS, 1);
+    int y = 0;
+    std::size_t start = 0;
+    while (start < notice.size() && y < LINES) {
+      std::size_t end = std::min(notice.size(), start + static_cast<std::size_t>(width));
+      if (end < notice.size()) {
+        const std::size_t space = notice.rfind(' ', end);
+        if (space != std::string::npos && space > start) end = space;
+      }
+      mvaddnstr(y++, 0, notice.c_str() + start, static_cast<int>(end - start));
+      start = end;
+      while (start < notice.size() && notice[start] == ' ') ++start;
+    }
+    shown_.clear();
+    noticeShown_ = true;
+    curs_set(0);
+    cursorVisibility_ = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+}
+
+void TerminalBackend::Impl::resized() {
+  // After a resize what the terminal shows is unknown: draw everything again once.
+  shown_.clear();
+  noticeShown_ = false;
+  cursorVisibility_ = -1;
+  erase();
+  clearok(curscr, TRUE);
+}
+
+void TerminalBackend::Impl::feedMouse() {
+  MEVENT m;
+  if (getmouse(&m) != OK) return;
+  std::optional<MouseAction> action;
+  if (m.bstate & BUTTON1_DOUBLE_CLICKED)
+    action = MouseAction::DoubleClick;
+  else if (m.bstate & BUTTON1_CLICKED)
+    action = MouseAction::LeftClick;
+  else if (m.bstate & BUTTON3_CLICKED)
+    action = MouseAction::RightClick;
+  if (action) decoder_.feed(RawInput::Click(*action, m.x, m.y), Now());
+}
+
+std::optional<KeyEvent> TerminalBackend::Impl::poll(std::chrono::milliseconds timeout) {
+  const InputDecoder::Time end = Now() + timeout;
+  for (;;) {
+    decoder_.tick(Now());
+    if (std::optional<KeyEvent> event = decoder_.take()) {
+      if (tooSmall()) continue;  // keys wait for a screen big enough to show what they do
+      return event;
+    }
+    const InputDecoder::Time now = Now();
+    InputDecoder::Time until = end;
+    if (const auto held = decoder_.deadline()) until = std::min(until, *held);
+    const auto wait = std::max<InputDecoder::Time::rep>((until - now).count(), 0);
+    wtimeout(stdscr, static_cast<int>(std::min<InputDecoder::Time::rep>(wait, 60'000)));
+    wint_t ch = 0;
+    const int got = wget_wch(stdscr, &ch);
+    if (got == ERR) {
+      if (Now() >= end) {
+        decoder_.tick(Now());
+        if (std::optional<KeyEvent> event = decoder_.take(); event && !tooSmall()) return event;
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (got == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        resized();
+        return std::nullopt;  // the caller presents again, at the new size
+      }
+      if (ch == KEY_MOUSE) {
+        feedMouse();
+        continue;
+      }
+      decoder_.feed(RawInput::Key(static_cast<int>(ch)), Now());
+    } else {
+      decoder_.feed(RawInput::Char(static_cast<char32_t>(ch)), Now());
+    }
+  }
+}
+
+TerminalBackend::TerminalBackend(TerminalOptions options)
+    : impl_(std::make_unique<Impl>(options)) {}
+TerminalBackend::~TerminalBackend() = default;
+
+void TerminalBackend::present(const Screen& screen) {
+  impl_->present(screen);
+}
+std::optional<KeyEvent> TerminalBackend::poll(std::chrono::milliseconds timeout) {
+  return impl_->poll(timeout);
+}
+bool TerminalBackend::showsColours() const {
+  return impl_->showsColours();
+}
+void TerminalBackend::bell() {
+  beep();
+}
+void TerminalBackend::sleep(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
+
+}  // namespace kit
