@@ -1,0 +1,20 @@
+#include "shell/app_state.h"
+
+#include <utility>
+
+namespace shell {
+
+AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::path dir,
+                   std::unique_ptr<platform::PrinterPort> port)
+    : ui(ui),
+      clock(clock),
+      dir(std::move(dir)),
+      formKeys(kit::FormKeys::Standard()),
+      childFile(this->dir, errors),
+      providerFile(this->dir, kProviderFileName, records::ProviderRecord::kSize, errors),
+      notesFile(this->dir, kNotesFileName, records::NotesRecord::kSize, errors),
+      printer(std::move(port)) {
+  currentChild.setAge(0);
+}
+
+}  // namespace shell

@@ -1,0 +1,60 @@
+#include "kit/keys.h"
+#include "kit/pick_list.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::uint8_t kNoChildrenMessage = 1;
+
+kit::PickListSpec ChildListSpec(const AppState& state) {
+  kit::PickListSpec spec;
+  spec.window.frame = {47, 3, 70, 23};
+  spec.window.borderStyle = 2;
+  spec.window.title = state.provider.get(records::provider::dayCareName);
+  spec.window.closeMark = true;
+  spec.itemWidth = 22;
+  return spec;
+}
+
+// Every child's name exactly as stored, trailing blanks included, in roster order.
+std::vector<std::string> ChildNames(AppState& state) {
+  std::vector<std::string> names;
+  names.reserve(state.roster.count());
+  for (std::uint32_t i = 1; i <= state.roster.count(); ++i)
+    names.push_back(state.roster.at(i).get(records::child::childName));
+  return names;
+}
+
+// Makes the first child in roster order with that name current; the last one if none has.
+void TakeFirstNamed(AppState& state, const std::string& name) {
+  for (std::uint32_t i = 1; i <= state.roster.count(); ++i) {
+    state.roster.goTo(i);
+    state.currentChild.blank();
+    state.roster.fetchCurrent(state.currentChild);
+    if (state.currentChild.get(records::child::childName) == name) return;
+  }
+}
+
+}  // namespace
+
+void ChooseChild(AppState& state) {
+  const std::uint32_t count = state.roster.count();
+  if (count == 0) {
+    state.messageNumber = kNoChildrenMessage;
+    ShowMessage(state);
+    return;
+  }
+  if (count == 1) {
+    state.roster.fetchCurrent(state.currentChild);
+  } else {
+    const std::vector<std::string> names = ChildNames(state);
+    const std::size_t chosen = kit::RunPickList(state.ui, ChildListSpec(state), names);
+    TakeFirstNamed(state, names[chosen]);
+  }
+  const int last = state.ui.lastKey();
+  if (last == kit::key::Esc || last == kit::key::CloseClick) state.cancelFlag = 1;
+}
+
+}  // namespace shell

@@ -1,0 +1,45 @@
+#include "shell/clock.h"
+
+#include <array>
+#include <cstdio>
+
+namespace shell {
+
+namespace {
+constexpr std::uint8_t kClockAttr = 0x1F;
+constexpr int kDateCol = 50;
+constexpr int kTimeLastCol = 79;
+constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+}  // namespace
+
+std::string DateText(const platform::DateTime& t) {
+  const int month = (t.month >= 1 && t.month <= 12) ? t.month : 1;
+  return std::string(kMonths[month - 1]) + " " + std::to_string(t.day) + ", " +
+         std::to_string(t.year);
+}
+
+std::string TimeText(const platform::DateTime& t) {
+  char text[32];
+  if (t.hour >= 13) {
+    std::snprintf(text, sizeof text, "%2d:%02d:%02d p.m.", t.hour - 12, t.minute, t.second);
+  } else {
+    const int shown = (t.hour == 0) ? 12 : t.hour;
+    std::snprintf(text, sizeof text, "%d:%02d:%02d %s", shown, t.minute, t.second,
+                  t.hour == 12 ? "p.m." : "a.m.");
+  }
+  return text;
+}
+
+void ShowClock(kit::Screen& screen, const platform::Clock& clock) {
+  const platform::DateTime now = clock.now();
+  screen.write(kDateCol, 1, DateText(now), kClockAttr);
+  const std::string time = TimeText(now);
+  screen.write(kTimeLastCol + 1 - static_cast<int>(time.size()), 1, time, kClockAttr);
+}
+
+void InstallClock(AppState& state) {
+  state.ui.setIdleHook([&state] { ShowClock(state.ui.screen(), state.clock); });
+}
+
+}  // namespace shell

@@ -1,0 +1,22 @@
+// The date and time on the top row, refreshed while the program waits for a key.
+#pragma once
+
+#include <string>
+
+#include "kit/screen.h"
+#include "platform/clock.h"
+#include "shell/app_state.h"
+
+namespace shell {
+
+// "Jan 1, 1980": month abbreviation, day without leading zero, four-digit year.
+std::string DateText(const platform::DateTime& t);
+// "9:05:07 a.m.", " 9:05:07 p.m.", "12:00:00 a.m.": 12-hour clock.
+std::string TimeText(const platform::DateTime& t);
+
+// Writes the date from column 50 and the time ending at column 79 of row 1; nothing else.
+void ShowClock(kit::Screen& screen, const platform::Clock& clock);
+// Makes ShowClock the kit's idle hook.
+void InstallClock(AppState& state);
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+// Opening the data files at start-up: each is opened when it exists and created empty
+// when it does not, and stays open for the run.
+#pragma once
+
+#include "shell/app_state.h"
+
+namespace shell {
+
+// The notes file: record 0 into state.notes when the file holds data. Unchecked: a
+// failure stays pending.
+void OpenNotesFile(AppState& state);
+// The child file: every record into the roster, sorted by name. Checked.
+void OpenChildFile(AppState& state);
+// The provider file: every record in turn into state.provider, so the last one stays.
+// Checked.
+void OpenProviderFile(AppState& state);
+
+}  // namespace shell

@@ -1,0 +1,51 @@
+// brelo4: the daycare manager in the current directory. Takes no arguments.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <variant>
+
+#include "kit/terminal.h"
+#include "kit/ui.h"
+#include "platform/clock.h"
+#include "platform/printer_ports.h"
+#include "platform/run_error.h"
+#include "shell/app_state.h"
+#include "shell/instance_lock.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kCannotStart = 1;
+
+// Runs the program on the terminal; the terminal is given back before this returns, so
+// whatever it returns can be printed on a normal screen.
+shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir) {
+  platform::SystemClock clock;
+  kit::TerminalBackend backend;
+  kit::Ui ui(backend);
+  shell::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
+  return shell::RunProgram(state);
+}
+
+}  // namespace
+
+int main() {
+  try {
+    const std::filesystem::path dir = std::filesystem::current_path();
+    auto lock = shell::InstanceLock::Acquire(dir);
+    if (const std::string* refusal = std::get_if<std::string>(&lock)) {
+      std::cerr << *refusal << '\n';
+      return kCannotStart;
+    }
+    const shell::ProgramEnd end = RunOnTerminal(dir);
+    if (!end.message.empty()) std::cerr << end.message << '\n';
+    return end.exitCode;
+  } catch (const platform::RunError& e) {
+    std::cerr << e.message() << '\n';
+    return e.code();
+  } catch (const std::exception& e) {
+    std::cerr << "BRELO 4 stopped: " << e.what() << '\n';
+    return kCannotStart;
+  }
+}

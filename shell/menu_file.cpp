@@ -1,0 +1,83 @@
+#include "shell/menu_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_name.h"
+#include "platform/run_error.h"
+#include "shell/app_state.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::size_t kLineLimit = 255;
+constexpr char kEndOfText = 26;  // Ctrl+Z
+
+// A file descriptor closed when it goes.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The whole file, or nothing when it cannot be opened as a regular file for reading.
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+  OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd() < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0)
+      throw platform::RunError(platform::err::ShortRead,
+                               std::string(kMenuFileName) + ", reading the menu");
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> MenuFileLines(std::string_view text) {
+  if (const auto end = text.find(kEndOfText); end != std::string_view::npos) {
+    text = text.substr(0, end);
+  }
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const auto lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text = (lf == std::string_view::npos) ? std::string_view{} : text.substr(lf + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line.substr(0, kLineLimit));
+  }
+  return lines;
+}
+
+std::optional<kit::MenuModel> LoadMenu(const std::filesystem::path& dir, std::uint8_t& status) {
+  const std::optional<std::string> text = ReadWhole(platform::DosPath(dir, kMenuFileName));
+  if (!text) {
+    status = 1;
+    return std::nullopt;
+  }
+  std::vector<std::string> lines = MenuFileLines(*text);
+  if (!lines.empty()) lines.erase(lines.begin());
+  return kit::BuildMenu(lines);
+}
+
+}  // namespace shell

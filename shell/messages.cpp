@@ -1,0 +1,58 @@
+#include <array>
+#include <string_view>
+
+#include "kit/message_box.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+struct NumberedMessage {
+  std::uint8_t number;
+  std::string_view title;
+  std::vector<std::string> lines;
+  bool cancels;  // the picker found no children: the command must do nothing
+};
+
+const std::array<NumberedMessage, 2>& Messages() {
+  static const std::array<NumberedMessage, 2> messages{{
+      {1,
+       "ERROR-ERROR-ERROR-ERROR",
+       {" ", " You must first Add a childs record from the Add Option        ",
+        " From the Edit Menu before choosing this option                ", " "},
+       true},
+      {5,
+       " ERROR,ERROR,ERROR,ERROR,ERROR ",
+       {" ", " The program has detected that your printer is not ready ",
+        "  Please check to make sure that your printer is on-line ",
+        " and is connect to LPT1, and has paper in it. Or press The",
+        "               ESC key to abort the Print ", " "},
+       false},
+  }};
+  return messages;
+}
+
+}  // namespace
+
+void ShowMessage(AppState& state) {
+  for (const NumberedMessage& m : Messages()) {
+    if (m.number != state.messageNumber) continue;
+    AlertBeep(state.ui);
+    kit::ShowMessageBox(state.ui, m.title, m.lines);
+    if (m.cancels) state.cancelFlag = 1;
+    break;
+  }
+  state.messageNumber = 0;
+}
+
+void AlertBeep(kit::Ui& ui) {
+  ui.bell();
+}
+
+void ShowProblem(kit::Ui& ui, const std::vector<std::string>& lines) {
+  AlertBeep(ui);
+  kit::ShowMessageBox(ui, " ERROR ", lines);
+}
+
+}  // namespace shell

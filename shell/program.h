@@ -1,0 +1,22 @@
+// The whole run behind a backend: start-up, the command loop and shutdown.
+#pragma once
+
+#include <string>
+
+#include "shell/app_state.h"
+
+namespace shell {
+
+// How the run ended: exit code 0 after the exit command; otherwise a message for the
+// user, to be printed once the terminal is given back.
+struct ProgramEnd {
+  int exitCode = 0;
+  std::string message;
+};
+
+inline constexpr int kNoMenuExitCode = 2;
+
+// A file error ends the run with platform::RunError.
+ProgramEnd RunProgram(AppState& state);
+
+}  // namespace shell

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "kit/keys.h"
+#include "shell/shell.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using shell_testing::Child;
+using shell_testing::ShellFixture;
+
+void AddChildren(shell::AppState& state, const std::vector<records::ChildRecord>& children) {
+  for (const auto& child : children) state.roster.addRecord(child);
+}
+
+TEST(ChooseChild, NoChildrenShowsMessageOneAndCancels) {
+  ShellFixture f;
+  shell::DrawFrame(f.ui.screen());
+  f.backend.push(kit::key::Enter);
+  shell::ChooseChild(f.state);
+  EXPECT_EQ(f.state.cancelFlag, 1);
+  EXPECT_EQ(f.backend.bells(), 1);
+  testing_support::ExpectGolden("shell/no_children.txt",
+                                testing_support::ScreenGoldenText(f.backend.shown()));
+}
+
+TEST(ChooseChild, OneChildIsTakenWithoutAList) {
+  ShellFixture f;
+  AddChildren(f.state, {Child("Zoe")});
+  f.ui.setLastKey(kit::key::Enter);  // the key that chose the menu command
+  shell::ChooseChild(f.state);
+  EXPECT_EQ(f.backend.presents(), 0);
+  EXPECT_EQ(f.state.cancelFlag, 0);
+  EXPECT_EQ(f.state.currentChild, Child("Zoe"));
+}
+
+TEST(ChooseChild, ListShowsNamesInRosterOrderUnderTheDayCareName) {
+  ShellFixture f;
+  f.state.provider.setCut(records::provider::dayCareName, "Sunny Days");
+  AddChildren(f.state, {Child("Zoe"), Child("adam"), Child("Bob")});
+  f.state.roster.sort(records::Roster::kNameKey, true);
+  shell::DrawFrame(f.ui.screen());
+  f.backend.push(kit::key::Down);
+  f.backend.push(kit::key::Enter);
+  shell::ChooseChild(f.state);
+  EXPECT_EQ(f.state.cancelFlag, 0);
+  EXPECT_EQ(f.state.currentChild, Child("Zoe"));
+  EXPECT_EQ(f.state.roster.currentIndex(), 2u);
+  testing_support::ExpectGolden("shell/child_list.txt",
+                                testing_support::ScreenGoldenText(f.backend.shown()));
+  EXPECT_EQ(f.ui.screen().at(47, 3).ch, 219) << "the list window is gone";
+}
+
+TEST(ChooseChild, IdenticalNamesAlwaysGiveTheFirst) {
+  ShellFixture f;
+  records::ChildRecord first = Child("Ann");
+  first.setCut(records::child::room, "Blue");
+  records::ChildRecord second = Child("Ann");
+  second.setCut(records::child::room, "Red");
+  AddChildren(f.state, {first, second});
+  f.backend.push(kit::key::Down);
+  f.backend.push(kit::key::Enter);
+  shell::ChooseChild(f.state);
+  EXPECT_EQ(f.state.currentChild, first);
+  EXPECT_EQ(f.state.roster.currentIndex(), 1u);
+}
+
+TEST(ChooseChild, EscAndTheCloseMarkCancelWithTheHighlightedChildCurrent) {
+  for (int cancel : {0, 1}) {
+    ShellFixture f;
+    AddChildren(f.state, {Child("Ann"), Child("Bob")});
+    f.backend.push(kit::key::Down);
+    if (cancel == 0) {
+      f.backend.push(kit::key::Esc);
+    } else {
+      f.backend.push(kit::key::CloseClick);
+    }
+    shell::ChooseChild(f.state);
+    EXPECT_EQ(f.state.cancelFlag, 1) << cancel;
+    EXPECT_EQ(f.state.currentChild, Child("Bob")) << cancel;
+  }
+}
+
+// The count is not kept in 8 bits: the 300th child of 300 can be picked.
+TEST(ChooseChild, WorksForMoreThan255Children) {
+  ShellFixture f;
+  std::vector<records::ChildRecord> children;
+  for (int i = 1; i <= 300; ++i) children.push_back(Child("Child " + std::to_string(1000 + i)));
+  AddChildren(f.state, children);
+  f.state.roster.sort(records::Roster::kNameKey, true);
+  f.backend.push(kit::key::End);
+  f.backend.push(kit::key::Enter);
+  shell::ChooseChild(f.state);
+  EXPECT_EQ(f.state.cancelFlag, 0);
+  EXPECT_EQ(f.state.currentChild, Child("Child 1300"));
+  EXPECT_EQ(f.state.roster.currentIndex(), 300u);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "shell/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DateTime;
+
+struct TimeCase {
+  int hour, minute, second;
+  const char* text;
+};
+
+TEST(ClockText, TimeOfDayOnATwelveHourClock) {
+  const TimeCase cases[] = {
+      {9, 5, 7, "9:05:07 a.m."},     {21, 5, 7, " 9:05:07 p.m."},  {0, 0, 0, "12:00:00 a.m."},
+      {12, 30, 0, "12:30:00 p.m."},  {13, 0, 59, " 1:00:59 p.m."}, {23, 59, 59, "11:59:59 p.m."},
+      {11, 59, 59, "11:59:59 a.m."}, {1, 2, 3, "1:02:03 a.m."},
+  };
+  for (const TimeCase& c : cases) {
+    EXPECT_EQ(shell::TimeText(DateTime{1980, 1, 1, c.hour, c.minute, c.second}), c.text)
+        << c.hour << ":" << c.minute << ":" << c.second;
+  }
+}
+
+TEST(ClockText, DateWithMonthAbbreviation) {
+  EXPECT_EQ(shell::DateText(DateTime{1980, 1, 1}), "Jan 1, 1980");
+  EXPECT_EQ(shell::DateText(DateTime{1980, 12, 31}), "Dec 31, 1980");
+  EXPECT_EQ(shell::DateText(DateTime{2026, 9, 4}), "Sep 4, 2026");
+}
+
+struct PlacedText {
+  DateTime when;
+  int dateFirst, dateLast, timeFirst;
+};
+
+// The date starts at column 50, the time ends at column 79, both white on blue; no other
+// cell changes, so longer texts from before stay where the new ones are shorter.
+TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
+  const PlacedText cases[] = {
+      {{1980, 1, 1, 9, 5, 7}, 50, 60, 68},
+      {{1980, 12, 31, 21, 5, 7}, 50, 61, 67},
+      {{1980, 12, 31, 0, 0, 0}, 50, 61, 67},
+  };
+  for (const PlacedText& c : cases) {
+    kit::Screen screen;
+    screen.fill({1, 1, 80, 25}, 'x', 0x42);
+    const kit::Screen before = screen;
+    platform::FixedClock clock(c.when);
+    shell::ShowClock(screen, clock);
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const bool date = row == 1 && col >= c.dateFirst && col <= c.dateLast;
+        const bool time = row == 1 && col >= c.timeFirst && col <= 79;
+        if (date || time) {
+          EXPECT_EQ(screen.at(col, row).attr, 0x1F) << col;
+        } else {
+          EXPECT_EQ(screen.at(col, row), before.at(col, row)) << col << "," << row;
+        }
+      }
+    }
+    EXPECT_EQ(screen.at(79, 1).ch, '.');
+    EXPECT_EQ(screen.at(c.dateFirst, 1).ch, shell::DateText(c.when)[0]);
+  }
+}
+
+}  // namespace

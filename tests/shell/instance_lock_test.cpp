@@ -1,0 +1,41 @@
+#include "shell/instance_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(InstanceLock, SecondCopyInTheSameDirectoryIsRefusedUntilTheFirstEnds) {
+  testing_support::TempDir dir;
+  {
+    auto first = shell::InstanceLock::Acquire(dir.path());
+    ASSERT_TRUE(std::holds_alternative<shell::InstanceLock>(first));
+    auto second = shell::InstanceLock::Acquire(dir.path());
+    ASSERT_TRUE(std::holds_alternative<std::string>(second));
+    EXPECT_NE(std::get<std::string>(second).find("already running"), std::string::npos);
+
+    testing_support::TempDir other;
+    EXPECT_TRUE(
+        std::holds_alternative<shell::InstanceLock>(shell::InstanceLock::Acquire(other.path())));
+  }
+  EXPECT_TRUE(
+      std::holds_alternative<shell::InstanceLock>(shell::InstanceLock::Acquire(dir.path())));
+}
+
+TEST(InstanceLock, LockFileIsTheOwnersOnly) {
+  testing_support::TempDir dir;
+  auto lock = shell::InstanceLock::Acquire(dir.path());
+  struct stat info {};
+  ASSERT_EQ(::stat((dir.path() / shell::kLockFileName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(InstanceLock, UnwritableDirectoryIsReportedNotCrashedOn) {
+  const auto refusal = shell::InstanceLock::Acquire("/nonexistent-brelo-dir");
+  ASSERT_TRUE(std::holds_alternative<std::string>(refusal));
+  EXPECT_NE(std::get<std::string>(refusal).find("cannot"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "shell/menu_file.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kit/keys.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(MenuFileLines, SplitsAtLineEndsAndStopsAtCtrlZ) {
+  struct Case {
+    std::string text;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"head\r\n\\~F~ile\r\nItem\"msg\"5\r\n", {"head", "\\~F~ile", "Item\"msg\"5"}},
+      {"head\r\nlast line without end", {"head", "last line without end"}},
+      {"head\r\n\r\nafter empty\r\n", {"head", "", "after empty"}},
+      {"head\r\nkept\r\n\x1aignored\r\n", {"head", "kept"}},
+      {"unix\nends\n", {"unix", "ends"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::MenuFileLines(c.text), c.lines) << c.text;
+}
+
+TEST(MenuFileLines, KeepsTheFirst255CharactersOfALine) {
+  const std::string longLine(300, 'a');
+  const Lines lines = shell::MenuFileLines("head\r\n" + longLine + "\r\nnext\r\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], std::string(255, 'a'));
+  EXPECT_EQ(lines[2], "next");
+}
+
+TEST(LoadMenu, MissingFileSetsTheStatusAndBuildsNothing) {
+  testing_support::TempDir dir;
+  std::uint8_t status = 0;
+  EXPECT_FALSE(shell::LoadMenu(dir.path(), status).has_value());
+  EXPECT_EQ(status, 1);
+}
+
+TEST(LoadMenu, SkipsTheHeaderAndFindsTheFileInAnyCase) {
+  testing_support::TempDir dir;
+  dir.writeFile("Brelomnu.400", "\\Not a title: header\r\n\\~F~ile\r\n~Q~uit\"Leave\"9999\r\n");
+  std::uint8_t status = 0;
+  const auto menu = shell::LoadMenu(dir.path(), status);
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(menu->titles.size(), 1u);
+  EXPECT_EQ(menu->titles[0].entry.hotKey, 'F');
+  ASSERT_EQ(menu->titles[0].items.size(), 1u);
+  EXPECT_EQ(menu->titles[0].items[0].code, 9999);
+}
+
+// Every command of the program is reachable from the distribution's menu.
+TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
+  testing_support::TempDir dir;
+  const std::string text = shell_testing::ShellFixture::DistributionFile("BRELOMNU.400");
+  ASSERT_FALSE(text.empty());
+  for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
+    ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "line end at " << i << " is not CR LF";
+  dir.writeFile("BRELOMNU.400", text);
+  std::uint8_t status = 0;
+  const auto menu = shell::LoadMenu(dir.path(), status);
+  ASSERT_TRUE(menu.has_value());
+  std::set<int> codes;
+  for (const kit::MenuTitle& title : menu->titles) {
+    EXPECT_NE(title.entry.hotKey, 0) << title.entry.text;
+    for (const kit::MenuEntry& item : title.items) {
+      if (!item.selectable()) continue;
+      EXPECT_NE(item.hotKey, 0) << item.text;
+      EXPECT_FALSE(item.message.empty()) << item.text;
+      codes.insert(item.code);
+    }
+  }
+  EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503, 504, 9999}));
+  ASSERT_FALSE(menu->accelerators.empty());
+  EXPECT_EQ(menu->accelerators[0].key, kit::key::Alt('X'));
+  EXPECT_EQ(menu->accelerators[0].code, 9999);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit/keys.h"
+#include "platform/run_error.h"
+#include "shell/data_files.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using shell_testing::Bytes;
+using shell_testing::Child;
+using shell_testing::ShellFixture;
+
+namespace fs = std::filesystem;
+
+std::string Row(const kit::Screen& screen, int row) {
+  const std::string dump = screen.textDump();
+  std::size_t start = 0;
+  for (int r = 1; r < row; ++r) start = dump.find('\n', start) + 1;
+  return dump.substr(start, dump.find('\n', start) - start);
+}
+
+int RunErrorCode(shell::AppState& state) {
+  try {
+    shell::RunProgram(state);
+  } catch (const platform::RunError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+TEST(Program, FirstStartCreatesThreeEmptyDataFilesAndShowsTheMenu) {
+  ShellFixture f;
+  f.installDistribution();
+  EXPECT_THROW(shell::RunProgram(f.state), kit::ScriptEnded);  // waiting in the menu
+  for (const char* name : {"BRELONOT.400", "BRELOINF.400", "MYINFO.400"}) {
+    ASSERT_TRUE(fs::exists(f.dir.path() / name)) << name;
+    EXPECT_EQ(fs::file_size(f.dir.path() / name), 0u) << name;
+    EXPECT_EQ(fs::status(f.dir.path() / name).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  }
+  const std::string top = Row(f.backend.shown(), 1);
+  for (const char* title : {"File", "Edit", "Billing", "Reports", "Jan 1, 1980", "9:05:07 a.m."})
+    EXPECT_NE(top.find(title), std::string::npos) << title << " in " << top;
+  EXPECT_EQ(f.state.roster.count(), 0u);
+  EXPECT_EQ(f.state.lastStatus, 999);
+}
+
+TEST(Program, EscOnTheMenuThenTheExitCommandEndsTheRun) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"accelerator", {kit::key::Esc, kit::key::Alt('X')}},
+      {"hot keys", {kit::key::Esc, 'f', 'x'}},
+  };
+  for (const Case& c : cases) {
+    ShellFixture f;
+    f.installDistribution();
+    for (int key : c.keys) f.backend.push(key);
+    const shell::ProgramEnd end = shell::RunProgram(f.state);
+    EXPECT_EQ(end.exitCode, 0) << c.what;
+    EXPECT_TRUE(end.message.empty()) << c.what;
+    EXPECT_EQ(f.backend.pending(), 0u) << c.what;
+    EXPECT_EQ(f.ui.screen().at(1, 1), (kit::Cell{' ', 0x07})) << c.what;
+    EXPECT_EQ(f.ui.screen().cursorCol(), 1);
+    EXPECT_EQ(f.ui.screen().cursorRow(), 1);
+    EXPECT_FALSE(f.state.providerFile.isOpen());
+  }
+}
+
+TEST(Program, SecondStartReadsTheChildrenInNameOrderAndTheLastProviderRecord) {
+  ShellFixture f;
+  f.installDistribution();
+  f.dir.writeFile("BRELOINF.400", Bytes(Child("Zoe")) + Bytes(Child("adam")) + Bytes(Child("Bob")));
+  records::ProviderRecord first, last;
+  first.setCut(records::provider::dayCareName, "Old");
+  last.setCut(records::provider::dayCareName, "New");
+  f.dir.writeFile("MYINFO.400", std::string(first.bytes().begin(), first.bytes().end()) +
+                                    std::string(last.bytes().begin(), last.bytes().end()));
+  f.dir.writeFile("BRELONOT.400", "");
+  f.backend.push(kit::key::Alt('X'));
+  EXPECT_EQ(shell::RunProgram(f.state).exitCode, 0);
+  ASSERT_EQ(f.state.roster.count(), 3u);
+  EXPECT_EQ(f.state.roster.at(1), Child("Bob"));
+  EXPECT_EQ(f.state.roster.at(3), Child("adam"));
+  EXPECT_EQ(f.state.provider, last);
+  EXPECT_EQ(f.state.notes, records::NotesRecord{});
+}
+
+TEST(Program, MissingDriverFileEndsWithError103) {
+  ShellFixture f;
+  f.installDistribution();
+  fs::remove(f.dir.path() / "CurrPrnt.400");
+  EXPECT_EQ(RunErrorCode(f.state), 103);
+  EXPECT_EQ(f.backend.presents(), 0) << "ends before anything is shown";
+}
+
+TEST(Program, PartialRecordsEndWithError100AndLeaveTheFileAlone) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"BRELOINF.400", Bytes(Child("Ann")) + "partial"},
+      {"MYINFO.400", std::string(158 + 10, 'p')},
+      {"BRELONOT.400", std::string(50, 'n')},
+      {"CurrPrnt.400", std::string(3000, 'd')},
+  };
+  for (const Case& c : cases) {
+    ShellFixture f;
+    f.installDistribution();
+    f.dir.writeFile(c.file, c.bytes);
+    EXPECT_EQ(RunErrorCode(f.state), 100) << c.file;
+    EXPECT_EQ(f.dir.readFile(c.file), c.bytes) << c.file;
+  }
+}
+
+TEST(Program, MissingMenuFileEndsInOrderWithAMessage) {
+  ShellFixture f;
+  f.installDistribution();
+  fs::remove(f.dir.path() / "BRELOMNU.400");
+  const shell::ProgramEnd end = shell::RunProgram(f.state);
+  EXPECT_EQ(end.exitCode, shell::kNoMenuExitCode);
+  EXPECT_NE(end.message.find("BRELOMNU.400"), std::string::npos);
+  EXPECT_NE(end.message.find("missing"), std::string::npos);
+  EXPECT_FALSE(f.state.providerFile.isOpen());
+}
+
+TEST(Program, EmptyMenuFileIsTreatedAsMissing) {
+  ShellFixture f;
+  f.installDistribution();
+  f.dir.writeFile("BRELOMNU.400", "header only\r\n");
+  EXPECT_EQ(shell::RunProgram(f.state).exitCode, shell::kNoMenuExitCode);
+}
+
+}  // namespace

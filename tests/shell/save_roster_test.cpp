@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "kit/keys.h"
+#include "shell/shell.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using shell_testing::Bytes;
+using shell_testing::Child;
+using shell_testing::ShellFixture;
+
+// Files this process writes may not grow past `bytes` while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_;
+};
+
+TEST(SaveRoster, WritesTheRosterInOrder) {
+  ShellFixture f;
+  f.state.childFile.createChecked();
+  f.state.roster.addRecord(Child("Bob"));
+  f.state.roster.addRecord(Child("Ann"));
+  shell::SaveRoster(f.state);
+  EXPECT_EQ(f.dir.readFile("BRELOINF.400"), Bytes(Child("Bob")) + Bytes(Child("Ann")));
+  EXPECT_EQ(f.backend.presents(), 0);
+}
+
+TEST(SaveRoster, FailedWriteShowsABoxAndLeavesTheFile) {
+  ShellFixture f;
+  const std::string old = Bytes(Child("Ann"));
+  f.dir.writeFile("BRELOINF.400", old);
+  f.state.childFile.openChecked();
+  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
+  f.state.roster.addRecord(Child("Bob"));
+  f.state.roster.addRecord(Child("Cy"));
+  f.backend.push(kit::key::Enter);
+  {
+    FileSizeLimit limit(old.size() + 100);
+    shell::SaveRoster(f.state);
+  }
+  EXPECT_EQ(f.dir.readFile("BRELOINF.400"), old);
+  EXPECT_EQ(f.backend.bells(), 1);
+  EXPECT_EQ(f.backend.pending(), 0u) << "the box waited for its key";
+  const std::string shown = f.backend.shown().textDump();
+  EXPECT_NE(shown.find("ERROR"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("could not be saved"), std::string::npos) << shown;
+}
+
+}  // namespace
