@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/ui.h"
@@ -34,8 +36,8 @@ enum class ItemKind {
 
 struct ItemSpec {
   ItemKind kind = ItemKind::Text;
-  std::string label;  // a letter between tildes is highlighted; drawn right-aligned so it
-                      // ends two columns left of the field (buttons: the button text)
+  std::string label;     // a letter between tildes is highlighted; drawn right-aligned so it
+                         // ends two columns left of the field (buttons: the button text)
   int col = 0, row = 0;  // the field's first cell, relative to the form's origin
   int width = 0;         // cells on screen; text fields also take at most this many chars
   std::string picture;   // Picture fields
@@ -43,18 +45,20 @@ struct ItemSpec {
   int result = 0;                       // Button: the form result it gives
   int hotKey = 0;                       // Button: key code that presses it (e.g. Alt+S)
   int helpId = 0;
-  std::string status;   // written at the form's status position while the item has focus
-  bool active = true;   // inactive items are shown but never take the focus
+  std::string status;            // written at the form's status position while the item has focus
+  bool active = true;            // inactive items are shown but never take the focus
   bool eraseOnFirstKey = false;  // the first digit or sign typed after focus erases the value
   bool upperCase = false;        // converts typed text to upper case whatever the look says
   bool insertMode = false;       // starts in insert mode rather than overwrite
 };
 
 struct FormOptions {
-  int originCol = 0, originRow = 0;  // added to item positions (a window's interior: left, top)
+  // Added to item positions: an item at (col, row) stands at screen (originCol + col,
+  // originRow + row). For a window's interior pass the window frame's left and top.
+  int originCol = 0, originRow = 0;
   int statusCol = 13, statusRow = 25;  // screen position of status texts
   FormKeys keys = FormKeys::Standard();
-  bool helpKey = false;                 // F1 asks for the focused item's help
+  bool helpKey = false;                  // F1 asks for the focused item's help
   std::function<void(int helpId)> help;  // the help hook
   // A click here counts as Esc (a window's close mark); (0, 0) when none.
   int closeMarkCol = 0, closeMarkRow = 0;
@@ -78,14 +82,39 @@ class Form {
   void draw();
 
  private:
+  bool hasFocus() const { return running_ && focus_ < items_.size(); }
+  bool isFocused(std::size_t i) const { return hasFocus() && i == focus_; }
+  std::size_t nextActive(std::size_t from, bool forward) const;
+  void step(bool forward);
+  void moveFocus(std::size_t to);
+  void gainFocus();
+  void loseFocus();
+  void keepFocusValid();
+  std::optional<int> handleKey(int key);
+  std::optional<int> handleClick();
+  void typeCharacter(std::uint8_t ch);
+  void editFocused(int key);
+
+  // drawing (form_draw.cpp)
+  int screenCol(const ItemSpec& item) const { return options_.originCol + item.col; }
+  int screenRow(const ItemSpec& item) const { return options_.originRow + item.row; }
+  std::size_t itemAt(int col, int row) const;
+  void drawItem(std::size_t i);
+  void drawLabel(std::size_t i);
+  void drawField(std::size_t i);
+  void drawButton(std::size_t i);
+  void placeCursor();
+
   Ui& ui_;
   std::vector<ItemSpec> items_;
   std::vector<std::string> values_;
   FormOptions options_;
   std::size_t focus_ = 0;
+  bool running_ = false;
+  bool shown_ = false;  // drawn at least once: value changes redraw from then on
   // editing state of the focused field
   std::size_t cursor_ = 0;
-  bool insert_ = false;
+  std::vector<bool> insert_;  // each field's typing mode, switched by Ins
   bool erasePending_ = false;
 };
 

@@ -1,0 +1,225 @@
+// Typing into forms as the user sees it: pictures, the colour and monochrome looks,
+// amounts, the key-pressed hook setting values while the form runs, insert mode.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "form_fixture.h"
+#include "kit/field_view.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using form_test::Amount;
+using form_test::Button;
+using form_test::ColourLook;
+using form_test::MonoLook;
+using form_test::Picture;
+using form_test::Rig;
+using form_test::Text;
+namespace key = kit::key;
+
+const std::string kDot(1, static_cast<char>(250));
+
+TEST(FormInput, PictureTakesDigitsAndTheCursorSkipsLiterals) {
+  Rig rig;
+  kit::Form form(rig.ui, {Picture(" Start : ", 17, 4, "##/##/####")});
+  std::vector<int> cursorCols;
+  kit::KeyHookGuard hook(rig.ui, [&](int&) { cursorCols.push_back(rig.ui.screen().cursorCol()); });
+  rig.backend.pushText("05a141990");
+  rig.backend.push(key::Esc);
+  form.run();
+  EXPECT_EQ(form.value(0), "05141990");
+  EXPECT_EQ(rig.backend.bells(), 1) << "the letter is refused";
+  EXPECT_EQ(rig.text(17, 4, 10), "05/14/1990");
+  // Before each key: 0 at 17, 5 at 18, 'a' refused, 1 after the slash at 20, ...
+  EXPECT_EQ(cursorCols, (std::vector<int>{17, 18, 20, 20, 21, 23, 24, 25, 26, 26}));
+}
+
+TEST(FormInput, ColourLookConvertsAndAdvancesMonochromeDoesNeither) {
+  struct Case {
+    const char* name;
+    kit::FormLook look;
+    std::string wantA, wantB;
+    int wantBells;
+    int wantCursorCol;  // where the cursor stood when the form started
+    std::string wantShownB;
+  };
+  const Case cases[] = {
+      {"colour", ColourLook(), "ABC", "DY", 0, 10, "DY   "},
+      {"monochrome", MonoLook(), "zab", "xy", 2, 11, "xy" + kDot + kDot + kDot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.look);
+    kit::Form form(rig.ui, {Text(" A : ", 10, 2, 3), Text(" B : ", 10, 3, 5)});
+    form.setValue(0, "z");
+    form.setValue(1, "xy");
+    std::vector<int> cursorCols;
+    kit::KeyHookGuard hook(rig.ui,
+                           [&](int&) { cursorCols.push_back(rig.ui.screen().cursorCol()); });
+    rig.backend.pushText("abcd");
+    rig.backend.push(key::Esc);
+    form.run();
+    EXPECT_EQ(form.value(0), c.wantA);
+    EXPECT_EQ(form.value(1), c.wantB);
+    EXPECT_EQ(rig.backend.bells(), c.wantBells);
+    EXPECT_EQ(cursorCols.front(), c.wantCursorCol);
+    EXPECT_EQ(rig.text(10, 3, 5), c.wantShownB);
+  }
+}
+
+TEST(FormInput, UpperCaseItemConvertsWhateverTheLook) {
+  Rig rig(MonoLook());
+  kit::ItemSpec item = Text(" Path : ", 45, 19, 20);
+  item.upperCase = true;
+  kit::Form form(rig.ui, {item});
+  rig.backend.pushText("d:\\daycare");
+  rig.backend.push(key::Esc);
+  form.run();
+  EXPECT_EQ(form.value(0), "D:\\DAYCARE");
+}
+
+TEST(FormInput, InsertModeFieldRefusesTheTwentyFirstCharacter) {
+  Rig rig(MonoLook());
+  kit::ItemSpec path = Text(" Enter The Destination Drive And Path : ", 45, 19, 20);
+  path.insertMode = true;
+  path.upperCase = true;
+  kit::Form form(rig.ui, {path, Button("INSTALL", 70, 20, 9)});
+  form.setValue(0, "C:\\BRELO");
+  rig.backend.pushText("\\daycare\\more");  // 13 more: the last one does not fit
+  rig.backend.push(key::Home);
+  rig.backend.pushText("x");  // would push the last character out
+  rig.backend.push(key::Insert);
+  rig.backend.pushText("d");  // overwrites now
+  rig.backend.push(key::F10);
+  EXPECT_EQ(form.run(), kit::Finished);
+  EXPECT_EQ(form.value(0), "D:\\BRELO\\DAYCARE\\MOR");
+  EXPECT_EQ(rig.backend.bells(), 2);
+}
+
+TEST(FormInput, EraseOnFirstKey) {
+  struct Case {
+    const char* name;
+    bool erase;
+    std::vector<int> keys;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a digit first erases", true, {'5'}, "5.00"},
+      {"a point first erases", true, {'.', '5'}, "0.50"},
+      {"a refused key keeps the rule for the next", true, {'x', '7'}, "7.00"},
+      {"a cursor key first edits in place", true, {key::Left, '5'}, "85.05"},
+      {"Tab away and back erases again", true, {'1', key::Tab, key::Tab, '2'}, "2.00"},
+      {"without the rule the value stays", false, {'5'}, "85.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(MonoLook());
+    kit::ItemSpec hours = Amount("MONDAY    : ", 14, 2, 4, 2);
+    hours.eraseOnFirstKey = c.erase;
+    kit::Form form(rig.ui, {hours, Button("Continue", 13, 16, 11)});
+    form.setValue(0, "85.00");
+    for (int k : c.keys) rig.backend.push(k);
+    rig.backend.push(key::Esc);
+    form.run();
+    EXPECT_EQ(form.value(0), c.want);
+  }
+}
+
+TEST(FormInput, AmountIsNormalisedOnLeavingAndEmptyStaysEmpty) {
+  Rig rig(MonoLook());
+  kit::Form form(rig.ui, {Amount(" Amount Due :  $", 27, 10, 3, 2),
+                          Amount(" Amount Past Due :  $", 27, 11, 3, 2)});
+  rig.backend.pushText("50");
+  rig.backend.push(key::Tab);
+  rig.backend.push(key::Tab);
+  rig.backend.push(key::Esc);
+  form.run();
+  EXPECT_EQ(form.value(0), "50.00");
+  EXPECT_EQ(form.value(1), "");
+  EXPECT_EQ(rig.text(27, 10, 6), kDot + "50.00");
+  EXPECT_EQ(rig.text(27, 11, 6), std::string(6, static_cast<char>(250)));
+}
+
+// The invoice hook: on Tab it reads the amounts and sets the total, also into a field that
+// is too narrow for it, and the value it set is what the caller reads back.
+TEST(FormInput, KeyHookSetsValuesWhileTheFormRuns) {
+  Rig rig(MonoLook());
+  kit::Form form(rig.ui, {Amount(" Due : ", 27, 10, 3, 2), Amount(" Past : ", 27, 11, 3, 2),
+                          Amount(" Total : ", 27, 12, 3, 2)});
+  form.setValue(1, "999.50");
+  kit::KeyHookGuard hook(rig.ui, [&](int& k) {
+    if (k != key::Tab) return;
+    const double total = std::stod("0" + form.value(0)) + std::stod("0" + form.value(1));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", total);
+    form.setValue(2, text);
+  });
+  rig.backend.pushText("500");
+  rig.backend.push(key::Tab);
+  rig.backend.push(key::Esc);
+  form.run();
+  EXPECT_EQ(form.value(0), "500.00");
+  EXPECT_EQ(form.value(2), "1499.50") << "a value wider than its field is kept whole";
+  const std::string moreLeft(1, static_cast<char>(kit::field::kMoreLeft));
+  EXPECT_EQ(rig.text(27, 12, 6), moreLeft + "99.50") << "and shown as cut";
+}
+
+TEST(FormInput, KeyHookMaySetTheFocusedField) {
+  Rig rig(MonoLook());
+  kit::Form form(rig.ui, {Text(" Name : ", 20, 3, 10)});
+  kit::KeyHookGuard hook(rig.ui, [&](int& k) {
+    if (k == key::F2) form.setValue(0, "HELLO");
+  });
+  rig.backend.pushText("abc");
+  rig.backend.push(key::F2);
+  rig.backend.pushText("!");
+  rig.backend.push(key::Esc);
+  form.run();
+  EXPECT_EQ(form.value(0), "HEL!O");
+  EXPECT_EQ(rig.text(20, 3, 5), "HEL!O");
+}
+
+TEST(FormInput, KeyHookMayDeactivateTheFocusedItem) {
+  Rig rig(MonoLook());
+  kit::Form form(rig.ui, {Text(" A : ", 20, 3, 10), Text(" B : ", 20, 4, 10)});
+  kit::KeyHookGuard hook(rig.ui, [&](int& k) {
+    if (k == key::F2) form.setActive(0, false);
+  });
+  rig.backend.push(key::F2);
+  rig.backend.pushText("b");
+  rig.backend.push(key::Esc);
+  form.run();
+  EXPECT_EQ(form.value(0), "");
+  EXPECT_EQ(form.value(1), "b");
+}
+
+// A piece of the child form on a monochrome display, the user on the second field.
+TEST(FormInput, ChildFormExcerptScreen) {
+  Rig rig(MonoLook());
+  rig.ui.screen().fill({1, 25, 80, 25}, 177, 0x30);
+  std::vector<kit::ItemSpec> items = {Text(" Childs ~N~ame : ", 17, 3, 25),
+                                      Text(" Room      : ", 56, 3, 10),
+                                      Picture(" Sta~r~t Date  : ", 17, 4, "##/##/####"),
+                                      Picture(" Phone : ", 52, 6, "#-(###)-###-####"),
+                                      Amount(" Amount            : ", 23, 18, 5, 2),
+                                      Button(" ~S~ave ", 23, 22, 9, key::Alt('S')),
+                                      Button(" ~M~edical ", 35, 22, 10, key::Alt('M'))};
+  items[1].status = "Enter The Room Number That The Child Is In Here";
+  kit::Form form(rig.ui, items);
+  form.setValue(0, std::string(32, ' '));
+  form.setValue(2, "05141990");
+  form.setValue(3, "1234567");
+  form.setValue(4, "85.00");
+  rig.backend.pushText("Ann Smith");
+  rig.backend.push(key::Tab);
+  rig.backend.pushText("12");
+  rig.backend.push(key::Esc);
+  form.run();
+  EXPECT_EQ(form.value(0), "Ann Smith" + std::string(23, ' '));
+  testing_support::ExpectGolden("kit/form_child_excerpt.txt",
+                                testing_support::ScreenGoldenText(rig.backend.shown()));
+}
+
+}  // namespace
