@@ -62,3 +62,68 @@ TEST(Commands, ChildCommandsWithoutChildrenShowMessageOne) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string StoredName(const records::ChildRecord& child) {
+  std::string name = child.get(records::child::childName);
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+void TypeNameAndFinish(kit::HeadlessBackend& backend, const std::string& name) {
+  backend.pushText(name);
+  backend.push(kit::key::F10);
+}
+
+TEST(Commands, AddedChildrenAreSortedByNameAndSaved) {
+  ShellFixture f;
+  f.state.childFile.createChecked();
+  for (const char* name : {"Zoe", "adam", "Bob"}) {
+    TypeNameAndFinish(f.backend, name);
+    shell::RunCommand(f.state, 304);
+    EXPECT_EQ(f.state.cancelFlag, 0);
+  }
+  ASSERT_EQ(f.state.roster.count(), 3u);
+  const std::string file = f.dir.readFile("BRELOINF.400");
+  ASSERT_EQ(file.size(), 3 * records::kChildRecordSize);
+  const char* order[] = {"Bob", "Zoe", "adam"};
+  for (std::uint32_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(StoredName(f.state.roster.at(i)), order[i - 1]);
+    EXPECT_EQ(file.substr((i - 1) * records::kChildRecordSize, records::kChildRecordSize),
+              shell_testing::Bytes(f.state.roster.at(i)));
+  }
+}
+
+TEST(Commands, EscapedAddStoresNothing) {
+  ShellFixture f;
+  f.state.childFile.createChecked();
+  f.backend.pushText("Zoe");
+  f.backend.push(kit::key::Esc);
+  shell::RunCommand(f.state, 304);
+  EXPECT_EQ(f.state.roster.count(), 0u);
+  EXPECT_EQ(f.dir.readFile("BRELOINF.400"), "");
+}
+
+// With one child the edit form opens at once; Esc keeps the file, F10 rewrites it.
+TEST(Commands, EditOfTheOnlyChild) {
+  for (int key : {kit::key::Esc, kit::key::F10}) {
+    ShellFixture f;
+    const std::string old = shell_testing::Bytes(shell_testing::Child("Zoe"));
+    f.dir.writeFile("BRELOINF.400", old);
+    f.state.childFile.openChecked();
+    f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
+    f.ui.setLastKey(kit::key::Enter);
+    f.backend.push(key);
+    shell::RunCommand(f.state, 301);
+    EXPECT_EQ(f.state.cancelFlag, 0);
+    if (key == kit::key::Esc) {
+      EXPECT_EQ(f.dir.readFile("BRELOINF.400"), old);
+    } else {
+      EXPECT_EQ(f.state.lastStatus, 0);
+      EXPECT_EQ(f.dir.readFile("BRELOINF.400"), shell_testing::Bytes(f.state.roster.at(1)));
+      EXPECT_EQ(StoredName(f.state.roster.at(1)), "Zoe");
+    }
+  }
+}
+
+}  // namespace
