@@ -71,7 +71,8 @@ class Form {
   std::size_t size() const { return items_.size(); }
   const ItemSpec& item(std::size_t i) const { return items_[i]; }
   const std::string& value(std::size_t i) const { return values_[i]; }
-  void setValue(std::size_t i, std::string value);  // redraws the item
+  // Redraws the item once the form has been drawn.
+  void setValue(std::size_t i, std::string value);
   void setActive(std::size_t i, bool active);
 
   // Draws every item and runs until an action or button ends the form: returns 3, 4 or a

@@ -125,6 +125,22 @@ TEST(FormDraw, LabelsButtonsAndFieldsInTheirColours) {
   EXPECT_EQ(rig.attr(17, 3), look.fields[1]);
 }
 
+// Shown in capitals is held in capitals, except on items nobody can edit (note lines
+// that must be written back as they were loaded).
+TEST(FormDraw, ConvertOnDisplayHoldsActiveTextInCapitals) {
+  Rig rig(form_test::ColourLook());
+  kit::ItemSpec fixed = Text("Note Line 3 : ", 25, 9, 10);
+  fixed.active = false;
+  kit::Form form(rig.ui, {Text("Note Line 1 : ", 25, 7, 10), fixed});
+  form.setValue(0, "pay by friday");
+  form.setValue(1, "thank you");
+  form.draw();
+  EXPECT_EQ(form.value(0), "PAY BY FRIDAY");
+  EXPECT_EQ(rig.text(25, 7, 10), "PAY BY FRI");
+  EXPECT_EQ(form.value(1), "thank you");
+  EXPECT_EQ(rig.text(25, 9, 10), "THANK YOU ");
+}
+
 TEST(FormDraw, PositionsCountFromAWindowInterior) {
   Rig rig;
   kit::WindowSpec spec;
