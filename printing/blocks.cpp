@@ -1,0 +1,74 @@
+#include "printing/blocks.h"
+
+#include <string>
+#include <vector>
+
+#include "printing/format.h"
+#include "shell/shell.h"
+
+namespace printing {
+
+namespace {
+
+constexpr std::size_t kBoxTextWidth = 60;
+
+// The words of `text` in lines of at most kBoxTextWidth characters, each with a space in
+// front as the message boxes have.
+std::vector<std::string> Wrap(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    std::string_view word = text.substr(0, space);
+    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    while (word.size() > kBoxTextWidth) {
+      if (!line.empty()) {
+        lines.push_back(" " + line);
+        line.clear();
+      }
+      lines.push_back(" " + std::string(word.substr(0, kBoxTextWidth)));
+      word.remove_prefix(kBoxTextWidth);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > kBoxTextWidth) {
+      lines.push_back(" " + line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(" " + line);
+  return lines;
+}
+
+}  // namespace
+
+void PrintLine(platform::PrinterStream& printer, std::string_view text) {
+  printer.write(text);
+  printer.endLine();
+}
+
+void PrintSeparatorLine(platform::PrinterStream& printer, char c) {
+  PrintLine(printer, SeparatorLine(c));
+}
+
+void PrintProviderHeading(platform::PrinterStream& printer,
+                          const records::ProviderRecord& provider) {
+  for (const std::string& line : ProviderHeading(provider)) PrintLine(printer, line);
+}
+
+void ShowPrintingProblem(kit::Ui& ui, std::string_view heading, std::string_view text) {
+  std::vector<std::string> lines{" "};
+  for (std::string& line : Wrap(heading)) lines.push_back(std::move(line));
+  for (std::string& line : Wrap(text)) lines.push_back(std::move(line));
+  lines.push_back(" ");
+  shell::ShowProblem(ui, lines);
+}
+
+bool ReportPrinterFailure(shell::AppState& state) {
+  if (!state.printer.failed()) return false;
+  ShowPrintingProblem(state.ui, "The printout did not reach the printer:", state.printer.failure());
+  return true;
+}
+
+}  // namespace printing

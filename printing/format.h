@@ -1,0 +1,32 @@
+// The text rules every printout shares: amounts with a fixed number of decimals, texts
+// justified to a width, the separator line and the day care's heading.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "records/small_records.h"
+
+namespace printing {
+
+// The amount rounded to `decimals` places (halves away from zero), with no leading
+// spaces: 12.5 -> "12.50", -3 -> "-3.00", 0 -> "0.00".
+std::string AmountText(long double amount, int decimals);
+// Exactly `width` characters: the text at the right end, `pad` filling the left; a
+// longer text is cut to its first `width` characters.
+std::string RightJustify(std::string_view text, int width, char pad);
+// Exactly `width` characters: the text at the left end, `pad` filling the right.
+std::string LeftJustify(std::string_view text, int width, char pad);
+// How the reports and the invoice print an amount: two decimals, right-justified in six.
+std::string PrintedAmount(long double amount);
+
+inline constexpr int kSeparatorWidth = 79;
+// 79 copies of `c` (without the line end).
+std::string SeparatorLine(char c);
+
+// The five heading lines: day care name, provider's name, phone through its picture,
+// address, and city, state and zip; each field as stored.
+std::array<std::string, 5> ProviderHeading(const records::ProviderRecord& provider);
+
+}  // namespace printing

@@ -1,0 +1,59 @@
+#include <string>
+
+#include "printing/blocks.h"
+#include "printing/format.h"
+#include "printing/printing.h"
+#include "shell/shell.h"
+
+namespace printing {
+
+namespace {
+
+// The walk stops once it reaches slot 52; slot 53 appears only as 52's right partner.
+constexpr int kLastLeftSlot = 52;
+
+std::string Entry(const records::ChildRecord& c, int k) {
+  const auto slot = c.slot(k);
+  return records::ReadString(slot, records::payment::entryDate) + "       $" +
+         PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
+}
+
+}  // namespace
+
+void PrintPaymentHistory(shell::AppState& state) {
+  if (!PrinterReadyCheck(state, true)) {
+    shell::ClearWorkArea(state.ui.screen());
+    return;
+  }
+  const records::ChildRecord& c = state.currentChild;
+  platform::PrinterStream& p = state.printer;
+
+  PrintLine(p, "                                PAYMENT HISTORY");
+  p.endLine();
+  PrintProviderHeading(p, state.provider);
+  p.endLine();
+  PrintSeparatorLine(p, '_');
+  PrintLine(p, c.get(records::child::childName));
+  p.endLine();
+  PrintLine(p, "Date                Amount            Date              Amount");
+  PrintSeparatorLine(p, '_');
+
+  // A left entry leaves its line open; the next entry printed, right or left, follows it.
+  for (int i = 1;; ++i) {
+    if (!c.slotFree(i)) {
+      p.write(Entry(c, i) + std::string(13, ' '));
+      ++i;
+      if (!c.slotFree(i)) PrintLine(p, Entry(c, i));
+    }
+    if (i >= kLastLeftSlot) break;
+  }
+  p.endLine();
+
+  p.write(SeparatorLine('_'));
+  PrintLine(p, " Total Amount Paid Year To Date : $" + PrintedAmount(c.paidYearToDate()));
+  PrintLine(p, "Total Amount Outstanding       : $" + PrintedAmount(c.balanceOwed()));
+  p.formFeed();
+  ReportPrinterFailure(state);
+}
+
+}  // namespace printing

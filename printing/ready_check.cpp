@@ -1,0 +1,31 @@
+#include "kit/keys.h"
+#include "printing/blocks.h"
+#include "printing/printing.h"
+#include "shell/shell.h"
+
+namespace printing {
+
+namespace {
+constexpr std::uint8_t kPrinterNotReady = 5;
+}
+
+bool PrinterReadyCheck(shell::AppState& state, bool alsoCloseAborts) {
+  // Message 5 again and again until the printer is ready or the user leaves it with Esc;
+  // leaving it with the close mark means try again.
+  while (!state.printer.ready()) {
+    state.messageNumber = kPrinterNotReady;
+    shell::ShowMessage(state);
+    if (state.ui.lastKey() == kit::key::Esc) break;
+  }
+  const int key = state.ui.lastKey();
+  if (key == kit::key::Esc || (alsoCloseAborts && key == kit::key::CloseClick)) return false;
+
+  state.printer.beginJob();
+  if (ReportPrinterFailure(state)) {
+    state.printer.abandonJob();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace printing

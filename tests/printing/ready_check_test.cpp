@@ -1,0 +1,117 @@
+// The readiness check every job starts with, and what the user sees when a job fails.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/keys.h"
+#include "printing/printing.h"
+#include "tests/printing/printing_fixture.h"
+
+namespace {
+
+using printing_testing::PrintingFixture;
+using printing_testing::SampleChild;
+
+constexpr const char* kNotReadyLine = "The program has detected that your printer is not ready";
+
+// The screen text at every key the user presses.
+struct ScreenLog {
+  explicit ScreenLog(PrintingFixture& f) {
+    f.ui.setKeyHook([this, &f](int&) { screens.push_back(f.ui.screen().textDump()); });
+  }
+  bool showed(int i, const std::string& text) const {
+    return i < static_cast<int>(screens.size()) && screens[i].find(text) != std::string::npos;
+  }
+  std::vector<std::string> screens;
+};
+
+TEST(PrinterReadyCheck, ShowsMessage5UntilThePrinterIsReadyThenPrints) {
+  PrintingFixture f;
+  ScreenLog log(f);
+  f.printer->setStatusSequence({0x80, 0x10, 0x90});
+  f.backend.push(kit::key::Enter);
+  f.backend.push('o');
+  printing::PrintChildList(f.state);
+  ASSERT_EQ(log.screens.size(), 2u);
+  EXPECT_TRUE(log.showed(0, kNotReadyLine));
+  EXPECT_TRUE(log.showed(1, kNotReadyLine));
+  EXPECT_EQ(f.backend.bells(), 2);
+  EXPECT_EQ(f.printer->jobs().size(), 1u);
+  EXPECT_EQ(f.state.messageNumber, 0);
+}
+
+TEST(PrinterReadyCheck, EscAbandonsTheJobWithNotAByteSentAndRepaints) {
+  struct Case {
+    const char* report;
+    std::function<void(shell::AppState&)> print;
+    kit::Cell repaint;  // what fills column 30, row 10 afterwards
+  };
+  const Case cases[] = {
+      {"child list", printing::PrintChildList, {' ', 0x01}},
+      {"information sheet", printing::PrintInformationSheet, {219, 0x30}},
+      {"payment history", printing::PrintPaymentHistory, {' ', 0x01}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    PrintingFixture f;
+    f.state.roster.addRecord(SampleChild("Amy Smith"));
+    f.ui.screen().fill({1, 1, 80, 25}, 'x', 0x4E);
+    f.printer->setStatus(0xB0);
+    f.backend.push(kit::key::Enter);
+    f.backend.push(kit::key::Esc);
+    c.print(f.state);
+    EXPECT_EQ(f.printer->jobsBegun(), 0);
+    EXPECT_EQ(f.printer->allBytes(), "");
+    EXPECT_EQ(f.backend.pending(), 0u);
+    EXPECT_EQ(f.ui.screen().at(30, 10), c.repaint);
+    EXPECT_EQ(f.ui.screen().at(1, 1).ch, 'x');
+  }
+}
+
+TEST(PrinterReadyCheck, TheCloseMarkAbortsOnlyWhenTheJobSaysSo) {
+  for (bool alsoCloseAborts : {false, true}) {
+    SCOPED_TRACE(alsoCloseAborts);
+    PrintingFixture f;
+    f.ui.setLastKey(kit::key::CloseClick);
+    EXPECT_EQ(printing::PrinterReadyCheck(f.state, alsoCloseAborts), !alsoCloseAborts);
+    EXPECT_EQ(f.printer->inJob(), !alsoCloseAborts);
+  }
+}
+
+TEST(PrintingFailure, AWriteFailingMidJobIsShownAtOnceAndNothingMoreIsSent) {
+  PrintingFixture f;
+  ScreenLog log(f);
+  f.state.roster.addRecord(SampleChild("Amy Smith"));
+  f.printer->failWritesAfter(100);
+  f.backend.push(kit::key::Enter);
+  printing::PrintChildList(f.state);
+  ASSERT_EQ(log.screens.size(), 1u);
+  EXPECT_TRUE(log.showed(0, "The printout did not reach the printer:"));
+  EXPECT_TRUE(log.showed(0, "The printer stopped taking data."));
+  EXPECT_EQ(f.printer->allBytes().size(), 100u);
+  EXPECT_TRUE(f.printer->jobs().empty());
+  EXPECT_EQ(f.printer->jobsAbandoned(), 1);
+  EXPECT_FALSE(f.state.errors.pending());
+
+  // The next job prints in full.
+  f.printer->failWritesAfter(1 << 20);
+  printing::PrintChildList(f.state);
+  EXPECT_EQ(f.printer->jobs().size(), 1u);
+}
+
+TEST(PrintingFailure, APrinterThatCannotStartAJobIsReportedBeforeAnythingIsPrinted) {
+  PrintingFixture f;
+  ScreenLog log(f);
+  f.printer->failBeginJob("Printer.400, line 1: \"lpt\" is not a kind of printer.");
+  f.backend.push(kit::key::Enter);
+  printing::PrintPaymentHistory(f.state);
+  ASSERT_EQ(log.screens.size(), 1u);
+  EXPECT_TRUE(log.showed(0, "\"lpt\" is not a kind of printer."));
+  EXPECT_EQ(f.printer->allBytes(), "");
+  EXPECT_FALSE(f.printer->inJob());
+  EXPECT_EQ(f.ui.screen().at(30, 10), (kit::Cell{' ', 0x01}));  // the abort's repaint
+}
+
+}  // namespace

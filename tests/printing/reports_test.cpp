@@ -1,0 +1,110 @@
+// The three reports, byte for byte against reviewed golden printouts.
+#include <gtest/gtest.h>
+
+#include "printing/printing.h"
+#include "records/real48.h"
+#include "tests/printing/printing_fixture.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using printing_testing::PrintingFixture;
+using printing_testing::SampleChild;
+using printing_testing::SampleProvider;
+using printing_testing::SetPayment;
+using testing_support::ExpectGolden;
+
+void ExpectPrintout(const PrintingFixture& f, const std::string& name) {
+  ASSERT_EQ(f.printer->jobs().size(), 1u);
+  EXPECT_FALSE(f.printer->inJob());
+  ExpectGolden("printing/" + name + ".prn", f.job());
+}
+
+TEST(ChildList, EmptyRosterPrintsTheHeadingAndTheFormFeed) {
+  PrintingFixture f;
+  f.state.provider = SampleProvider();
+  printing::PrintChildList(f.state);
+  ExpectPrintout(f, "child_list_empty");
+  EXPECT_EQ(f.job().substr(0, 4), "\x1b@\r\n");
+  EXPECT_EQ(f.state.roster.currentIndex(), 0u);
+}
+
+TEST(ChildList, OneBlockPerChildInRosterOrderLeavingTheLastChildCurrent) {
+  PrintingFixture f;
+  f.state.provider = SampleProvider();
+  f.state.roster.addRecord(SampleChild("Amy Smith"));
+  f.state.roster.addRecord(SampleChild("Zoe Adams"));  // after Amy: roster order, not by name
+  printing::PrintChildList(f.state);
+  ExpectPrintout(f, "child_list_two");
+  EXPECT_EQ(f.state.roster.currentIndex(), 2u);
+  EXPECT_EQ(f.state.currentChild, SampleChild("Zoe Adams"));
+}
+
+TEST(ChildList, ABlankRecordPrintsSpacesThroughThePictures) {
+  PrintingFixture f;
+  f.state.roster.addRecord(records::ChildRecord{});
+  printing::PrintChildList(f.state);
+  ExpectPrintout(f, "child_list_blank");
+}
+
+TEST(InformationSheet, EveryFieldAndTheShotTable) {
+  PrintingFixture f;
+  f.state.provider = SampleProvider();
+  f.state.currentChild = SampleChild("Amy Smith");
+  printing::PrintInformationSheet(f.state);
+  ExpectPrintout(f, "information_sheet");
+}
+
+TEST(InformationSheet, ANewChildRecordWithALargeRate) {
+  PrintingFixture f;
+  f.state.currentChild = records::ChildRecord::NewChild();
+  f.state.currentChild.setRateAmount(records::RoundToReal48(1234.5L));
+  printing::PrintInformationSheet(f.state);
+  ExpectPrintout(f, "information_sheet_new_child");
+  // Age 0 is one digit; the birthday label follows 26 spaces later, in column 48.
+  EXPECT_NE(
+      f.job().find("AGE               : 0" + std::string(26, ' ') + "Birthday :   -  -    \r\n"),
+      std::string::npos);
+  EXPECT_NE(f.job().find("Rate              : $1234.50      "), std::string::npos);
+}
+
+records::ChildRecord ChildWithPayments(std::initializer_list<int> slots) {
+  records::ChildRecord c = SampleChild("Amy Smith");
+  const char* dates[] = {"Jan 5, 1996", "Jan 12, 1996", "Jan 19, 1996", "Jan 26, 1996"};
+  int n = 0;
+  for (int k : slots) SetPayment(c, k, dates[n++ % 4], 40.0L + k);
+  c.setPaidYearToDate(records::RoundToReal48(172.5L));
+  c.setBalanceOwed(records::RoundToReal48(12.25L));
+  return c;
+}
+
+TEST(PaymentHistory, Layouts) {
+  struct Case {
+    const char* golden;
+    records::ChildRecord child;
+  };
+  records::ChildRecord all = ChildWithPayments({});
+  for (int k = 1; k <= 53; ++k)
+    SetPayment(all, k, "Sep " + std::to_string(k % 28 + 1) + ", 1996", k);
+  records::ChildRecord large = ChildWithPayments({1});
+  SetPayment(large, 1, "Feb 2, 1996", records::RoundToReal48(1234.56L));
+  large.setPaidYearToDate(2500.0L);
+  const Case cases[] = {
+      {"payments_none", ChildWithPayments({})},
+      {"payments_three", ChildWithPayments({1, 2, 3})},
+      {"payments_gap", ChildWithPayments({1, 3, 4})},
+      {"payments_all_slots", all},
+      {"payments_large_amounts", large},
+      {"payments_blank_record", records::ChildRecord{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    PrintingFixture f;
+    f.state.provider = SampleProvider();
+    f.state.currentChild = c.child;
+    printing::PrintPaymentHistory(f.state);
+    ExpectPrintout(f, c.golden);
+  }
+}
+
+}  // namespace
