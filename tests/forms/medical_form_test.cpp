@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "forms/forms.h"
+#include "records/child_record.h"
+#include "tests/forms/forms_fixture.h"
+
+namespace forms_test {
+namespace {
+
+namespace child = records::child;
+
+// Screen positions inside the medical window (its interior starts at column 3, row 5).
+constexpr int kPediatricianCol = 25, kPediatricianRow = 6;
+constexpr int kDtpRow = 12;
+constexpr int DtpCol(int k) {
+  return 21 + 11 * (k - 1);
+}
+
+class MedicalFormTest : public FormsTest {
+ protected:
+  MedicalFormTest() {
+    state.currentChild = records::ChildRecord::NewChild();
+    state.currentChild.setPadded(child::childName, "Amy");
+    state.currentChild.setPadded(child::pediatrician, "Dr Who");
+  }
+  // Opens the medical window from the child form.
+  void openMedical() { press(key::Alt('M')); }
+  std::string storedString(records::StringField f) const {
+    return StoredBytes(state.currentChild.bytes(), f);
+  }
+};
+
+TEST_F(MedicalFormTest, WindowScreen) {
+  openMedical();
+  EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
+  testing_support::ExpectGolden("forms/medical_form.txt", shownGolden());
+}
+
+TEST_F(MedicalFormTest, SaveCopiesTheMedicalFieldsAtOnce) {
+  openMedical();
+  click(kPediatricianCol, kPediatricianRow);
+  press(key::Delete, 6);
+  type("dr no");
+  click(DtpCol(3), kDtpRow);
+  type("06011992");
+  click(25, 10);  // Allergies
+  type("nuts");
+  press(key::Alt('S'));  // the window's Save
+  press(key::Esc);       // then leave the child form without saving it
+  forms::RunChildForm(state);
+
+  EXPECT_EQ(state.formResult, 4);
+  EXPECT_EQ(state.cancelFlag, 0);
+  EXPECT_EQ(storedString(child::pediatrician), Stored(25, "DR NO", 25));
+  EXPECT_EQ(storedString(child::allergies), Stored(40, "NUTS", 40));
+  EXPECT_EQ(storedString(child::dtpDate(3)), Stored(10, "06011992", 10));
+  EXPECT_EQ(storedString(child::dtpDate(1)), Stored(10, "", 10));
+  EXPECT_EQ(storedString(child::hepatitisDate(4)), Stored(10, "", 10));
+  EXPECT_EQ(storedString(child::pediatricianPhone), Stored(16, "", 16));
+  EXPECT_EQ(storedString(child::childName), Stored(25, "Amy", 25));  // the main form's own
+}
+
+TEST_F(MedicalFormTest, F10ChangesNothingAndTheWindowShowsTheOldValueAgain) {
+  const records::ChildRecord before = state.currentChild;
+  openMedical();
+  type("x");
+  press(key::F10);
+  openMedical();
+  EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
+  EXPECT_EQ(shownAt(kPediatricianCol, kPediatricianRow, 8), "DR WHO  ");
+  EXPECT_EQ(state.currentChild, before);
+  EXPECT_EQ(state.cancelFlag, 0);
+}
+
+TEST_F(MedicalFormTest, EscAndTheCloseMarkSetTheCancelFlag) {
+  const kit::KeyEvent leaving[] = {{key::Esc, 0, 0}, {key::LeftClick, 5, 4}};
+  for (const kit::KeyEvent& leave : leaving) {
+    state.cancelFlag = 0;
+    openMedical();
+    type("x");
+    backend.pushKeys({leave});
+    type("z");
+    press(key::Alt('S'));  // the child form's Save
+    forms::RunChildForm(state);
+    EXPECT_EQ(state.cancelFlag, 1) << leave.code;
+    EXPECT_EQ(storedString(child::pediatrician), Stored(25, "Dr Who", 25)) << leave.code;
+    EXPECT_EQ(state.formResult, 9);
+  }
+}
+
+TEST_F(MedicalFormTest, WindowGoesAndTheChildFormShowsAgain) {
+  openMedical();
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
+  EXPECT_EQ(shownText().find("Medical Information"), std::string::npos);
+  EXPECT_NE(shownText().find("Childs Name"), std::string::npos);
+  EXPECT_EQ(shownAt(17, 3, 3), "AMY");
+}
+
+TEST_F(MedicalFormTest, StatusTextsStandOnTheWindowsLastRow) {
+  struct Case {
+    int tabs;
+    const char* text;
+    std::size_t width;
+  } cases[] = {{0, "Enter The Childs Pediatricians Name Here", 47},
+               {4, "Enter Any Allergies That The Child May Have", 45},
+               {5, "Enter The First Shot Date Here", 46}};
+  for (const Case& c : cases) {
+    openMedical();
+    press(key::Tab, c.tabs);
+    EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
+    std::string padded = c.text;
+    padded.resize(c.width, ' ');
+    EXPECT_EQ(shownAt(6, 22, static_cast<int>(c.width)), padded) << c.text;
+  }
+}
+
+TEST_F(MedicalFormTest, F1ShowsTheRowsHelpOnEveryShotDateAndNothingOnSave) {
+  for (int k = 1; k <= 5; ++k) {
+    openMedical();
+    click(DtpCol(k), kDtpRow);
+    press(key::F1);
+    EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
+    EXPECT_NE(shownText().find("ENTER THE DATES OF ALL THE CHILDS DTP SHOTS HERE"),
+              std::string::npos)
+        << k;
+  }
+  openMedical();
+  press(key::ShiftTab);  // from the first item back to Save
+  press(key::F1);
+  EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
+  EXPECT_EQ(shownText().find("HELP"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace forms_test
