@@ -47,6 +47,17 @@ int WriteCode(int e) {
   return DosCode(e);
 }
 
+// Drops the first `bytes` bytes of a scatter list.
+void Advance(std::vector<iovec>& iov, std::size_t bytes) {
+  std::size_t used = 0;
+  while (used < iov.size() && bytes >= iov[used].iov_len) bytes -= iov[used++].iov_len;
+  iov.erase(iov.begin(), iov.begin() + static_cast<std::ptrdiff_t>(used));
+  if (bytes > 0) {
+    iov.front().iov_base = static_cast<std::uint8_t*>(iov.front().iov_base) + bytes;
+    iov.front().iov_len -= bytes;
+  }
+}
+
 // Reads up to `size` bytes, retrying after interruptions and partial reads.
 // Returns the bytes read, or -1 with errno set.
 ssize_t ReadFully(int fd, std::uint8_t* data, std::size_t size) {
@@ -77,16 +88,31 @@ int WriteAll(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;
-    std::size_t left = static_cast<std::size_t>(n);
-    std::size_t used = 0;
-    while (used < iov.size() && left >= iov[used].iov_len) left -= iov[used++].iov_len;
-    iov.erase(iov.begin(), iov.begin() + static_cast<std::ptrdiff_t>(used));
-    if (left > 0) {
-      iov.front().iov_base = static_cast<std::uint8_t*>(iov.front().iov_base) + left;
-      iov.front().iov_len -= left;
-    }
+    Advance(iov, static_cast<std::size_t>(n));
   }
   return 0;
+}
+
+// Reads into every buffer in order; returns the bytes read, or -1 with errno set.
+ssize_t ReadAll(int fd, std::span<const std::span<std::uint8_t>> buffers) {
+  std::vector<iovec> iov;
+  iov.reserve(std::min<std::size_t>(buffers.size(), IOV_MAX));
+  std::size_t next = 0;
+  std::size_t done = 0;
+  while (next < buffers.size() || !iov.empty()) {
+    while (next < buffers.size() && iov.size() < IOV_MAX) {
+      const auto& b = buffers[next++];
+      if (!b.empty()) iov.push_back({b.data(), b.size()});
+    }
+    if (iov.empty()) break;
+    const ssize_t n = ::readv(fd, iov.data(), static_cast<int>(iov.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+    Advance(iov, static_cast<std::size_t>(n));
+  }
+  return static_cast<ssize_t>(done);
 }
 
 int SyncDirectory(const std::filesystem::path& dir) {
@@ -138,6 +164,16 @@ int TypedFile::read(std::span<std::uint8_t> record) {
   const ssize_t n = ReadFully(fd_, record.data(), record.size());
   if (n < 0) return fail(DosCode(errno), "reading");
   if (static_cast<std::size_t>(n) < record.size()) return fail(err::ShortRead, "reading");
+  return 0;
+}
+
+int TypedFile::readRecords(std::span<const std::span<std::uint8_t>> records) {
+  if (fd_ < 0) return fail(err::NotOpen, "reading");
+  std::size_t wanted = 0;
+  for (const auto& r : records) wanted += r.size();
+  const ssize_t n = ReadAll(fd_, records);
+  if (n < 0) return fail(DosCode(errno), "reading");
+  if (static_cast<std::size_t>(n) < wanted) return fail(err::ShortRead, "reading");
   return 0;
 }
 

@@ -30,6 +30,8 @@ class TypedFile {
   int rewrite();  // create or empty the file, open for reading and writing, at record 0
   int read(std::span<std::uint8_t> record);         // the next record; short -> 100
   int write(std::span<const std::uint8_t> record);  // the next record; short -> 101
+  // The next records, one into each buffer, in as few reads as the system allows.
+  int readRecords(std::span<const std::span<std::uint8_t>> records);
   int seek(std::uint64_t recordNumber);
   bool atEnd();                 // the position is at or past the end of the file
   std::uint64_t recordCount();  // whole records in the file

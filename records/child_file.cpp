@@ -1,11 +1,17 @@
 #include "records/child_file.h"
 
+#include <algorithm>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/dos_name.h"
 
 namespace records {
+
+namespace {
+constexpr std::size_t kRecordsPerRead = 64;
+}  // namespace
 
 ChildFile::ChildFile(std::filesystem::path dir, platform::PendingError& errors)
     : dir_(dir), errors_(errors), file_(std::move(dir), kChildFileName, kChildRecordSize, errors) {}
@@ -27,13 +33,30 @@ void ChildFile::createChecked() {
 void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus) {
   roster = Roster{};
   file_.seek(0);
-  ChildRecord record;
-  while (!file_.atEnd()) {
-    // A partial last record is not taken: its error stays pending instead.
-    if (file_.read(record.bytes()) != 0) break;
-    current = record;
-    lastStatus = roster.addRecord(current);
+  // Whole records are read many at a time, straight into the roster's own copies; a partial
+  // last one is then read on its own, so that it fails as a short read and stays pending,
+  // and is not taken.
+  const std::uint64_t size = file_.byteSize();
+  std::uint64_t left = size / kChildRecordSize;
+  std::vector<std::unique_ptr<ChildRecord>> batch;
+  std::vector<std::span<std::uint8_t>> buffers;
+  while (left > 0) {
+    const std::size_t n = std::min<std::uint64_t>(left, kRecordsPerRead);
+    batch.clear();
+    buffers.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      batch.push_back(std::make_unique<ChildRecord>());
+      buffers.emplace_back(batch.back()->bytes());
+    }
+    if (file_.readRecords(buffers) != 0) break;
+    for (auto& record : batch) lastStatus = roster.addRecord(std::move(record));
+    left -= n;
   }
+  if (left == 0 && size % kChildRecordSize != 0) {
+    ChildRecord partial;
+    file_.read(partial.bytes());
+  }
+  roster.fetchCurrent(current);
   roster.sort(Roster::kNameKey, true);
 }
 

@@ -24,21 +24,39 @@ int CompareNames(const ChildRecord& a, const ChildRecord& b) {
   if (c != 0) return c;
   return la < lb ? -1 : (la > lb ? 1 : 0);
 }
+
+// The first eight bytes of the name, big-endian, zeros past its end. Two different prefixes
+// order their names as CompareNames does; equal ones need the whole names.
+std::uint64_t NamePrefix(const ChildRecord& r) {
+  const auto& x = r.bytes();
+  const std::size_t length = std::min<std::size_t>(x[child::childName.offset], 8);
+  std::uint64_t p = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    p = (p << 8) | (i < length ? x[child::childName.offset + 1 + i] : 0);
+  }
+  return p;
+}
 }  // namespace
 
 std::int16_t Roster::addRecord(const ChildRecord& record) {
-  try {
-    nodes_.reserve(nodes_.size() + 1);
-  } catch (const std::bad_alloc&) {
-    return kNoNodeMemory;
-  }
   std::unique_ptr<ChildRecord> copy;
   try {
     copy = std::make_unique<ChildRecord>(record);
   } catch (const std::bad_alloc&) {
     return kNoRecordMemory;  // no node is kept without its record
   }
-  nodes_.insert(nodes_.begin() + current_, std::move(copy));
+  return addRecord(std::move(copy));
+}
+
+std::int16_t Roster::addRecord(std::unique_ptr<ChildRecord> record) {
+  if (nodes_.size() == nodes_.capacity()) {
+    try {
+      nodes_.reserve(std::max<std::size_t>(16, 2 * nodes_.capacity()));
+    } catch (const std::bad_alloc&) {
+      return kNoNodeMemory;
+    }
+  }
+  nodes_.insert(nodes_.begin() + current_, std::move(record));
   ++current_;
   sorted_ = false;
   return kDone;
@@ -73,12 +91,20 @@ void Roster::sort(int key, bool ascending) {
   if (n >= 2) {
     sortKey_ = key;
     ascending_ = ascending;
+    // Each name's first eight bytes move with its record, so that most comparisons read a
+    // compact array instead of two records far apart.
+    std::vector<std::uint64_t> prefixes;
+    prefixes.reserve(n);
+    for (const auto& node : nodes_) prefixes.push_back(NamePrefix(*node));
     for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
       bool exchanged;
       do {
         exchanged = false;
         for (std::size_t i = 0; i + gap < n; ++i) {
-          if (OutOfOrder(*nodes_[i], *nodes_[i + gap], ascending)) {
+          const std::uint64_t a = prefixes[i], b = prefixes[i + gap];
+          const int c = a != b ? (a < b ? -1 : 1) : CompareNames(*nodes_[i], *nodes_[i + gap]);
+          if (ascending ? c > 0 : c < 0) {
+            std::swap(prefixes[i], prefixes[i + gap]);
             std::swap(nodes_[i], nodes_[i + gap]);
             exchanged = true;
           }

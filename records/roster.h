@@ -23,6 +23,8 @@ class Roster {
   // Inserts a copy right after the current position (position 1 when empty); the new node
   // becomes current. 0 done, 1 no memory for a node, 2 no memory for the record's copy.
   std::int16_t addRecord(const ChildRecord& record);
+  // The same, taking the record itself instead of a copy: 0 done, 1 no memory for a node.
+  std::int16_t addRecord(std::unique_ptr<ChildRecord> record);
   // 0 done, 2 no memory for the new copy, 3 no node given (position 0 or out of range).
   std::int16_t replaceRecord(std::uint32_t node, const ChildRecord& record);
   void goTo(std::uint32_t position);

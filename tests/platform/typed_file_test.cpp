@@ -61,6 +61,19 @@ TEST_F(TypedFileTest, ShortReadIsError100) {
   EXPECT_EQ(errors.place(), "reading MYINFO.400");
 }
 
+TEST_F(TypedFileTest, ReadsManyRecordsAtOnceAndShortIsError100) {
+  dir.writeFile("MYINFO.400", std::string(158, 'a') + std::string(158, 'b') + "c");
+  TypedFile f(dir.path(), "MyInfo.400", 158, errors);
+  ASSERT_EQ(f.reset(), 0);
+  std::vector<std::uint8_t> a(158), b(158);
+  const std::span<std::uint8_t> two[] = {a, b};
+  ASSERT_EQ(f.readRecords(two), 0);
+  EXPECT_EQ(a, std::vector<std::uint8_t>(158, 'a'));
+  EXPECT_EQ(b, std::vector<std::uint8_t>(158, 'b'));
+  ASSERT_EQ(f.seek(1), 0);
+  EXPECT_EQ(f.readRecords(two), err::ShortRead);
+}
+
 TEST_F(TypedFileTest, CreatesTheShortNameOwnerOnlyAndReadsBack) {
   TypedFile f(dir.path(), "Breloinfo.400", 158, errors);
   ASSERT_EQ(f.rewrite(), 0);

@@ -103,6 +103,19 @@ TEST_F(ChildFileTest, PartialLastRecordIsLeftPendingAndNotAdded) {
   EXPECT_EQ(dir.readFile("Breloinf.400"), image);
 }
 
+TEST_F(ChildFileTest, LoadsEveryRecordOfALargeFile) {
+  std::vector<ChildRecord> records;
+  for (int i = 0; i < 300; ++i) records.push_back(Child("child " + std::to_string(1000 - i)));
+  dir.writeFile("Breloinf.400", Image(records) + "x");
+  file.openChecked();
+  file.loadRoster(roster, current, lastStatus);
+  ASSERT_EQ(roster.count(), 300u);
+  EXPECT_EQ(Name(roster.at(1)), "child 1000");
+  EXPECT_EQ(Name(roster.at(300)), "child 999");
+  EXPECT_EQ(current, records.back());
+  EXPECT_EQ(errors.code(), 100);
+}
+
 TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
   file.createChecked();
   for (const char* name : {"Eve", "Dan", "Cid", "Bea", "Amy"}) roster.addRecord(Child(name));

@@ -122,6 +122,15 @@ TEST(Roster, AddInsertsAfterTheCurrentNodeAndMakesItCurrent) {
   EXPECT_EQ(roster.currentIndex(), 2u);
 }
 
+TEST(Roster, AddTakingTheRecordItselfBehavesAsAddingACopy) {
+  Roster roster = Of({Child("A"), Child("C")});
+  roster.goTo(1);
+  EXPECT_EQ(roster.addRecord(std::make_unique<ChildRecord>(Child("B"))), 0);
+  EXPECT_EQ(Field(roster, child::childName), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(roster.currentIndex(), 2u);
+  EXPECT_FALSE(roster.sorted());
+}
+
 TEST(Roster, ReplaceNeedsANodeAndKeepsItOtherwise) {
   Roster roster = Of({Child("A"), Child("B")});
   roster.sort(Roster::kNameKey, true);
