@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "records/child_record.h"
+#include "shell/commands.h"
+#include "tests/forms/forms_fixture.h"
+
+namespace forms_test {
+namespace {
+
+namespace child = records::child;
+
+constexpr std::int16_t kEdit = 301;
+constexpr std::int16_t kAdd = 304;
+
+class ChildCommandsTest : public FormsTest {
+ protected:
+  ChildCommandsTest() { state.childFile.createChecked(); }
+
+  std::string childFile() const {
+    std::ifstream in(state.childFile.path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::string nameInFile(std::size_t k) const {
+    const std::string file = childFile();
+    const auto length = static_cast<std::size_t>(static_cast<unsigned char>(file[k * 5033]));
+    return file.substr(k * 5033 + 1, length);
+  }
+  void add(std::string_view name, int leaveKey = key::Alt('S')) {
+    type(name);
+    press(leaveKey);
+    shell::RunCommand(state, kAdd);
+  }
+};
+
+TEST_F(ChildCommandsTest, AddsAreStoredInNameOrder) {
+  add("Zoe");
+  add("adam");
+  add("Bob");
+  ASSERT_EQ(childFile().size(), 3u * 5033);
+  EXPECT_EQ(nameInFile(0), "ADAM" + std::string(21, ' '));
+  EXPECT_EQ(nameInFile(1), "BOB" + std::string(22, ' '));
+  EXPECT_EQ(nameInFile(2), "ZOE" + std::string(22, ' '));
+  EXPECT_EQ(state.cancelFlag, 0);
+}
+
+TEST_F(ChildCommandsTest, AddLeftWithEscStoresNothing) {
+  add("Zoe", key::Esc);
+  EXPECT_EQ(state.roster.count(), 0u);
+  EXPECT_EQ(childFile(), "");
+}
+
+TEST_F(ChildCommandsTest, AddLeftWithF10StoresWhatWasTyped) {
+  add("Zoe", key::F10);
+  ASSERT_EQ(childFile().size(), 5033u);
+  EXPECT_EQ(nameInFile(0), "ZOE" + std::string(22, ' '));
+  EXPECT_EQ(childFile().substr(0, 5033),
+            std::string(state.roster.at(1).bytes().begin(), state.roster.at(1).bytes().end()));
+}
+
+TEST_F(ChildCommandsTest, EditStoresChangesOnSaveAndF10Only) {
+  add("Zoe");
+  add("Amy");
+  const std::string before = childFile();
+  struct Case {
+    int leaveKey;
+    bool stored;
+  } cases[] = {{key::Esc, false}, {key::F10, true}, {key::Alt('S'), true}};
+  for (const Case& c : cases) {
+    const std::string was = childFile();
+    press(key::Down);  // the second in the picker: ZOE
+    press(key::Enter);
+    press(key::Tab, 3);  // End Date
+    type(c.leaveKey == key::F10 ? "0101" : "0202");
+    press(c.leaveKey);
+    shell::RunCommand(state, kEdit);
+    const std::string file = childFile();
+    ASSERT_EQ(file.size(), 2u * 5033) << c.leaveKey;
+    EXPECT_EQ(file.substr(0, 5033), before.substr(0, 5033)) << c.leaveKey;  // AMY untouched
+    const std::string endDate = file.substr(5033 + child::endDate.offset, 11);
+    if (c.stored)
+      EXPECT_EQ(endDate, Stored(10, c.leaveKey == key::F10 ? "0101" : "0202", 10)) << c.leaveKey;
+    else
+      EXPECT_EQ(file, was) << c.leaveKey;
+  }
+}
+
+TEST_F(ChildCommandsTest, EndDateIsShownWhenTheChildIsEditedAgain) {
+  type("Zoe");
+  press(key::Tab, 3);
+  type("06301997");
+  press(key::Alt('S'));
+  shell::RunCommand(state, kAdd);
+  EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kEdit); }));  // one child: no picker
+  EXPECT_EQ(shownAt(56, 4, 10), "06/30/1997");
+}
+
+TEST_F(ChildCommandsTest, MedicalEscCommitsNothingEvenAfterSave) {
+  add("Zoe");
+  const std::string before = childFile();
+  type("Changed");
+  press(key::Alt('M'));
+  type("dr no");
+  press(key::Alt('S'));  // the medical window's Save
+  press(key::Alt('M'));
+  press(key::Esc);       // leaves the medical window with Esc
+  press(key::Alt('S'));  // the child form's Save
+  shell::RunCommand(state, kEdit);
+  EXPECT_EQ(childFile(), before);
+  EXPECT_EQ(state.cancelFlag, 0);  // cleared by the command
+}
+
+TEST_F(ChildCommandsTest, MedicalSaveIsStoredWithTheChild) {
+  type("Zoe");
+  press(key::Alt('M'));
+  press(key::Tab, 5);  // first DTP date
+  type("06011992");
+  press(key::Alt('S'));
+  press(key::Alt('S'));
+  shell::RunCommand(state, kAdd);
+  const std::string file = childFile();
+  ASSERT_EQ(file.size(), 5033u);
+  EXPECT_EQ(file.substr(child::dtpDate(1).offset, 11), Stored(10, "06011992", 10));
+  EXPECT_EQ(file.substr(child::dtpDate(2).offset, 11), Stored(10, "", 10));
+}
+
+}  // namespace
+}  // namespace forms_test
