@@ -48,14 +48,17 @@ void ReferenceSort(std::vector<ChildRecord>& v) {
 }
 
 TEST(Roster, NameOrderIsByteOrder) {
-  Roster roster = Of({Child("Zoe"), Child("adam"), Child("Bob"), Child("Anna"), Child("Ann")});
+  Roster roster = Of({Child("Zoe"), Child("adam"), Child("Elizabeth Smith"), Child("Bob"),
+                      Child("Anna"), Child("Elizabeth Jones"), Child("Ann")});
   roster.sort(Roster::kNameKey, true);
   EXPECT_TRUE(roster.sorted());
   EXPECT_EQ(Field(roster, child::childName),
-            (std::vector<std::string>{"Ann", "Anna", "Bob", "Zoe", "adam"}));
+            (std::vector<std::string>{"Ann", "Anna", "Bob", "Elizabeth Jones", "Elizabeth Smith",
+                                      "Zoe", "adam"}));
   roster.sort(Roster::kNameKey, false);
   EXPECT_EQ(Field(roster, child::childName),
-            (std::vector<std::string>{"adam", "Zoe", "Bob", "Anna", "Ann"}));
+            (std::vector<std::string>{"adam", "Zoe", "Elizabeth Smith", "Elizabeth Jones", "Bob",
+                                      "Anna", "Ann"}));
 }
 
 TEST(Roster, OutOfOrderComparesStoredBytesAndLengths) {
