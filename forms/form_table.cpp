@@ -85,25 +85,17 @@ long double RateAsReal48(long double rate) {
   }
 }
 
+// The number a field's text reads as; text that is not a number gives 0.
+template <typename Number>
+Number ReadNumber(std::string_view text) {
+  text = Trimmed(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  Number value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : Number{};
+}
+
 }  // namespace
-
-long ReadWholeNumber(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return 0;
-  return value;
-}
-
-long double ReadAmount(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;
-  return value;
-}
 
 std::string LoadText(const Binding& binding, std::span<const std::uint8_t> record) {
   switch (binding.rule) {
@@ -127,10 +119,11 @@ void StoreText(const Binding& binding, std::string_view text, std::span<std::uin
       records::StoreCut(record, binding.field, text);
       break;
     case StoreRule::LowByte:
-      record[binding.field.offset] = static_cast<std::uint8_t>(ReadWholeNumber(text) & 0xFF);
+      record[binding.field.offset] = static_cast<std::uint8_t>(ReadNumber<long>(text) & 0xFF);
       break;
     case StoreRule::RateFromReal48:
-      records::StoreExtended80(record, binding.field.offset, RateAsReal48(ReadAmount(text)));
+      records::StoreExtended80(record, binding.field.offset,
+                               RateAsReal48(ReadNumber<long double>(text)));
       break;
   }
 }

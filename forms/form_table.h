@@ -58,8 +58,4 @@ void StoreText(const Binding& binding, std::string_view text, std::span<std::uin
 void LoadFields(kit::Form& form, const FormTable& table, std::span<const std::uint8_t> record);
 void StoreFields(const kit::Form& form, const FormTable& table, std::span<std::uint8_t> record);
 
-// The number a field's text reads as; text that is not a number gives 0.
-long ReadWholeNumber(std::string_view text);
-long double ReadAmount(std::string_view text);
-
 }  // namespace forms

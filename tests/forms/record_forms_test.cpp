@@ -100,6 +100,15 @@ TEST_F(RecordFormsTest, EscAndF10LeaveRecordsAndFilesUntouched) {
   }
 }
 
+TEST_F(RecordFormsTest, F1ShowsNoHelpOnEitherForm) {
+  openFiles();
+  for (void (*run)(shell::AppState&) : {forms::RunProviderForm, forms::RunNotesForm}) {
+    press(key::F1);
+    EXPECT_TRUE(runOut([&] { run(state); }));
+    EXPECT_EQ(shownText().find("HELP"), std::string::npos);
+  }
+}
+
 TEST_F(RecordFormsTest, NotesFormScreen) {
   openFiles();
   state.notes.setCut(notes::noteLine3, "Closed on holidays");
