@@ -45,9 +45,9 @@ std::string_view WithoutBackslash(std::string_view line) {
   return line;
 }
 
-// Only entries that can be chosen answer to their accelerator.
+// Every entry with a key goes into the table, inactive ones too: the file decides.
 void AddAccelerator(std::vector<MenuAccelerator>& table, const MenuEntry& entry) {
-  if (entry.accelerator != 0 && entry.selectable())
+  if (entry.accelerator != 0)
     table.push_back(MenuAccelerator{entry.accelerator, entry.code});
 }
 

@@ -105,14 +105,16 @@ TEST(BuildMenuTest, BarPullDownsAndAccelerators) {
   ASSERT_EQ(menu.titles[2].items.size(), 1u);
   EXPECT_EQ(menu.titles[2].items[0].code, 9);  // its position in the entry list
 
-  // Titles first, then items, each in file order; the inactive Save has none.
-  ASSERT_EQ(menu.accelerators.size(), 3u);
+  // Titles first, then items, each in file order; the inactive Save keeps its key.
+  ASSERT_EQ(menu.accelerators.size(), 4u);
   EXPECT_EQ(menu.accelerators[0].key, 301);
   EXPECT_EQ(menu.accelerators[0].code, 200);
   EXPECT_EQ(menu.accelerators[1].key, 315);
   EXPECT_EQ(menu.accelerators[1].code, 100);
-  EXPECT_EQ(menu.accelerators[2].key, 301);
-  EXPECT_EQ(menu.accelerators[2].code, 9999);
+  EXPECT_EQ(menu.accelerators[2].key, 287);
+  EXPECT_EQ(menu.accelerators[2].code, 101);
+  EXPECT_EQ(menu.accelerators[3].key, 301);
+  EXPECT_EQ(menu.accelerators[3].code, 9999);
 }
 
 TEST(BuildMenuTest, FirstEntryIsAlwaysATitle) {

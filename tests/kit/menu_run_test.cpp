@@ -72,7 +72,7 @@ TEST_F(MenuRunTest, KeysChooseEntries) {
       {"Left wraps round the bar", {key::Left, key::Enter, key::Enter}, 9},
       {"accelerator: the title's entry comes first", {301}, 200},
       {"accelerator inside an open pull-down", {key::Enter, key::Down, key::F2}, 100},
-      {"inactive entries have no accelerator", {287, key::Esc}, 0},
+      {"an inactive entry's accelerator still answers", {287}, 101},
       {"inactive item's letter does nothing", {'F', 's', key::Esc}, 0},
       {"Esc on the bar", {key::Esc}, 0},
       {"Esc in a pull-down", {key::Enter, key::Esc}, 0},
