@@ -1,0 +1,7 @@
+#include "billing/billing.h"
+
+namespace billing {
+
+void RunInvoice(shell::AppState&) {}
+
+}  // namespace billing
