@@ -17,8 +17,7 @@ cmp -s "$MEDIUM/BreloMnu.400" "$dir/BreloMnu.400" || e2e_fail "the menu file dif
 
 tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION"
 e2e_start "$dir" xterm-mono "" ./Brelo4.Exe
-e2e_wait_for "File"
-e2e_wait_for "Edit"
+e2e_wait_for "File  Edit  Billing  Reports"
 e2e_keys M-x
 e2e_expect_eq "program exit code" 0 "$(e2e_wait_exit)"
 e2e_pass
