@@ -9,13 +9,13 @@ namespace {
 constexpr std::uint8_t kNoChildrenMessage = 1;
 
 kit::PickListSpec ChildListSpec(const AppState& state) {
-  kit::PickListSpec spec;
-  spec.window.frame = {47, 3, 70, 23};
-  spec.window.borderStyle = 2;
-  spec.window.title = state.provider.get(records::provider::dayCareName);
-  spec.window.closeMark = true;
-  spec.itemWidth = 22;
-  return spec;
+  kit::PickListSpec list;
+  list.window.frame = {47, 3, 70, 23};
+  list.window.borderStyle = 2;
+  list.window.title = state.provider.get(records::provider::dayCareName);
+  list.window.closeMark = true;
+  list.itemWidth = 22;
+  return list;
 }
 
 // Every child's name exactly as stored, trailing blanks included, in roster order.
