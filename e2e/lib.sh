@@ -39,7 +39,9 @@ e2e_start() {
   shift 3
   local env=(env TERM="$term" HOME="${E2E_HOME:-$HOME}")
   if [ -n "$fake" ]; then
-    env+=(LD_PRELOAD="$FAKETIME_LIB" FAKETIME="$fake" FAKETIME_DONT_RESET=1)
+    # The sanitizers of the test build refuse a library preloaded ahead of them.
+    env+=(LD_PRELOAD="$FAKETIME_LIB" FAKETIME="$fake" FAKETIME_DONT_RESET=1
+          ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
   fi
   local cmd
   printf -v cmd '%q ' "${env[@]}" "$@"

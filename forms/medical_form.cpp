@@ -26,8 +26,7 @@ kit::FormOptions MedicalFormOptions(shell::AppState& state, const kit::Window& w
   options.keys = state.formKeys;
   options.helpKey = true;
   options.help = [&ui = state.ui](int helpId) { ShowFieldHelp(ui, helpId); };
-  options.closeMarkCol = window.closeMarkCol();
-  options.closeMarkRow = window.closeMarkRow();
+  options.hitsCloseMark = [&window](int col, int row) { return window.hitsCloseMark(col, row); };
   return options;
 }
 

@@ -179,8 +179,7 @@ std::optional<int> Form::handleKey(int key) {
 
 std::optional<int> Form::handleClick() {
   const KeyEvent& click = ui_.lastEvent();
-  const bool hasCloseMark = options_.closeMarkCol != 0 || options_.closeMarkRow != 0;
-  if (hasCloseMark && click.col == options_.closeMarkCol && click.row == options_.closeMarkRow) {
+  if (options_.hitsCloseMark && options_.hitsCloseMark(click.col, click.row)) {
     ui_.setLastKey(key::CloseClick);
     return Escaped;
   }

@@ -60,8 +60,8 @@ struct FormOptions {
   FormKeys keys = FormKeys::Standard();
   bool helpKey = false;                  // F1 asks for the focused item's help
   std::function<void(int helpId)> help;  // the help hook
-  // A click here counts as Esc (a window's close mark); (0, 0) when none.
-  int closeMarkCol = 0, closeMarkRow = 0;
+  // True for a screen position on a window's close mark: a click there counts as Esc.
+  std::function<bool(int col, int row)> hitsCloseMark;
 };
 
 class Form {

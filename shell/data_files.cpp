@@ -20,6 +20,8 @@ void OpenNotesFile(AppState& state) {
 }
 
 void OpenChildFile(AppState& state) {
+  // A failure left by the driver or notes steps ends the run before the child file is touched.
+  state.errors.check();
   if (state.childFile.exists()) {
     state.childFile.openChecked();
     state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);

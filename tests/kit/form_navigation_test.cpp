@@ -86,6 +86,7 @@ TEST(FormNavigation, KeysButtonsAndClicksEndTheForm) {
        kit::Escaped,
        key::CloseClick},
       {"a close-mark code escapes", {{key::CloseClick}}, kit::Escaped, key::CloseClick},
+      {"a click on any cell of the mark escapes", {{key::LeftClick, 69, 2}}, kit::Escaped, key::CloseClick},
       {"a click elsewhere does nothing",
        {{key::LeftClick, 71, 2}, {key::F10}},
        kit::Finished,
@@ -95,8 +96,7 @@ TEST(FormNavigation, KeysButtonsAndClicksEndTheForm) {
     SCOPED_TRACE(c.name);
     Rig rig;
     kit::FormOptions options;
-    options.closeMarkCol = 70;
-    options.closeMarkRow = 2;
+    options.hitsCloseMark = [](int col, int row) { return col >= 69 && col <= 70 && row == 2; };
     kit::Form form(rig.ui, FourItems(), options);
     Script(rig, c.keys);
     EXPECT_EQ(form.run(), c.wantResult);
