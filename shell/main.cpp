@@ -1,4 +1,5 @@
 // brelo4: the daycare manager in the current directory. Takes no arguments.
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +32,9 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir) {
 }  // namespace
 
 int main() {
+  // A file-size limit then makes a write come up short, which is reported, instead of
+  // ending the program in the middle of a save.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
     auto lock = shell::InstanceLock::Acquire(dir);
