@@ -13,6 +13,16 @@ namespace {
 
 constexpr const char* kJobTitle = "BRELO 4";
 
+constexpr int kConnectTimeoutMs = 5000;
+
+bool ServerReachable() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kConnectTimeoutMs, nullptr);
+  if (!http) return false;
+  httpClose(http);
+  return true;
+}
+
 struct DestLookup {
   cups_dest_t* dest = nullptr;
   ~DestLookup() {
@@ -30,9 +40,7 @@ class CupsPort : public PrinterPort {
     found.dest = lookUp();
     if (!found.dest) {
       // No server to ask: not ready. A server without the queue: the job's start says so.
-      return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
-                 ? status::NotBusy | status::IoError
-                 : status::Ready;
+      return ServerReachable() ? status::Ready : status::NotBusy | status::IoError;
     }
     const char* state = option(found.dest, "printer-state");
     const char* reasons = option(found.dest, "printer-state-reasons");
@@ -46,9 +54,8 @@ class CupsPort : public PrinterPort {
     DestLookup found;
     found.dest = lookUp();
     if (!found.dest) {
-      if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-        return "The print server cannot be reached: " + lastError() + ".";
-      }
+      if (!ServerReachable())
+        return std::string("The print server ") + cupsServer() + " cannot be reached.";
       return queue_.empty() ? "CUPS has no default printer; name a queue in Printer.400."
                             : "CUPS has no printer named " + queue_ + ".";
     }
