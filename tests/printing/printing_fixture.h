@@ -103,4 +103,15 @@ inline void SetPayment(records::ChildRecord& c, int k, const std::string& date, 
   records::StoreReal48(slot, records::payment::amountPaid, paid);
 }
 
+// Amy Smith with payments in the given slots and her two totals.
+inline records::ChildRecord ChildWithPayments(std::initializer_list<int> slots) {
+  records::ChildRecord c = SampleChild("Amy Smith");
+  const char* dates[] = {"Jan 5, 1996", "Jan 12, 1996", "Jan 19, 1996", "Jan 26, 1996"};
+  int n = 0;
+  for (int k : slots) SetPayment(c, k, dates[n++ % 4], 40.0L + k);
+  c.setPaidYearToDate(records::RoundToReal48(172.5L));
+  c.setBalanceOwed(records::RoundToReal48(12.25L));
+  return c;
+}
+
 }  // namespace printing_testing

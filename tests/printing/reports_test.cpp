@@ -8,6 +8,7 @@
 
 namespace {
 
+using printing_testing::ChildWithPayments;
 using printing_testing::PrintingFixture;
 using printing_testing::SampleChild;
 using printing_testing::SampleProvider;
@@ -66,16 +67,6 @@ TEST(InformationSheet, ANewChildRecordWithALargeRate) {
       f.job().find("AGE               : 0" + std::string(26, ' ') + "Birthday :   -  -    \r\n"),
       std::string::npos);
   EXPECT_NE(f.job().find("Rate              : $1234.50      "), std::string::npos);
-}
-
-records::ChildRecord ChildWithPayments(std::initializer_list<int> slots) {
-  records::ChildRecord c = SampleChild("Amy Smith");
-  const char* dates[] = {"Jan 5, 1996", "Jan 12, 1996", "Jan 19, 1996", "Jan 26, 1996"};
-  int n = 0;
-  for (int k : slots) SetPayment(c, k, dates[n++ % 4], 40.0L + k);
-  c.setPaidYearToDate(records::RoundToReal48(172.5L));
-  c.setBalanceOwed(records::RoundToReal48(12.25L));
-  return c;
 }
 
 TEST(PaymentHistory, Layouts) {
