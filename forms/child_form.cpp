@@ -39,8 +39,11 @@ void RunChildForm(shell::AppState& state) {
     form.setValue(age, std::to_string(AgeFromBirthDate(form.value(birthDate), state.clock.now())));
   };
   {
+    // Under the medical window the Age field is hidden and must not be drawn over it; the
+    // rule is applied again as soon as the window closes.
+    bool medicalOpen = false;
     kit::KeyHookGuard ageHook(ui, [&](int& key) {
-      if (key == kit::key::Tab) applyAgeRule();
+      if (key == kit::key::Tab && !medicalOpen) applyAgeRule();
     });
     int result = 0;
     std::size_t focus = 0;
@@ -49,7 +52,9 @@ void RunChildForm(shell::AppState& state) {
       result = form.run(focus);
       focus = form.focus();
       if (result == kMedicalResult) {
+        medicalOpen = true;
         RunMedicalForm(state);
+        medicalOpen = false;
         continue;
       }
       // F10 saves as the Save button does: the caller stores the record on every result

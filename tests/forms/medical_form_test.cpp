@@ -97,6 +97,15 @@ TEST_F(MedicalFormTest, WindowGoesAndTheChildFormShowsAgain) {
   EXPECT_EQ(shownAt(17, 3, 3), "AMY");
 }
 
+// The child form's age rule still runs on Tab here, but its Age field lies under the
+// window and must not show through it.
+TEST_F(MedicalFormTest, TabLeavesTheChildFormsAgeFieldHidden) {
+  openMedical();
+  press(key::Tab);
+  EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
+  EXPECT_EQ(shownAt(3, 5, 75), std::string(75, ' '));
+}
+
 TEST_F(MedicalFormTest, StatusTextsStandOnTheWindowsLastRow) {
   struct Case {
     int tabs;
