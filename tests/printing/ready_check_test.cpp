@@ -46,12 +46,13 @@ TEST(PrinterReadyCheck, EscAbandonsTheJobWithNotAByteSentAndRepaints) {
   struct Case {
     const char* report;
     std::function<void(shell::AppState&)> print;
-    kit::Cell repaint;  // what fills column 30, row 10 afterwards
+    kit::Rect repainted;
+    kit::Cell repaint;  // what fills that rectangle afterwards
   };
   const Case cases[] = {
-      {"child list", printing::PrintChildList, {' ', 0x01}},
-      {"information sheet", printing::PrintInformationSheet, {219, 0x30}},
-      {"payment history", printing::PrintPaymentHistory, {' ', 0x01}},
+      {"child list", printing::PrintChildList, {1, 2, 80, 23}, {' ', 0x01}},
+      {"information sheet", printing::PrintInformationSheet, {20, 5, 60, 20}, {219, 0x30}},
+      {"payment history", printing::PrintPaymentHistory, {1, 2, 80, 23}, {' ', 0x01}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -65,8 +66,18 @@ TEST(PrinterReadyCheck, EscAbandonsTheJobWithNotAByteSentAndRepaints) {
     EXPECT_EQ(f.printer->jobsBegun(), 0);
     EXPECT_EQ(f.printer->allBytes(), "");
     EXPECT_EQ(f.backend.pending(), 0u);
-    EXPECT_EQ(f.ui.screen().at(30, 10), c.repaint);
-    EXPECT_EQ(f.ui.screen().at(1, 1).ch, 'x');
+    const kit::Screen& screen = f.ui.screen();
+    const kit::Rect& r = c.repainted;
+    for (int row = 1; row <= kit::kRows; ++row) {
+      for (int col = 1; col <= kit::kColumns; ++col) {
+        const bool inside = col >= r.left && col <= r.right && row >= r.top && row <= r.bottom;
+        if (inside) {
+          ASSERT_EQ(screen.at(col, row), c.repaint) << col << "," << row;
+        } else {
+          ASSERT_EQ(screen.at(col, row).ch, 'x') << col << "," << row;
+        }
+      }
+    }
   }
 }
 
