@@ -62,7 +62,9 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
     return CopyResult::SourceMissing;
 
   if (!to) return CopyResult::CannotCreate;
-  const mode_t mode = IsDataFileName(destination) ? 0600 : (info.st_mode & 0777);
+  // The owner may always write the copy, so that a later install can replace it even when
+  // the medium's files are read-only.
+  const mode_t mode = IsDataFileName(destination) ? 0600 : ((info.st_mode & 0777) | S_IWUSR);
   Fd out(::open(to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (!out.ok()) return CopyResult::CannotCreate;
   // A file that existed keeps its old bits through O_TRUNC; set them as for a new copy.

@@ -23,7 +23,8 @@ bool IsDataFileName(std::string_view name);
 
 // Copies `source` to `destination` (DOS names), replacing any file of that name, in
 // blocks of 2048 bytes. The copy of a data file is readable and writable by its owner
-// only; any other copy takes the source's permission bits, so programs stay runnable.
+// only; any other copy takes the source's permission bits, so programs stay runnable, and
+// is writable by its owner.
 // A read or write that fails for another reason than a full disk throws
 // platform::RunError.
 CopyResult CopyFile(std::string_view source, std::string_view destination, const Drives& drives);

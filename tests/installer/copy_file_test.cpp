@@ -105,5 +105,14 @@ TEST_F(CopyFileTest, ProgramsStayRunnableAndDataFilesArePrivate) {
   EXPECT_EQ(Machine::Mode(machine.home() / "MyInfo.400"), 0600u);
 }
 
+TEST_F(CopyFileTest, CopiesFromAReadOnlyMediumStayWritableByTheirOwner) {
+  Machine::Write(machine.medium() / "Brelo4.Exe", "program", 0555);
+  Machine::Write(machine.medium() / "Brelo4.Doc", "manual", 0444);
+  EXPECT_EQ(CopyFile("A:\\Brelo4.Exe", "C:\\Brelo4.Exe", machine.drives()), CopyResult::Copied);
+  EXPECT_EQ(CopyFile("A:\\Brelo4.Doc", "C:\\Brelo4.txt", machine.drives()), CopyResult::Copied);
+  EXPECT_EQ(Machine::Mode(machine.home() / "Brelo4.Exe"), 0755u);
+  EXPECT_EQ(Machine::Mode(machine.home() / "Brelo4.txt"), 0644u);
+}
+
 }  // namespace
 }  // namespace installer

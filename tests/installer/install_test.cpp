@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "tests/installer/medium_fixture.h"
 
 namespace installer {
@@ -26,6 +30,18 @@ TEST(Install, MakesTheDirectoryAndCopiesTheWholeList) {
   EXPECT_EQ(Machine::Read(dir / "Breloinf.400"), "content of BreloInf.400");
   EXPECT_EQ(Machine::Mode(dir / "Brelo4.Exe"), 0755u);
   EXPECT_EQ(Machine::Mode(dir / "BreloNot.400"), 0600u);
+
+  // The destination names, exactly as the copy list spells them, in its order.
+  const std::vector<std::string> names{"Brelo4.Exe",   "Breloinf.400", "BreloMnu.400", "MyInfo.400",
+                                       "Brelo4.txt",   "BreloNot.400", "NewPrnt.400",  "Xfer4.Exe",
+                                       "CurrPrnt.400", "PrintLst.400", "File_Id.Diz"};
+  std::vector<std::string> reported;
+  for (const FileReport& f : report.files) reported.emplace_back(f.name);
+  EXPECT_EQ(reported, names);
+  std::set<std::string> installed;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    installed.insert(entry.path().filename().string());
+  EXPECT_EQ(installed, std::set<std::string>(names.begin(), names.end()));
 }
 
 TEST(Install, MakesMissingParentsAndUsesAnExistingDirectoryOfAnotherCase) {
