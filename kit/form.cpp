@@ -143,7 +143,8 @@ std::optional<int> Form::handleKey(int key) {
   for (const ItemSpec& item : items_)
     if (item.kind == ItemKind::Button && item.active && item.hotKey != 0 && item.hotKey == key)
       return item.result;
-  if (key == key::LeftClick) return handleClick();
+  // A quick second click reaches us as a double click alone; it acts as a click.
+  if (key == key::LeftClick || key == key::DoubleClick) return handleClick();
   if (!hasFocus()) return std::nullopt;
 
   const ItemSpec& item = items_[focus_];
