@@ -68,9 +68,12 @@ TEST(Program, EscOnTheMenuThenTheExitCommandEndsTheRun) {
     EXPECT_EQ(end.exitCode, 0) << c.what;
     EXPECT_TRUE(end.message.empty()) << c.what;
     EXPECT_EQ(f.backend.pending(), 0u) << c.what;
+    for (int row = 1; row <= kit::kRows; ++row)
+      EXPECT_EQ(Row(f.ui.screen(), row), std::string(kit::kColumns, ' ')) << c.what << row;
     EXPECT_EQ(f.ui.screen().at(1, 1), (kit::Cell{' ', 0x07})) << c.what;
     EXPECT_EQ(f.ui.screen().cursorCol(), 1);
     EXPECT_EQ(f.ui.screen().cursorRow(), 1);
+    EXPECT_EQ(f.ui.screen().cursorShape(), kit::CursorShape::Underline) << c.what;
     EXPECT_FALSE(f.state.providerFile.isOpen());
   }
 }
