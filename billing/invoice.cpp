@@ -1,7 +1,79 @@
+#include "billing/invoice.h"
+
 #include "billing/billing.h"
+#include "forms/forms.h"
+#include "kit/keys.h"
+#include "printing/printing.h"
+#include "shell/shell.h"
 
 namespace billing {
 
-void RunInvoice(shell::AppState&) {}
+namespace {
+
+kit::FormOptions InvoiceOptions(shell::AppState& state) {
+  kit::FormOptions options;
+  options.keys = state.formKeys;
+  options.helpKey = true;
+  options.help = [&ui = state.ui](int helpId) { forms::ShowFieldHelp(ui, helpId); };
+  return options;
+}
+
+void SetStartingValues(kit::Form& invoice, const shell::AppState& state) {
+  const records::ChildRecord& child = state.currentChild;
+  invoice.setValue(field::childName, child.get(records::child::childName));
+  invoice.setValue(field::amountDue, AmountFieldText(IsWeekly(child) ? child.rateAmount() : 0.0L));
+  invoice.setValue(field::amountPastDue, AmountFieldText(child.balanceOwed()));
+  for (int k = 1; k <= kNoteLines; ++k)
+    invoice.setValue(field::firstNoteLine + static_cast<std::size_t>(k - 1),
+                     state.notes.get(records::notes::line(k)));
+}
+
+void RefuseFullRecord(shell::AppState& state) {
+  shell::ShowProblem(state.ui, {" ", " All 53 payment entries of this child's record are in use.",
+                                " No more invoices can be saved for this child.",
+                                " Nothing was changed or printed.", " "});
+}
+
+}  // namespace
+
+void RunInvoice(shell::AppState& state) {
+  shell::ChooseChild(state);
+  if (state.cancelFlag != 0) return;
+  if (!HasRoomForPayment(state.currentChild)) {
+    RefuseFullRecord(state);
+    return;
+  }
+  kit::Screen& screen = state.ui.screen();
+  DrawInvoiceFrame(screen);
+  if (!printing::PrinterReadyCheck(state, false)) return;
+  DrawProviderData(screen, state.provider);
+
+  const bool hourly = IsHourly(state.currentChild);
+  WeeklyHours week;
+  if (hourly) week = RunWeeklyHours(state);
+
+  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
+  const kit::KeyHookGuard hook(state.ui,
+                               [&](int& key) { InvoiceKeyHook(invoice, state.currentChild, key); });
+  SetStartingValues(invoice, state);
+  if (hourly) {
+    invoice.setValue(field::hoursWatched, week.total);
+    invoice.setActive(field::hoursWatched, true);
+  }
+
+  const int result = invoice.run();
+  state.formResult = static_cast<std::uint8_t>(result);
+  if (result != kit::Finished) {
+    state.printer.abandonJob();
+    return;
+  }
+  int tab = kit::key::Tab;
+  state.ui.callKeyHook(tab);
+  const InvoiceValues values = ValuesOf(invoice, week.hours);
+  // The payment is stored once, whatever becomes of the printout.
+  RecordPayment(state, values);
+  PrintInvoiceWithRetry(state, values);
+  shell::SaveRoster(state);
+}
 
 }  // namespace billing

@@ -1,0 +1,100 @@
+// The pieces of the invoice command: its form tables, the amounts kept in step while the
+// form runs, the payment entry it records and the page it prints.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/form.h"
+#include "platform/clock.h"
+#include "records/child_record.h"
+#include "shell/app_state.h"
+
+namespace billing {
+
+// Positions of the invoice form's items, in tab order.
+namespace field {
+constexpr std::size_t childName = 0;
+constexpr std::size_t periodFrom = 1;
+constexpr std::size_t periodThrough = 2;
+constexpr std::size_t hoursWatched = 3;
+constexpr std::size_t amountDue = 4;
+constexpr std::size_t amountPastDue = 5;
+constexpr std::size_t total = 6;
+constexpr std::size_t amountPaid = 7;
+constexpr std::size_t balanceOwed = 8;
+constexpr std::size_t firstNoteLine = 9;  // lines 1 to 4 follow one another
+}  // namespace field
+
+inline constexpr int kNoteLines = 4;
+inline constexpr int kContinueResult = 11;
+
+// The invoice form's items at their screen positions, and the weekly-hours window's
+// seven hour fields and its Continue button at positions inside the window.
+std::vector<kit::ItemSpec> InvoiceFormItems();
+std::vector<kit::ItemSpec> WeeklyHoursItems();
+
+// The rate unit tests: the whole word "HOURLY" (weekly-hours window, hours on the page),
+// the whole word "WEEKLY" (Amount Due starts at the rate), and the looser test of the
+// calculation, a first character "H".
+bool IsHourly(const records::ChildRecord& child);
+bool IsWeekly(const records::ChildRecord& child);
+bool PaidByTheHour(const records::ChildRecord& child);
+
+// A money field's number: what its text shows, as it is once stored in six bytes; text
+// that is no number reads as 0. And the text a field is given for a value: two decimals
+// after rounding to six bytes, the whole value even when it is wider than the field.
+long double ReadAmount(std::string_view text);
+std::string AmountFieldText(long double value);
+
+// The weekly total of the seven hour texts, added Monday first.
+long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours);
+
+// On Tab or F10: Total, then Balance Owed, then for a child paid by the hour Amount Due,
+// in that order, so Total and Balance use the Amount Due shown before the key.
+void InvoiceKeyHook(kit::Form& invoice, const records::ChildRecord& child, int key);
+
+// What the invoice form and the weekly-hours window held when the form ended.
+struct InvoiceValues {
+  std::string periodFrom, periodThrough;  // picture digits
+  std::string hoursWatched, amountDue, amountPastDue, total, amountPaid, balanceOwed;
+  std::array<std::string, kNoteLines> noteLines;
+  std::array<std::string, records::kWeekdays> weekdayHours;  // Monday first
+};
+InvoiceValues ValuesOf(const kit::Form& invoice,
+                       const std::array<std::string, records::kWeekdays>& weekdayHours);
+
+// "Sep 30, 1996": month abbreviation, day without leading zero, four-digit year.
+std::string EntryDateText(const platform::DateTime& date);
+
+// True when the child's record has a free slot for one more payment entry.
+bool HasRoomForPayment(const records::ChildRecord& child);
+
+// Writes the next payment entry, the balance owed and the paid-to-date total into
+// state.currentChild and hands the record to the roster's current node.
+void RecordPayment(shell::AppState& state, const InvoiceValues& invoice);
+
+// Writes the whole page through state.printer, ending with the form feed.
+void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice);
+
+// Prints the page; when the printout fails, tells the user at once and offers it again
+// until it gets through or the user gives up. True when the page got through.
+bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice);
+
+// The invoice's screen: the frame, the three boxes, then (once the printer is ready) the
+// provider's data and the status text.
+void DrawInvoiceFrame(kit::Screen& screen);
+void DrawProviderData(kit::Screen& screen, const records::ProviderRecord& provider);
+
+// Runs the weekly-hours window. Returns the seven hour texts, and the weekly total when
+// the window was left with Continue or F10 (empty text when left with Esc).
+struct WeeklyHours {
+  std::array<std::string, records::kWeekdays> hours;
+  std::string total;
+};
+WeeklyHours RunWeeklyHours(shell::AppState& state);
+
+}  // namespace billing

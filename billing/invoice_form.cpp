@@ -1,0 +1,129 @@
+#include <cstdlib>
+
+#include "billing/invoice.h"
+#include "forms/form_table.h"
+#include "kit/field_editing.h"
+#include "kit/keys.h"
+#include "printing/format.h"
+#include "records/picture.h"
+
+namespace billing {
+
+namespace {
+
+constexpr int kDateHelp = 40;
+constexpr int kThroughHelp = 41;
+constexpr int kProvidedHelp = 39;
+constexpr int kHoursHelp = 42;
+constexpr int kPaidHelp = 43;
+constexpr int kNotesHelp = 44;
+
+kit::ItemSpec AmountItem(std::string label, int col, int row, int integerDigits, int helpId) {
+  kit::ItemSpec item;
+  item.kind = kit::ItemKind::Amount;
+  item.label = std::move(label);
+  item.col = col;
+  item.row = row;
+  item.integerDigits = integerDigits;
+  item.decimals = 2;
+  item.width = integerDigits + 3;
+  item.helpId = helpId;
+  return item;
+}
+
+}  // namespace
+
+std::vector<kit::ItemSpec> InvoiceFormItems() {
+  kit::ItemSpec hours = AmountItem(" Hours Watched   : ", 25, 7, 2, kHoursHelp);
+  hours.active = false;
+  std::vector<kit::ItemSpec> items{
+      forms::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp),
+      forms::PictureItem(" Period Covered  : ", 25, 5, records::kDatePicture, kDateHelp),
+      forms::PictureItem(" Through ", 50, 5, records::kDatePicture, kThroughHelp),
+      hours,
+      AmountItem(" Amount Due      :  $", 27, 10, 3, kProvidedHelp),
+      AmountItem(" Amount Past Due :  $", 27, 11, 3, kProvidedHelp),
+      AmountItem(" Amount Total    :  $", 27, 12, 3, kProvidedHelp),
+      AmountItem(" Amount Paid     :  $", 27, 14, 3, kPaidHelp),
+      AmountItem(" Balance Owed    :  $", 27, 16, 3, kProvidedHelp),
+  };
+  for (int k = 1; k <= kNoteLines; ++k)
+    items.push_back(
+        forms::TextItem("Line " + std::to_string(k) + " : ", 15, 18 + k, 45, kNotesHelp));
+  return items;
+}
+
+std::vector<kit::ItemSpec> WeeklyHoursItems() {
+  static constexpr const char* kDays[records::kWeekdays] = {
+      "MONDAY    : ", "TUESDAY   : ", "WEDNESDAY : ", "THURSDAY  : ",
+      "FRIDAY    : ", "SATURDAY  : ", "SUNDAY    : "};
+  std::vector<kit::ItemSpec> items;
+  for (std::size_t d = 0; d < records::kWeekdays; ++d) {
+    kit::ItemSpec day = AmountItem(kDays[d], 14, 2 + 2 * static_cast<int>(d), 4, 0);
+    day.eraseOnFirstKey = true;
+    items.push_back(day);
+  }
+  items.push_back(forms::ButtonItem("Continue", 13, 16, kContinueResult, 0));
+  return items;
+}
+
+bool IsHourly(const records::ChildRecord& child) {
+  return child.get(records::child::ratePer) == "HOURLY";
+}
+
+bool IsWeekly(const records::ChildRecord& child) {
+  return child.get(records::child::ratePer) == "WEEKLY";
+}
+
+bool PaidByTheHour(const records::ChildRecord& child) {
+  const std::string unit = child.get(records::child::ratePer);
+  return !unit.empty() && unit.front() == 'H';
+}
+
+long double ReadAmount(std::string_view text) {
+  if (!kit::field::IsNumber(text)) return 0.0L;
+  const std::string number(kit::field::TrimBlanks(text));
+  return records::RoundToReal48(std::strtold(number.c_str(), nullptr));
+}
+
+std::string AmountFieldText(long double value) {
+  return printing::AmountText(records::RoundToReal48(value), 2);
+}
+
+long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours) {
+  long double sum = 0.0L;
+  for (const std::string& day : hours) sum += ReadAmount(day);
+  return records::RoundToReal48(sum);
+}
+
+void InvoiceKeyHook(kit::Form& invoice, const records::ChildRecord& child, int key) {
+  if (key != kit::key::Tab && key != kit::key::F10) return;
+  const auto read = [&](std::size_t i) { return ReadAmount(invoice.value(i)); };
+  invoice.setValue(field::total,
+                   AmountFieldText(read(field::amountDue) + read(field::amountPastDue)));
+  invoice.setValue(field::balanceOwed,
+                   AmountFieldText(read(field::total) - read(field::amountPaid)));
+  if (PaidByTheHour(child))
+    invoice.setValue(field::amountDue,
+                     AmountFieldText(read(field::hoursWatched) * child.rateAmount()));
+}
+
+InvoiceValues ValuesOf(const kit::Form& invoice,
+                       const std::array<std::string, records::kWeekdays>& weekdayHours) {
+  InvoiceValues v;
+  v.periodFrom = invoice.value(field::periodFrom);
+  v.periodThrough = invoice.value(field::periodThrough);
+  v.hoursWatched = invoice.value(field::hoursWatched);
+  v.amountDue = invoice.value(field::amountDue);
+  v.amountPastDue = invoice.value(field::amountPastDue);
+  v.total = invoice.value(field::total);
+  v.amountPaid = invoice.value(field::amountPaid);
+  v.balanceOwed = invoice.value(field::balanceOwed);
+  for (int k = 0; k < kNoteLines; ++k)
+    v.noteLines[static_cast<std::size_t>(k)] =
+        invoice.value(field::firstNoteLine + static_cast<std::size_t>(k));
+  v.weekdayHours = weekdayHours;
+  return v;
+}
+
+}  // namespace billing

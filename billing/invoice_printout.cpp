@@ -1,0 +1,116 @@
+#include <array>
+
+#include "billing/invoice.h"
+#include "printing/format.h"
+#include "records/picture.h"
+
+namespace billing {
+
+namespace {
+
+// The walk stops at slot 52; slot 53 is never listed.
+constexpr int kLastListedSlot = 52;
+
+std::string Amt(long double x) {
+  return printing::RightJustify(printing::AmountText(x, 2), 6, ' ');
+}
+
+std::string ReceiptCell(const records::ChildRecord& child, int s) {
+  const auto slot = child.slot(s);
+  return printing::LeftJustify(records::ReadString(slot, records::payment::entryDate), 14, ' ') +
+         "       $" + Amt(records::ReadReal48(slot, records::payment::amountPaid));
+}
+
+void WriteReceiptRows(platform::PrinterStream& p, const records::ChildRecord& child) {
+  for (int s = 1; !child.slotFree(s);) {
+    p.write(ReceiptCell(child, s) + std::string(11, ' '));
+    ++s;
+    if (!child.slotFree(s)) {
+      p.write(ReceiptCell(child, s));
+      p.endLine();
+    }
+    if (s == kLastListedSlot) break;
+    ++s;
+  }
+  p.endLine();
+}
+
+}  // namespace
+
+void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice) {
+  namespace pv = records::provider;
+  const records::ChildRecord& child = state.currentChild;
+  const records::ProviderRecord& provider = state.provider;
+  const std::string blockStart = state.currentDriver.blockStartCodes();
+  const std::string blockEnd = state.currentDriver.blockEndCodes();
+  platform::PrinterStream& p = state.printer;
+  const auto line = [&p](const std::string& text) {
+    p.write(text);
+    p.endLine();
+  };
+
+  line(blockStart + provider.get(pv::dayCareName));
+  line(provider.get(pv::providerName));
+  line(provider.get(pv::providerAddress));
+  line(provider.get(pv::providerCity) + "  " + provider.get(pv::providerState) + "  " +
+       provider.get(pv::providerZip));
+  line(records::PictureMerge(provider.get(pv::providerPhone), records::kPhonePicture, ' '));
+  line(blockEnd);
+  line("Childs Name     : " + child.get(records::child::childName));
+  line("");
+  line(
+      "Period Covered  : " + records::PictureMerge(invoice.periodFrom, records::kDatePicture, ' ') +
+      "  Through   : " + records::PictureMerge(invoice.periodThrough, records::kDatePicture, ' '));
+  line("");
+
+  // An hourly child's page carries the hours of the entry just recorded beside the amounts.
+  const bool hourly = IsHourly(child);
+  std::array<long double, records::kWeekdays> day{};
+  const int k = child.paymentCount();
+  if (hourly && k >= 1 && k <= static_cast<int>(records::kPaymentSlots))
+    for (std::size_t d = 0; d < records::kWeekdays; ++d)
+      day[d] = records::ReadSingle(child.slot(k), records::payment::hours + 4 * d);
+  struct AmountLine {
+    const char* label;
+    const std::string& value;
+    const char* firstDay;
+    long double firstHours;
+    const char* secondDay;
+    long double secondHours;
+  };
+  const AmountLine amounts[] = {
+      {"Amount Due      : $", invoice.amountDue, "Monday    : ", day[0], "Friday    : ", day[4]},
+      {"Amount Past Due : $", invoice.amountPastDue, "Tuesday   : ", day[1],
+       "Saturday  : ", day[5]},
+      {"Total Due       : $", invoice.total, "Wednesday : ", day[2], "Sunday    : ", day[6]},
+      {"Amount Paid     : $", invoice.amountPaid, "Thursday  : ", day[3],
+       "TOTAL     : ", ReadAmount(invoice.hoursWatched)},
+  };
+  for (const AmountLine& a : amounts) {
+    std::string text = a.label + Amt(ReadAmount(a.value));
+    if (hourly)
+      text += "     " + std::string(a.firstDay) + Amt(a.firstHours) + "     " + a.secondDay +
+              Amt(a.secondHours);
+    line(text);
+  }
+  line("Balance Owed    : $" + Amt(ReadAmount(invoice.balanceOwed)));
+
+  const std::string rule(80, '_');
+  line(rule);
+  line("Date                 Amount            Date                 Amount");
+  line(rule);
+  WriteReceiptRows(p, child);
+  line(rule);
+  line("");
+  line("Total Amount Paid Year To Date : $" + Amt(child.paidYearToDate()));
+  line("Total Amount Outstanding       : $" + Amt(child.balanceOwed()));
+  line("");
+  p.write(blockStart);
+  for (const std::string& note : invoice.noteLines) line(note);
+  line("");
+  line("Please Keep These Reciepts For Tax Purposes");
+  line(blockEnd);
+  p.formFeed();
+}
+
+}  // namespace billing

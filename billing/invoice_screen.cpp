@@ -1,0 +1,40 @@
+#include "billing/invoice.h"
+
+namespace billing {
+
+namespace {
+
+constexpr std::uint8_t kFrameAttr = 14;
+constexpr std::uint8_t kTextAttr = 15;
+
+struct ProviderText {
+  records::StringField field;
+  int col, row;
+};
+
+constexpr ProviderText kProviderTexts[] = {
+    {records::provider::dayCareName, 47, 10},     {records::provider::providerName, 47, 11},
+    {records::provider::providerAddress, 47, 12}, {records::provider::providerCity, 47, 13},
+    {records::provider::providerState, 67, 13},   {records::provider::providerZip, 70, 13},
+    {records::provider::licenseNumber, 47, 14},   {records::provider::providerPhone, 47, 15},
+    {records::provider::providerSsn, 47, 16},
+};
+
+}  // namespace
+
+void DrawInvoiceFrame(kit::Screen& screen) {
+  const kit::Rect frame{2, 2, 78, 24};
+  screen.fill({frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, ' ', kFrameAttr);
+  screen.box(frame, 2, kFrameAttr, " Invoice ", kFrameAttr);
+  screen.box({4, 9, 35, 17}, 1, kFrameAttr);
+  screen.box({45, 9, 76, 17}, 1, kFrameAttr);
+  screen.box({4, 18, 76, 23}, 1, kFrameAttr);
+}
+
+void DrawProviderData(kit::Screen& screen, const records::ProviderRecord& provider) {
+  for (const ProviderText& text : kProviderTexts)
+    screen.write(text.col, text.row, provider.get(text.field), kTextAttr);
+  screen.write(16, 24, "Press ESC to Cancel - F10 To Save And Print", kTextAttr);
+}
+
+}  // namespace billing

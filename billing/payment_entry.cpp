@@ -1,0 +1,44 @@
+#include <array>
+
+#include "billing/invoice.h"
+
+namespace billing {
+
+std::string EntryDateText(const platform::DateTime& date) {
+  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
+  return std::string(kMonths[static_cast<std::size_t>(month - 1)]) + " " +
+         std::to_string(date.day) + ", " + std::to_string(date.year);
+}
+
+bool HasRoomForPayment(const records::ChildRecord& child) {
+  const int count = child.paymentCount();
+  return count >= 0 && count < static_cast<int>(records::kPaymentSlots);
+}
+
+void RecordPayment(shell::AppState& state, const InvoiceValues& invoice) {
+  namespace pay = records::payment;
+  records::ChildRecord& child = state.currentChild;
+  const auto k = static_cast<std::int16_t>(child.paymentCount() + 1);
+  child.setPaymentCount(k);
+  const auto slot = child.slot(k);
+
+  records::StoreCut(slot, pay::entryDate, EntryDateText(state.clock.now()));
+  const bool hourly = IsHourly(child);
+  for (std::size_t d = 0; d < records::kWeekdays; ++d) {
+    const float hours = hourly ? static_cast<float>(ReadAmount(invoice.weekdayHours[d])) : 0.0f;
+    records::StoreSingle(slot, pay::hours + 4 * d, hours);
+  }
+  records::StoreCut(slot, pay::periodFrom, invoice.periodFrom);
+  records::StoreCut(slot, pay::periodThrough, invoice.periodThrough);
+
+  const long double paid = ReadAmount(invoice.amountPaid);
+  child.setBalanceOwed(ReadAmount(invoice.balanceOwed));
+  records::StoreReal48(slot, pay::amountPaid, paid);
+  child.setPaidYearToDate(child.paidYearToDate() + paid);
+
+  state.lastStatus = state.roster.replaceRecord(state.roster.currentNode(), child);
+}
+
+}  // namespace billing

@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <sstream>
+
+#include "billing/invoice.h"
+#include "kit/keys.h"
+#include "kit/window.h"
+#include "shell/shell.h"
+
+namespace billing {
+
+namespace {
+
+constexpr int kTryAgainResult = 12;
+constexpr int kSkipResult = 13;
+constexpr std::uint8_t kBoxAttr = 0x70;
+constexpr std::size_t kTextWidth = 56;
+
+constexpr const char* kNotReady =
+    "The printer is not ready: it is off line, out of paper or switched off.";
+
+// A space, then the words in lines of at most kTextWidth characters.
+void AddWrapped(std::vector<std::string>& lines, const std::string& text) {
+  std::istringstream words(text);
+  std::string word, line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > kTextWidth) {
+      lines.push_back(" " + line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(" " + line);
+}
+
+// The box that tells what went wrong and asks whether to print again. True: try again.
+bool OfferRetry(shell::AppState& state, const std::string& problem) {
+  std::vector<std::string> lines{" The invoice did not reach the printer."};
+  AddWrapped(lines, problem);
+  lines.push_back(" The payment is saved. Print the invoice again?");
+  std::size_t inner = 0;
+  for (const std::string& line : lines) inner = std::max(inner, line.size() + 1);
+  const int width = static_cast<int>(inner) + 2;
+  const int height = static_cast<int>(lines.size()) + 4;
+  const int left = (kit::kColumns - width) / 2 + 1;
+  const int top = (kit::kRows - height) / 2 + 1;
+
+  kit::WindowSpec spec;
+  spec.frame = {left, top, left + width - 1, top + height - 1};
+  spec.borderStyle = 4;
+  spec.borderAttr = spec.titleAttr = spec.interiorAttr = kBoxAttr;
+  spec.title = " PRINTER ";
+  const kit::Window window(state.ui, spec);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    state.ui.screen().write(window.screenCol(1), window.screenRow(1 + static_cast<int>(i)),
+                            lines[i], kBoxAttr);
+
+  kit::ItemSpec tryAgain;
+  tryAgain.kind = kit::ItemKind::Button;
+  tryAgain.label = " ~T~ry again ";
+  tryAgain.row = static_cast<int>(lines.size()) + 2;
+  tryAgain.col = width / 2 - 13;
+  tryAgain.result = kTryAgainResult;
+  tryAgain.hotKey = kit::key::Alt('T');
+  kit::ItemSpec skip = tryAgain;
+  skip.label = " ~S~kip ";
+  skip.col = width / 2 + 3;
+  skip.result = kSkipResult;
+  skip.hotKey = kit::key::Alt('S');
+
+  kit::FormOptions options;
+  options.originCol = spec.frame.left;
+  options.originRow = spec.frame.top;
+  options.keys = state.formKeys;
+  kit::Form form(state.ui, {tryAgain, skip}, options);
+  return form.run() == kTryAgainResult;
+}
+
+// One attempt at the page. Empty when it got through, otherwise what went wrong.
+std::string PrintOnce(shell::AppState& state, const InvoiceValues& invoice, bool jobBegun) {
+  platform::PrinterStream& printer = state.printer;
+  if (!printer.ready()) {
+    printer.abandonJob();
+    return kNotReady;
+  }
+  if (!jobBegun) {
+    printer.beginJob();
+    if (printer.failed()) {
+      std::string problem = printer.failure();
+      printer.abandonJob();
+      return problem;
+    }
+  }
+  PrintInvoice(state, invoice);
+  return printer.failed() ? printer.failure() : std::string();
+}
+
+}  // namespace
+
+bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice) {
+  // The first attempt uses the job the readiness check began before the form was shown.
+  for (bool jobBegun = true;; jobBegun = false) {
+    const std::string problem = PrintOnce(state, invoice, jobBegun);
+    if (problem.empty()) return true;
+    shell::AlertBeep(state.ui);
+    if (!OfferRetry(state, problem)) return false;
+  }
+}
+
+}  // namespace billing

@@ -1,0 +1,137 @@
+// The invoice without a terminal: scripted keys, a printer in memory, a fixed clock and a
+// fresh working directory holding the child file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "billing/invoice.h"
+#include "kit/headless.h"
+#include "kit/keys.h"
+#include "platform/clock.h"
+#include "records/child_record.h"
+#include "records/real48.h"
+#include "shell/app_state.h"
+#include "shell/colours.h"
+#include "shell/shell.h"
+#include "tests/support/golden.h"
+#include "tests/support/memory_printer.h"
+#include "tests/support/temp_dir.h"
+
+namespace billing_test {
+
+namespace key = kit::key;
+
+inline std::string Bytes(const records::ChildRecord& child) {
+  return std::string(child.bytes().begin(), child.bytes().end());
+}
+
+// The day care's record as its form stores it.
+inline records::ProviderRecord Provider() {
+  namespace p = records::provider;
+  records::ProviderRecord r;
+  r.setCut(p::dayCareName, "SUNNY DAYS DAYCARE");
+  r.setCut(p::providerName, "ANN BAKER");
+  r.setCut(p::providerAddress, "12 ELM STREET");
+  r.setCut(p::providerCity, "SPRINGFIELD");
+  r.setCut(p::providerState, "IL");
+  r.setCut(p::providerZip, "62701");
+  r.setCut(p::licenseNumber, "DC-4411");
+  r.setCut(p::providerPhone, "12175550123");
+  r.setCut(p::providerSsn, "123456789");
+  return r;
+}
+
+inline records::NotesRecord Notes() {
+  records::NotesRecord n;
+  n.setCut(records::notes::line(1), "THANK YOU FOR YOUR PAYMENT");
+  n.setCut(records::notes::line(2), "CLOSED ON LABOR DAY");
+  n.setCut(records::notes::line(3), "");
+  n.setCut(records::notes::line(4), "PAYMENT IS DUE ON MONDAYS");
+  return n;
+}
+
+// A new child as the child form stores one, with a rate and a unit.
+inline records::ChildRecord Child(const std::string& name, long double rate,
+                                  const std::string& unit, long double balanceOwed = 0) {
+  records::ChildRecord c = records::ChildRecord::NewChild();
+  c.setPadded(records::child::childName, name);
+  c.setRateAmount(records::RoundToReal48(rate));
+  c.setCut(records::child::ratePer, unit);
+  if (balanceOwed != 0) c.setBalanceOwed(records::RoundToReal48(balanceOwed));
+  return c;
+}
+
+// Payment slot k as an earlier invoice wrote it, counted in paymentCount.
+inline void AddPayment(records::ChildRecord& c, const std::string& date, long double paid) {
+  const auto k = static_cast<std::int16_t>(c.paymentCount() + 1);
+  c.setPaymentCount(k);
+  auto slot = c.slot(k);
+  records::StoreCut(slot, records::payment::entryDate, date);
+  records::StoreCut(slot, records::payment::periodFrom, "");
+  records::StoreCut(slot, records::payment::periodThrough, "");
+  for (std::size_t d = 0; d < records::kWeekdays; ++d)
+    records::StoreSingle(slot, records::payment::hours + 4 * d, 0.0f);
+  records::StoreReal48(slot, records::payment::amountPaid, paid);
+  c.setPaidYearToDate(c.paidYearToDate() + records::RoundToReal48(paid));
+}
+
+class BillingTest : public testing::Test {
+ protected:
+  explicit BillingTest(bool colours = true)
+      : backend(colours),
+        ui(backend),
+        clock({1996, 9, 30, 10, 30, 0}),
+        printer(new testing_support::MemoryPrinter),
+        state(ui, clock, dir.path(), std::unique_ptr<platform::PrinterPort>(printer)) {
+    shell::SetUpColours(ui);
+    shell::DrawFrame(ui.screen());
+    state.provider = Provider();
+    state.notes = Notes();
+  }
+
+  // The children as start-up finds them: in the child file and loaded into the roster.
+  void haveChildren(std::initializer_list<records::ChildRecord> children) {
+    std::string file;
+    for (const records::ChildRecord& c : children) file += Bytes(c);
+    dir.writeFile("BRELOINF.400", file);
+    state.childFile.openChecked();
+    state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);
+  }
+  std::string childFile() const { return dir.readFile("BRELOINF.400"); }
+
+  void type(std::string_view text) { backend.pushText(text); }
+  void press(int code, int times = 1) {
+    for (int i = 0; i < times; ++i) backend.push(code);
+  }
+
+  // Runs `body` until it returns or the scripted keys run out; true when they ran out,
+  // with the screen of that last wait in backend.shown().
+  template <typename Body>
+  bool runOut(Body body) {
+    try {
+      body();
+    } catch (const kit::ScriptEnded&) {
+      return true;
+    }
+    return false;
+  }
+
+  std::string shownAt(int col, int row, int length) const {
+    std::string out;
+    for (int c = col; c < col + length; ++c)
+      out += static_cast<char>(backend.shown().at(c, row).ch);
+    return out;
+  }
+
+  testing_support::TempDir dir;
+  kit::HeadlessBackend backend;
+  kit::Ui ui;
+  platform::FixedClock clock;
+  testing_support::MemoryPrinter* printer;  // owned by state.printer
+  shell::AppState state;
+};
+
+}  // namespace billing_test

@@ -1,0 +1,116 @@
+// Printed invoices, byte for byte against reviewed golden printouts.
+#include <gtest/gtest.h>
+
+#include "billing/invoice.h"
+#include "tests/billing/billing_fixture.h"
+
+namespace billing_test {
+namespace {
+
+// Emphasis on and off, as a nine-pin driver sends them.
+records::PrinterDriver EmphasisDriver() {
+  records::PrinterDriver d;
+  records::StoreCut(d.bytes, records::PrinterDriver::kBlockStart,
+                    "\x1b"
+                    "E");
+  records::StoreCut(d.bytes, records::PrinterDriver::kBlockEnd,
+                    "\x1b"
+                    "F");
+  return d;
+}
+
+class PrintoutTest : public BillingTest {
+ protected:
+  // Records the payment and prints the page, as F10 on the invoice does.
+  std::string bill(const records::ChildRecord& child, const billing::InvoiceValues& v) {
+    haveChildren({child});
+    billing::RecordPayment(state, v);
+    billing::PrintInvoice(state, v);
+    EXPECT_EQ(printer->jobs().size(), 1u);
+    EXPECT_FALSE(printer->inJob());
+    return printer->jobs().empty() ? std::string() : printer->jobs().front();
+  }
+
+  static billing::InvoiceValues Weekly() {
+    billing::InvoiceValues v;
+    v.periodFrom = "09231996";
+    v.periodThrough = "09271996";
+    v.amountDue = "85.00";
+    v.amountPastDue = "10.00";
+    v.total = "95.00";
+    v.amountPaid = "50.00";
+    v.balanceOwed = "45.00";
+    v.noteLines = {std::string("THANK YOU FOR YOUR PAYMENT") + std::string(19, ' '),
+                   "CLOSED ON LABOR DAY", "", "PAYMENT IS DUE ON MONDAYS"};
+    return v;
+  }
+};
+
+TEST_F(PrintoutTest, WeeklyChildWithTheDriversControlStrings) {
+  state.currentDriver = EmphasisDriver();
+  records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
+  AddPayment(child, "Sep 23, 1996", 40.0L);
+  const std::string page = bill(child, Weekly());
+  testing_support::ExpectGolden("billing/weekly.prn", page);
+  EXPECT_EQ(page.substr(0, 22),
+            "\x1b"
+            "ESUNNY DAYS DAYCARE\r\n");
+  EXPECT_EQ(page.find("Monday"), std::string::npos);
+}
+
+TEST_F(PrintoutTest, HourlyChildCarriesTheHoursOfTheEntry) {
+  billing::InvoiceValues v = Weekly();
+  v.hoursWatched = "39.50";
+  v.weekdayHours = {"8.00", "8.00", "8.00", "8.00", "7.50", "0.00", "0.00"};
+  v.amountDue = "98.75";
+  v.amountPastDue = "0.00";
+  v.total = "98.75";
+  v.amountPaid = "98.75";
+  v.balanceOwed = "0.00";
+  const std::string page = bill(Child("BEN JONES", 2.5L, "HOURLY"), v);
+  testing_support::ExpectGolden("billing/hourly.prn", page);
+  EXPECT_NE(
+      page.find("Amount Due      : $ 98.75     Monday    :   8.00     Friday    :   7.50\r\n"),
+      std::string::npos);
+  EXPECT_NE(page.find("     TOTAL     :  39.50\r\n"), std::string::npos);
+}
+
+TEST_F(PrintoutTest, FirstInvoiceHasOneReceiptRowWithTheLeftColumnOnly) {
+  const std::string page = bill(Child("AMY SMITH", 85.0L, "WEEKLY"), Weekly());
+  testing_support::ExpectGolden("billing/first_invoice.prn", page);
+  const std::string rule(80, '_');
+  EXPECT_NE(page.find("Sep 30, 1996         $ 50.00" + std::string(11, ' ') + "\r\n" + rule),
+            std::string::npos);
+  // Empty control strings: the heading starts with the text, the closing lines are empty.
+  EXPECT_EQ(page.substr(0, 20), "SUNNY DAYS DAYCARE\r\n");
+  EXPECT_NE(page.find("62701\r\n1-(217)-555-0123\r\n\r\nChilds Name"), std::string::npos);
+}
+
+TEST_F(PrintoutTest, ThirdInvoiceHasAFullRowAndALeftColumn) {
+  records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
+  AddPayment(child, "Sep 16, 1996", 85.0L);
+  AddPayment(child, "Sep 23, 1996", 75.0L);
+  testing_support::ExpectGolden("billing/third_invoice.prn", bill(child, Weekly()));
+}
+
+TEST_F(PrintoutTest, FiftyThirdInvoiceListsTwentySixFullRows) {
+  records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
+  for (int k = 1; k <= 52; ++k)
+    AddPayment(child, "Sep " + std::to_string(k % 28 + 1) + ", 1995", 20.0L + k / 4.0L);
+  const std::string page = bill(child, Weekly());
+  testing_support::ExpectGolden("billing/fifty_third_invoice.prn", page);
+  EXPECT_EQ(page.find("Sep 30, 1996"), std::string::npos);  // slot 53 is never listed
+  // The year-to-date total is cut to six characters.
+  EXPECT_NE(page.find("Year To Date : $1434.5\r\n"), std::string::npos);
+}
+
+TEST_F(PrintoutTest, EmptyPeriodAndEmptyAmounts) {
+  billing::InvoiceValues v;
+  const std::string page = bill(Child("AMY SMITH", 0.0L, ""), v);
+  testing_support::ExpectGolden("billing/empty_period.prn", page);
+  EXPECT_NE(page.find("Period Covered  :   /  /      Through   :   /  /    \r\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace billing_test
