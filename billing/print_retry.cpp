@@ -44,12 +44,12 @@ bool OfferRetry(shell::AppState& state, const std::string& problem) {
   const int left = (kit::kColumns - width) / 2 + 1;
   const int top = (kit::kRows - height) / 2 + 1;
 
-  kit::WindowSpec spec;
-  spec.frame = {left, top, left + width - 1, top + height - 1};
-  spec.borderStyle = 4;
-  spec.borderAttr = spec.titleAttr = spec.interiorAttr = kBoxAttr;
-  spec.title = " PRINTER ";
-  const kit::Window window(state.ui, spec);
+  kit::WindowSpec layout;
+  layout.frame = {left, top, left + width - 1, top + height - 1};
+  layout.borderStyle = 4;
+  layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
+  layout.title = " PRINTER ";
+  const kit::Window window(state.ui, layout);
   for (std::size_t i = 0; i < lines.size(); ++i)
     state.ui.screen().write(window.screenCol(1), window.screenRow(1 + static_cast<int>(i)),
                             lines[i], kBoxAttr);
@@ -68,8 +68,8 @@ bool OfferRetry(shell::AppState& state, const std::string& problem) {
   skip.hotKey = kit::key::Alt('S');
 
   kit::FormOptions options;
-  options.originCol = spec.frame.left;
-  options.originRow = spec.frame.top;
+  options.originCol = layout.frame.left;
+  options.originRow = layout.frame.top;
   options.keys = state.formKeys;
   kit::Form form(state.ui, {tryAgain, skip}, options);
   return form.run() == kTryAgainResult;

@@ -6,14 +6,14 @@ namespace billing {
 namespace {
 
 kit::WindowSpec WeeklyHoursWindow() {
-  kit::WindowSpec spec;
-  spec.frame = {30, 4, 53, 21};
-  spec.borderStyle = 4;
-  spec.borderAttr = 9;
-  spec.titleAttr = 15;
-  spec.interiorAttr = 14;
-  spec.title = "Weekly Hours";
-  return spec;
+  kit::WindowSpec layout;
+  layout.frame = {30, 4, 53, 21};
+  layout.borderStyle = 4;
+  layout.borderAttr = 9;
+  layout.titleAttr = 15;
+  layout.interiorAttr = 14;
+  layout.title = "Weekly Hours";
+  return layout;
 }
 
 }  // namespace
@@ -21,8 +21,8 @@ kit::WindowSpec WeeklyHoursWindow() {
 WeeklyHours RunWeeklyHours(shell::AppState& state) {
   const kit::Window window(state.ui, WeeklyHoursWindow());
   kit::FormOptions options;
-  options.originCol = window.spec().frame.left;
-  options.originRow = window.spec().frame.top;
+  options.originCol = window.layout().frame.left;
+  options.originRow = window.layout().frame.top;
   options.keys = state.formKeys;
   kit::Form form(state.ui, WeeklyHoursItems(), options);
 

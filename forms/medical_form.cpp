@@ -9,18 +9,18 @@ namespace forms {
 namespace {
 
 kit::WindowSpec MedicalWindow() {
-  kit::WindowSpec spec;
-  spec.frame = {2, 4, 78, 23};
-  spec.borderStyle = 2;
-  spec.title = " Medical Information ";
-  spec.closeMark = true;
-  return spec;
+  kit::WindowSpec layout;
+  layout.frame = {2, 4, 78, 23};
+  layout.borderStyle = 2;
+  layout.title = " Medical Information ";
+  layout.closeMark = true;
+  return layout;
 }
 
 kit::FormOptions MedicalFormOptions(shell::AppState& state, const kit::Window& window) {
   kit::FormOptions options;
-  options.originCol = window.spec().frame.left;
-  options.originRow = window.spec().frame.top;
+  options.originCol = window.layout().frame.left;
+  options.originRow = window.layout().frame.top;
   options.statusCol = window.screenCol(4);
   options.statusRow = window.screenRow(18);
   options.keys = state.formKeys;

@@ -190,11 +190,11 @@ class MenuRun {
     const int width = inner + 2;
     int left = titleCols_[static_cast<std::size_t>(title_)];
     if (left + width - 1 > kColumns) left = std::max(1, kColumns - width + 1);
-    WindowSpec spec;
-    spec.frame = Rect{left, kBarRow + 1, left + width - 1, kBarRow + 2 + itemCount()};
-    spec.borderStyle = 1;
-    spec.borderAttr = spec.titleAttr = spec.interiorAttr = colours_.box;
-    pullDown_.emplace(ui_, spec);
+    WindowSpec layout;
+    layout.frame = Rect{left, kBarRow + 1, left + width - 1, kBarRow + 2 + itemCount()};
+    layout.borderStyle = 1;
+    layout.borderAttr = layout.titleAttr = layout.interiorAttr = colours_.box;
+    pullDown_.emplace(ui_, layout);
     item_ = nextItem(-1, +1);
     drawItems();
   }
@@ -220,7 +220,7 @@ class MenuRun {
 
   void drawItems() {
     Screen& screen = ui_.screen();
-    const Rect box = pullDown_->spec().frame;
+    const Rect box = pullDown_->layout().frame;
     for (int i = 0; i < itemCount(); ++i) {
       const MenuEntry& entry = item(i);
       const int row = box.top + 1 + i;

@@ -37,13 +37,13 @@ bool ClosesBox(int key) {
 }  // namespace
 
 void ShowMessageBox(Ui& ui, std::string_view title, const std::vector<std::string>& lines) {
-  WindowSpec spec;
-  spec.frame = MessageBoxFrame(title, lines);
-  spec.borderStyle = 4;
-  spec.borderAttr = spec.titleAttr = spec.interiorAttr = kBoxAttr;
-  spec.title = std::string(title);
+  WindowSpec layout;
+  layout.frame = MessageBoxFrame(title, lines);
+  layout.borderStyle = 4;
+  layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
+  layout.title = std::string(title);
   HiddenCursor hidden(ui.screen());
-  Window window(ui, spec);
+  Window window(ui, layout);
   Screen& screen = ui.screen();
   const Rect inside = window.interior();
   const int shown = std::min(static_cast<int>(lines.size()), inside.height() - 2);

@@ -11,11 +11,11 @@ namespace {
 
 class PickListRun {
  public:
-  PickListRun(Ui& ui, const PickListSpec& spec, const std::vector<std::string>& items)
-      : ui_(ui), spec_(spec), items_(items), window_(ui, spec.window) {
+  PickListRun(Ui& ui, const PickListSpec& layout, const std::vector<std::string>& items)
+      : ui_(ui), layout_(layout), items_(items), window_(ui, layout.window) {
     const Rect inside = window_.interior();
     rows_ = std::max(1, inside.height());
-    width_ = std::clamp(spec.itemWidth, 1, std::max(1, inside.width()));
+    width_ = std::clamp(layout.itemWidth, 1, std::max(1, inside.width()));
     col_ = inside.left + std::max(0, (inside.width() - width_) / 2);
     top_ = inside.top;
   }
@@ -90,12 +90,12 @@ class PickListRun {
       std::string text = index < count() ? items_[index] : std::string();
       text.resize(static_cast<std::size_t>(width_), ' ');
       const bool lit = index == current_ && index < count();
-      screen.write(col_, top_ + r, text, lit ? spec_.highlightAttr : spec_.window.interiorAttr);
+      screen.write(col_, top_ + r, text, lit ? layout_.highlightAttr : layout_.window.interiorAttr);
     }
   }
 
   Ui& ui_;
-  const PickListSpec& spec_;
+  const PickListSpec& layout_;
   const std::vector<std::string>& items_;
   HiddenCursor hidden_{ui_.screen()};
   Window window_;
@@ -106,8 +106,8 @@ class PickListRun {
 
 }  // namespace
 
-std::size_t RunPickList(Ui& ui, const PickListSpec& spec, const std::vector<std::string>& items) {
-  return PickListRun(ui, spec, items).run();
+std::size_t RunPickList(Ui& ui, const PickListSpec& layout, const std::vector<std::string>& items) {
+  return PickListRun(ui, layout, items).run();
 }
 
 }  // namespace kit

@@ -19,6 +19,6 @@ struct PickListSpec {
 // Highlight starts on the first item. Ends on Enter, F10 or a double click (accept) and on
 // Esc or a click on the close mark (cancel); the last key tells which. Returns the 0-based
 // position of the highlighted item either way (0 for an empty list).
-std::size_t RunPickList(Ui& ui, const PickListSpec& spec, const std::vector<std::string>& items);
+std::size_t RunPickList(Ui& ui, const PickListSpec& layout, const std::vector<std::string>& items);
 
 }  // namespace kit

@@ -25,15 +25,15 @@ struct WindowSpec {
 
 class Window {
  public:
-  Window(Ui& ui, WindowSpec spec);  // draws at once
+  Window(Ui& ui, WindowSpec layout);  // draws at once
   ~Window();                        // restores what it covered
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  const WindowSpec& spec() const { return spec_; }
+  const WindowSpec& layout() const { return layout_; }
   // Screen position of interior position (col, row).
-  int screenCol(int col) const { return spec_.frame.left + col; }
-  int screenRow(int row) const { return spec_.frame.top + row; }
+  int screenCol(int col) const { return layout_.frame.left + col; }
+  int screenRow(int row) const { return layout_.frame.top + row; }
   Rect interior() const;
   // True when a mouse action at this screen position hits the close mark.
   bool hitsCloseMark(int col, int row) const;
@@ -43,7 +43,7 @@ class Window {
 
  private:
   Ui& ui_;
-  WindowSpec spec_;
+  WindowSpec layout_;
   Rect saved_;
   std::vector<Cell> under_;
 };

@@ -91,13 +91,13 @@ void ChoosePrinterDriver(shell::AppState& state) {
   screen.writeCentred(22, "Highlight The Printer Driver That You Want To Use", kHintAttr);
   screen.writeCentred(23, "Press ESC To Abort Or Press ENTER To Continue And Save", kHintAttr);
 
-  kit::PickListSpec spec;
-  spec.window.frame = {15, 3, 65, 20};
-  spec.window.borderStyle = 2;
-  spec.window.title = "Choose A Printer Driver";
-  spec.window.closeMark = true;
-  spec.itemWidth = 45;
-  const std::size_t k = kit::RunPickList(state.ui, spec, names) + 1;
+  kit::PickListSpec layout;
+  layout.window.frame = {15, 3, 65, 20};
+  layout.window.borderStyle = 2;
+  layout.window.title = "Choose A Printer Driver";
+  layout.window.closeMark = true;
+  layout.itemWidth = 45;
+  const std::size_t k = kit::RunPickList(state.ui, layout, names) + 1;
   const int key = state.ui.lastKey();
   if (key == kit::key::Esc || key == kit::key::CloseClick) return;
 

@@ -143,12 +143,12 @@ TEST(FormDraw, ConvertOnDisplayHoldsActiveTextInCapitals) {
 
 TEST(FormDraw, PositionsCountFromAWindowInterior) {
   Rig rig;
-  kit::WindowSpec spec;
-  spec.frame = {2, 4, 78, 23};
-  kit::Window window(rig.ui, spec);
+  kit::WindowSpec layout;
+  layout.frame = {2, 4, 78, 23};
+  kit::Window window(rig.ui, layout);
   kit::FormOptions options;
-  options.originCol = spec.frame.left;
-  options.originRow = spec.frame.top;
+  options.originCol = layout.frame.left;
+  options.originRow = layout.frame.top;
   kit::Form form(rig.ui, {Text(" Phone : ", 23, 2, 5)}, options);
   form.setValue(0, "x");
   form.draw();

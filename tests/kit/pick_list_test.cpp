@@ -15,13 +15,13 @@ namespace key = kit::key;
 
 // The child picker's window: 19 rows of names inside the border.
 kit::PickListSpec ChildListSpec() {
-  kit::PickListSpec spec;
-  spec.window.frame = {47, 3, 70, 23};
-  spec.window.borderStyle = 2;
-  spec.window.title = "Little Stars";
-  spec.window.closeMark = true;
-  spec.itemWidth = 22;
-  return spec;
+  kit::PickListSpec layout;
+  layout.window.frame = {47, 3, 70, 23};
+  layout.window.borderStyle = 2;
+  layout.window.title = "Little Stars";
+  layout.window.closeMark = true;
+  layout.itemWidth = 22;
+  return layout;
 }
 
 std::vector<std::string> Names(int n) {
@@ -102,23 +102,23 @@ TEST(PickListTest, ManyItemsAndNone) {
 }
 
 TEST(PickListTest, DriverListFitsWithoutScrolling) {
-  kit::PickListSpec spec;
-  spec.window.frame = {15, 3, 65, 20};
-  spec.window.borderStyle = 2;
-  spec.window.title = "Choose A Printer Driver";
-  spec.itemWidth = 45;
+  kit::PickListSpec layout;
+  layout.window.frame = {15, 3, 65, 20};
+  layout.window.borderStyle = 2;
+  layout.window.title = "Choose A Printer Driver";
+  layout.itemWidth = 45;
   kit::HeadlessBackend backend;
   kit::Ui ui(backend);
   backend.push(key::End);
   backend.push(key::Enter);
-  EXPECT_EQ(kit::RunPickList(ui, spec, Names(12)), 11u);
+  EXPECT_EQ(kit::RunPickList(ui, layout, Names(12)), 11u);
   const kit::Screen& shown = backend.shown();
   EXPECT_EQ(shown.at(18, 4).ch, 'C');  // the first name still on the first row
   EXPECT_EQ(shown.at(24, 4).ch, '0');
   EXPECT_EQ(shown.at(25, 15).ch, '1');  // Child 11 on row 15, highlighted 45 cells wide
-  EXPECT_EQ(shown.at(18, 15).attr, spec.highlightAttr);
-  EXPECT_EQ(shown.at(62, 15).attr, spec.highlightAttr);
-  EXPECT_EQ(shown.at(63, 15).attr, spec.window.interiorAttr);
+  EXPECT_EQ(shown.at(18, 15).attr, layout.highlightAttr);
+  EXPECT_EQ(shown.at(62, 15).attr, layout.highlightAttr);
+  EXPECT_EQ(shown.at(63, 15).attr, layout.window.interiorAttr);
 }
 
 TEST(PickListTest, RestoresTheScreenAndTheCursor) {

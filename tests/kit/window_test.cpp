@@ -11,11 +11,11 @@ using kit::Window;
 using kit::WindowSpec;
 
 WindowSpec Framed(Rect frame, bool closeMark = false, bool shadow = true) {
-  WindowSpec spec;
-  spec.frame = frame;
-  spec.closeMark = closeMark;
-  spec.shadow = shadow;
-  return spec;
+  WindowSpec layout;
+  layout.frame = frame;
+  layout.closeMark = closeMark;
+  layout.shadow = shadow;
+  return layout;
 }
 
 std::string Row(const kit::Screen& s, int row, int from, int to) {
@@ -39,14 +39,14 @@ struct WindowTest : ::testing::Test {
 };
 
 TEST_F(WindowTest, DrawsBorderTitleInteriorAndShadow) {
-  WindowSpec spec{.frame = Rect{10, 5, 30, 9},
+  WindowSpec layout{.frame = Rect{10, 5, 30, 9},
                   .borderStyle = 2,
                   .borderAttr = 0x1F,
                   .titleAttr = 0x1E,
                   .interiorAttr = 0x17,
                   .title = " Pick ",
                   .closeMark = true};
-  Window w(ui, spec);
+  Window w(ui, layout);
   const kit::Screen& s = ui.screen();
   EXPECT_EQ(Row(s, 5, 10, 30), "╔═[■]══ Pick ═══════╗");
   EXPECT_EQ(Row(s, 6, 10, 12), "║  ");
