@@ -143,4 +143,15 @@ TEST(Program, EmptyMenuFileIsTreatedAsMissing) {
   EXPECT_EQ(shell::RunProgram(f.state).exitCode, shell::kNoMenuExitCode);
 }
 
+TEST(Program, TheMenuReachesTheInvoiceOfTheOnlyChild) {
+  ShellFixture f;
+  f.installDistribution();
+  f.dir.writeFile("BRELOINF.400", Bytes(Child("AMY SMITH")));
+  f.backend.push(kit::key::Alt('B'));
+  f.backend.push('i');
+  EXPECT_THROW(shell::RunProgram(f.state), kit::ScriptEnded);  // waiting in the invoice
+  EXPECT_NE(f.backend.shown().textDump().find(" Invoice "), std::string::npos)
+      << f.backend.shown().textDump();
+}
+
 }  // namespace
