@@ -1,8 +1,9 @@
 #include "records/child_file.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstddef>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/dos_name.h"
@@ -11,6 +12,15 @@ namespace records {
 
 namespace {
 constexpr std::size_t kRecordsPerRead = 64;
+
+// The bytes of records side by side in memory, as one run laid out as in the file: a record
+// is its bytes and nothing else.
+std::span<std::uint8_t> BytesOf(std::span<ChildRecord> records) {
+  static_assert(sizeof(ChildRecord) == kChildRecordSize &&
+                std::is_trivially_copyable_v<ChildRecord>);
+  const std::span<std::byte> bytes = std::as_writable_bytes(records);
+  return {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+}
 }  // namespace
 
 ChildFile::ChildFile(std::filesystem::path dir, platform::PendingError& errors)
@@ -33,26 +43,20 @@ void ChildFile::createChecked() {
 void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus) {
   roster = Roster{};
   file_.seek(0);
-  // Whole records are read many at a time, straight into the roster's own copies; a partial
-  // last one is then read on its own, so that it fails as a short read and stays pending,
-  // and is not taken.
+  // Whole records are read many at a time, straight into one block of the roster's own
+  // records; a partial last one is then read on its own, so that it fails as a short read
+  // and stays pending, and is not taken.
   const std::uint64_t size = file_.byteSize();
-  std::uint64_t left = size / kChildRecordSize;
-  std::vector<std::unique_ptr<ChildRecord>> batch;
-  std::vector<std::span<std::uint8_t>> buffers;
-  while (left > 0) {
-    const std::size_t n = std::min<std::uint64_t>(left, kRecordsPerRead);
-    batch.clear();
-    buffers.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      batch.push_back(std::make_unique<ChildRecord>());
-      buffers.emplace_back(batch.back()->bytes());
-    }
-    if (file_.readRecords(buffers) != 0) break;
-    for (auto& record : batch) lastStatus = roster.addRecord(std::move(record));
-    left -= n;
+  const std::span<ChildRecord> records = roster.newLoadBlock(size / kChildRecordSize);
+  std::size_t done = 0;
+  while (done < records.size()) {
+    const std::span<ChildRecord> batch =
+        records.subspan(done, std::min(records.size() - done, kRecordsPerRead));
+    if (file_.read(BytesOf(batch)) != 0) break;
+    for (ChildRecord& record : batch) lastStatus = roster.addLoaded(record);
+    done += batch.size();
   }
-  if (left == 0 && size % kChildRecordSize != 0) {
+  if (done == records.size() && size % kChildRecordSize != 0) {
     ChildRecord partial;
     file_.read(partial.bytes());
   }

@@ -79,6 +79,9 @@ class ChildRecord {
   using Bytes = std::array<std::uint8_t, kChildRecordSize>;
 
   ChildRecord() { blank(); }
+  // A record whose bytes are left unset, for a load that reads every byte over them.
+  struct Unfilled {};
+  explicit ChildRecord(Unfilled) {}
   static ChildRecord NewChild();  // blank, age 0, paymentCount 0
 
   void blank() { bytes_.fill(0x20); }

@@ -39,16 +39,28 @@ std::uint64_t NamePrefix(const ChildRecord& r) {
 }  // namespace
 
 std::int16_t Roster::addRecord(const ChildRecord& record) {
-  std::unique_ptr<ChildRecord> copy;
   try {
-    copy = std::make_unique<ChildRecord>(record);
+    blocks_.emplace_back(1, record);
   } catch (const std::bad_alloc&) {
-    return kNoRecordMemory;  // no node is kept without its record
+    return kNoRecordMemory;
   }
-  return addRecord(std::move(copy));
+  const std::int16_t status = insertNode(&blocks_.back().front());
+  if (status != kDone) blocks_.pop_back();  // no record is kept without its node
+  return status;
 }
 
-std::int16_t Roster::addRecord(std::unique_ptr<ChildRecord> record) {
+std::span<ChildRecord> Roster::newLoadBlock(std::size_t count) {
+  std::vector<ChildRecord> block;
+  block.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) block.emplace_back(ChildRecord::Unfilled{});
+  return blocks_.emplace_back(std::move(block));
+}
+
+std::int16_t Roster::addLoaded(ChildRecord& record) {
+  return insertNode(&record);
+}
+
+std::int16_t Roster::insertNode(ChildRecord* record) {
   if (nodes_.size() == nodes_.capacity()) {
     try {
       nodes_.reserve(std::max<std::size_t>(16, 2 * nodes_.capacity()));
@@ -56,7 +68,7 @@ std::int16_t Roster::addRecord(std::unique_ptr<ChildRecord> record) {
       return kNoNodeMemory;
     }
   }
-  nodes_.insert(nodes_.begin() + current_, std::move(record));
+  nodes_.insert(nodes_.begin() + current_, record);
   ++current_;
   sorted_ = false;
   return kDone;
@@ -64,11 +76,7 @@ std::int16_t Roster::addRecord(std::unique_ptr<ChildRecord> record) {
 
 std::int16_t Roster::replaceRecord(std::uint32_t node, const ChildRecord& record) {
   if (node == 0 || node > count()) return kNoNode;
-  try {
-    nodes_[node - 1] = std::make_unique<ChildRecord>(record);
-  } catch (const std::bad_alloc&) {
-    return kNoRecordMemory;
-  }
+  *nodes_[node - 1] = record;
   sorted_ = false;
   return kDone;
 }

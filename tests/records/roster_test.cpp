@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -125,13 +126,26 @@ TEST(Roster, AddInsertsAfterTheCurrentNodeAndMakesItCurrent) {
   EXPECT_EQ(roster.currentIndex(), 2u);
 }
 
-TEST(Roster, AddTakingTheRecordItselfBehavesAsAddingACopy) {
-  Roster roster = Of({Child("A"), Child("C")});
+TEST(Roster, LoadBlockRecordsAreAddedAsCopiesAreAndStayReplaceable) {
+  Roster roster = Of({Child("A"), Child("E")});
   roster.goTo(1);
-  EXPECT_EQ(roster.addRecord(std::make_unique<ChildRecord>(Child("B"))), 0);
-  EXPECT_EQ(Field(roster, child::childName), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(roster.currentIndex(), 2u);
+  const std::span<ChildRecord> block = roster.newLoadBlock(3);
+  ASSERT_EQ(block.size(), 3u);
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    block[i] = Child(std::string(1, "DCB"[i]));
+    EXPECT_EQ(roster.addLoaded(block[i]), 0);
+  }
+  EXPECT_EQ(Field(roster, child::childName), (std::vector<std::string>{"A", "D", "C", "B", "E"}));
+  EXPECT_EQ(roster.currentIndex(), 4u);
   EXPECT_FALSE(roster.sorted());
+
+  EXPECT_EQ(roster.replaceRecord(2, Child("Y")), 0);  // a block record
+  EXPECT_EQ(roster.replaceRecord(1, Child("Z")), 0);  // a copy
+  EXPECT_EQ(roster.addRecord(Child("X")), 0);
+  Roster moved = std::move(roster);
+  moved.sort(Roster::kNameKey, true);
+  EXPECT_EQ(Field(moved, child::childName),
+            (std::vector<std::string>{"B", "C", "E", "X", "Y", "Z"}));
 }
 
 TEST(Roster, ReplaceNeedsANodeAndKeepsItOtherwise) {
