@@ -10,11 +10,16 @@ namespace billing {
 
 namespace {
 
-kit::FormOptions InvoiceOptions(shell::AppState& state) {
+// `helpShown` is true while a help box reads the keys.
+kit::FormOptions InvoiceOptions(shell::AppState& state, bool& helpShown) {
   kit::FormOptions options;
   options.keys = state.formKeys;
   options.helpKey = true;
-  options.help = [&ui = state.ui](int helpId) { forms::ShowFieldHelp(ui, helpId); };
+  options.help = [&ui = state.ui, &helpShown](int helpId) {
+    helpShown = true;
+    forms::ShowFieldHelp(ui, helpId);
+    helpShown = false;
+  };
   return options;
 }
 
@@ -52,23 +57,31 @@ void RunInvoice(shell::AppState& state) {
   WeeklyHours week;
   if (hourly) week = RunWeeklyHours(state);
 
-  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
-  const kit::KeyHookGuard hook(state.ui,
-                               [&](int& key) { InvoiceKeyHook(invoice, state.currentChild, key); });
-  SetStartingValues(invoice, state);
-  if (hourly) {
-    invoice.setValue(field::hoursWatched, week.total);
-    invoice.setActive(field::hoursWatched, true);
+  bool helpShown = false;
+  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state, helpShown));
+  int result = 0;
+  {
+    // Only the keys the invoice form itself reads work the amounts out: neither those of a
+    // help box nor those of the printer box after the form.
+    const kit::KeyHookGuard hook(state.ui, [&](int& key) {
+      if (!helpShown) InvoiceKeyHook(invoice, state.currentChild, key);
+    });
+    SetStartingValues(invoice, state);
+    if (hourly) {
+      invoice.setValue(field::hoursWatched, week.total);
+      invoice.setActive(field::hoursWatched, true);
+    }
+    result = invoice.run();
+    if (result == kit::Finished) {
+      int tab = kit::key::Tab;
+      state.ui.callKeyHook(tab);
+    }
   }
-
-  const int result = invoice.run();
   state.formResult = static_cast<std::uint8_t>(result);
   if (result != kit::Finished) {
     state.printer.abandonJob();
     return;
   }
-  int tab = kit::key::Tab;
-  state.ui.callKeyHook(tab);
   const InvoiceValues values = ValuesOf(invoice, week.hours);
   // The payment is stored once, whatever becomes of the printout.
   RecordPayment(state, values);

@@ -164,13 +164,85 @@ TEST_F(InvoiceScreenTest, EscChangesNothingAndPrintsNothing) {
   EXPECT_FALSE(printer->inJob());
 }
 
-TEST_F(InvoiceScreenTest, HelpOnAmountPaid) {
+// Only the whole word "HOURLY" gets the weekly-hours window and an editable Hours Watched;
+// only the whole word "WEEKLY" starts Amount Due at the rate.
+TEST_F(InvoiceScreenTest, RateUnitsOtherThanTheTwoWords) {
+  for (const char* unit : {"Hourly", "hourly", "H", "weekly", "WEEKL", ""}) {
+    SCOPED_TRACE(unit);
+    haveChildren({Child("AMY SMITH", 85.0L, unit)});
+    press(key::Tab, 3);  // name, period, through: on to Amount Due
+    EXPECT_TRUE(runOut([&] { invoice(); }));
+    EXPECT_EQ(backend.shown().textDump().find("Weekly Hours"), std::string::npos);
+    EXPECT_EQ(backend.shown().cursorRow(), 10);
+    EXPECT_EQ(shownAt(27, 10, 6).substr(0, 4), "0.00");
+  }
+}
+
+TEST_F(InvoiceScreenTest, EditedNoteLinesArePrintedButNotKept) {
   haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY")});
+  press(key::Tab, 9);  // Line 2
+  type("OPEN");
+  press(key::F10);
+  invoice();
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  const std::string& page = printer->jobs()[0];
+  EXPECT_NE(page.find("\r\nOPEN"), std::string::npos);
+  EXPECT_EQ(page.find("CLOSED ON LABOR DAY"), std::string::npos);
+  EXPECT_EQ(state.notes.get(records::notes::line(2)), "CLOSED ON LABOR DAY");
+
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_EQ(shownAt(15, 20, 19), "CLOSED ON LABOR DAY");
+}
+
+TEST_F(InvoiceScreenTest, HelpOnEveryField) {
+  haveChildren({Child("BEN JONES", 2.5L, "HOURLY")});
+  const char* kProvided = " THIS INFORMATION IS AUTOMATICLY PROVIDED BY THE PROGRAM";
+  const char* kNotes = " YOU MAY EDIT AND/OR CHANGE ANY OF THE NOTE FIELDS FOR PRINTING";
+  const char* help[] = {kProvided,
+                        " ENTER THE START DATE OF THE CURRENT BILLING PERIOD",
+                        " ENTER THE ENDING DATE OF THE CURRENT BILLING PERIOD",
+                        " ENTER THE TOTAL HOURS WATCHED DURRING THIS BILLING PERIOD",
+                        kProvided,
+                        kProvided,
+                        kProvided,
+                        " ENTER THE AMOUT PAID TO YOU HERE.",
+                        kProvided,
+                        kNotes,
+                        kNotes,
+                        kNotes,
+                        kNotes};
+  for (int tabs = 0; tabs < 13; ++tabs) {
+    press(key::Esc);  // the weekly-hours window: Hours Watched is active all the same
+    press(key::Tab, tabs);
+    press(key::F1);
+    EXPECT_TRUE(runOut([&] { invoice(); }));
+    EXPECT_NE(backend.shown().textDump().find(help[tabs]), std::string::npos) << tabs;
+  }
+}
+
+// Keys read by the help box and the printer box are not the invoice form's: no amount is
+// worked out or drawn over the box.
+TEST_F(InvoiceScreenTest, TabInTheHelpBoxOrThePrinterBoxComputesNothing) {
+  haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
   press(key::Tab, 6);
   press(key::F1);
   EXPECT_TRUE(runOut([&] { invoice(); }));
-  EXPECT_NE(backend.shown().textDump().find(" ENTER THE AMOUT PAID TO YOU HERE."),
-            std::string::npos);
+  const std::string help = backend.shown().textDump();
+  press(key::Tab, 6);
+  press(key::F1);
+  press(key::Tab);
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_EQ(backend.shown().textDump(), help);
+
+  printer->setStatusSequence({0x90, 0x10, 0x10});
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  const std::string offered = backend.shown().textDump();
+  printer->setStatusSequence({0x90, 0x10, 0x10});
+  press(key::F10);
+  press(key::Tab);
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_EQ(backend.shown().textDump(), offered);
 }
 
 TEST_F(InvoiceScreenTest, AFullRecordIsRefusedBeforeThePrinterCheck) {

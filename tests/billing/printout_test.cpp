@@ -75,6 +75,20 @@ TEST_F(PrintoutTest, HourlyChildCarriesTheHoursOfTheEntry) {
   EXPECT_NE(page.find("     TOTAL     :  39.50\r\n"), std::string::npos);
 }
 
+// Paid by the hour but not "HOURLY": neither the page nor the entry carries hours.
+TEST_F(PrintoutTest, OnlyTheWholeWordHourlyPrintsAndStoresTheHours) {
+  billing::InvoiceValues v = Weekly();
+  v.hoursWatched = "40.00";
+  v.weekdayHours = {"8.00", "8.00", "8.00", "8.00", "8.00", "0.00", "0.00"};
+  const std::string page = bill(Child("BEN JONES", 2.5L, "Hourly"), v);
+  EXPECT_NE(page.find("Amount Due      : $ 85.00\r\n"), std::string::npos);
+  EXPECT_EQ(page.find("Monday"), std::string::npos);
+  EXPECT_EQ(page.find("TOTAL"), std::string::npos);
+  for (std::size_t d = 0; d < records::kWeekdays; ++d)
+    EXPECT_EQ(records::ReadSingle(state.currentChild.slot(1), records::payment::hours + 4 * d),
+              0.0f);
+}
+
 TEST_F(PrintoutTest, FirstInvoiceHasOneReceiptRowWithTheLeftColumnOnly) {
   const std::string page = bill(Child("AMY SMITH", 85.0L, "WEEKLY"), Weekly());
   testing_support::ExpectGolden("billing/first_invoice.prn", page);
