@@ -194,6 +194,23 @@ TEST_F(InvoiceScreenTest, EditedNoteLinesArePrintedButNotKept) {
   EXPECT_EQ(shownAt(15, 20, 19), "CLOSED ON LABOR DAY");
 }
 
+TEST_F(InvoiceScreenTest, PrinterNotReadyAndEscEndsBeforeTheForm) {
+  const records::ChildRecord child = Child("BEN JONES", 2.5L, "HOURLY");
+  haveChildren({child});
+  printer->setStatus(0x10);
+  press(key::Esc);  // leaves message 5
+  invoice();
+  const std::string shown = backend.shown().textDump();
+  EXPECT_NE(shown.find(" Invoice "), std::string::npos);
+  EXPECT_EQ(shown.find("Weekly Hours"), std::string::npos);
+  EXPECT_EQ(shown.find("Childs Name"), std::string::npos);
+  EXPECT_EQ(shown.find("SUNNY DAYS"), std::string::npos);
+  EXPECT_EQ(Bytes(state.currentChild), Bytes(child));
+  EXPECT_EQ(childFile(), Bytes(child));
+  EXPECT_EQ(printer->jobsBegun(), 0);
+  EXPECT_TRUE(printer->allBytes().empty());
+}
+
 TEST_F(InvoiceScreenTest, HelpOnEveryField) {
   haveChildren({Child("BEN JONES", 2.5L, "HOURLY")});
   const char* kProvided = " THIS INFORMATION IS AUTOMATICLY PROVIDED BY THE PROGRAM";
