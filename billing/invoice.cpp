@@ -10,16 +10,11 @@ namespace billing {
 
 namespace {
 
-// `helpShown` is true while a help box reads the keys.
-kit::FormOptions InvoiceOptions(shell::AppState& state, bool& helpShown) {
+kit::FormOptions InvoiceOptions(shell::AppState& state) {
   kit::FormOptions options;
   options.keys = state.formKeys;
   options.helpKey = true;
-  options.help = [&ui = state.ui, &helpShown](int helpId) {
-    helpShown = true;
-    forms::ShowFieldHelp(ui, helpId);
-    helpShown = false;
-  };
+  options.help = [&ui = state.ui](int helpId) { forms::ShowFieldHelp(ui, helpId); };
   return options;
 }
 
@@ -57,15 +52,13 @@ void RunInvoice(shell::AppState& state) {
   WeeklyHours week;
   if (hourly) week = RunWeeklyHours(state);
 
-  bool helpShown = false;
-  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state, helpShown));
+  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
   int result = 0;
   {
-    // Only the keys the invoice form itself reads work the amounts out: neither those of a
-    // help box nor those of the printer box after the form.
-    const kit::KeyHookGuard hook(state.ui, [&](int& key) {
-      if (!helpShown) InvoiceKeyHook(invoice, state.currentChild, key);
-    });
+    // Only the keys of the invoice form work the amounts out, not those of the printer box
+    // after it (a help box lifts the hook by itself).
+    const kit::KeyHookGuard hook(
+        state.ui, [&](int& key) { InvoiceKeyHook(invoice, state.currentChild, key); });
     SetStartingValues(invoice, state);
     if (hourly) {
       invoice.setValue(field::hoursWatched, week.total);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "kit/backend.h"
 #include "kit/look.h"
@@ -32,6 +33,8 @@ class Ui {
   void setIdleHook(IdleHook hook) { idle_ = std::move(hook); }
   void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
   void clearKeyHook() { keyHook_ = nullptr; }
+  // Removes the installed hook and hands it over (to be put back with setKeyHook).
+  KeyHook takeKeyHook() { return std::exchange(keyHook_, nullptr); }
   // Calls the installed key-pressed hook directly (the invoice's last recalculation).
   void callKeyHook(int& key);
 
@@ -66,6 +69,20 @@ class KeyHookGuard {
 
  private:
   Ui& ui_;
+};
+
+// Lifts the key-pressed hook while a box over a form reads its own keys: the hook belongs
+// to the form underneath, which must not act on keys meant for the box.
+class KeyHookPause {
+ public:
+  explicit KeyHookPause(Ui& ui) : ui_(ui), hook_(ui.takeKeyHook()) {}
+  ~KeyHookPause() { ui_.setKeyHook(std::move(hook_)); }
+  KeyHookPause(const KeyHookPause&) = delete;
+  KeyHookPause& operator=(const KeyHookPause&) = delete;
+
+ private:
+  Ui& ui_;
+  Ui::KeyHook hook_;
 };
 
 }  // namespace kit

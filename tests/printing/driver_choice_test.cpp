@@ -46,7 +46,7 @@ struct DriverFixture : PrintingFixture {
 
 struct ScreenLog {
   explicit ScreenLog(PrintingFixture& f) {
-    f.ui.setKeyHook([this, &f](int&) { screens.push_back(f.ui.screen()); });
+    f.ui.setIdleHook([this, &f]() { screens.push_back(f.ui.screen()); });
   }
   std::vector<kit::Screen> screens;
 };

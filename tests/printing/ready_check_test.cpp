@@ -16,10 +16,10 @@ using printing_testing::SampleChild;
 
 constexpr const char* kNotReadyLine = "The program has detected that your printer is not ready";
 
-// The screen text at every key the user presses.
+// The screen text at every wait for a key.
 struct ScreenLog {
   explicit ScreenLog(PrintingFixture& f) {
-    f.ui.setKeyHook([this, &f](int&) { screens.push_back(f.ui.screen().textDump()); });
+    f.ui.setIdleHook([this, &f]() { screens.push_back(f.ui.screen().textDump()); });
   }
   bool showed(int i, const std::string& text) const {
     return i < static_cast<int>(screens.size()) && screens[i].find(text) != std::string::npos;
