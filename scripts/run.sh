@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBRELO_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target brelo4 medium
+echo "Building BRELO 4..."
+if ! cmake --build build/release -j"$(nproc)" --target brelo4 medium > build/release/build.log 2>&1; then
+  cat build/release/build.log
+  exit 1
+fi
 mkdir -p run
 for f in build/release/medium/*.400; do
   name=$(basename "$f")
