@@ -8,25 +8,19 @@
 #include <string>
 
 #include "billing/invoice.h"
-#include "kit/headless.h"
 #include "kit/keys.h"
-#include "platform/clock.h"
 #include "records/child_record.h"
 #include "records/real48.h"
-#include "shell/app_state.h"
 #include "shell/colours.h"
 #include "shell/shell.h"
+#include "tests/support/app_rig.h"
 #include "tests/support/golden.h"
-#include "tests/support/memory_printer.h"
-#include "tests/support/temp_dir.h"
 
 namespace billing_test {
 
 namespace key = kit::key;
 
-inline std::string Bytes(const records::ChildRecord& child) {
-  return std::string(child.bytes().begin(), child.bytes().end());
-}
+using testing_support::Bytes;
 
 // The day care's record as its form stores it.
 inline records::ProviderRecord Provider() {
@@ -78,14 +72,9 @@ inline void AddPayment(records::ChildRecord& c, const std::string& date, long do
   c.setPaidYearToDate(c.paidYearToDate() + records::RoundToReal48(paid));
 }
 
-class BillingTest : public testing::Test {
+class BillingTest : public testing::Test, public testing_support::AppRig {
  protected:
-  explicit BillingTest(bool colours = true)
-      : backend(colours),
-        ui(backend),
-        clock({1996, 9, 30, 10, 30, 0}),
-        printer(new testing_support::MemoryPrinter),
-        state(ui, clock, dir.path(), std::unique_ptr<platform::PrinterPort>(printer)) {
+  explicit BillingTest(bool colours = true) : AppRig(colours, {1996, 9, 30, 10, 30, 0}) {
     shell::SetUpColours(ui);
     shell::DrawFrame(ui.screen());
     state.provider = Provider();
@@ -101,37 +90,6 @@ class BillingTest : public testing::Test {
     state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);
   }
   std::string childFile() const { return dir.readFile("BRELOINF.400"); }
-
-  void type(std::string_view text) { backend.pushText(text); }
-  void press(int code, int times = 1) {
-    for (int i = 0; i < times; ++i) backend.push(code);
-  }
-
-  // Runs `body` until it returns or the scripted keys run out; true when they ran out,
-  // with the screen of that last wait in backend.shown().
-  template <typename Body>
-  bool runOut(Body body) {
-    try {
-      body();
-    } catch (const kit::ScriptEnded&) {
-      return true;
-    }
-    return false;
-  }
-
-  std::string shownAt(int col, int row, int length) const {
-    std::string out;
-    for (int c = col; c < col + length; ++c)
-      out += static_cast<char>(backend.shown().at(c, row).ch);
-    return out;
-  }
-
-  testing_support::TempDir dir;
-  kit::HeadlessBackend backend;
-  kit::Ui ui;
-  platform::FixedClock clock;
-  testing_support::MemoryPrinter* printer;  // owned by state.printer
-  shell::AppState state;
 };
 
 }  // namespace billing_test

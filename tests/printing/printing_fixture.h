@@ -2,38 +2,21 @@
 // directory, and the records the reports are printed from.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "kit/headless.h"
-#include "kit/ui.h"
-#include "platform/clock.h"
 #include "records/child_record.h"
 #include "records/real48.h"
-#include "shell/app_state.h"
-#include "tests/support/memory_printer.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/app_rig.h"
 
 namespace printing_testing {
 
-struct PrintingFixture {
-  PrintingFixture()
-      : ui(backend),
-        clock(platform::DateTime{1996, 3, 4, 10, 30, 0}),
-        printer(new testing_support::MemoryPrinter),
-        state(ui, clock, dir.path(), std::unique_ptr<platform::PrinterPort>(printer)) {}
+struct PrintingFixture : testing_support::AppRig {
+  PrintingFixture() : AppRig(true, {1996, 3, 4, 10, 30, 0}) {}
 
   // The one job the printer took.
   std::string job() const {
     return printer->jobs().size() == 1 ? printer->jobs()[0] : std::string("<no single job>");
   }
-
-  testing_support::TempDir dir;
-  kit::HeadlessBackend backend;
-  kit::Ui ui;
-  platform::FixedClock clock;
-  testing_support::MemoryPrinter* printer;  // owned by state.printer
-  shell::AppState state;
 };
 
 // The day care's record as the form stores it: fields as typed, the phone as its digits.

@@ -2,16 +2,10 @@
 // a fresh working directory.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "kit/headless.h"
-#include "kit/ui.h"
-#include "platform/clock.h"
 #include "records/child_record.h"
-#include "shell/app_state.h"
-#include "tests/support/memory_printer.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/app_rig.h"
 
 namespace shell_testing {
 
@@ -21,16 +15,10 @@ inline records::ChildRecord Child(const std::string& name) {
   return child;
 }
 
-inline std::string Bytes(const records::ChildRecord& child) {
-  return std::string(child.bytes().begin(), child.bytes().end());
-}
+using testing_support::Bytes;
 
-struct ShellFixture {
-  explicit ShellFixture(bool colours = true)
-      : backend(colours),
-        ui(backend),
-        clock(platform::DateTime{1980, 1, 1, 9, 5, 7}),
-        state(ui, clock, dir.path(), std::make_unique<testing_support::MemoryPrinter>()) {}
+struct ShellFixture : testing_support::AppRig {
+  explicit ShellFixture(bool colours = true) : AppRig(colours, {1980, 1, 1, 9, 5, 7}) {}
 
   // The distribution's menu and a driver file: what a first start needs.
   void installDistribution() const {
@@ -39,12 +27,6 @@ struct ShellFixture {
   }
 
   static std::string DistributionFile(const std::string& name);
-
-  testing_support::TempDir dir;
-  kit::HeadlessBackend backend;
-  kit::Ui ui;
-  platform::FixedClock clock;
-  shell::AppState state;
 };
 
 }  // namespace shell_testing
