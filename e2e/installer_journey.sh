@@ -17,7 +17,7 @@ installer_begin() {
 installer_run() {
   local medium=$1
   shift
-  tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/null || true
+  e2e_end_session
   e2e_start "$E2E_HOME" xterm-mono "" "$medium/INSTALL"
   e2e_wait_for "Enter The Destination Drive And Path"
   e2e_keys "$@"

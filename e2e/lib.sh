@@ -32,6 +32,19 @@ e2e_fail() {
 
 e2e_pass() { echo "PASS: $(basename "$0")"; }
 
+# e2e_fresh_dir NAME : prints a new working directory holding only the distribution's menu
+# file and a blank driver file.
+e2e_fresh_dir() {
+  local dir="$E2E_TMP/$1"
+  mkdir -p "$dir"
+  head -c 3104 /dev/zero > "$dir/CurrPrnt.400"
+  cp "$E2E_SOURCE/dist/BRELOMNU.400" "$dir/BRELOMNU.400"
+  echo "$dir"
+}
+
+# Ends the session of the program started last, if it is still there.
+e2e_end_session() { tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
+
 # e2e_start DIR TERM FAKETIME COMMAND... : starts the command in DIR under tmux.
 # FAKETIME is "" for the real clock or "@YYYY-MM-DD hh:mm:ss".
 e2e_start() {

@@ -44,7 +44,7 @@ start_at() {
 quit_brelo() {
   e2e_keys M-x
   e2e_expect_eq "exit code" 0 "$(e2e_wait_exit)"
-  tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/null || true
+  e2e_end_session
 }
 
 expect_job() {

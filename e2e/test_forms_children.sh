@@ -8,16 +8,6 @@ e2e_begin
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 CLOCK="@1996-03-15 10:00:00"
 
-fresh_dir() {
-  local dir="$E2E_TMP/$1"
-  mkdir -p "$dir"
-  head -c 3104 /dev/zero > "$dir/CurrPrnt.400"
-  cp "$E2E_SOURCE/dist/BRELOMNU.400" "$dir/BRELOMNU.400"
-  echo "$dir"
-}
-
-end_session() { tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
-
 # e2e_wait_gone TEXT : waits until the screen no longer shows TEXT.
 e2e_wait_gone() {
   local i
@@ -73,7 +63,7 @@ bytes_per_character() {
 journey() {
   local term=$1 first=$2 second=$3 third=$4 bob=$5 doctor=$6
   local dir
-  dir=$(fresh_dir "$term")
+  dir=$(e2e_fresh_dir "$term")
   e2e_start "$dir" "$term" "$CLOCK" "$BRELO4"
   e2e_wait_for "Mar 15, 1996"
   add_child "Zoe" "05141990" "Dr Smith" "06011992"
@@ -81,7 +71,7 @@ journey() {
   add_child "Bob" "12011991" "Dr Brown" "07081992"
   e2e_keys M-x
   e2e_expect_eq "exit code after adding ($term)" 0 "$(e2e_wait_exit)"
-  end_session
+  e2e_end_session
   e2e_expect_eq "child file size ($term)" $((3 * 5033)) "$(stat -c %s "$dir/BRELOINF.400")"
   for name in "$first" "$second" "$third"; do
     grep -qaF "$name" "$dir/BRELOINF.400" || e2e_fail "$name not stored as shown ($term)"
@@ -118,7 +108,7 @@ journey() {
   sleep 0.3
   e2e_keys M-x
   e2e_expect_eq "exit code after editing ($term)" 0 "$(e2e_wait_exit)"
-  end_session
+  e2e_end_session
   e2e_expect_eq "child file after Esc ($term)" "$before" "$(md5sum < "$dir/BRELOINF.400")"
 }
 

@@ -7,19 +7,6 @@ e2e_begin
 # Sanitizer builds accept faketime preloaded ahead of their runtime.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
-MENU="$E2E_SOURCE/dist/BRELOMNU.400"
-
-# fresh_dir NAME : a working directory holding only the driver file and the menu file.
-fresh_dir() {
-  local dir="$E2E_TMP/$1"
-  mkdir -p "$dir"
-  head -c 3104 /dev/zero > "$dir/CurrPrnt.400"
-  cp "$MENU" "$dir/BRELOMNU.400"
-  echo "$dir"
-}
-
-end_session() { tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
-
 # Runs brelo4, then records the terminal settings it left behind and keeps its exit code.
 start_checked() {
   local dir=$1 term=$2 fake=$3
@@ -33,7 +20,7 @@ expect_sane_terminal() {
 }
 
 # First start in colour: three empty data files, the menu and the faked date on row 1.
-dir=$(fresh_dir first)
+dir=$(e2e_fresh_dir first)
 start_checked "$dir" xterm-256color "@1980-01-01 09:05:07"
 e2e_wait_for "Jan 1, 1980"
 e2e_wait_for "a.m."
@@ -60,10 +47,10 @@ e2e_screen | head -1 | grep -q "File" || e2e_fail "the first copy lost its scree
 e2e_keys Escape M-x
 e2e_expect_eq "exit code after the exit command" 0 "$(e2e_wait_exit)"
 expect_sane_terminal
-end_session
+e2e_end_session
 
 # Monochrome: the same start, left through the File menu's hot keys.
-dir=$(fresh_dir mono)
+dir=$(e2e_fresh_dir mono)
 start_checked "$dir" xterm-mono "@1980-12-31 21:05:07"
 e2e_wait_for "Dec 31, 1980"
 e2e_wait_for "p.m."
@@ -72,19 +59,19 @@ e2e_wait_for "Printer driver"
 e2e_keys x
 e2e_expect_eq "exit code in monochrome" 0 "$(e2e_wait_exit)"
 expect_sane_terminal
-end_session
+e2e_end_session
 
 # No driver file: error 103 before the frame, terminal given back.
-dir=$(fresh_dir nodriver)
+dir=$(e2e_fresh_dir nodriver)
 rm "$dir/CurrPrnt.400"
 start_checked "$dir" xterm-256color ""
 e2e_expect_eq "exit code without CurrPrnt.400" 103 "$(e2e_wait_exit)"
 e2e_wait_for "Runtime error 103 at"
 expect_sane_terminal
-end_session
+e2e_end_session
 
 # A child file that is not a whole number of records: error 100, file untouched.
-dir=$(fresh_dir partial)
+dir=$(e2e_fresh_dir partial)
 head -c $((5033 + 7)) /dev/urandom > "$dir/BRELOINF.400"
 cp "$dir/BRELOINF.400" "$E2E_TMP/partial-before"
 start_checked "$dir" xterm-256color ""
@@ -92,15 +79,15 @@ e2e_expect_eq "exit code with a partial child record" 100 "$(e2e_wait_exit)"
 e2e_wait_for "Runtime error 100 at"
 cmp -s "$E2E_TMP/partial-before" "$dir/BRELOINF.400" || e2e_fail "child file changed"
 expect_sane_terminal
-end_session
+e2e_end_session
 
 # No menu file: a clear message and an orderly end.
-dir=$(fresh_dir nomenu)
+dir=$(e2e_fresh_dir nomenu)
 rm "$dir/BRELOMNU.400"
 start_checked "$dir" xterm-256color ""
 e2e_expect_eq "exit code without the menu file" 2 "$(e2e_wait_exit)"
 e2e_wait_for "the menu file BRELOMNU.400"
 expect_sane_terminal
-end_session
+e2e_end_session
 
 e2e_pass
