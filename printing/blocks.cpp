@@ -57,6 +57,15 @@ void PrintProviderHeading(platform::PrinterStream& printer,
   for (const std::string& line : ProviderHeading(provider)) PrintLine(printer, line);
 }
 
+void PrintReportHeading(platform::PrinterStream& printer, std::string_view title,
+                        const records::ProviderRecord& provider, char rule) {
+  PrintLine(printer, title);
+  printer.endLine();
+  PrintProviderHeading(printer, provider);
+  printer.endLine();
+  PrintSeparatorLine(printer, rule);
+}
+
 void ShowPrintingProblem(kit::Ui& ui, std::string_view heading, std::string_view text) {
   std::vector<std::string> lines{" "};
   for (std::string& line : Wrap(heading)) lines.push_back(std::move(line));

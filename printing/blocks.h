@@ -17,6 +17,10 @@ void PrintSeparatorLine(platform::PrinterStream& printer, char c);
 // The five ProviderHeading lines, each ending in CR LF.
 void PrintProviderHeading(platform::PrinterStream& printer,
                           const records::ProviderRecord& provider);
+// The head of a report: its title line, a blank line, the provider heading, a blank line
+// and a separator line of `rule`.
+void PrintReportHeading(platform::PrinterStream& printer, std::string_view title,
+                        const records::ProviderRecord& provider, char rule);
 
 // A box of the program's own telling the user about a problem, the text broken into lines
 // that fit the box.

@@ -35,11 +35,7 @@ void PrintChildList(shell::AppState& state) {
   }
   platform::PrinterStream& p = state.printer;
   PrintLine(p, "\x1b@");
-  PrintLine(p, "                             CURRENT CHILD LIST");
-  p.endLine();
-  PrintProviderHeading(p, state.provider);
-  p.endLine();
-  PrintSeparatorLine(p, '-');
+  PrintReportHeading(p, "                             CURRENT CHILD LIST", state.provider, '-');
   p.endLine();
   for (std::uint32_t i = 1; i <= state.roster.count(); ++i) {
     state.roster.goTo(i);

@@ -43,11 +43,7 @@ void PrintInformationSheet(shell::AppState& state) {
   const records::ChildRecord& c = state.currentChild;
   platform::PrinterStream& p = state.printer;
 
-  PrintLine(p, "                          CURRENT CHILD INFORMATION");
-  p.endLine();
-  PrintProviderHeading(p, state.provider);
-  p.endLine();
-  PrintSeparatorLine(p, '_');
+  PrintReportHeading(p, "                          CURRENT CHILD INFORMATION", state.provider, '_');
   PrintLine(p, c.get(f::childName) + "                      Room  : " + c.get(f::room));
   PrintSeparatorLine(p, '_');
   PrintLine(p, "NAME              : " + c.get(f::childName) + "  SEX : " + c.get(f::sex));

@@ -28,11 +28,7 @@ void PrintPaymentHistory(shell::AppState& state) {
   const records::ChildRecord& c = state.currentChild;
   platform::PrinterStream& p = state.printer;
 
-  PrintLine(p, "                                PAYMENT HISTORY");
-  p.endLine();
-  PrintProviderHeading(p, state.provider);
-  p.endLine();
-  PrintSeparatorLine(p, '_');
+  PrintReportHeading(p, "                                PAYMENT HISTORY", state.provider, '_');
   PrintLine(p, c.get(records::child::childName));
   p.endLine();
   PrintLine(p, "Date                Amount            Date              Amount");
