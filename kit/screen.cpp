@@ -66,12 +66,6 @@ void Screen::fill(Rect r, std::uint8_t ch, std::uint8_t attr) {
     for (int col = c.left; col <= c.right; ++col) cells_[Index(col, row)] = Cell{ch, attr};
 }
 
-void Screen::fillAttr(Rect r, std::uint8_t attr) {
-  const Rect c = Clip(r);
-  for (int row = c.top; row <= c.bottom; ++row)
-    for (int col = c.left; col <= c.right; ++col) cells_[Index(col, row)].attr = attr;
-}
-
 void Screen::box(Rect r, int style, std::uint8_t attr, std::string_view title,
                  std::uint8_t titleAttr) {
   const BorderChars b = Border(style);

@@ -47,7 +47,6 @@ class Screen {
   // Starts at column ((80 - length) div 2) + 1.
   void writeCentred(int row, std::string_view cp437, std::uint8_t attr);
   void fill(Rect r, std::uint8_t ch, std::uint8_t attr);
-  void fillAttr(Rect r, std::uint8_t attr);
   // Border in `attr`, optional title centred on the top border in `titleAttr`.
   void box(Rect r, int style, std::uint8_t attr, std::string_view title = {},
            std::uint8_t titleAttr = 0);

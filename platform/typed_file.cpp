@@ -93,28 +93,6 @@ int WriteAll(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
   return 0;
 }
 
-// Reads into every buffer in order; returns the bytes read, or -1 with errno set.
-ssize_t ReadAll(int fd, std::span<const std::span<std::uint8_t>> buffers) {
-  std::vector<iovec> iov;
-  iov.reserve(std::min<std::size_t>(buffers.size(), IOV_MAX));
-  std::size_t next = 0;
-  std::size_t done = 0;
-  while (next < buffers.size() || !iov.empty()) {
-    while (next < buffers.size() && iov.size() < IOV_MAX) {
-      const auto& b = buffers[next++];
-      if (!b.empty()) iov.push_back({b.data(), b.size()});
-    }
-    if (iov.empty()) break;
-    const ssize_t n = ::readv(fd, iov.data(), static_cast<int>(iov.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-    Advance(iov, static_cast<std::size_t>(n));
-  }
-  return static_cast<ssize_t>(done);
-}
-
 int SyncDirectory(const std::filesystem::path& dir) {
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -167,16 +145,6 @@ int TypedFile::read(std::span<std::uint8_t> record) {
   return 0;
 }
 
-int TypedFile::readRecords(std::span<const std::span<std::uint8_t>> records) {
-  if (fd_ < 0) return fail(err::NotOpen, "reading");
-  std::size_t wanted = 0;
-  for (const auto& r : records) wanted += r.size();
-  const ssize_t n = ReadAll(fd_, records);
-  if (n < 0) return fail(DosCode(errno), "reading");
-  if (static_cast<std::size_t>(n) < wanted) return fail(err::ShortRead, "reading");
-  return 0;
-}
-
 int TypedFile::write(std::span<const std::uint8_t> record) {
   if (fd_ < 0) return fail(err::NotOpen, "writing");
   const std::span<const std::uint8_t> piece[] = {record};
@@ -213,21 +181,11 @@ std::uint64_t TypedFile::byteSize() {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::uint64_t TypedFile::recordCount() {
-  return recordSize_ == 0 ? 0 : byteSize() / recordSize_;
-}
-
 int TypedFile::close() {
   if (fd_ < 0) return fail(err::NotOpen, "closing");
   const int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0 && errno != EINTR) return fail(WriteCode(errno), "closing");
-  return 0;
-}
-
-int TypedFile::sync() {
-  if (fd_ < 0) return fail(err::NotOpen, "writing");
-  if (::fsync(fd_) != 0) return fail(WriteCode(errno), "writing");
   return 0;
 }
 

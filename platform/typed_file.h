@@ -30,15 +30,10 @@ class TypedFile {
   int rewrite();  // create or empty the file, open for reading and writing, at record 0
   int read(std::span<std::uint8_t> record);         // the next record; short -> 100
   int write(std::span<const std::uint8_t> record);  // the next record; short -> 101
-  // The next records, one into each buffer, in as few reads as the system allows.
-  int readRecords(std::span<const std::span<std::uint8_t>> records);
   int seek(std::uint64_t recordNumber);
-  bool atEnd();                 // the position is at or past the end of the file
-  std::uint64_t recordCount();  // whole records in the file
+  bool atEnd();  // the position is at or past the end of the file
   std::uint64_t byteSize();
   int close();
-  // Flushes written data to the disk.
-  int sync();
   // Replaces the whole file by `records` without ever leaving it half written: they go to a
   // new file beside it, which is flushed and then renamed over it; this file is then open on
   // the new contents, positioned at their end. Never touches the pending error.

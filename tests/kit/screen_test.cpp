@@ -96,7 +96,7 @@ TEST(Screen, CentredTextStartsAtHalfTheRest) {
 
 TEST(Screen, WriteKeepingColoursChangesOnlyCharacters) {
   Screen s;
-  s.fillAttr(Rect{1, 1, 80, 1}, 0x30);
+  s.fill(Rect{1, 1, 80, 1}, ' ', 0x30);
   s.writeKeepingColours(3, 1, "hi");
   EXPECT_EQ(Row(s, 1, 3, 4), "hi");
   EXPECT_EQ(s.at(3, 1).attr, 0x30);

@@ -56,22 +56,8 @@ TEST_F(TypedFileTest, ShortReadIsError100) {
   TypedFile f(dir.path(), "MyInfo.400", 158, errors);
   ASSERT_EQ(f.reset(), 0);
   EXPECT_FALSE(f.atEnd());
-  EXPECT_EQ(f.recordCount(), 0u);
   EXPECT_EQ(f.read(record), err::ShortRead);
   EXPECT_EQ(errors.place(), "reading MYINFO.400");
-}
-
-TEST_F(TypedFileTest, ReadsManyRecordsAtOnceAndShortIsError100) {
-  dir.writeFile("MYINFO.400", std::string(158, 'a') + std::string(158, 'b') + "c");
-  TypedFile f(dir.path(), "MyInfo.400", 158, errors);
-  ASSERT_EQ(f.reset(), 0);
-  std::vector<std::uint8_t> a(158), b(158);
-  const std::span<std::uint8_t> two[] = {a, b};
-  ASSERT_EQ(f.readRecords(two), 0);
-  EXPECT_EQ(a, std::vector<std::uint8_t>(158, 'a'));
-  EXPECT_EQ(b, std::vector<std::uint8_t>(158, 'b'));
-  ASSERT_EQ(f.seek(1), 0);
-  EXPECT_EQ(f.readRecords(two), err::ShortRead);
 }
 
 TEST_F(TypedFileTest, CreatesTheShortNameOwnerOnlyAndReadsBack) {
@@ -80,13 +66,12 @@ TEST_F(TypedFileTest, CreatesTheShortNameOwnerOnlyAndReadsBack) {
   ASSERT_EQ(f.write(record), 0);
   record[0] = 's';
   ASSERT_EQ(f.write(record), 0);
-  EXPECT_EQ(f.recordCount(), 2u);
+  EXPECT_EQ(f.byteSize(), 2u * 158);
   EXPECT_TRUE(f.atEnd());
   ASSERT_EQ(f.seek(1), 0);
   std::vector<std::uint8_t> in(158);
   ASSERT_EQ(f.read(in), 0);
   EXPECT_EQ(in, record);
-  EXPECT_EQ(f.sync(), 0);
   EXPECT_EQ(f.close(), 0);
   EXPECT_FALSE(errors.pending());
 
@@ -100,7 +85,7 @@ TEST_F(TypedFileTest, OpensTheExistingSpellingInsteadOfMakingASecondFile) {
   dir.writeFile("Breloinf.400", std::string(158, 'a'));
   TypedFile f(dir.path(), "Breloinfo.400", 158, errors);
   ASSERT_EQ(f.reset(), 0);
-  EXPECT_EQ(f.recordCount(), 1u);
+  EXPECT_EQ(f.byteSize(), 158u);
   ASSERT_EQ(f.rewrite(), 0);
   EXPECT_EQ(f.path(), dir.path() / "Breloinf.400");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
