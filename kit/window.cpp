@@ -1,5 +1,7 @@
 #include "kit/window.h"
 
+#include <algorithm>
+
 namespace kit {
 namespace {
 
@@ -12,6 +14,23 @@ bool HasMark(const WindowSpec& layout) {
   return layout.closeMark && layout.frame.width() >= kMarkMinWidth;
 }
 
+// The title is centred on the top border as a box draws it, but starts no further left
+// than one border cell after the close mark and is cut at the right corner, so that a
+// long title (a day care's name padded to its full width) never runs under the mark.
+void WriteTitleBesideMark(Screen& screen, const WindowSpec& layout) {
+  const Rect& f = layout.frame;
+  std::string_view title = layout.title;
+  const int room = std::max(f.width() - 2, 0);
+  if (static_cast<int>(title.size()) > room)
+    title = title.substr(0, static_cast<std::size_t>(room));
+  const int clear = f.left + kMarkOffset + static_cast<int>(kMark.size()) + 1;
+  const int start = std::max(f.left + (f.width() - static_cast<int>(title.size())) / 2, clear);
+  const int fits = std::max(f.right - start, 0);
+  if (static_cast<int>(title.size()) > fits)
+    title = title.substr(0, static_cast<std::size_t>(fits));
+  screen.write(start, f.top, title, layout.titleAttr);
+}
+
 }  // namespace
 
 Window::Window(Ui& ui, WindowSpec layout) : ui_(ui), layout_(std::move(layout)) {
@@ -22,8 +41,13 @@ Window::Window(Ui& ui, WindowSpec layout) : ui_(ui), layout_(std::move(layout)) 
   under_ = screen.save(saved_);
   if (layout_.shadow) screen.shadow(f, ui_.shadow().ch, ui_.shadow().attr);
   screen.fill(interior(), ' ', layout_.interiorAttr);
-  screen.box(f, layout_.borderStyle, layout_.borderAttr, layout_.title, layout_.titleAttr);
-  if (HasMark(layout_)) screen.write(f.left + kMarkOffset, f.top, kMark, layout_.borderAttr);
+  if (!HasMark(layout_)) {
+    screen.box(f, layout_.borderStyle, layout_.borderAttr, layout_.title, layout_.titleAttr);
+    return;
+  }
+  screen.box(f, layout_.borderStyle, layout_.borderAttr, {}, layout_.titleAttr);
+  screen.write(f.left + kMarkOffset, f.top, kMark, layout_.borderAttr);
+  WriteTitleBesideMark(screen, layout_);
 }
 
 Window::~Window() {

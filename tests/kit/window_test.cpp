@@ -40,12 +40,12 @@ struct WindowTest : ::testing::Test {
 
 TEST_F(WindowTest, DrawsBorderTitleInteriorAndShadow) {
   WindowSpec layout{.frame = Rect{10, 5, 30, 9},
-                  .borderStyle = 2,
-                  .borderAttr = 0x1F,
-                  .titleAttr = 0x1E,
-                  .interiorAttr = 0x17,
-                  .title = " Pick ",
-                  .closeMark = true};
+                    .borderStyle = 2,
+                    .borderAttr = 0x1F,
+                    .titleAttr = 0x1E,
+                    .interiorAttr = 0x17,
+                    .title = " Pick ",
+                    .closeMark = true};
   Window w(ui, layout);
   const kit::Screen& s = ui.screen();
   EXPECT_EQ(Row(s, 5, 10, 30), "╔═[■]══ Pick ═══════╗");
@@ -59,6 +59,26 @@ TEST_F(WindowTest, DrawsBorderTitleInteriorAndShadow) {
   EXPECT_EQ(w.screenCol(1), 11);
   EXPECT_EQ(w.screenRow(1), 6);
   EXPECT_EQ(w.interior().right, 29);
+}
+
+TEST_F(WindowTest, LongTitleStaysClearOfTheCloseMark) {
+  struct Case {
+    std::string title;
+    std::string top;
+  };
+  const Case cases[] = {
+      {"Sunny Days", "╔═[■]══Sunny Days══════╗"},
+      {"SUNNY DAYS CARE          ", "╔═[■]═SUNNY DAYS CARE  ╗"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "╔═[■]═ABCDEFGHIJKLMNOPQ╗"},
+  };
+  for (const Case& c : cases) {
+    WindowSpec layout = Framed(Rect{47, 3, 70, 23}, true);
+    layout.borderStyle = 2;
+    layout.title = c.title;
+    Window w(ui, layout);
+    EXPECT_EQ(Row(ui.screen(), 3, 47, 70), c.top) << c.title;
+    EXPECT_TRUE(w.hitsCloseMark(50, 3));
+  }
 }
 
 TEST_F(WindowTest, CloseMarkIsHitOnlyOnItsCells) {
