@@ -19,7 +19,9 @@ tmux -S "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_for "File  Edit  Billing  Reports"
 e2e_screen | grep -qF "80 columns by 25 rows" && e2e_fail "the notice stayed after the resize"
 
-pid=$(pgrep -f -n "^$BRELO4\$" || true)
+# Only this journey's copy: other journeys run the same program at the same time.
+pane=$(tmux -S "$E2E_SOCKET" display -p -t "$E2E_SESSION" '#{pane_pid}')
+pid=$(pgrep -s "$pane" -f "^$BRELO4\$" || true)
 [ -n "$pid" ] || e2e_fail "brelo4 is not running"
 kill -TERM "$pid"
 code=$(e2e_wait_exit)
