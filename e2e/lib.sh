@@ -82,9 +82,10 @@ e2e_keys() {
 # e2e_type TEXT : literal text.
 e2e_type() { tmux -S "$E2E_SOCKET" send-keys -t "$E2E_SESSION" -l "$1"; sleep 0.1; }
 
-# e2e_wait_for TEXT [SECONDS] : waits until the screen shows TEXT.
+# e2e_wait_for TEXT [SECONDS] : waits until the screen shows TEXT (20 s by default: a slow,
+# busy machine running the sanitizer build still gets there).
 e2e_wait_for() {
-  local text=$1 limit=${2:-10} i
+  local text=$1 limit=${2:-20} i
   for ((i = 0; i < limit * 10; i++)); do
     if e2e_screen | grep -qF -- "$text"; then return 0; fi
     sleep 0.1
@@ -94,7 +95,7 @@ e2e_wait_for() {
 
 # e2e_wait_exit [SECONDS] : waits for the program to end and prints its exit code.
 e2e_wait_exit() {
-  local limit=${1:-10} i
+  local limit=${1:-20} i
   for ((i = 0; i < limit * 10; i++)); do
     if [ -s "$E2E_EXIT" ]; then cat "$E2E_EXIT"; return 0; fi
     sleep 0.1
