@@ -47,8 +47,7 @@ std::string_view WithoutBackslash(std::string_view line) {
 
 // Every entry with a key goes into the table, inactive ones too: the file decides.
 void AddAccelerator(std::vector<MenuAccelerator>& table, const MenuEntry& entry) {
-  if (entry.accelerator != 0)
-    table.push_back(MenuAccelerator{entry.accelerator, entry.code});
+  if (entry.accelerator != 0) table.push_back(MenuAccelerator{entry.accelerator, entry.code});
 }
 
 MenuEntry ParseTitle(std::string_view line, int position) {

@@ -26,7 +26,7 @@ struct WindowSpec {
 class Window {
  public:
   Window(Ui& ui, WindowSpec layout);  // draws at once
-  ~Window();                        // restores what it covered
+  ~Window();                          // restores what it covered
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 

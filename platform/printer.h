@@ -11,7 +11,9 @@
 namespace platform {
 
 // Ready exactly when (status AND B8h) = 90h.
-constexpr bool StatusReady(std::uint8_t status) { return (status & 0xB8) == 0x90; }
+constexpr bool StatusReady(std::uint8_t status) {
+  return (status & 0xB8) == 0x90;
+}
 
 class PrinterPort {
  public:
@@ -36,8 +38,8 @@ class PrinterStream {
   void beginJob();
   void write(std::string_view text);  // only its own characters
   void writeChar(char c);
-  void endLine();    // CR LF
-  void formFeed();   // character 12, CR LF, and the end of the job
+  void endLine();   // CR LF
+  void formFeed();  // character 12, CR LF, and the end of the job
   void abandonJob();
 
   // After the first failure nothing more is sent until the next job begins.

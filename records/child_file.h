@@ -20,9 +20,9 @@ class ChildFile {
  public:
   ChildFile(std::filesystem::path dir, platform::PendingError& errors);
 
-  bool exists() const;    // a directory search for "BreloInfo.400" finds an entry
-  void openChecked();     // opens the existing file; a failure (or a pending one) ends the run
-  void createChecked();   // creates it empty
+  bool exists() const;   // a directory search for "BreloInfo.400" finds an entry
+  void openChecked();    // opens the existing file; a failure (or a pending one) ends the run
+  void createChecked();  // creates it empty
   // Reads every record in file order into the roster (unchecked), then sorts by name.
   void loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus);
   // Rewrites the file from the roster, then makes the remembered position current again

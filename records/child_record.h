@@ -57,11 +57,21 @@ constexpr std::size_t paidYearToDate = 838;  // Real48
 constexpr std::size_t paymentCount = 5031;   // signed 16-bit
 
 // Shot dates: string[10] each, 11 bytes apart. k is 1-based.
-constexpr StringField dtpDate(int k) { return {static_cast<std::uint16_t>(500 + 11 * (k - 1)), 10}; }
-constexpr StringField polioDate(int k) { return {static_cast<std::uint16_t>(555 + 11 * (k - 1)), 10}; }
-constexpr StringField mmrDate(int k) { return {static_cast<std::uint16_t>(599 + 11 * (k - 1)), 10}; }
-constexpr StringField hibDate(int k) { return {static_cast<std::uint16_t>(621 + 11 * (k - 1)), 10}; }
-constexpr StringField hepatitisDate(int k) { return {static_cast<std::uint16_t>(665 + 11 * (k - 1)), 10}; }
+constexpr StringField dtpDate(int k) {
+  return {static_cast<std::uint16_t>(500 + 11 * (k - 1)), 10};
+}
+constexpr StringField polioDate(int k) {
+  return {static_cast<std::uint16_t>(555 + 11 * (k - 1)), 10};
+}
+constexpr StringField mmrDate(int k) {
+  return {static_cast<std::uint16_t>(599 + 11 * (k - 1)), 10};
+}
+constexpr StringField hibDate(int k) {
+  return {static_cast<std::uint16_t>(621 + 11 * (k - 1)), 10};
+}
+constexpr StringField hepatitisDate(int k) {
+  return {static_cast<std::uint16_t>(665 + 11 * (k - 1)), 10};
+}
 constexpr int kDtpShots = 5, kPolioShots = 4, kMmrShots = 2, kHibShots = 4, kHepatitisShots = 4;
 }  // namespace child
 
@@ -70,7 +80,7 @@ namespace payment {
 constexpr StringField entryDate{0, 14};
 constexpr StringField periodFrom{15, 14};
 constexpr StringField periodThrough{30, 14};
-constexpr std::size_t hours = 45;  // 7 singles, Monday first
+constexpr std::size_t hours = 45;       // 7 singles, Monday first
 constexpr std::size_t amountPaid = 73;  // Real48
 }  // namespace payment
 

@@ -24,6 +24,8 @@ Extended80Bytes EncodeExtended80(long double x);  // exact for every Real48 valu
 long double DecodeExtended80(const Extended80Bytes& b);
 
 // The value as it is once stored as a Real48 (what a field or record holds).
-inline long double RoundToReal48(long double x) { return DecodeReal48(EncodeReal48(x)); }
+inline long double RoundToReal48(long double x) {
+  return DecodeReal48(EncodeReal48(x));
+}
 
 }  // namespace records

@@ -42,7 +42,9 @@ constexpr StringField noteLine1{0, 45};
 constexpr StringField noteLine2{46, 45};
 constexpr StringField noteLine3{92, 45};
 constexpr StringField noteLine4{138, 45};
-constexpr StringField line(int k) { return {static_cast<std::uint16_t>(46 * (k - 1)), 45}; }
+constexpr StringField line(int k) {
+  return {static_cast<std::uint16_t>(46 * (k - 1)), 45};
+}
 }  // namespace notes
 
 using ProviderRecord = BlankableRecord<158>;

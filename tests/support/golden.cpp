@@ -11,8 +11,8 @@ namespace testing_support {
 
 std::string ScreenGoldenText(const kit::Screen& screen, bool withAttributes) {
   std::string out = screen.textDump();
-  out += "cursor " + std::to_string(screen.cursorCol()) + "," +
-         std::to_string(screen.cursorRow()) + "\n";
+  out += "cursor " + std::to_string(screen.cursorCol()) + "," + std::to_string(screen.cursorRow()) +
+         "\n";
   if (withAttributes) out += screen.attrDump();
   return out;
 }

@@ -1,9 +1,10 @@
 #include "tests/support/temp_dir.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace testing_support {
 
