@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "billing/invoice.h"
 #include "forms/form_table.h"
 #include "kit/field_editing.h"
@@ -81,9 +79,7 @@ bool PaidByTheHour(const records::ChildRecord& child) {
 }
 
 long double ReadAmount(std::string_view text) {
-  if (!kit::field::IsNumber(text)) return 0.0L;
-  const std::string number(kit::field::TrimBlanks(text));
-  return records::RoundToReal48(std::strtold(number.c_str(), nullptr));
+  return records::RoundToReal48(kit::field::NumberValue(text));
 }
 
 std::string AmountFieldText(long double value) {

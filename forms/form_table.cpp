@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "kit/field_editing.h"
 #include "records/real48.h"
 
 namespace forms {
@@ -60,13 +61,6 @@ std::size_t RowOf(const FormTable& table, std::size_t offset) {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 // The amount as the field shows it: two decimals, whatever the locale.
 std::string AmountText(long double value) {
   char buf[64];
@@ -83,16 +77,6 @@ long double RateAsReal48(long double rate) {
   } catch (const records::Real48Overflow&) {
     return 0;
   }
-}
-
-// The number a field's text reads as; text that is not a number gives 0.
-template <typename Number>
-Number ReadNumber(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  Number value{};
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() ? value : Number{};
 }
 
 }  // namespace
@@ -119,11 +103,12 @@ void StoreText(const Binding& binding, std::string_view text, std::span<std::uin
       records::StoreCut(record, binding.field, text);
       break;
     case StoreRule::LowByte:
-      record[binding.field.offset] = static_cast<std::uint8_t>(ReadNumber<long>(text) & 0xFF);
+      record[binding.field.offset] =
+          static_cast<std::uint8_t>(static_cast<long>(kit::field::NumberValue(text)) & 0xFF);
       break;
     case StoreRule::RateFromReal48:
       records::StoreExtended80(record, binding.field.offset,
-                               RateAsReal48(ReadNumber<long double>(text)));
+                               RateAsReal48(kit::field::NumberValue(text)));
       break;
   }
 }

@@ -1,6 +1,7 @@
 #include "kit/field_editing.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kit::field {
 namespace {
@@ -203,6 +204,14 @@ bool IsNumber(std::string_view text) {
       return false;
   }
   return digit;
+}
+
+long double NumberValue(std::string_view text) {
+  if (!IsNumber(text)) return 0.0L;
+  text = TrimBlanks(text);
+  long double value = 0.0L;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : 0.0L;
 }
 
 std::string NormaliseAmount(std::string_view text, int decimals) {

@@ -50,6 +50,9 @@ bool IsFull(const ItemSpec& item, const EditState& state);
 // Digits with an optional leading '-' and at most one '.', at least one digit; blanks
 // around it are allowed.
 bool IsNumber(std::string_view text);
+// The number a numeric field's text reads as, whatever the locale; 0 for text that is not
+// a number (IsNumber).
+long double NumberValue(std::string_view text);
 
 // A number's text with exactly `decimals` decimals added ("50" -> "50.00", ".5" ->
 // "0.50"); more decimals are kept as they are, and text that is no number is returned

@@ -174,4 +174,20 @@ TEST(FieldEditing, NormaliseAmount) {
   }
 }
 
+TEST(FieldEditing, NumberValueOfAFieldsText) {
+  struct Case {
+    const char* text;
+    long double want;
+  };
+  const Case cases[] = {
+      {"85.00", 85.0L},      {" 7 ", 7.0L}, {"-20.00", -20.0L}, {".5", 0.5L},
+      {"1999.98", 1999.98L}, {"", 0.0L},    {"  ", 0.0L},       {"-", 0.0L},
+      {".", 0.0L},           {"abc", 0.0L}, {"1.2.3", 0.0L},    {"12a", 0.0L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kit::field::NumberValue(c.text), c.want);
+  }
+}
+
 }  // namespace
