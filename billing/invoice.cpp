@@ -68,6 +68,7 @@ void RunInvoice(shell::AppState& state) {
     if (result == kit::Finished) {
       int tab = kit::key::Tab;
       state.ui.callKeyHook(tab);
+      invoice.draw();  // the amounts as they are stored and printed
     }
   }
   state.formResult = static_cast<std::uint8_t>(result);

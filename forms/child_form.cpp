@@ -39,11 +39,10 @@ void RunChildForm(shell::AppState& state) {
     form.setValue(age, std::to_string(AgeFromBirthDate(form.value(birthDate), state.clock.now())));
   };
   {
-    // Under the medical window the Age field is hidden and must not be drawn over it; the
-    // rule is applied again as soon as the window closes.
-    bool medicalOpen = false;
+    // Also a Tab in the medical window recomputes the hidden Age field; the form shows it
+    // when it runs again.
     kit::KeyHookGuard ageHook(ui, [&](int& key) {
-      if (key == kit::key::Tab && !medicalOpen) applyAgeRule();
+      if (key == kit::key::Tab) applyAgeRule();
     });
     int result = 0;
     std::size_t focus = 0;
@@ -52,9 +51,7 @@ void RunChildForm(shell::AppState& state) {
       result = form.run(focus);
       focus = form.focus();
       if (result == kMedicalResult) {
-        medicalOpen = true;
         RunMedicalForm(state);
-        medicalOpen = false;
         continue;
       }
       // F10 saves as the Save button does: the caller stores the record on every result

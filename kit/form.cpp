@@ -24,16 +24,15 @@ void Form::setValue(std::size_t i, std::string value) {
     field::ClampCursor(items_[i], state);
     cursor_ = state.cursor;
   }
-  if (shown_) drawItem(i);
+  if (running_) drawItem(i);
 }
 
 void Form::setActive(std::size_t i, bool active) {
   items_.at(i).active = active;
-  if (shown_) drawItem(i);
+  if (running_) drawItem(i);
 }
 
 void Form::draw() {
-  shown_ = true;
   for (std::size_t i = 0; i < items_.size(); ++i) drawItem(i);
 }
 

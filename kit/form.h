@@ -71,7 +71,8 @@ class Form {
   std::size_t size() const { return items_.size(); }
   const ItemSpec& item(std::size_t i) const { return items_[i]; }
   const std::string& value(std::size_t i) const { return values_[i]; }
-  // Redraws the item once the form has been drawn.
+  // Redraws the item while the form runs (a form that is not running may be covered by
+  // another window; run() draws it whole).
   void setValue(std::size_t i, std::string value);
   void setActive(std::size_t i, bool active);
 
@@ -112,7 +113,6 @@ class Form {
   FormOptions options_;
   std::size_t focus_ = 0;
   bool running_ = false;
-  bool shown_ = false;  // drawn at least once: value changes redraw from then on
   // editing state of the focused field
   std::size_t cursor_ = 0;
   std::vector<bool> insert_;  // each field's typing mode, switched by Ins

@@ -156,4 +156,16 @@ TEST(FormDraw, PositionsCountFromAWindowInterior) {
   EXPECT_EQ(rig.text(15, 6, 9), " Phone : ");
 }
 
+TEST(FormDraw, AFormThatIsNotRunningLeavesTheScreenToWhatCoversIt) {
+  Rig rig;
+  kit::Form form(rig.ui, {Text(" Age : ", 10, 5, 4)});
+  form.draw();
+  rig.ui.screen().fill({1, 1, 80, 25}, '#', 0x1F);  // a window over the form
+  form.setValue(0, "7");
+  EXPECT_EQ(rig.text(10, 5, 1), "#");
+  rig.backend.push(kit::key::F10);
+  form.run();  // running again, it shows itself whole
+  EXPECT_EQ(rig.text(10, 5, 1), "7");
+}
+
 }  // namespace
