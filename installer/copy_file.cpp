@@ -8,35 +8,12 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/disk_full.h"
 #include "platform/run_error.h"
+#include "platform/unique_fd.h"
 
 namespace installer {
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now and tells whether the close itself succeeded.
-  int close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
-bool DiskFull(int error) {
-  return error == ENOSPC || error == EFBIG || error == EDQUOT;
-}
 
 bool SameFileOnDisk(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -56,7 +33,7 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
   if (from && to && SameFileOnDisk(*from, *to)) return CopyResult::SameFile;
 
   if (!from) return CopyResult::SourceMissing;
-  Fd in(::open(from->c_str(), O_RDONLY | O_CLOEXEC));
+  platform::UniqueFd in(::open(from->c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
   if (!in.ok() || ::fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode))
     return CopyResult::SourceMissing;
@@ -65,7 +42,7 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
   // The owner may always write the copy, so that a later install can replace it even when
   // the medium's files are read-only.
   const mode_t mode = IsDataFileName(destination) ? 0600 : ((info.st_mode & 0777) | S_IWUSR);
-  Fd out(::open(to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  platform::UniqueFd out(::open(to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (!out.ok()) return CopyResult::CannotCreate;
   // A file that existed keeps its old bits through O_TRUNC; set them as for a new copy.
   ::fchmod(out.get(), mode);
@@ -81,7 +58,8 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
     }
     if (got == 0) break;
     ssize_t written = ::write(out.get(), buffer.data(), static_cast<std::size_t>(got));
-    if (written < 0 && !DiskFull(errno)) throw platform::RunError(platform::err::ShortWrite, place);
+    if (written < 0 && !platform::IsDiskFull(errno))
+      throw platform::RunError(platform::err::ShortWrite, place);
     if (written < got) {
       shortWrite = true;
       break;
@@ -89,7 +67,7 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
   }
   in.close();
   if (out.close() != 0) {
-    if (!DiskFull(errno)) throw platform::RunError(platform::err::ShortWrite, place);
+    if (!platform::IsDiskFull(errno)) throw platform::RunError(platform::err::ShortWrite, place);
     shortWrite = true;
   }
   return shortWrite ? CopyResult::ShortWrite : CopyResult::Copied;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/disk_full.h"
 #include "platform/dos_name.h"
 
 namespace platform {
@@ -43,7 +44,7 @@ int DosCode(int e) {
 
 // A write that runs out of room is a short write.
 int WriteCode(int e) {
-  if (e == ENOSPC || e == EFBIG || e == EDQUOT) return err::ShortWrite;
+  if (IsDiskFull(e)) return err::ShortWrite;
   return DosCode(e);
 }
 
