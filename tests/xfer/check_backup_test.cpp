@@ -26,6 +26,10 @@ struct Damage {
   const char* expected;
 };
 
+void PrintTo(const Damage& damage, std::ostream* os) {
+  *os << damage.what;
+}
+
 class CheckDamageTest : public CheckTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(CheckDamageTest, ReportsEachProblemWithFileRecordChildAndField) {
