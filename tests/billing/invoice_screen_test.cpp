@@ -87,9 +87,9 @@ TEST_F(InvoiceScreenTest, HourlyAmountsTabByTab) {
 TEST_F(InvoiceScreenTest, F10StoresPrintsAndRewritesTheChildFile) {
   haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
   press(key::Tab);
-  type("09231996");  // full: the colour look moves on to Through
+  type("09231996");  // full: the colour look takes the next digit on to Through
   type("09271996");
-  press(key::Tab, 3);  // past due, total, paid
+  press(key::Tab, 4);  // due, past due, total, paid
   type("50");
   press(key::F10);
   invoice();
