@@ -23,12 +23,10 @@ int ButtonsWidth() {
 
 std::vector<std::string> QuestionLines(const AppState& state, UnsavedMoment moment, bool retried) {
   std::vector<std::string> lines{
-      " ",
-      retried ? " The save was tried again and failed: the last change to the children "
-              : " The last change to the children's records is not on disk: ",
-      retried ? " is still not on disk. " : " the child file could not be saved. "};
+      " ", retried ? " The save was tried again and failed once more: "
+                   : " The last change to the children's records is not on disk: "};
   const std::vector<std::string> reason = BoxLines(*state.unsavedChildren);
-  lines.insert(lines.end(), reason.begin(), reason.end());
+  lines.insert(lines.end(), reason.begin() + 1, reason.end());
   lines.push_back(moment == UnsavedMoment::AtExit
                       ? " Leave without it: BRELO ends and the change is lost. "
                       : " Leave without it: the change is undone and BRELO goes on. ");
