@@ -93,6 +93,16 @@ e2e_wait_for() {
   e2e_fail "screen never showed: $text"
 }
 
+# e2e_wait_gone TEXT [SECONDS] : waits until the screen no longer shows TEXT.
+e2e_wait_gone() {
+  local text=$1 limit=${2:-20} i
+  for ((i = 0; i < limit * 10; i++)); do
+    e2e_screen | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  e2e_fail "screen still shows: $text"
+}
+
 # e2e_wait_exit [SECONDS] : waits for the program to end and prints its exit code.
 e2e_wait_exit() {
   local limit=${1:-20} i

@@ -65,9 +65,9 @@ invoice() {
   e2e_keys Enter
   e2e_wait_for "Press ESC to Cancel - F10 To Save And Print"
   e2e_keys Tab
-  e2e_type "$from"  # a full date moves on by itself
+  e2e_type "$from"  # the digit after a full date goes on to Through
   e2e_type "$through"
-  e2e_keys Tab Tab Tab Tab  # Hours Watched, Amount Due, Past Due, Total: to Amount Paid
+  e2e_keys Tab Tab Tab Tab Tab  # Hours Watched, Amount Due, Past Due, Total, Amount Paid
   e2e_type "$paid"
 }
 
