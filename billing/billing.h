@@ -1,10 +1,10 @@
 // Billing one child for one period (menu code 502).
 #pragma once
 
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
 namespace billing {
 
-void RunInvoice(shell::AppState& state);
+void RunInvoice(services::AppState& state);
 
 }  // namespace billing

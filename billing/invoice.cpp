@@ -4,13 +4,13 @@
 #include "forms/forms.h"
 #include "kit/keys.h"
 #include "printing/printing.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace billing {
 
 namespace {
 
-kit::FormOptions InvoiceOptions(shell::AppState& state) {
+kit::FormOptions InvoiceOptions(services::AppState& state) {
   kit::FormOptions options;
   options.keys = state.formKeys;
   options.helpKey = true;
@@ -18,7 +18,7 @@ kit::FormOptions InvoiceOptions(shell::AppState& state) {
   return options;
 }
 
-void SetStartingValues(kit::Form& invoice, const shell::AppState& state) {
+void SetStartingValues(kit::Form& invoice, const services::AppState& state) {
   const records::ChildRecord& child = state.currentChild;
   invoice.setValue(field::childName, child.get(records::child::childName));
   invoice.setValue(field::amountDue, AmountFieldText(IsWeekly(child) ? child.rateAmount() : 0.0L));
@@ -28,16 +28,17 @@ void SetStartingValues(kit::Form& invoice, const shell::AppState& state) {
                      state.notes.get(records::notes::line(k)));
 }
 
-void RefuseFullRecord(shell::AppState& state) {
-  shell::ShowProblem(state.ui, {" ", " All 53 payment entries of this child's record are in use.",
-                                " No more invoices can be saved for this child.",
-                                " Nothing was changed or printed.", " "});
+void RefuseFullRecord(services::AppState& state) {
+  services::ShowProblem(
+      state.ui,
+      {" ", " All 53 payment entries of this child's record are in use.",
+       " No more invoices can be saved for this child.", " Nothing was changed or printed.", " "});
 }
 
 }  // namespace
 
-void RunInvoice(shell::AppState& state) {
-  shell::ChooseChild(state);
+void RunInvoice(services::AppState& state) {
+  services::ChooseChild(state);
   if (state.cancelFlag != 0) return;
   if (!HasRoomForPayment(state.currentChild)) {
     RefuseFullRecord(state);
@@ -80,7 +81,7 @@ void RunInvoice(shell::AppState& state) {
   // The payment is stored once, whatever becomes of the printout.
   RecordPayment(state, values);
   PrintInvoiceWithRetry(state, values);
-  shell::SaveRoster(state);
+  services::SaveRoster(state);
 }
 
 }  // namespace billing

@@ -11,7 +11,7 @@
 #include "kit/form.h"
 #include "platform/clock.h"
 #include "records/child_record.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
 namespace billing {
 
@@ -75,14 +75,14 @@ bool HasRoomForPayment(const records::ChildRecord& child);
 
 // Writes the next payment entry, the balance owed and the paid-to-date total into
 // state.currentChild and hands the record to the roster's current node.
-void RecordPayment(shell::AppState& state, const InvoiceValues& invoice);
+void RecordPayment(services::AppState& state, const InvoiceValues& invoice);
 
 // Writes the whole page through state.printer, ending with the form feed.
-void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice);
+void PrintInvoice(services::AppState& state, const InvoiceValues& invoice);
 
 // Prints the page; when the printout fails, tells the user at once and offers it again
 // until it gets through or the user gives up. True when the page got through.
-bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice);
+bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoice);
 
 // The invoice's screen: the frame, the three boxes, then (once the printer is ready) the
 // provider's data and the status text.
@@ -95,6 +95,6 @@ struct WeeklyHours {
   std::array<std::string, records::kWeekdays> hours;
   std::string total;
 };
-WeeklyHours RunWeeklyHours(shell::AppState& state);
+WeeklyHours RunWeeklyHours(services::AppState& state);
 
 }  // namespace billing

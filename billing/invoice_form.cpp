@@ -1,6 +1,6 @@
 #include "billing/invoice.h"
-#include "forms/form_table.h"
 #include "kit/field_editing.h"
+#include "kit/form.h"
 #include "kit/keys.h"
 #include "printing/format.h"
 #include "records/picture.h"
@@ -16,38 +16,24 @@ constexpr int kHoursHelp = 42;
 constexpr int kPaidHelp = 43;
 constexpr int kNotesHelp = 44;
 
-kit::ItemSpec AmountItem(std::string label, int col, int row, int integerDigits, int helpId) {
-  kit::ItemSpec item;
-  item.kind = kit::ItemKind::Amount;
-  item.label = std::move(label);
-  item.col = col;
-  item.row = row;
-  item.integerDigits = integerDigits;
-  item.decimals = 2;
-  item.width = integerDigits + 3;
-  item.helpId = helpId;
-  return item;
-}
-
 }  // namespace
 
 std::vector<kit::ItemSpec> InvoiceFormItems() {
-  kit::ItemSpec hours = AmountItem(" Hours Watched   : ", 25, 7, 2, kHoursHelp);
+  kit::ItemSpec hours = kit::AmountItem(" Hours Watched   : ", 25, 7, 2, kHoursHelp);
   hours.active = false;
   std::vector<kit::ItemSpec> items{
-      forms::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp),
-      forms::PictureItem(" Period Covered  : ", 25, 5, records::kDatePicture, kDateHelp),
-      forms::PictureItem(" Through ", 50, 5, records::kDatePicture, kThroughHelp),
+      kit::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp),
+      kit::PictureItem(" Period Covered  : ", 25, 5, records::kDatePicture, kDateHelp),
+      kit::PictureItem(" Through ", 50, 5, records::kDatePicture, kThroughHelp),
       hours,
-      AmountItem(" Amount Due      :  $", 27, 10, 3, kProvidedHelp),
-      AmountItem(" Amount Past Due :  $", 27, 11, 3, kProvidedHelp),
-      AmountItem(" Amount Total    :  $", 27, 12, 3, kProvidedHelp),
-      AmountItem(" Amount Paid     :  $", 27, 14, 3, kPaidHelp),
-      AmountItem(" Balance Owed    :  $", 27, 16, 3, kProvidedHelp),
+      kit::AmountItem(" Amount Due      :  $", 27, 10, 3, kProvidedHelp),
+      kit::AmountItem(" Amount Past Due :  $", 27, 11, 3, kProvidedHelp),
+      kit::AmountItem(" Amount Total    :  $", 27, 12, 3, kProvidedHelp),
+      kit::AmountItem(" Amount Paid     :  $", 27, 14, 3, kPaidHelp),
+      kit::AmountItem(" Balance Owed    :  $", 27, 16, 3, kProvidedHelp),
   };
   for (int k = 1; k <= kNoteLines; ++k)
-    items.push_back(
-        forms::TextItem("Line " + std::to_string(k) + " : ", 15, 18 + k, 45, kNotesHelp));
+    items.push_back(kit::TextItem("Line " + std::to_string(k) + " : ", 15, 18 + k, 45, kNotesHelp));
   return items;
 }
 
@@ -57,11 +43,11 @@ std::vector<kit::ItemSpec> WeeklyHoursItems() {
       "FRIDAY    : ", "SATURDAY  : ", "SUNDAY    : "};
   std::vector<kit::ItemSpec> items;
   for (std::size_t d = 0; d < records::kWeekdays; ++d) {
-    kit::ItemSpec day = AmountItem(kDays[d], 14, 2 + 2 * static_cast<int>(d), 4, 0);
+    kit::ItemSpec day = kit::AmountItem(kDays[d], 14, 2 + 2 * static_cast<int>(d), 4, 0);
     day.eraseOnFirstKey = true;
     items.push_back(day);
   }
-  items.push_back(forms::ButtonItem("Continue", 13, 16, kContinueResult, 0));
+  items.push_back(kit::ButtonItem("Continue", 13, 16, kContinueResult, 0));
   return items;
 }
 

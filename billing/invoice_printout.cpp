@@ -37,7 +37,7 @@ void WriteReceiptRows(platform::PrinterStream& p, const records::ChildRecord& ch
 
 }  // namespace
 
-void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice) {
+void PrintInvoice(services::AppState& state, const InvoiceValues& invoice) {
   namespace pv = records::provider;
   const records::ChildRecord& child = state.currentChild;
   const records::ProviderRecord& provider = state.provider;

@@ -17,7 +17,7 @@ bool HasRoomForPayment(const records::ChildRecord& child) {
   return count >= 0 && count < static_cast<int>(records::kPaymentSlots);
 }
 
-void RecordPayment(shell::AppState& state, const InvoiceValues& invoice) {
+void RecordPayment(services::AppState& state, const InvoiceValues& invoice) {
   namespace pay = records::payment;
   records::ChildRecord& child = state.currentChild;
   const auto k = static_cast<std::int16_t>(child.paymentCount() + 1);

@@ -4,7 +4,7 @@
 #include "billing/invoice.h"
 #include "kit/keys.h"
 #include "kit/window.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace billing {
 
@@ -33,7 +33,7 @@ void AddWrapped(std::vector<std::string>& lines, const std::string& text) {
 }
 
 // The box that tells what went wrong and asks whether to print again. True: try again.
-bool OfferRetry(shell::AppState& state, const std::string& problem) {
+bool OfferRetry(services::AppState& state, const std::string& problem) {
   std::vector<std::string> lines{" The invoice did not reach the printer."};
   AddWrapped(lines, problem);
   lines.push_back(" The payment is saved. Print the invoice again?");
@@ -54,18 +54,11 @@ bool OfferRetry(shell::AppState& state, const std::string& problem) {
     state.ui.screen().write(window.screenCol(1), window.screenRow(1 + static_cast<int>(i)),
                             lines[i], kBoxAttr);
 
-  kit::ItemSpec tryAgain;
-  tryAgain.kind = kit::ItemKind::Button;
-  tryAgain.label = " ~T~ry again ";
-  tryAgain.row = static_cast<int>(lines.size()) + 2;
-  tryAgain.col = width / 2 - 13;
-  tryAgain.result = kTryAgainResult;
-  tryAgain.hotKey = kit::key::Alt('T');
-  kit::ItemSpec skip = tryAgain;
-  skip.label = " ~S~kip ";
-  skip.col = width / 2 + 3;
-  skip.result = kSkipResult;
-  skip.hotKey = kit::key::Alt('S');
+  const int buttonRow = static_cast<int>(lines.size()) + 2;
+  const kit::ItemSpec tryAgain = kit::ButtonItem(" ~T~ry again ", width / 2 - 13, buttonRow,
+                                                 kTryAgainResult, kit::key::Alt('T'));
+  const kit::ItemSpec skip =
+      kit::ButtonItem(" ~S~kip ", width / 2 + 3, buttonRow, kSkipResult, kit::key::Alt('S'));
 
   kit::FormOptions options;
   options.originCol = layout.frame.left;
@@ -76,7 +69,7 @@ bool OfferRetry(shell::AppState& state, const std::string& problem) {
 }
 
 // One attempt at the page. Empty when it got through, otherwise what went wrong.
-std::string PrintOnce(shell::AppState& state, const InvoiceValues& invoice, bool jobBegun) {
+std::string PrintOnce(services::AppState& state, const InvoiceValues& invoice, bool jobBegun) {
   platform::PrinterStream& printer = state.printer;
   if (!printer.ready()) {
     printer.abandonJob();
@@ -96,12 +89,12 @@ std::string PrintOnce(shell::AppState& state, const InvoiceValues& invoice, bool
 
 }  // namespace
 
-bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice) {
+bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoice) {
   // The first attempt uses the job the readiness check began before the form was shown.
   for (bool jobBegun = true;; jobBegun = false) {
     const std::string problem = PrintOnce(state, invoice, jobBegun);
     if (problem.empty()) return true;
-    shell::AlertBeep(state.ui);
+    services::AlertBeep(state.ui);
     if (!OfferRetry(state, problem)) return false;
   }
 }

@@ -18,7 +18,7 @@ kit::WindowSpec WeeklyHoursWindow() {
 
 }  // namespace
 
-WeeklyHours RunWeeklyHours(shell::AppState& state) {
+WeeklyHours RunWeeklyHours(services::AppState& state) {
   const kit::Window window(state.ui, WeeklyHoursWindow());
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;

@@ -4,7 +4,7 @@
 #include "forms/tables.h"
 #include "kit/keys.h"
 #include "records/child_record.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace forms {
 
@@ -13,7 +13,7 @@ namespace {
 // The block behind the middle of the form.
 constexpr kit::Rect kBackdrop{20, 5, 60, 20};
 
-kit::FormOptions ChildFormOptions(shell::AppState& state) {
+kit::FormOptions ChildFormOptions(services::AppState& state) {
   kit::FormOptions options;
   options.statusCol = 13;
   options.statusRow = 25;
@@ -25,7 +25,7 @@ kit::FormOptions ChildFormOptions(shell::AppState& state) {
 
 }  // namespace
 
-void RunChildForm(shell::AppState& state) {
+void RunChildForm(services::AppState& state) {
   kit::Ui& ui = state.ui;
   ui.screen().fill(kBackdrop, 219, 0x30);
 
@@ -64,7 +64,7 @@ void RunChildForm(shell::AppState& state) {
     }
     state.formResult = static_cast<std::uint8_t>(result);
   }
-  shell::ClearWorkArea(ui.screen());
+  services::ClearWorkArea(ui.screen());
 }
 
 }  // namespace forms

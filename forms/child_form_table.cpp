@@ -20,19 +20,20 @@ namespace child = records::child;
 
 FormRow Text(std::string label, int col, int row, int width, Binding binding, int help,
              std::string_view status) {
-  return {TextItem(std::move(label), col, row, width, help, Pad(status, kStatusWidth)), binding};
+  return {kit::TextItem(std::move(label), col, row, width, help, Pad(status, kStatusWidth)),
+          binding};
 }
 
 FormRow Picture(std::string label, int col, int row, std::string_view picture,
                 records::StringField field, int help, std::string_view status) {
-  return {PictureItem(std::move(label), col, row, picture, help, Pad(status, kStatusWidth)),
+  return {kit::PictureItem(std::move(label), col, row, picture, help, Pad(status, kStatusWidth)),
           Binding{StoreRule::Cut, field}};
 }
 
 FormRow Button(std::string label, int col, int row, int result, char hotLetter, int help,
                std::string_view status) {
-  return {ButtonItem(std::move(label), col, row, result, kit::key::Alt(hotLetter), help,
-                     Pad(status, kStatusWidth)),
+  return {kit::ButtonItem(std::move(label), col, row, result, kit::key::Alt(hotLetter), help,
+                          Pad(status, kStatusWidth)),
           std::nullopt};
 }
 
@@ -44,8 +45,8 @@ Binding Cut(records::StringField f) {
 }
 
 FormRow Age() {
-  kit::ItemSpec item = TextItem(" ~A~ge       : ", 56, 5, 4, 3,
-                                Pad("Childs Age Will Automatically Be Entered", kStatusWidth));
+  kit::ItemSpec item = kit::TextItem(" ~A~ge       : ", 56, 5, 4, 3,
+                                     Pad("Childs Age Will Automatically Be Entered", kStatusWidth));
   item.kind = kit::ItemKind::Integer;
   // What the record's signed byte can hold.
   item.minimum = std::numeric_limits<std::int8_t>::min();
@@ -54,11 +55,9 @@ FormRow Age() {
 }
 
 FormRow Amount() {
-  kit::ItemSpec item = TextItem(" Amount            : ", 23, 18, 8, 25,
-                                Pad("Enter The Amount Paid Either Weekly or Hourly", kStatusWidth));
-  item.kind = kit::ItemKind::Amount;
-  item.integerDigits = 5;
-  item.decimals = 2;
+  kit::ItemSpec item =
+      kit::AmountItem(" Amount            : ", 23, 18, 5, 25,
+                      Pad("Enter The Amount Paid Either Weekly or Hourly", kStatusWidth));
   item.eraseOnFirstKey = true;
   return {item, Binding{StoreRule::RateFromReal48, {child::rateAmount, 0}}};
 }

@@ -9,37 +9,6 @@
 
 namespace forms {
 
-kit::ItemSpec TextItem(std::string label, int col, int row, int width, int helpId,
-                       std::string status) {
-  kit::ItemSpec item;
-  item.kind = kit::ItemKind::Text;
-  item.label = std::move(label);
-  item.col = col;
-  item.row = row;
-  item.width = width;
-  item.helpId = helpId;
-  item.status = std::move(status);
-  return item;
-}
-
-kit::ItemSpec PictureItem(std::string label, int col, int row, std::string_view picture, int helpId,
-                          std::string status) {
-  kit::ItemSpec item = TextItem(std::move(label), col, row, static_cast<int>(picture.size()),
-                                helpId, std::move(status));
-  item.kind = kit::ItemKind::Picture;
-  item.picture = std::string(picture);
-  return item;
-}
-
-kit::ItemSpec ButtonItem(std::string label, int col, int row, int result, int hotKey, int helpId,
-                         std::string status) {
-  kit::ItemSpec item = TextItem(std::move(label), col, row, 0, helpId, std::move(status));
-  item.kind = kit::ItemKind::Button;
-  item.result = result;
-  item.hotKey = hotKey;
-  return item;
-}
-
 std::string Pad(std::string_view text, std::size_t width) {
   std::string out(text);
   if (out.size() < width) out.resize(width, ' ');

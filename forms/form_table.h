@@ -34,14 +34,6 @@ struct FormRow {
 
 using FormTable = std::vector<FormRow>;
 
-// Row builders: the item kinds the forms use.
-kit::ItemSpec TextItem(std::string label, int col, int row, int width, int helpId = 0,
-                       std::string status = {});
-kit::ItemSpec PictureItem(std::string label, int col, int row, std::string_view picture,
-                          int helpId = 0, std::string status = {});
-kit::ItemSpec ButtonItem(std::string label, int col, int row, int result, int hotKey,
-                         int helpId = 0, std::string status = {});
-
 // A status text followed by spaces up to `width`, so that it blanks a longer one.
 std::string Pad(std::string_view text, std::size_t width);
 

@@ -17,7 +17,7 @@ kit::WindowSpec MedicalWindow() {
   return layout;
 }
 
-kit::FormOptions MedicalFormOptions(shell::AppState& state, const kit::Window& window) {
+kit::FormOptions MedicalFormOptions(services::AppState& state, const kit::Window& window) {
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
@@ -32,7 +32,7 @@ kit::FormOptions MedicalFormOptions(shell::AppState& state, const kit::Window& w
 
 }  // namespace
 
-void RunMedicalForm(shell::AppState& state) {
+void RunMedicalForm(services::AppState& state) {
   const kit::Window window(state.ui, MedicalWindow());
   const FormTable table = MedicalFormTable();
   kit::Form form(state.ui, Items(table), MedicalFormOptions(state, window));

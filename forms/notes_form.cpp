@@ -10,15 +10,16 @@ namespace forms {
 FormTable NotesFormTable() {
   FormTable table;
   for (int k = 1; k <= 4; ++k) {
-    kit::ItemSpec line = TextItem("Note Line " + std::to_string(k) + " : ", 25, 6 + k, 45);
+    kit::ItemSpec line = kit::TextItem("Note Line " + std::to_string(k) + " : ", 25, 6 + k, 45);
     line.active = k <= 2;
     table.push_back({line, Binding{StoreRule::Cut, records::notes::line(k)}});
   }
-  table.push_back({ButtonItem(" ~S~ave ", 55, 13, kSaveResult, kit::key::Alt('S')), std::nullopt});
+  table.push_back(
+      {kit::ButtonItem(" ~S~ave ", 55, 13, kSaveResult, kit::key::Alt('S')), std::nullopt});
   return table;
 }
 
-void RunNotesForm(shell::AppState& state) {
+void RunNotesForm(services::AppState& state) {
   const BoxSpec box{{5, 5, 75, 15}, 4, 30, 30, 31, "NOTES ENTRY"};
   RunRecordForm(state, box, NotesFormTable(), state.notes.bytes(), state.notesFile);
 }

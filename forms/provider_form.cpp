@@ -10,12 +10,12 @@ namespace forms {
 namespace {
 
 FormRow Field(std::string label, int row, int width, records::StringField field) {
-  return {TextItem(std::move(label), 42, row, width), Binding{StoreRule::Cut, field}};
+  return {kit::TextItem(std::move(label), 42, row, width), Binding{StoreRule::Cut, field}};
 }
 
 FormRow PictureField(std::string label, int row, std::string_view picture,
                      records::StringField field) {
-  return {PictureItem(std::move(label), 42, row, picture), Binding{StoreRule::Cut, field}};
+  return {kit::PictureItem(std::move(label), 42, row, picture), Binding{StoreRule::Cut, field}};
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ FormTable ProviderFormTable() {
       Field(" State License Number     : ", 13, 20, p::licenseNumber),
       PictureField(" Day Care Phone Mumber    : ", 14, records::kPhonePicture, p::providerPhone),
       PictureField(" Day Care Provider SSN #  : ", 15, records::kSsnPicture, p::providerSsn),
-      {ButtonItem(" ~S~ave ", 62, 16, kSaveResult, kit::key::Alt('S'), 400), std::nullopt},
+      {kit::ButtonItem(" ~S~ave ", 62, 16, kSaveResult, kit::key::Alt('S'), 400), std::nullopt},
   };
 }
 
-void RunProviderForm(shell::AppState& state) {
+void RunProviderForm(services::AppState& state) {
   const BoxSpec box{{10, 5, 70, 20}, 3, 15, 30, 15, "Personal Data"};
   RunRecordForm(state, box, ProviderFormTable(), state.provider.bytes(), state.providerFile);
 }

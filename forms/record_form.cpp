@@ -5,7 +5,7 @@
 
 #include "forms/first_record_save.h"
 #include "forms/tables.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace forms {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kKeyHint = "Alt+S saves    F10 or Esc leaves without saving";
 }  // namespace
 
-void RunRecordForm(shell::AppState& state, const BoxSpec& box, const FormTable& table,
+void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTable& table,
                    std::span<std::uint8_t> record, platform::TypedFile& file) {
   kit::Screen& screen = state.ui.screen();
   screen.fill({box.frame.left + 1, box.frame.top + 1, box.frame.right - 1, box.frame.bottom - 1},
@@ -37,8 +37,8 @@ void RunRecordForm(shell::AppState& state, const BoxSpec& box, const FormTable& 
     std::vector<std::uint8_t> saved(record.begin(), record.end());
     StoreFields(form, table, saved);
     if (const auto failure = SaveFirstRecord(file, saved)) {
-      shell::ShowProblem(state.ui, {" The information could not be saved:", " " + *failure,
-                                    " Nothing was changed."});
+      services::ShowProblem(state.ui, {" The information could not be saved:", " " + *failure,
+                                       " Nothing was changed."});
       continue;
     }
     std::copy(saved.begin(), saved.end(), record.begin());

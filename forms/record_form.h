@@ -7,7 +7,7 @@
 #include <string>
 
 #include "forms/form_table.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
 namespace forms {
 
@@ -21,7 +21,7 @@ struct BoxSpec {
 // Runs the form until Save stores the record or F10 or Esc leaves it. The record changes
 // only when its file was written; a failed write is reported at once and the form runs
 // again with what was typed.
-void RunRecordForm(shell::AppState& state, const BoxSpec& box, const FormTable& table,
+void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTable& table,
                    std::span<std::uint8_t> record, platform::TypedFile& file);
 
 }  // namespace forms

@@ -16,22 +16,10 @@ constexpr std::uint8_t kBox = 0x11;
 constexpr std::uint8_t kPleaseWait = 0x8A;
 
 std::vector<kit::ItemSpec> DestinationFormItems() {
-  kit::ItemSpec field;
-  field.kind = kit::ItemKind::Text;
-  field.label = " Enter The Destination Drive And Path : ";
-  field.col = 45;
-  field.row = 19;
-  field.width = 20;
+  kit::ItemSpec field = kit::TextItem(" Enter The Destination Drive And Path : ", 45, 19, 20);
   field.upperCase = true;
   field.insertMode = true;
-
-  kit::ItemSpec button;
-  button.kind = kit::ItemKind::Button;
-  button.label = "INSTALL";
-  button.col = 70;
-  button.row = 20;
-  button.result = kInstallResult;
-  return {field, button};
+  return {field, kit::ButtonItem("INSTALL", 70, 20, kInstallResult)};
 }
 
 // The field's text, without the blanks a field may leave behind it.

@@ -56,6 +56,17 @@ struct ItemSpec {
   bool insertMode = false;       // starts in insert mode rather than overwrite
 };
 
+// Item builders: the fields and buttons of a form by kind.
+ItemSpec TextItem(std::string label, int col, int row, int width, int helpId = 0,
+                  std::string status = {});
+ItemSpec PictureItem(std::string label, int col, int row, std::string_view picture, int helpId = 0,
+                     std::string status = {});
+// An amount of `integerDigits` whole digits and two decimals.
+ItemSpec AmountItem(std::string label, int col, int row, int integerDigits, int helpId = 0,
+                    std::string status = {});
+ItemSpec ButtonItem(std::string label, int col, int row, int result, int hotKey = 0, int helpId = 0,
+                    std::string status = {});
+
 struct FormOptions {
   // Added to item positions: an item at (col, row) stands at screen (originCol + col,
   // originRow + row). For a window's interior pass the window frame's left and top.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "printing/format.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace printing {
 
@@ -71,10 +71,10 @@ void ShowPrintingProblem(kit::Ui& ui, std::string_view heading, std::string_view
   for (std::string& line : Wrap(heading)) lines.push_back(std::move(line));
   for (std::string& line : Wrap(text)) lines.push_back(std::move(line));
   lines.push_back(" ");
-  shell::ShowProblem(ui, lines);
+  services::ShowProblem(ui, lines);
 }
 
-bool ReportPrinterFailure(shell::AppState& state) {
+bool ReportPrinterFailure(services::AppState& state) {
   if (!state.printer.failed()) return false;
   ShowPrintingProblem(state.ui, "The printout did not reach the printer:", state.printer.failure());
   return true;

@@ -6,7 +6,7 @@
 
 #include "platform/printer.h"
 #include "records/small_records.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
 namespace printing {
 
@@ -28,6 +28,6 @@ void ShowPrintingProblem(kit::Ui& ui, std::string_view heading, std::string_view
 
 // After a job: when the printer failed during it, tells the user at once in a box what
 // went wrong. True when the job failed.
-bool ReportPrinterFailure(shell::AppState& state);
+bool ReportPrinterFailure(services::AppState& state);
 
 }  // namespace printing

@@ -1,7 +1,7 @@
 #include "printing/blocks.h"
 #include "printing/printing.h"
 #include "records/picture.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace printing {
 
@@ -28,9 +28,9 @@ void PrintChildBlock(platform::PrinterStream& p, const records::ChildRecord& c) 
 
 }  // namespace
 
-void PrintChildList(shell::AppState& state) {
+void PrintChildList(services::AppState& state) {
   if (!PrinterReadyCheck(state, false)) {
-    shell::ClearWorkArea(state.ui.screen());
+    services::ClearWorkArea(state.ui.screen());
     return;
   }
   platform::PrinterStream& p = state.printer;

@@ -71,7 +71,7 @@ std::optional<std::string> StoreCurrentDriver(const std::filesystem::path& dir,
 
 }  // namespace
 
-void LoadCurrentDriver(shell::AppState& state) {
+void LoadCurrentDriver(services::AppState& state) {
   platform::TypedFile current(state.dir, kCurrentDriverName, records::kPrinterDriverSize,
                               state.errors);
   current.reset();
@@ -80,7 +80,7 @@ void LoadCurrentDriver(shell::AppState& state) {
   current.close();
 }
 
-void ChoosePrinterDriver(shell::AppState& state) {
+void ChoosePrinterDriver(services::AppState& state) {
   std::vector<std::string> names;
   if (auto problem = ReadDriverNames(state.dir, names)) {
     ShowPrintingProblem(state.ui, *problem, "No printer driver can be chosen.");

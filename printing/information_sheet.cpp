@@ -34,7 +34,7 @@ std::string ShotRow(const records::ChildRecord& c, const char* label,
 
 }  // namespace
 
-void PrintInformationSheet(shell::AppState& state) {
+void PrintInformationSheet(services::AppState& state) {
   if (!PrinterReadyCheck(state, false)) {
     state.ui.screen().fill(kAbortFill, kFullBlock, kAbortAttr);
     return;

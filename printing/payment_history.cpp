@@ -3,7 +3,7 @@
 #include "printing/blocks.h"
 #include "printing/format.h"
 #include "printing/printing.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace printing {
 
@@ -20,9 +20,9 @@ std::string Entry(const records::ChildRecord& c, int k) {
 
 }  // namespace
 
-void PrintPaymentHistory(shell::AppState& state) {
+void PrintPaymentHistory(services::AppState& state) {
   if (!PrinterReadyCheck(state, true)) {
-    shell::ClearWorkArea(state.ui.screen());
+    services::ClearWorkArea(state.ui.screen());
     return;
   }
   const records::ChildRecord& c = state.currentChild;

@@ -1,7 +1,7 @@
 #include "kit/keys.h"
 #include "printing/blocks.h"
 #include "printing/printing.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace printing {
 
@@ -9,12 +9,12 @@ namespace {
 constexpr std::uint8_t kPrinterNotReady = 5;
 }
 
-bool PrinterReadyCheck(shell::AppState& state, bool alsoCloseAborts) {
+bool PrinterReadyCheck(services::AppState& state, bool alsoCloseAborts) {
   // Message 5 again and again until the printer is ready or the user leaves it with Esc;
   // leaving it with the close mark means try again.
   while (!state.printer.ready()) {
     state.messageNumber = kPrinterNotReady;
-    shell::ShowMessage(state);
+    services::ShowMessage(state);
     if (state.ui.lastKey() == kit::key::Esc) break;
   }
   const int key = state.ui.lastKey();

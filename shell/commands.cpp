@@ -5,9 +5,9 @@
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "printing/printing.h"
+#include "services/clock.h"
+#include "services/services.h"
 #include "shell/about.h"
-#include "shell/clock.h"
-#include "shell/shell.h"
 
 namespace shell {
 
@@ -24,46 +24,46 @@ enum class Afterwards {
   DrawFrameAndClearCancelFlag
 };
 
-void About(AppState& state) {
+void About(services::AppState& state) {
   // The title screen has no clock: the clock returns with the frame.
   state.ui.setIdleHook(nullptr);
   ShowAbout(state.ui);
-  InstallClock(state);
+  services::InstallClock(state);
 }
 
-void NoCommand(AppState&) {}
+void NoCommand(services::AppState&) {}
 
-void EditChild(AppState& state) {
-  ChooseChild(state);
+void EditChild(services::AppState& state) {
+  services::ChooseChild(state);
   if (state.cancelFlag != 0) return;
   forms::RunChildForm(state);
   if (state.formResult == kEscaped || state.cancelFlag != 0) return;
   state.lastStatus = state.roster.replaceRecord(state.roster.currentNode(), state.currentChild);
-  if (state.lastStatus == 0) SaveRoster(state);
+  if (state.lastStatus == 0) services::SaveRoster(state);
 }
 
-void AddChild(AppState& state) {
+void AddChild(services::AppState& state) {
   state.currentChild = records::ChildRecord::NewChild();
   forms::RunChildForm(state);
   if (state.formResult == kEscaped || state.cancelFlag != 0) return;
   state.lastStatus = state.roster.addRecord(state.currentChild);
   state.roster.sort(records::Roster::kNameKey, true);
-  SaveRoster(state);
+  services::SaveRoster(state);
 }
 
-void PaymentHistory(AppState& state) {
-  ChooseChild(state);
+void PaymentHistory(services::AppState& state) {
+  services::ChooseChild(state);
   if (state.cancelFlag == 0) printing::PrintPaymentHistory(state);
 }
 
-void InformationSheet(AppState& state) {
-  ChooseChild(state);
+void InformationSheet(services::AppState& state) {
+  services::ChooseChild(state);
   if (state.cancelFlag == 0) printing::PrintInformationSheet(state);
 }
 
 struct Command {
   std::int16_t code;
-  void (*run)(AppState&);
+  void (*run)(services::AppState&);
   Afterwards afterwards;
   bool changesChildren;  // ends by rewriting the child file
 };
@@ -82,21 +82,21 @@ constexpr std::array<Command, 11> kCommands{{
     {504, InformationSheet, Afterwards::ClearCancelFlag, false},
 }};
 
-void Finish(AppState& state, Afterwards afterwards) {
+void Finish(services::AppState& state, Afterwards afterwards) {
   switch (afterwards) {
     case Afterwards::Nothing:
       break;
     case Afterwards::DrawFrame:
-      DrawFrame(state.ui.screen());
+      services::DrawFrame(state.ui.screen());
       break;
     case Afterwards::ClearWorkArea:
-      ClearWorkArea(state.ui.screen());
+      services::ClearWorkArea(state.ui.screen());
       break;
     case Afterwards::ClearCancelFlag:
       state.cancelFlag = 0;
       break;
     case Afterwards::DrawFrameAndClearCancelFlag:
-      DrawFrame(state.ui.screen());
+      services::DrawFrame(state.ui.screen());
       state.cancelFlag = 0;
       break;
   }
@@ -104,11 +104,12 @@ void Finish(AppState& state, Afterwards afterwards) {
 
 }  // namespace
 
-void RunCommand(AppState& state, std::int16_t code) {
+void RunCommand(services::AppState& state, std::int16_t code) {
   for (const Command& command : kCommands) {
     if (command.code != code) continue;
     // A change the child file could not take is saved or given up before the next one.
-    if (command.changesChildren && !SettleUnsavedChildren(state, UnsavedMoment::BeforeChange))
+    if (command.changesChildren &&
+        !services::SettleUnsavedChildren(state, services::UnsavedMoment::BeforeChange))
       return;
     command.run(state);
     Finish(state, command.afterwards);

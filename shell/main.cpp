@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/printer_ports.h"
 #include "platform/run_error.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 #include "shell/instance_lock.h"
 #include "shell/program.h"
 
@@ -25,7 +25,7 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir) {
   platform::SystemClock clock;
   kit::TerminalBackend backend;
   kit::Ui ui(backend);
-  shell::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
+  services::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
   return shell::RunProgram(state);
 }
 

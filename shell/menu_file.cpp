@@ -9,7 +9,7 @@
 #include "platform/dos_name.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
 namespace shell {
 
@@ -31,7 +31,7 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0)
       throw platform::RunError(platform::err::ShortRead,
-                               std::string(kMenuFileName) + ", reading the menu");
+                               std::string(services::kMenuFileName) + ", reading the menu");
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
@@ -56,7 +56,8 @@ std::vector<std::string> MenuFileLines(std::string_view text) {
 }
 
 std::optional<kit::MenuModel> LoadMenu(const std::filesystem::path& dir, std::uint8_t& status) {
-  const std::optional<std::string> text = ReadWhole(platform::DosPath(dir, kMenuFileName));
+  const std::optional<std::string> text =
+      ReadWhole(platform::DosPath(dir, services::kMenuFileName));
   if (!text) {
     status = 1;
     return std::nullopt;

@@ -2,18 +2,18 @@
 
 #include "kit/menu.h"
 #include "printing/printing.h"
-#include "shell/clock.h"
-#include "shell/colours.h"
+#include "services/clock.h"
+#include "services/colours.h"
+#include "services/data_files.h"
+#include "services/services.h"
 #include "shell/commands.h"
-#include "shell/data_files.h"
 #include "shell/menu_file.h"
-#include "shell/shell.h"
 
 namespace shell {
 
 namespace {
 
-void GiveBlankValues(AppState& state) {
+void GiveBlankValues(services::AppState& state) {
   state.currentChild.blank();
   state.notes = records::NotesRecord{};
   state.currentChild.setAge(0);
@@ -23,18 +23,18 @@ void GiveBlankValues(AppState& state) {
 }
 
 // Exit waits until the children's last change is on disk or the user gives it up.
-void RunCommandLoop(AppState& state, const kit::MenuModel& menu) {
+void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
   for (;;) {
     const std::int16_t code = kit::RunMenu(state.ui, menu);
     if (code == kExitCode) {
-      if (SettleUnsavedChildren(state, UnsavedMoment::AtExit)) return;
+      if (services::SettleUnsavedChildren(state, services::UnsavedMoment::AtExit)) return;
       continue;
     }
     RunCommand(state, code);
   }
 }
 
-void ShutDown(AppState& state) {
+void ShutDown(services::AppState& state) {
   state.childFile.closeChecked();
   state.providerFile.close();
   state.errors.check();
@@ -44,24 +44,25 @@ void ShutDown(AppState& state) {
   state.ui.refresh();
 }
 
-std::string NoMenuMessage(const AppState& state) {
-  return "BRELO 4 cannot offer its commands: the menu file " + std::string(kMenuFileName) + " in " +
-         state.dir.string() + " is missing, unreadable or empty.";
+std::string NoMenuMessage(const services::AppState& state) {
+  return "BRELO 4 cannot offer its commands: the menu file " +
+         std::string(services::kMenuFileName) + " in " + state.dir.string() +
+         " is missing, unreadable or empty.";
 }
 
 }  // namespace
 
-ProgramEnd RunProgram(AppState& state) {
-  SetUpColours(state.ui);
+ProgramEnd RunProgram(services::AppState& state) {
+  services::SetUpColours(state.ui);
   GiveBlankValues(state);
   printing::LoadCurrentDriver(state);
-  OpenNotesFile(state);
-  OpenChildFile(state);
-  OpenProviderFile(state);
+  services::OpenNotesFile(state);
+  services::OpenChildFile(state);
+  services::OpenProviderFile(state);
   state.formKeys = kit::FormKeys::Standard();
-  InstallClock(state);
+  services::InstallClock(state);
   state.messageNumber = 0;
-  DrawFrame(state.ui.screen());
+  services::DrawFrame(state.ui.screen());
   const std::optional<kit::MenuModel> menu = LoadMenu(state.dir, state.messageNumber);
   if (!menu || menu->titles.empty()) {
     ShutDown(state);

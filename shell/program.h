@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
 namespace shell {
 
@@ -17,6 +17,6 @@ struct ProgramEnd {
 inline constexpr int kNoMenuExitCode = 2;
 
 // A file error ends the run with platform::RunError.
-ProgramEnd RunProgram(AppState& state);
+ProgramEnd RunProgram(services::AppState& state);
 
 }  // namespace shell

@@ -11,7 +11,7 @@
 #include "records/child_file.h"
 #include "records/child_record.h"
 #include "records/real48.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 #include "xfer/child_columns.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
@@ -30,12 +30,12 @@ struct FileRule {
 
 constexpr std::array kFileRules{
     FileRule{records::kChildFileProbe, records::kChildRecordSize, false, false},
-    FileRule{shell::kProviderFileName, records::ProviderRecord::kSize, false, false},
-    FileRule{shell::kNotesFileName, records::NotesRecord::kSize, false, false},
+    FileRule{services::kProviderFileName, records::ProviderRecord::kSize, false, false},
+    FileRule{services::kNotesFileName, records::NotesRecord::kSize, false, false},
     FileRule{printing::kCurrentDriverName, records::kPrinterDriverSize, true, true},
     FileRule{printing::kDriversName, records::kPrinterDriverSize, false, false},
     FileRule{printing::kDriverListName, printing::kDriverNameRecordSize, false, false},
-    FileRule{shell::kMenuFileName, 0, true, false},
+    FileRule{services::kMenuFileName, 0, true, false},
 };
 
 struct NamedField {
@@ -100,7 +100,7 @@ class Checker {
                                                  rule.recordSize);
       if (rule.recordSize == records::kChildRecordSize) checkChild(shown, n + 1, record);
       if (rule.recordSize == records::ProviderRecord::kSize &&
-          std::string_view(rule.name) == shell::kProviderFileName) {
+          std::string_view(rule.name) == services::kProviderFileName) {
         checkProvider(shown, n + 1, record);
       }
     }

@@ -11,7 +11,7 @@
 #include "platform/unique_fd.h"
 #include "records/child_file.h"
 #include "records/roster.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 #include "xfer/field_text.h"
 
 namespace xfer {
@@ -112,10 +112,10 @@ DataSet ReadDataSet(const std::filesystem::path& dir) {
   data.children.reserve(roster.count());
   for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
 
-  if (const auto provider = ReadDataFile(dir, shell::kProviderFileName)) {
+  if (const auto provider = ReadDataFile(dir, services::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw DataFileError(platform::FindDosFile(dir, shell::kProviderFileName)->string(),
+      throw DataFileError(platform::FindDosFile(dir, services::kProviderFileName)->string(),
                           platform::err::ShortRead,
                           "the file ends in a partial " + std::to_string(size) +
                               "-byte record; run \"xfer4 check\" and restore a backup");

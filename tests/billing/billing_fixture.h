@@ -11,8 +11,8 @@
 #include "kit/keys.h"
 #include "records/child_record.h"
 #include "records/real48.h"
-#include "shell/colours.h"
-#include "shell/shell.h"
+#include "services/colours.h"
+#include "services/services.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/golden.h"
 
@@ -75,8 +75,8 @@ inline void AddPayment(records::ChildRecord& c, const std::string& date, long do
 class BillingTest : public testing::Test, public testing_support::AppRig {
  protected:
   explicit BillingTest(bool colours = true) : AppRig(colours, {1996, 9, 30, 10, 30, 0}) {
-    shell::SetUpColours(ui);
-    shell::DrawFrame(ui.screen());
+    services::SetUpColours(ui);
+    services::DrawFrame(ui.screen());
     state.provider = Provider();
     state.notes = Notes();
   }

@@ -9,8 +9,8 @@
 
 #include "kit/keys.h"
 #include "records/byte_record.h"
-#include "shell/colours.h"
-#include "shell/shell.h"
+#include "services/colours.h"
+#include "services/services.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/golden.h"
 
@@ -21,8 +21,8 @@ namespace key = kit::key;
 class FormsTest : public testing::Test, public testing_support::AppRig {
  protected:
   explicit FormsTest(bool colours = true) : AppRig(colours, {1996, 3, 15, 10, 30, 0}) {
-    shell::SetUpColours(ui);
-    shell::DrawFrame(ui.screen());
+    services::SetUpColours(ui);
+    services::DrawFrame(ui.screen());
   }
 
   std::string shownGolden() const { return testing_support::ScreenGoldenText(backend.shown()); }

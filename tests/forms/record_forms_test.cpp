@@ -22,13 +22,13 @@ class RecordFormsTest : public FormsTest {
  protected:
   // The data files as start-up leaves them: open, holding `bytes`.
   void openFiles(std::string_view providerBytes = {}, std::string_view notesBytes = {}) {
-    dir.writeFile(shell::kProviderFileName, providerBytes);
-    dir.writeFile(shell::kNotesFileName, notesBytes);
+    dir.writeFile(services::kProviderFileName, providerBytes);
+    dir.writeFile(services::kNotesFileName, notesBytes);
     ASSERT_EQ(state.providerFile.reset(), 0);
     ASSERT_EQ(state.notesFile.reset(), 0);
   }
-  std::string providerFile() const { return dir.readFile(shell::kProviderFileName); }
-  std::string notesFile() const { return dir.readFile(shell::kNotesFileName); }
+  std::string providerFile() const { return dir.readFile(services::kProviderFileName); }
+  std::string notesFile() const { return dir.readFile(services::kNotesFileName); }
   std::size_t filesInDir() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
                                                   std::filesystem::directory_iterator()));
@@ -103,7 +103,7 @@ TEST_F(RecordFormsTest, EscAndF10LeaveRecordsAndFilesUntouched) {
 
 TEST_F(RecordFormsTest, F1ShowsNoHelpOnEitherForm) {
   openFiles();
-  for (void (*run)(shell::AppState&) : {forms::RunProviderForm, forms::RunNotesForm}) {
+  for (void (*run)(services::AppState&) : {forms::RunProviderForm, forms::RunNotesForm}) {
     press(key::F1);
     EXPECT_TRUE(runOut([&] { run(state); }));
     EXPECT_EQ(shownText().find("HELP"), std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(RecordFormsTest, FailedSaveIsReportedAndChangesNothing) {
   oldNotes.setCut(notes::noteLine1, "Old");
   struct Case {
     const char* name;
-    void (*run)(shell::AppState&);
+    void (*run)(services::AppState&);
   } cases[] = {{"provider", forms::RunProviderForm}, {"notes", forms::RunNotesForm}};
   for (const Case& c : cases) {
     openFiles(AsText(oldProvider.bytes()), AsText(oldNotes.bytes()));

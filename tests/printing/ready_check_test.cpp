@@ -45,7 +45,7 @@ TEST(PrinterReadyCheck, ShowsMessage5UntilThePrinterIsReadyThenPrints) {
 TEST(PrinterReadyCheck, EscAbandonsTheJobWithNotAByteSentAndRepaints) {
   struct Case {
     const char* report;
-    std::function<void(shell::AppState&)> print;
+    std::function<void(services::AppState&)> print;
     kit::Rect repainted;
     kit::Cell repaint;  // what fills that rectangle afterwards
   };

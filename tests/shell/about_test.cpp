@@ -4,7 +4,7 @@
 
 #include "kit/headless.h"
 #include "kit/keys.h"
-#include "shell/shell.h"
+#include "services/services.h"
 #include "tests/support/golden.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 TEST(About, TitleBoxOnABlackScreenClosedByEnter) {
   kit::HeadlessBackend backend;
   kit::Ui ui(backend);
-  shell::DrawFrame(ui.screen());
+  services::DrawFrame(ui.screen());
   backend.pushText("abc");
   backend.push(kit::key::Esc);
   backend.push(kit::key::Enter);

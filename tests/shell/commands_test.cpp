@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/keys.h"
-#include "shell/shell.h"
-#include "tests/shell/shell_fixture.h"
+#include "services/services.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using shell_testing::ShellFixture;
 TEST(Commands, UnknownCodesLeaveEverythingAsItWas) {
   for (std::int16_t code : {0, 1, 103, 9998, -1}) {
     ShellFixture f;
-    shell::DrawFrame(f.ui.screen());
+    services::DrawFrame(f.ui.screen());
     f.ui.screen().write(5, 5, "work", 0x4E);
     const std::string before = f.ui.screen().attrDump() + f.ui.screen().textDump();
     shell::RunCommand(f.state, code);
@@ -24,7 +24,7 @@ TEST(Commands, UnknownCodesLeaveEverythingAsItWas) {
 
 TEST(Commands, ClearScreenBlanksTheWorkArea) {
   ShellFixture f;
-  shell::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui.screen());
   f.ui.screen().write(5, 5, "work", 0x4E);
   shell::RunCommand(f.state, 101);
   EXPECT_EQ(f.ui.screen().at(5, 5), (kit::Cell{' ', 0x01}));
@@ -49,7 +49,7 @@ TEST(Commands, AboutBoxThenTheFrameAndClockComeBack) {
 TEST(Commands, ChildCommandsWithoutChildrenShowMessageOne) {
   for (std::int16_t code : {301, 503, 504}) {
     ShellFixture f;
-    shell::DrawFrame(f.ui.screen());
+    services::DrawFrame(f.ui.screen());
     f.backend.push(kit::key::Enter);
     shell::RunCommand(f.state, code);
     EXPECT_EQ(f.backend.bells(), 1) << code;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "kit/keys.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "kit/keys.h"
 #include "platform/run_error.h"
-#include "shell/data_files.h"
-#include "tests/shell/shell_fixture.h"
+#include "services/data_files.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string Row(const kit::Screen& screen, int row) {
   return dump.substr(start, dump.find('\n', start) - start);
 }
 
-int RunErrorCode(shell::AppState& state) {
+int RunErrorCode(services::AppState& state) {
   try {
     shell::RunProgram(state);
   } catch (const platform::RunError& e) {

@@ -7,8 +7,8 @@
 
 #include "kit/keys.h"
 #include "shell/program.h"
-#include "tests/shell/shell_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

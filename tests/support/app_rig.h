@@ -11,7 +11,7 @@
 #include "kit/ui.h"
 #include "platform/clock.h"
 #include "records/child_record.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,7 +61,7 @@ struct AppRig {
   kit::Ui ui;
   platform::FixedClock clock;
   MemoryPrinter* printer;  // owned by state.printer
-  shell::AppState state;
+  services::AppState state;
 };
 
 }  // namespace testing_support

@@ -2,9 +2,9 @@
 // when it does not, and stays open for the run.
 #pragma once
 
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
-namespace shell {
+namespace services {
 
 // The notes file: record 0 into state.notes when the file holds data. Unchecked: a
 // failure stays pending.
@@ -15,4 +15,4 @@ void OpenChildFile(AppState& state);
 // Checked.
 void OpenProviderFile(AppState& state);
 
-}  // namespace shell
+}  // namespace services

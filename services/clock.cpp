@@ -1,11 +1,11 @@
-#include "shell/clock.h"
+#include "services/clock.h"
 
 #include <array>
 #include <cstdio>
 
-#include "shell/shell.h"
+#include "services/services.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 constexpr std::uint8_t kClockAttr = 0x1F;
@@ -53,4 +53,4 @@ void InstallClock(AppState& state) {
       [&state, face = ClockFace{}]() mutable { face.show(state.ui.screen(), state.clock); });
 }
 
-}  // namespace shell
+}  // namespace services

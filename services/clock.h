@@ -5,9 +5,9 @@
 
 #include "kit/screen.h"
 #include "platform/clock.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
-namespace shell {
+namespace services {
 
 // "Jan 1, 1980": month abbreviation, day without leading zero, four-digit year.
 std::string DateText(const platform::DateTime& t);
@@ -29,4 +29,4 @@ class ClockFace {
 // Makes a fresh ClockFace the kit's idle hook.
 void InstallClock(AppState& state);
 
-}  // namespace shell
+}  // namespace services

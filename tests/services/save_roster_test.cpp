@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/keys.h"
-#include "shell/shell.h"
-#include "tests/shell/shell_fixture.h"
+#include "services/services.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ TEST(SaveRoster, WritesTheRosterInOrder) {
   f.state.childFile.createChecked();
   f.state.roster.addRecord(Child("Bob"));
   f.state.roster.addRecord(Child("Ann"));
-  shell::SaveRoster(f.state);
+  services::SaveRoster(f.state);
   EXPECT_EQ(f.dir.readFile("BRELOINF.400"), Bytes(Child("Bob")) + Bytes(Child("Ann")));
   EXPECT_EQ(f.backend.presents(), 0);
 }
@@ -32,7 +32,7 @@ TEST(SaveRoster, FailedWriteShowsABoxAndLeavesTheFile) {
   f.backend.push(kit::key::Enter);
   {
     FileSizeLimit limit(old.size() + 100);
-    shell::SaveRoster(f.state);
+    services::SaveRoster(f.state);
   }
   EXPECT_EQ(f.dir.readFile("BRELOINF.400"), old);
   EXPECT_EQ(f.backend.bells(), 1);

@@ -20,7 +20,7 @@
 #include "records/roster.h"
 #include "records/small_records.h"
 
-namespace shell {
+namespace services {
 
 inline constexpr const char* kNotesFileName = "Brelonot.400";
 inline constexpr const char* kProviderFileName = "MyInfo.400";
@@ -55,4 +55,4 @@ struct AppState {
   platform::PrinterStream printer;
 };
 
-}  // namespace shell
+}  // namespace services

@@ -3,10 +3,10 @@
 
 #include "kit/ui.h"
 
-namespace shell {
+namespace services {
 
 // Shadows of ░ in 0x01; on a colour display upper-case, auto-advancing fields in the
 // program's colours, on a monochrome display only the colour groups change.
 void SetUpColours(kit::Ui& ui);
 
-}  // namespace shell
+}  // namespace services

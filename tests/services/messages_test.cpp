@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/keys.h"
-#include "shell/shell.h"
-#include "tests/shell/shell_fixture.h"
+#include "services/services.h"
 #include "tests/support/golden.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -11,11 +11,11 @@ using shell_testing::ShellFixture;
 
 TEST(Messages, NoChildrenMessageBeepsCancelsAndResetsTheNumber) {
   ShellFixture f;
-  shell::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui.screen());
   const kit::Screen before = f.ui.screen();
   f.backend.push('o');
   f.state.messageNumber = 1;
-  shell::ShowMessage(f.state);
+  services::ShowMessage(f.state);
   EXPECT_EQ(f.backend.bells(), 1);
   EXPECT_EQ(f.state.cancelFlag, 1);
   EXPECT_EQ(f.state.messageNumber, 0);
@@ -25,14 +25,14 @@ TEST(Messages, NoChildrenMessageBeepsCancelsAndResetsTheNumber) {
 
 TEST(Messages, PrinterMessageLeavesTheCancelFlagAndTheClosingKey) {
   ShellFixture f;
-  shell::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui.screen());
   f.backend.push(kit::key::Esc);
   f.state.messageNumber = 5;
-  shell::ShowMessage(f.state);
+  services::ShowMessage(f.state);
   EXPECT_EQ(f.state.cancelFlag, 0);
   EXPECT_EQ(f.state.messageNumber, 0);
   EXPECT_EQ(f.ui.lastKey(), kit::key::Esc);
-  testing_support::ExpectGolden("shell/message5.txt",
+  testing_support::ExpectGolden("services/message5.txt",
                                 testing_support::ScreenGoldenText(f.backend.shown()));
 }
 
@@ -40,7 +40,7 @@ TEST(Messages, NumberZeroAndUnknownNumbersShowNothing) {
   for (std::uint8_t number : {0, 2, 9}) {
     ShellFixture f;
     f.state.messageNumber = number;
-    shell::ShowMessage(f.state);
+    services::ShowMessage(f.state);
     EXPECT_EQ(f.backend.bells(), 0);
     EXPECT_EQ(f.backend.presents(), 0);
     EXPECT_EQ(f.state.messageNumber, 0);

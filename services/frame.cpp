@@ -1,6 +1,6 @@
-#include "shell/shell.h"
+#include "services/services.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 constexpr std::uint8_t kBarChar = 177;
@@ -24,4 +24,4 @@ void ClearWorkArea(kit::Screen& screen) {
   screen.fill({1, 2, kit::kColumns, 23}, ' ', kWorkAreaAttr);
 }
 
-}  // namespace shell
+}  // namespace services

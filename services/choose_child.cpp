@@ -1,8 +1,8 @@
 #include "kit/keys.h"
 #include "kit/pick_list.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 
@@ -53,4 +53,4 @@ void ChooseChild(AppState& state) {
   if (last == kit::key::Esc || last == kit::key::CloseClick) state.cancelFlag = 1;
 }
 
-}  // namespace shell
+}  // namespace services

@@ -1,13 +1,13 @@
-// The shell's operations that the commands share: numbered messages, the frame, the child
+// The operations the commands share: numbered messages, the frame, the child
 // picker and the child file's rewrite.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
-namespace shell {
+namespace services {
 
 // Shows the box of state.messageNumber (1 or 5) with AlertBeep; sets messageNumber to 0
 // (and cancelFlag to 1 for message 1). Shows nothing for 0.
@@ -40,4 +40,4 @@ enum class UnsavedMoment { BeforeChange, AtExit };
 // Returns true at once when everything is on disk.
 bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment);
 
-}  // namespace shell
+}  // namespace services

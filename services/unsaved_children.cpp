@@ -4,9 +4,9 @@
 #include "kit/keys.h"
 #include "kit/marked_text.h"
 #include "kit/window.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 
@@ -33,17 +33,6 @@ std::vector<std::string> QuestionLines(const AppState& state, UnsavedMoment mome
   lines.push_back(" Esc: back to the menu, the change kept for now. ");
   lines.push_back(" ");
   return lines;
-}
-
-kit::ItemSpec Button(std::string_view label, int col, int row, int result, char hotLetter) {
-  kit::ItemSpec item;
-  item.kind = kit::ItemKind::Button;
-  item.label = std::string(label);
-  item.col = col;
-  item.row = row;
-  item.result = result;
-  item.hotKey = kit::key::Alt(hotLetter);
-  return item;
 }
 
 // The lines in a centred box with the two buttons below them; the button pressed, or
@@ -73,8 +62,10 @@ int Ask(kit::Ui& ui, const std::vector<std::string>& lines) {
   options.originCol = left;
   options.originRow = top;
   kit::Form form(ui,
-                 {Button(kTryAgainLabel, firstCol, buttonRow, kTryAgain, 'T'),
-                  Button(kLeaveLabel, secondCol, buttonRow, kLeaveWithout, 'L')},
+                 {kit::ButtonItem(std::string(kTryAgainLabel), firstCol, buttonRow, kTryAgain,
+                                  kit::key::Alt('T')),
+                  kit::ButtonItem(std::string(kLeaveLabel), secondCol, buttonRow, kLeaveWithout,
+                                  kit::key::Alt('L'))},
                  options);
   for (;;) {
     const int answer = form.run(form.focus());
@@ -102,4 +93,4 @@ bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
   return true;
 }
 
-}  // namespace shell
+}  // namespace services

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "kit/message_box.h"
-#include "shell/shell.h"
+#include "services/services.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 
@@ -73,4 +73,4 @@ void ShowProblem(kit::Ui& ui, const std::vector<std::string>& lines) {
   kit::ShowMessageBox(ui, " ERROR ", lines);
 }
 
-}  // namespace shell
+}  // namespace services

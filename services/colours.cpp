@@ -1,6 +1,6 @@
-#include "shell/colours.h"
+#include "services/colours.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 
@@ -36,4 +36,4 @@ void SetUpColours(kit::Ui& ui) {
   ui.look() = ui.showsColours() ? ColourLook() : MonochromeLook();
 }
 
-}  // namespace shell
+}  // namespace services

@@ -1,6 +1,6 @@
-#include "shell/shell.h"
+#include "services/services.h"
 
-namespace shell {
+namespace services {
 
 void SaveRoster(AppState& state) {
   const platform::TypedFile::Replacement save =
@@ -12,4 +12,4 @@ void SaveRoster(AppState& state) {
   if (!save.problem.empty()) ShowProblem(state.ui, BoxLines(save.problem));
 }
 
-}  // namespace shell
+}  // namespace services

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/shell.h"
+#include "services/services.h"
 #include "tests/support/golden.h"
 
 namespace {
@@ -8,15 +8,15 @@ namespace {
 TEST(Frame, BarsTopAndBottomBlackBetween) {
   kit::Screen screen;
   screen.write(10, 10, "left over", 0x4E);
-  shell::DrawFrame(screen);
-  testing_support::ExpectGolden("shell/frame.txt", testing_support::ScreenGoldenText(screen));
+  services::DrawFrame(screen);
+  testing_support::ExpectGolden("services/frame.txt", testing_support::ScreenGoldenText(screen));
 }
 
 TEST(Frame, ClearWorkAreaBlanksRowsTwoToTwentyThreeOnly) {
   kit::Screen screen;
-  shell::DrawFrame(screen);
+  services::DrawFrame(screen);
   screen.write(5, 12, "text", 0x4E);
-  shell::ClearWorkArea(screen);
+  services::ClearWorkArea(screen);
   for (int col = 1; col <= 80; ++col) {
     for (int row = 2; row <= 23; ++row) EXPECT_EQ(screen.at(col, row), (kit::Cell{' ', 0x01}));
     EXPECT_EQ(screen.at(col, 1), (kit::Cell{177, 0x30}));

@@ -1,8 +1,8 @@
-#include "shell/clock.h"
+#include "services/clock.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/shell.h"
+#include "services/services.h"
 
 namespace {
 
@@ -20,15 +20,15 @@ TEST(ClockText, TimeOfDayOnATwelveHourClock) {
       {11, 59, 59, "11:59:59 a.m."}, {1, 2, 3, "1:02:03 a.m."},
   };
   for (const TimeCase& c : cases) {
-    EXPECT_EQ(shell::TimeText(DateTime{1980, 1, 1, c.hour, c.minute, c.second}), c.text)
+    EXPECT_EQ(services::TimeText(DateTime{1980, 1, 1, c.hour, c.minute, c.second}), c.text)
         << c.hour << ":" << c.minute << ":" << c.second;
   }
 }
 
 TEST(ClockText, DateWithMonthAbbreviation) {
-  EXPECT_EQ(shell::DateText(DateTime{1980, 1, 1}), "Jan 1, 1980");
-  EXPECT_EQ(shell::DateText(DateTime{1980, 12, 31}), "Dec 31, 1980");
-  EXPECT_EQ(shell::DateText(DateTime{2026, 9, 4}), "Sep 4, 2026");
+  EXPECT_EQ(services::DateText(DateTime{1980, 1, 1}), "Jan 1, 1980");
+  EXPECT_EQ(services::DateText(DateTime{1980, 12, 31}), "Dec 31, 1980");
+  EXPECT_EQ(services::DateText(DateTime{2026, 9, 4}), "Sep 4, 2026");
 }
 
 struct PlacedText {
@@ -49,7 +49,7 @@ TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
     screen.fill({1, 1, 80, 25}, 'x', 0x42);
     const kit::Screen before = screen;
     platform::FixedClock clock(c.when);
-    shell::ClockFace().show(screen, clock);
+    services::ClockFace().show(screen, clock);
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
         const bool date = row == 1 && col >= c.dateFirst && col <= c.dateLast;
@@ -62,7 +62,7 @@ TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
       }
     }
     EXPECT_EQ(screen.at(79, 1).ch, '.');
-    EXPECT_EQ(screen.at(c.dateFirst, 1).ch, shell::DateText(c.when)[0]);
+    EXPECT_EQ(screen.at(c.dateFirst, 1).ch, services::DateText(c.when)[0]);
   }
 }
 
@@ -91,9 +91,9 @@ TEST(ClockText, AShorterTextLeavesNoOldCharacters) {
   for (const Transition& c : cases) {
     SCOPED_TRACE(c.name);
     kit::Screen screen;
-    shell::DrawFrame(screen);
+    services::DrawFrame(screen);
     platform::FixedClock clock(c.before);
-    shell::ClockFace face;
+    services::ClockFace face;
     face.show(screen, clock);
     clock.set(c.after);
     face.show(screen, clock);

@@ -1,27 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "kit/keys.h"
-#include "shell/shell.h"
-#include "tests/shell/shell_fixture.h"
+#include "services/services.h"
 #include "tests/support/golden.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
 using shell_testing::Child;
 using shell_testing::ShellFixture;
 
-void AddChildren(shell::AppState& state, const std::vector<records::ChildRecord>& children) {
+void AddChildren(services::AppState& state, const std::vector<records::ChildRecord>& children) {
   for (const auto& child : children) state.roster.addRecord(child);
 }
 
 TEST(ChooseChild, NoChildrenShowsMessageOneAndCancels) {
   ShellFixture f;
-  shell::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui.screen());
   f.backend.push(kit::key::Enter);
-  shell::ChooseChild(f.state);
+  services::ChooseChild(f.state);
   EXPECT_EQ(f.state.cancelFlag, 1);
   EXPECT_EQ(f.backend.bells(), 1);
-  testing_support::ExpectGolden("shell/no_children.txt",
+  testing_support::ExpectGolden("services/no_children.txt",
                                 testing_support::ScreenGoldenText(f.backend.shown()));
 }
 
@@ -29,7 +29,7 @@ TEST(ChooseChild, OneChildIsTakenWithoutAList) {
   ShellFixture f;
   AddChildren(f.state, {Child("Zoe")});
   f.ui.setLastKey(kit::key::Enter);  // the key that chose the menu command
-  shell::ChooseChild(f.state);
+  services::ChooseChild(f.state);
   EXPECT_EQ(f.backend.presents(), 0);
   EXPECT_EQ(f.state.cancelFlag, 0);
   EXPECT_EQ(f.state.currentChild, Child("Zoe"));
@@ -40,14 +40,14 @@ TEST(ChooseChild, ListShowsNamesInRosterOrderUnderTheDayCareName) {
   f.state.provider.setCut(records::provider::dayCareName, "Sunny Days");
   AddChildren(f.state, {Child("Zoe"), Child("adam"), Child("Bob")});
   f.state.roster.sort(records::Roster::kNameKey, true);
-  shell::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui.screen());
   f.backend.push(kit::key::Down);
   f.backend.push(kit::key::Enter);
-  shell::ChooseChild(f.state);
+  services::ChooseChild(f.state);
   EXPECT_EQ(f.state.cancelFlag, 0);
   EXPECT_EQ(f.state.currentChild, Child("Zoe"));
   EXPECT_EQ(f.state.roster.currentIndex(), 2u);
-  testing_support::ExpectGolden("shell/child_list.txt",
+  testing_support::ExpectGolden("services/child_list.txt",
                                 testing_support::ScreenGoldenText(f.backend.shown()));
   EXPECT_EQ(f.ui.screen().at(47, 3).ch, 219) << "the list window is gone";
 }
@@ -66,7 +66,7 @@ TEST(ChooseChild, EqualNamesGiveTheChildAtTheChosenLine) {
       AddChildren(f.state, {first, second});
       if (line == 2) f.backend.push(kit::key::Down);
       f.backend.push(kit::key::Enter);
-      shell::ChooseChild(f.state);
+      services::ChooseChild(f.state);
       EXPECT_EQ(f.state.currentChild, line == 1 ? first : second) << line;
       EXPECT_EQ(f.state.roster.currentIndex(), line) << line;
     }
@@ -83,7 +83,7 @@ TEST(ChooseChild, EscAndTheCloseMarkCancelWithTheHighlightedChildCurrent) {
     } else {
       f.backend.push(kit::key::CloseClick);
     }
-    shell::ChooseChild(f.state);
+    services::ChooseChild(f.state);
     EXPECT_EQ(f.state.cancelFlag, 1) << cancel;
     EXPECT_EQ(f.state.currentChild, Child("Bob")) << cancel;
   }
@@ -98,7 +98,7 @@ TEST(ChooseChild, WorksForMoreThan255Children) {
   f.state.roster.sort(records::Roster::kNameKey, true);
   f.backend.push(kit::key::End);
   f.backend.push(kit::key::Enter);
-  shell::ChooseChild(f.state);
+  services::ChooseChild(f.state);
   EXPECT_EQ(f.state.cancelFlag, 0);
   EXPECT_EQ(f.state.currentChild, Child("Child 1300"));
   EXPECT_EQ(f.state.roster.currentIndex(), 300u);

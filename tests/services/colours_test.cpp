@@ -1,4 +1,4 @@
-#include "shell/colours.h"
+#include "services/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 TEST(Colours, ColourDisplayGetsUpperCaseAutoAdvancingFields) {
   kit::HeadlessBackend backend(true);
   kit::Ui ui(backend);
-  shell::SetUpColours(ui);
+  services::SetUpColours(ui);
   const kit::FormLook& look = ui.look();
   EXPECT_EQ(look.labels, (kit::ColourGroup{11, 11, 112, 11}));
   EXPECT_EQ(look.buttons, (kit::ColourGroup{29, 14, 30, 14}));
@@ -28,7 +28,7 @@ TEST(Colours, ColourDisplayGetsUpperCaseAutoAdvancingFields) {
 TEST(Colours, MonochromeDisplayChangesOnlyTheColourGroups) {
   kit::HeadlessBackend backend(false);
   kit::Ui ui(backend);
-  shell::SetUpColours(ui);
+  services::SetUpColours(ui);
   const kit::FormLook& look = ui.look();
   const kit::FormLook defaults;
   EXPECT_EQ(look.labels, (kit::ColourGroup{112, 126, 127, 126}));

@@ -1,8 +1,8 @@
-#include "shell/data_files.h"
+#include "services/data_files.h"
 
 #include "platform/dos_name.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 bool Exists(const AppState& state, const char* name) {
@@ -44,4 +44,4 @@ void OpenProviderFile(AppState& state) {
   }
 }
 
-}  // namespace shell
+}  // namespace services

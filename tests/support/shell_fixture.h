@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "records/child_record.h"
@@ -51,7 +53,13 @@ struct ShellFixture : testing_support::AppRig {
     dir.writeFile("CurrPrnt.400", std::string(records::kPrinterDriverSize, '\0'));
   }
 
-  static std::string DistributionFile(const std::string& name);
+  // A file of the distribution as committed in dist/.
+  static std::string DistributionFile(const std::string& name) {
+    std::ifstream in(std::string(BRELO_SOURCE_DIR) + "/dist/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 };
 
 }  // namespace shell_testing

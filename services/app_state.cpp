@@ -1,8 +1,8 @@
-#include "shell/app_state.h"
+#include "services/app_state.h"
 
 #include <utility>
 
-namespace shell {
+namespace services {
 
 AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::path dir,
                    std::unique_ptr<platform::PrinterPort> port)
@@ -17,4 +17,4 @@ AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::p
   currentChild.setAge(0);
 }
 
-}  // namespace shell
+}  // namespace services

@@ -1,0 +1,40 @@
+# Fails when a source includes a folder its layer may not see. Run as
+#   cmake -DROOT=<source root> -P layer_check.cmake
+# Each folder may include itself and the folders listed for it, lowest layer first:
+#   kit, platform -> records -> services -> forms, printing -> billing -> shell
+# xfer stands beside shell on services, records, platform and printing; the installer uses
+# only kit and platform.
+cmake_minimum_required(VERSION 3.25)
+
+set(below_kit "")
+set(below_platform "")
+set(below_records kit platform)
+set(below_services kit platform records)
+set(below_forms kit platform records services)
+set(below_printing kit platform records services)
+set(below_billing kit platform records services forms printing)
+set(below_shell kit platform records services forms printing billing)
+set(below_xfer kit platform records services printing)
+set(below_installer kit platform)
+set(below_dist "")
+set(layers kit platform records services forms printing billing shell xfer installer dist)
+
+set(faults 0)
+foreach(layer ${layers})
+  file(GLOB sources ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.h)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" folder "${line}")
+      if(NOT folder STREQUAL layer AND NOT folder IN_LIST below_${layer})
+        file(RELATIVE_PATH name ${ROOT} ${source})
+        string(REPLACE ";" ", " allowed "${layer};${below_${layer}}")
+        message("${name}: ${line} reaches ${folder}/, but ${layer} may include only ${allowed}")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) against the layer order")
+endif()
