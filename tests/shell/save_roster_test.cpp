@@ -3,6 +3,7 @@
 #include "kit/keys.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
