@@ -55,7 +55,7 @@ void RunInvoice(shell::AppState& state) {
   const records::ChildRecord& child = state.currentChild;
   if ((IsWeekly(child) || PaidByTheHour(child)) && !RateReadable(child)) TellUnreadableRate(screen);
 
-  const bool hourly = IsHourly(state.currentChild);
+  const bool hourly = IsHourly(child);
   WeeklyHours week;
   if (hourly) week = RunWeeklyHours(state);
 

@@ -52,7 +52,8 @@ long double ReadAmount(std::string_view text);
 std::string AmountFieldText(long double value);
 
 // False for a stored rate no six bytes can hold (infinite, not a number, too large: a
-// damaged record). Such a rate counts as 0, as the child form shows it.
+// damaged record). RateOf is the rate the invoice bills with: such a rate counts as 0, as
+// the child form shows it.
 bool RateReadable(const records::ChildRecord& child);
 long double RateOf(const records::ChildRecord& child);
 

@@ -7,6 +7,8 @@
 
 namespace billing {
 
+using printing::PrintedAmount;
+
 namespace {
 
 // The walk stops at slot 52; slot 53 is never listed.
@@ -15,8 +17,7 @@ constexpr int kLastListedSlot = 52;
 std::string ReceiptCell(const records::ChildRecord& child, int s) {
   const auto slot = child.slot(s);
   return printing::LeftJustify(records::ReadString(slot, records::payment::entryDate), 14, ' ') +
-         "       $" +
-         printing::PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
+         "       $" + PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
 }
 
 void WriteReceiptRows(platform::PrinterStream& p, const records::ChildRecord& child) {
@@ -85,13 +86,13 @@ void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice) {
        "TOTAL     : ", ReadAmount(invoice.hoursWatched)},
   };
   for (const AmountLine& a : amounts) {
-    std::string text = a.label + printing::PrintedAmount(ReadAmount(a.value));
+    std::string text = a.label + PrintedAmount(ReadAmount(a.value));
     if (hourly)
-      text += "     " + std::string(a.firstDay) + printing::PrintedAmount(a.firstHours) + "     " +
-              a.secondDay + printing::PrintedAmount(a.secondHours);
+      text += "     " + std::string(a.firstDay) + PrintedAmount(a.firstHours) + "     " +
+              a.secondDay + PrintedAmount(a.secondHours);
     line(text);
   }
-  line("Balance Owed    : $" + printing::PrintedAmount(ReadAmount(invoice.balanceOwed)));
+  line("Balance Owed    : $" + PrintedAmount(ReadAmount(invoice.balanceOwed)));
 
   const std::string rule(80, '_');
   line(rule);
@@ -102,9 +103,8 @@ void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice) {
   line("");
   // The year's payments, not the stored total that runs on from year to year.
   const int year = state.clock.now().year;
-  line("Total Amount Paid Year To Date : $" +
-       printing::PrintedAmount(records::PaidInYear(child, year)));
-  line("Total Amount Outstanding       : $" + printing::PrintedAmount(child.balanceOwed()));
+  line("Total Amount Paid Year To Date : $" + PrintedAmount(records::PaidInYear(child, year)));
+  line("Total Amount Outstanding       : $" + PrintedAmount(child.balanceOwed()));
   line("");
   p.write(blockStart);
   for (const std::string& note : invoice.noteLines) line(note);
