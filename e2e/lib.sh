@@ -58,7 +58,7 @@ e2e_start() {
   fi
   local cmd
   printf -v cmd '%q ' "${env[@]}" "$@"
-  E2E_EXIT="$E2E_TMP/exit-code"
+  E2E_EXIT="$E2E_TMP/exit-code-$E2E_SESSION"  # one a session, when a journey runs two
   rm -f "$E2E_EXIT"
   tmux -S "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
     "cd $(printf %q "$dir") && $cmd; echo \$? > $(printf %q "$E2E_EXIT"); sleep 600"
