@@ -21,8 +21,11 @@ int main() {
   } catch (const platform::RunError& error) {
     std::cout << error.message() << std::endl;
     return error.code();
+  } catch (const kit::TerminalUnusable& error) {
+    std::cerr << "brelo4-install cannot start: " << error.what() << std::endl;
+    return 1;
   } catch (const std::exception& error) {
-    std::cerr << "brelo4-install cannot run: " << error.what() << std::endl;
+    std::cerr << "brelo4-install stopped: " << error.what() << std::endl;
     return 1;
   }
 }
