@@ -111,6 +111,8 @@ TEST_F(InstallerScreenTest, TheClosingScreenListsWhatWasNotCopied) {
   std::filesystem::remove(machine.medium() / "PrintLst.400");
   std::filesystem::create_directories(machine.home() / "brelo");
   Machine::Write(machine.home() / "brelo" / "BRELOINF.400", "the children");
+  std::filesystem::create_symlink(machine.build() / "planted",
+                                  machine.home() / "brelo" / "brelo4.txt");
   backend.push(key::Tab);
   backend.push(key::Enter);
   backend.pushText("ok");
@@ -118,6 +120,7 @@ TEST_F(InstallerScreenTest, TheClosingScreenListsWhatWasNotCopied) {
   testing_support::ExpectGolden("installer/closing_with_failures.txt",
                                 testing_support::ScreenGoldenText(ui.screen()));
   EXPECT_EQ(Machine::Read(machine.home() / "brelo" / "BRELOINF.400"), "the children");
+  EXPECT_FALSE(std::filesystem::exists(machine.build() / "planted"));
 }
 
 TEST_F(InstallerScreenTest, ADriveThatNamesNothingIsReported) {
