@@ -23,9 +23,6 @@ installer_run() {
   e2e_keys "$@"
   e2e_wait_for ". Press Enter To Exit"
 }
-  done
-  echo "Installation Complete."
-}
 
 # installer_finish : Enter on the closing line; the installer must end with 0.
 installer_finish() {

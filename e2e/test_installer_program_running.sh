@@ -27,7 +27,7 @@ for _ in $(seq 200); do [ -s "$program_exit" ] && break; sleep 0.1; done
 e2e_expect_eq "program exit code" 0 "$(cat "$program_exit" 2>/dev/null)"
 
 installer_run "$MEDIUM/INSTALL" Tab Enter
-e2e_wait_for "$(installer_expected_end) Press Enter To Exit"
+e2e_wait_for "Installation Complete. Press Enter To Exit"
 installer_finish
 cmp -s "$MEDIUM/Brelo4.Doc" "$dir/Brelo4.txt" || e2e_fail "the manual was not replaced afterwards"
 e2e_pass
