@@ -2,7 +2,7 @@
 
 namespace services {
 
-void SaveRoster(AppState& state) {
+bool SaveRoster(AppState& state) {
   const platform::TypedFile::Replacement save =
       state.childFile.saveRoster(state.roster, state.currentChild);
   if (save.replaced)
@@ -10,6 +10,7 @@ void SaveRoster(AppState& state) {
   else
     state.unsavedChildren = save.problem;
   if (!save.problem.empty()) ShowProblem(state.ui, BoxLines(save.problem));
+  return save.replaced;
 }
 
 }  // namespace services

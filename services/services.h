@@ -29,8 +29,8 @@ void ClearWorkArea(kit::Screen& screen);
 // cancelFlag.
 void ChooseChild(AppState& state);
 // Rewrites the child file from the roster; tells the user in a box when it failed, and
-// keeps the reason in state.unsavedChildren until a save succeeds.
-void SaveRoster(AppState& state);
+// keeps the reason in state.unsavedChildren until a save succeeds. True when saved.
+bool SaveRoster(AppState& state);
 
 // When the last change to the children is not on disk, what the user wants done with it.
 enum class UnsavedMoment { BeforeChange, AtExit };

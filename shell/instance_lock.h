@@ -1,5 +1,6 @@
-// One copy of the program per working directory: an exclusive lock on "BRELO4.LCK",
-// taken before any data file is touched and held until the program ends.
+// One copy of the program per working directory: an exclusive lock on the program lock
+// (platform/program_lock.h), taken before any data file is touched and held until the
+// program ends.
 #pragma once
 
 #include <filesystem>
@@ -7,24 +8,21 @@
 #include <string>
 #include <variant>
 
-namespace shell {
+#include "platform/unique_fd.h"
 
-inline constexpr const char* kLockFileName = "BRELO4.LCK";
+namespace shell {
 
 class InstanceLock {
  public:
   // The lock, or the message that tells the user why the program cannot start here.
   static std::variant<InstanceLock, std::string> Acquire(const std::filesystem::path& dir);
 
-  InstanceLock(InstanceLock&& other) noexcept;
+  InstanceLock(InstanceLock&& other) noexcept = default;
   InstanceLock& operator=(InstanceLock&&) = delete;
-  InstanceLock(const InstanceLock&) = delete;
-  InstanceLock& operator=(const InstanceLock&) = delete;
-  ~InstanceLock();
 
  private:
-  explicit InstanceLock(int fd) : fd_(fd) {}
-  int fd_;
+  explicit InstanceLock(platform::UniqueFd file) : file_(std::move(file)) {}
+  platform::UniqueFd file_;
 };
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include "kit/keys.h"
 #include "services/services.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/program_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(InstanceLock, LockFileIsTheOwnersOnly) {
   testing_support::TempDir dir;
   auto lock = shell::InstanceLock::Acquire(dir.path());
   struct stat info {};
-  ASSERT_EQ(::stat((dir.path() / shell::kLockFileName).c_str(), &info), 0);
+  ASSERT_EQ(::stat((dir.path() / platform::kProgramLockName).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 

@@ -2,15 +2,13 @@
 // a fresh working directory.
 #pragma once
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "records/child_record.h"
 #include "tests/support/app_rig.h"
+#include "tests/support/file_size_limit.h"
 
 namespace shell_testing {
 
@@ -22,27 +20,7 @@ inline records::ChildRecord Child(const std::string& name) {
 
 using testing_support::Bytes;
 
-// Files this process writes may not grow past `bytes` while it lives; a write that would
-// is cut short (no signal) as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, saved_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_;
-};
+using testing_support::FileSizeLimit;
 
 struct ShellFixture : testing_support::AppRig {
   explicit ShellFixture(bool colours = true) : AppRig(colours, {1980, 1, 1, 9, 5, 7}) {}
