@@ -1,0 +1,33 @@
+#include "xfer/backup.h"
+#include "xfer/commands.h"
+
+namespace xfer {
+
+int RunBackup(const Invocation& run) {
+  if (run.options.operands.size() != 1) {
+    run.console.err << "xfer4: backup needs one folder to make the backup in\n"
+                    << "Usage: xfer4 backup DIR\n";
+    return kExitUsage;
+  }
+  try {
+    std::error_code error;
+    if (!std::filesystem::is_directory(run.dataDir, error)) {
+      throw BackupError(run.dataDir.string() +
+                        ": no such folder; name the BRELO data folder with -C DIR");
+    }
+    const auto files = DataFilesOf(run.dataDir);
+    if (files.empty()) {
+      throw BackupError(run.dataDir.string() +
+                        " holds no data files (*.400); name the BRELO data folder with -C DIR");
+    }
+    const std::filesystem::path folder = WriteBackup(
+        files, run.console.workingDir / run.options.operands[0], run.console.clock.now());
+    run.console.out << folder.string() << "\n";
+    return kExitOk;
+  } catch (const BackupError& e) {
+    run.console.err << "xfer4: backup failed: " << e.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace xfer

@@ -1,0 +1,43 @@
+// The commands of xfer4: one table, one row per command. A row names the command, the
+// words it takes, the options it accepts beyond the common ones, and the function that
+// runs it on the parsed options.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "xfer/options.h"
+#include "xfer/xfer.h"
+
+namespace xfer {
+
+// One run of a command: its parsed options, the data folder and where output goes.
+struct Invocation {
+  const Options& options;
+  const Console& console;
+  std::filesystem::path dataDir;
+};
+
+struct Command {
+  std::string_view name;
+  std::string_view operands;  // as the usage line shows them
+  std::string_view summary;
+  std::span<const std::string_view> options;  // accepted beyond kCommonOptions
+  std::string_view example;
+  int (*run)(const Invocation&);
+};
+
+// Accepted by the program and by every command.
+inline constexpr std::string_view kCommonOptions[] = {"--directory", "--help", "--version"};
+
+std::span<const Command> AllCommands();
+const Command* FindCommand(std::string_view name);
+
+int RunExport(const Invocation& run);
+int RunStatement(const Invocation& run);
+int RunEmergency(const Invocation& run);
+int RunCheck(const Invocation& run);
+int RunBackup(const Invocation& run);
+
+}  // namespace xfer

@@ -1,0 +1,141 @@
+#include "xfer/data_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_name.h"
+#include "platform/run_error.h"
+#include "platform/unique_fd.h"
+#include "records/child_file.h"
+#include "records/roster.h"
+#include "shell/app_state.h"
+#include "xfer/field_text.h"
+
+namespace xfer {
+
+namespace {
+
+int ErrorNumber(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return platform::err::FileNotFound;
+    case ENOTDIR:
+      return platform::err::PathNotFound;
+    default:
+      return platform::err::AccessDenied;
+  }
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(TrimRight(text));
+  for (char& ch : out) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return out;
+}
+
+}  // namespace
+
+DataFileError::DataFileError(std::string file, int code, std::string what)
+    : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
+
+std::string DataFileError::message() const {
+  return file_ + ": error " + std::to_string(code_) + ": " + what();
+}
+
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
+                                                      std::string_view dosName) {
+  const auto found = platform::FindDosFile(dir, dosName);
+  if (!found) return std::nullopt;
+  const std::string shown = found->string();
+  platform::UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) {
+    const int e = errno;
+    throw DataFileError(shown, ErrorNumber(e),
+                        std::string("cannot be opened for reading (") + std::strerror(e) +
+                            "); check its permissions");
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    throw DataFileError(shown, platform::err::AccessDenied, "is not a plain file");
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw DataFileError(shown, platform::err::ShortRead,
+                          std::string("could not be read (") + std::strerror(errno) + ")");
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return bytes;
+}
+
+DataSet ReadDataSet(const std::filesystem::path& dir) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error)) {
+    throw DataFileError(dir.string(), platform::err::PathNotFound,
+                        "no such folder; name the BRELO data folder with -C DIR");
+  }
+  const auto childBytes = ReadDataFile(dir, records::kChildFileProbe);
+  if (!childBytes) {
+    throw DataFileError((dir / platform::DosShortName(records::kChildFileName)).string(),
+                        platform::err::FileNotFound,
+                        "no child file here; run xfer4 in the folder BRELO works in, or name "
+                        "that folder with -C DIR");
+  }
+  if (childBytes->size() % records::kChildRecordSize != 0) {
+    throw DataFileError(
+        platform::FindDosFile(dir, records::kChildFileProbe)->string(), platform::err::ShortRead,
+        "the file is not a whole number of " + std::to_string(records::kChildRecordSize) +
+            "-byte records (" + std::to_string(childBytes->size()) +
+            " bytes); run \"xfer4 check\" to see the damage and restore a backup");
+  }
+
+  // The roster sorts them exactly as brelo4 does, equal names included.
+  records::Roster roster;
+  const auto block = roster.newLoadBlock(childBytes->size() / records::kChildRecordSize);
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    std::memcpy(block[i].bytes().data(), childBytes->data() + i * records::kChildRecordSize,
+                records::kChildRecordSize);
+    roster.addLoaded(block[i]);
+  }
+  roster.sort(records::Roster::kNameKey, true);
+
+  DataSet data;
+  data.children.reserve(roster.count());
+  for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
+
+  if (const auto provider = ReadDataFile(dir, shell::kProviderFileName)) {
+    const std::size_t size = records::ProviderRecord::kSize;
+    if (provider->size() % size != 0) {
+      throw DataFileError(platform::FindDosFile(dir, shell::kProviderFileName)->string(),
+                          platform::err::ShortRead,
+                          "the file ends in a partial " + std::to_string(size) +
+                              "-byte record; run \"xfer4 check\" and restore a backup");
+    }
+    if (provider->size() >= size) {
+      std::memcpy(data.provider.bytes().data(), provider->data() + provider->size() - size, size);
+    }
+  }
+  return data;
+}
+
+std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name) {
+  const std::string wanted = Upper(name);
+  std::vector<const records::ChildRecord*> found;
+  for (const records::ChildRecord& child : data.children) {
+    if (Upper(StoredText(child.bytes(), records::child::childName)) == wanted) {
+      found.push_back(&child);
+    }
+  }
+  return found;
+}
+
+}  // namespace xfer

@@ -1,0 +1,51 @@
+// Reading the data files of a folder for xfer4: opened read-only, never created, written
+// or locked, so that it can run while brelo4 has the folder open. A file error gives
+// brelo4's error number, the file and what to do.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "records/child_record.h"
+#include "records/small_records.h"
+
+namespace xfer {
+
+class DataFileError : public std::runtime_error {
+ public:
+  DataFileError(std::string file, int code, std::string what);
+  const std::string& file() const { return file_; }
+  int code() const { return code_; }
+  // "FILE: error N: WHAT"
+  std::string message() const;
+
+ private:
+  std::string file_;
+  int code_;
+};
+
+// The bytes of a file of the folder, found by its DOS name; nullopt when there is none.
+// Throws DataFileError when it is there but cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
+                                                      std::string_view dosName);
+
+// What the commands that read children work on.
+struct DataSet {
+  std::vector<records::ChildRecord> children;  // in name order, as brelo4 sorts them
+  records::ProviderRecord provider;            // the provider file's last record, or blank
+};
+
+// Reads the child file (required: a folder without one is not a BRELO folder) and the
+// provider file. A child file that is not a whole number of records is refused with
+// error 100, as brelo4 refuses it.
+DataSet ReadDataSet(const std::filesystem::path& dir);
+
+// The children of `data` whose name matches `name` as the picker shows it: without
+// regard to case and trailing spaces.
+std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name);
+
+}  // namespace xfer

@@ -1,0 +1,118 @@
+#include "xfer/field_text.h"
+
+#include <array>
+#include <cstdio>
+
+#include "kit/screen.h"
+#include "printing/format.h"
+#include "records/picture.h"
+
+namespace xfer {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool AllDigits(std::string_view s) {
+  for (char ch : s) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  return !s.empty();
+}
+
+int Number(std::string_view digits) {
+  int n = 0;
+  for (char ch : digits) n = n * 10 + (ch - '0');
+  return n;
+}
+
+}  // namespace
+
+std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string StoredText(std::span<const std::uint8_t> record, records::StringField field) {
+  std::string text = records::ReadString(record, field);
+  if (text.size() > field.capacity) text.resize(field.capacity);
+  return std::string(TrimRight(text));
+}
+
+std::string Utf8(std::string_view cp437) {
+  return kit::Cp437ToUtf8(cp437);
+}
+
+bool IsRealDate(const CalendarDate& d) {
+  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  const int days = kDays[static_cast<std::size_t>(d.month - 1)] + (d.month == 2 && leap ? 1 : 0);
+  return d.day <= days;
+}
+
+std::optional<CalendarDate> DigitsDate(std::string_view digits) {
+  digits = TrimRight(digits);
+  if (digits.size() != 8 || !AllDigits(digits)) return std::nullopt;
+  const CalendarDate date{Number(digits.substr(4, 4)), Number(digits.substr(0, 2)),
+                          Number(digits.substr(2, 2))};
+  if (!IsRealDate(date)) return std::nullopt;
+  return date;
+}
+
+std::optional<CalendarDate> EntryDate(std::string_view text) {
+  text = TrimRight(text);
+  // "Mmm D, YYYY" or "Mmm DD, YYYY"
+  if (text.size() < 11 || text[3] != ' ') return std::nullopt;
+  int month = 0;
+  for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
+    if (text.substr(0, 3) == kMonthNames[i]) month = static_cast<int>(i) + 1;
+  }
+  const std::size_t comma = text.find(", ", 4);
+  if (month == 0 || comma == std::string_view::npos) return std::nullopt;
+  const std::string_view day = text.substr(4, comma - 4);
+  const std::string_view year = text.substr(comma + 2);
+  if (day.empty() || day.size() > 2 || !AllDigits(day) || year.size() != 4 || !AllDigits(year)) {
+    return std::nullopt;
+  }
+  const CalendarDate date{Number(year), month, Number(day)};
+  if (!IsRealDate(date)) return std::nullopt;
+  return date;
+}
+
+std::string IsoText(const CalendarDate& d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+std::string DateText(std::string_view digits) {
+  if (const auto date = DigitsDate(digits)) return IsoText(*date);
+  return Utf8(TrimRight(digits));
+}
+
+std::string EntryDateText(std::string_view text) {
+  if (const auto date = EntryDate(text)) return IsoText(*date);
+  return Utf8(TrimRight(text));
+}
+
+std::string PhoneText(std::string_view digits) {
+  if (TrimRight(digits).empty()) return {};
+  return Utf8(TrimRight(records::PictureMerge(digits, records::kPhonePicture, ' ')));
+}
+
+std::string MoneyText(long double amount) {
+  return printing::AmountText(amount, 2);
+}
+
+std::string HoursText(float hours) {
+  std::string text = printing::AmountText(hours, 2);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace xfer

@@ -1,0 +1,45 @@
+// How xfer4 shows stored values: text converted from CP437 to UTF-8 without its padding,
+// dates as ISO 8601 when their digits form a real date, phones through their picture,
+// money with two decimals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "records/byte_record.h"
+
+namespace xfer {
+
+// The field's characters (CP437), cut to the field's width, trailing spaces dropped.
+std::string StoredText(std::span<const std::uint8_t> record, records::StringField field);
+std::string Utf8(std::string_view cp437);
+// The CP437 text without its trailing spaces.
+std::string_view TrimRight(std::string_view text);
+
+struct CalendarDate {
+  int year = 0, month = 0, day = 0;
+  auto operator<=>(const CalendarDate&) const = default;
+};
+bool IsRealDate(const CalendarDate& date);
+// The date that picture digits MMDDYYYY stand for, when they form a real date.
+std::optional<CalendarDate> DigitsDate(std::string_view digits);
+// The date of a payment's entry date text such as "Mar 15, 1996".
+std::optional<CalendarDate> EntryDate(std::string_view text);
+std::string IsoText(const CalendarDate& date);  // "1996-03-15"
+
+// Picture digits of a date: ISO 8601 when real, otherwise as stored (UTF-8).
+std::string DateText(std::string_view digits);
+// An entry date: ISO 8601 when it reads as one, otherwise as stored (UTF-8).
+std::string EntryDateText(std::string_view text);
+// Picture digits of a phone as the screen shows them, trailing spaces dropped; empty when
+// nothing was typed.
+std::string PhoneText(std::string_view digits);
+// Two decimals, a minus sign for a negative amount: "-12.50".
+std::string MoneyText(long double amount);
+// Hours of care: at most two decimals, no trailing zeros: "8", "7.5".
+std::string HoursText(float hours);
+
+}  // namespace xfer

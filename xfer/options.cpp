@@ -1,0 +1,91 @@
+#include "xfer/options.h"
+
+#include <algorithm>
+#include <array>
+
+namespace xfer {
+
+namespace {
+
+constexpr std::array kOptions{
+    OptionSpec{"--directory", "-C", "DIR", "the data folder (default: the working directory)",
+               [](Options& o, std::string_view v) { o.dataDir = std::filesystem::path(v); }},
+    OptionSpec{"--output", "-o", "FILE", "write to FILE instead of standard output",
+               [](Options& o, std::string_view v) { o.outputFile = std::filesystem::path(v); }},
+    OptionSpec{"--json", "", "", "JSON instead of CSV",
+               [](Options& o, std::string_view) { o.json = true; }},
+    OptionSpec{"--print", "", "", "send it to the printer that Printer.400 names",
+               [](Options& o, std::string_view) { o.print = true; }},
+    OptionSpec{"--pdf", "", "FILE", "write a PDF file, one page per child",
+               [](Options& o, std::string_view v) { o.pdfFile = std::filesystem::path(v); }},
+    OptionSpec{"--child", "", "NAME",
+               "only the child of that name (case and trailing spaces do not matter)",
+               [](Options& o, std::string_view v) { o.childName = std::string(v); }},
+    OptionSpec{"--help", "-h", "", "show this help",
+               [](Options& o, std::string_view) { o.help = true; }},
+    OptionSpec{"--version", "", "", "show the version",
+               [](Options& o, std::string_view) { o.version = true; }},
+};
+
+bool Accepted(const OptionSpec& spec, std::span<const std::string_view> accepted) {
+  return std::find(accepted.begin(), accepted.end(), spec.name) != accepted.end();
+}
+
+}  // namespace
+
+std::span<const OptionSpec> AllOptions() {
+  return kOptions;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name || (!spec.shortName.empty() && spec.shortName == name)) return &spec;
+  }
+  return nullptr;
+}
+
+std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view> args,
+                                               std::span<const std::string_view> accepted) {
+  Options options;
+  bool onlyOperands = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view word = args[i];
+    if (onlyOperands || word.size() < 2 || word.front() != '-') {
+      options.operands.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      onlyOperands = true;
+      continue;
+    }
+    std::string_view inlineValue;
+    bool hasInlineValue = false;
+    if (word.starts_with("--")) {
+      if (const std::size_t eq = word.find('='); eq != std::string_view::npos) {
+        inlineValue = word.substr(eq + 1);
+        hasInlineValue = true;
+        word = word.substr(0, eq);
+      }
+    }
+    const OptionSpec* spec = FindOption(word);
+    if (spec == nullptr || !Accepted(*spec, accepted)) {
+      return UsageError{"unknown option " + std::string(word)};
+    }
+    if (spec->valueName.empty()) {
+      if (hasInlineValue) return UsageError{std::string(word) + " takes no value"};
+      spec->apply(options, {});
+      continue;
+    }
+    if (!hasInlineValue) {
+      if (i + 1 >= args.size()) {
+        return UsageError{std::string(word) + " needs a value (" + std::string(spec->valueName) +
+                          ")"};
+      }
+      inlineValue = args[++i];
+    }
+    spec->apply(options, inlineValue);
+  }
+  return options;
+}
+
+}  // namespace xfer

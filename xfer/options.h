@@ -1,0 +1,48 @@
+// The options of a command line, parsed by one table of every option the program knows.
+// Each command says which of them it accepts.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace xfer {
+
+struct Options {
+  std::optional<std::filesystem::path> dataDir;     // -C DIR
+  std::optional<std::filesystem::path> outputFile;  // -o FILE
+  std::optional<std::filesystem::path> pdfFile;     // --pdf FILE
+  std::optional<std::string> childName;             // --child NAME
+  bool json = false;
+  bool print = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> operands;  // the words that are not options, in order
+};
+
+struct OptionSpec {
+  std::string_view name;       // "--json"
+  std::string_view shortName;  // "-o", or empty
+  std::string_view valueName;  // "FILE" for an option that takes a value; empty for a flag
+  std::string_view help;
+  void (*apply)(Options&, std::string_view value);
+};
+
+// Every option of the program.
+std::span<const OptionSpec> AllOptions();
+const OptionSpec* FindOption(std::string_view nameOrShortName);
+
+struct UsageError {
+  std::string text;
+};
+
+// Parses `args`, taking only the options named in `accepted` (by their long names). An
+// option value may follow as the next word or, for a long option, after "=".
+std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view> args,
+                                               std::span<const std::string_view> accepted);
+
+}  // namespace xfer

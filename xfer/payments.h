@@ -1,0 +1,30 @@
+// The payments of a child, as every command of xfer4 reads them: this is the one place
+// that knows where payments are kept.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "records/child_record.h"
+#include "xfer/data_folder.h"
+
+namespace xfer {
+
+struct Payment {
+  int slot = 0;                                   // its slot in the child's record, 1 .. 53
+  std::string entryDate;                          // CP437 as stored, e.g. "Mar 15, 1996"
+  std::string periodFrom;                         // picture digits of a date, as stored
+  std::string periodThrough;                      // likewise
+  std::array<float, records::kWeekdays> hours{};  // Monday first
+  long double amountPaid = 0;
+};
+
+inline constexpr std::array<std::string_view, records::kWeekdays> kWeekdayNames{
+    "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+
+// Every payment of the child in the order entered: the used slots of its record, from
+// slot 1 up to the first free one.
+std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child);
+
+}  // namespace xfer

@@ -1,0 +1,68 @@
+#include <variant>
+#include <vector>
+
+#include "xfer/commands.h"
+#include "xfer/usage.h"
+#include "xfer/xfer.h"
+
+namespace xfer {
+
+namespace {
+
+// The position of the command word: the first word that is neither an option nor an
+// option's value.
+std::size_t CommandPosition(std::span<const std::string_view> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view word = args[i];
+    if (word.size() < 2 || word.front() != '-') return i;
+    const OptionSpec* spec = FindOption(word);
+    if (spec != nullptr && !spec->valueName.empty()) ++i;
+  }
+  return args.size();
+}
+
+int UsageFailure(const Console& console, std::string_view problem, const std::string& usage) {
+  console.err << "xfer4: " << problem << "\n" << usage;
+  return kExitUsage;
+}
+
+std::filesystem::path DataDir(const Options& options, const Console& console) {
+  if (!options.dataDir) return console.workingDir;
+  return console.workingDir / *options.dataDir;
+}
+
+}  // namespace
+
+int RunXfer(std::span<const std::string_view> args, const Console& console) {
+  const std::size_t at = CommandPosition(args);
+  const Command* command = at < args.size() ? FindCommand(args[at]) : nullptr;
+  if (at < args.size() && command == nullptr) {
+    return UsageFailure(console, "unknown command " + std::string(args[at]), ProgramUsage());
+  }
+
+  std::vector<std::string_view> accepted(std::begin(kCommonOptions), std::end(kCommonOptions));
+  std::vector<std::string_view> rest(args.begin(), args.end());
+  if (command != nullptr) {
+    accepted.insert(accepted.end(), command->options.begin(), command->options.end());
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  const std::string usage = command != nullptr ? CommandUsage(*command) : ProgramUsage();
+
+  auto parsed = ParseOptions(rest, accepted);
+  if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
+    return UsageFailure(console, error->text, usage);
+  }
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    console.out << usage;
+    return kExitOk;
+  }
+  if (options.version) {
+    console.out << kVersionText << "\n";
+    return kExitOk;
+  }
+  if (command == nullptr) return UsageFailure(console, "no command given", usage);
+  return command->run(Invocation{options, console, DataDir(options, console)});
+}
+
+}  // namespace xfer

@@ -1,0 +1,51 @@
+#include "xfer/usage.h"
+
+namespace xfer {
+
+namespace {
+
+std::string OptionLine(const OptionSpec& spec) {
+  std::string words = "  ";
+  if (!spec.shortName.empty()) words += std::string(spec.shortName) + ", ";
+  words += spec.name;
+  if (!spec.valueName.empty()) words += " " + std::string(spec.valueName);
+  if (words.size() < 24) words.resize(24, ' ');
+  return words + " " + std::string(spec.help) + "\n";
+}
+
+std::string OptionLines(std::span<const std::string_view> names) {
+  std::string text;
+  for (std::string_view name : names) {
+    if (const OptionSpec* spec = FindOption(name)) text += OptionLine(*spec);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ProgramUsage() {
+  std::string text =
+      "Usage: xfer4 [-C DIR] COMMAND [OPTIONS]\n"
+      "Reads the BRELO data files of the working directory (or of DIR) without changing "
+      "them.\n\nCommands:\n";
+  for (const Command& command : AllCommands()) {
+    std::string words = "  " + std::string(command.name);
+    if (!command.operands.empty()) words += " " + std::string(command.operands);
+    if (words.size() < 28) words.resize(28, ' ');
+    text += words + " " + std::string(command.summary) + "\n";
+  }
+  text += "\nOptions:\n" + OptionLines(kCommonOptions);
+  text += "\n\"xfer4 COMMAND --help\" describes a command.\n";
+  return text;
+}
+
+std::string CommandUsage(const Command& command) {
+  std::string text = "Usage: xfer4 " + std::string(command.name);
+  if (!command.operands.empty()) text += " " + std::string(command.operands);
+  text += " [OPTIONS]\n" + std::string(command.summary) + "\n\nOptions:\n";
+  text += OptionLines(command.options) + OptionLines(kCommonOptions);
+  text += "\nExample:\n  " + std::string(command.example) + "\n";
+  return text;
+}
+
+}  // namespace xfer
