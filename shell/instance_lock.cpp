@@ -9,11 +9,34 @@
 
 namespace shell {
 
-std::variant<InstanceLock, std::string> InstanceLock::Acquire(const std::filesystem::path& dir) {
+namespace {
+
+// The name the holder wrote into the lock file; a generic one when it is not there yet.
+std::string HolderOf(int fd) {
+  char text[80];
+  const ssize_t n = ::pread(fd, text, sizeof text, 0);
+  std::string holder(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+  holder = holder.substr(0, holder.find('\n'));
+  return holder.empty() ? "another copy of BRELO 4 or xfer4" : holder;
+}
+
+void WriteHolder(int fd, std::string_view holder) {
+  const std::string line = std::string(holder) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    // Only a courtesy for the message of the one refused: the lock holds without it.
+    [[maybe_unused]] const ssize_t n = ::pwrite(fd, line.data(), line.size(), 0);
+  }
+}
+
+}  // namespace
+
+std::variant<InstanceLock, std::string> InstanceLock::Acquire(const std::filesystem::path& dir,
+                                                              std::string_view holder) {
+  const std::string who(holder);
   const std::filesystem::path path = dir / kLockFileName;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    return "BRELO 4 cannot start: it cannot create its lock file " + path.string() + " (" +
+    return who + " cannot start: it cannot create its lock file " + path.string() + " (" +
            std::strerror(errno) + ").";
   }
   int result;
@@ -22,15 +45,17 @@ std::variant<InstanceLock, std::string> InstanceLock::Acquire(const std::filesys
   } while (result != 0 && errno == EINTR);
   if (result != 0) {
     const int error = errno;
+    const std::string other = error == EWOULDBLOCK ? HolderOf(fd) : std::string();
     ::close(fd);
     if (error == EWOULDBLOCK) {
-      return "BRELO 4 is already running in " + dir.string() +
-             ". Only one copy may work with these files at a time: finish the other copy, "
-             "then start again.";
+      return other + " is already running in " + dir.string() +
+             ". Only one program at a time may work with these files: finish " + other +
+             ", then start again.";
     }
-    return "BRELO 4 cannot start: it cannot lock " + path.string() + " (" + std::strerror(error) +
+    return who + " cannot start: it cannot lock " + path.string() + " (" + std::strerror(error) +
            ").";
   }
+  WriteHolder(fd, holder);
   return InstanceLock(fd);
 }
 

@@ -10,6 +10,7 @@
 #include "kit/ui.h"
 #include "platform/clock.h"
 #include "platform/printer_ports.h"
+#include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "shell/app_state.h"
 #include "shell/instance_lock.h"
@@ -40,6 +41,11 @@ int main() {
     auto lock = shell::InstanceLock::Acquire(dir);
     if (const std::string* refusal = std::get_if<std::string>(&lock)) {
       std::cerr << *refusal << '\n';
+      return kCannotStart;
+    }
+    // A change of xfer4's that a crash interrupted is finished before any file is read.
+    if (const auto problem = platform::FinishInterruptedChange(dir).problem) {
+      std::cerr << "BRELO 4 cannot start: " << *problem << '\n';
       return kCannotStart;
     }
     const shell::ProgramEnd end = RunOnTerminal(dir);

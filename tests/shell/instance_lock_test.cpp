@@ -24,6 +24,15 @@ TEST(InstanceLock, SecondCopyInTheSameDirectoryIsRefusedUntilTheFirstEnds) {
       std::holds_alternative<shell::InstanceLock>(shell::InstanceLock::Acquire(dir.path())));
 }
 
+TEST(InstanceLock, TheOneRefusedIsToldWhoHoldsTheFolder) {
+  testing_support::TempDir dir;
+  auto xfer = shell::InstanceLock::Acquire(dir.path(), "xfer4 close-year");
+  ASSERT_TRUE(std::holds_alternative<shell::InstanceLock>(xfer));
+  auto brelo = shell::InstanceLock::Acquire(dir.path());
+  ASSERT_TRUE(std::holds_alternative<std::string>(brelo));
+  EXPECT_EQ(std::get<std::string>(brelo).rfind("xfer4 close-year is already running in ", 0), 0u);
+}
+
 TEST(InstanceLock, LockFileIsTheOwnersOnly) {
   testing_support::TempDir dir;
   auto lock = shell::InstanceLock::Acquire(dir.path());
