@@ -1,0 +1,183 @@
+#include "xfer/check.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "platform/dos_name.h"
+#include "platform/run_error.h"
+#include "printing/driver_files.h"
+#include "records/child_file.h"
+#include "records/child_record.h"
+#include "records/real48.h"
+#include "shell/app_state.h"
+#include "xfer/child_columns.h"
+#include "xfer/data_folder.h"
+#include "xfer/field_text.h"
+#include "xfer/payments.h"
+
+namespace xfer {
+
+namespace {
+
+struct FileRule {
+  const char* name;
+  std::size_t recordSize;  // 0: a text file
+  bool required;           // brelo4 does not start without it
+  bool needsRecord;        // brelo4 reads its first record at start-up
+};
+
+constexpr std::array kFileRules{
+    FileRule{records::kChildFileProbe, records::kChildRecordSize, false, false},
+    FileRule{shell::kProviderFileName, records::ProviderRecord::kSize, false, false},
+    FileRule{shell::kNotesFileName, records::NotesRecord::kSize, false, false},
+    FileRule{printing::kCurrentDriverName, records::kPrinterDriverSize, true, true},
+    FileRule{printing::kDriversName, records::kPrinterDriverSize, false, false},
+    FileRule{printing::kDriverListName, printing::kDriverNameRecordSize, false, false},
+    FileRule{shell::kMenuFileName, 0, true, false},
+};
+
+struct NamedField {
+  std::string_view name;
+  records::StringField field;
+};
+
+// A length byte beyond its field, except the blank state's 32 over spaces only.
+std::optional<std::string> LengthProblem(std::span<const std::uint8_t> record,
+                                         records::StringField f) {
+  const std::size_t length = record[f.offset];
+  if (length <= f.capacity) return std::nullopt;
+  const std::string text = records::ReadString(record, f);
+  if (length == 32 && TrimRight(text).empty()) return std::nullopt;
+  return "length byte " + std::to_string(length) + " is beyond the field's " +
+         std::to_string(f.capacity) + " characters";
+}
+
+class Checker {
+ public:
+  explicit Checker(const std::filesystem::path& dir) : dir_(dir) {}
+
+  CheckReport run() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir_, error)) {
+      throw DataFileError(dir_.string(), platform::err::PathNotFound,
+                          "no such folder; name the BRELO data folder with -C DIR");
+    }
+    for (const FileRule& rule : kFileRules) checkFile(rule);
+    return std::move(report_);
+  }
+
+ private:
+  void problem(const std::string& file, const std::string& text) {
+    report_.problems.push_back(file + ": " + text);
+  }
+
+  void checkFile(const FileRule& rule) {
+    const std::string shown = platform::DosShortName(rule.name);
+    const auto bytes = ReadDataFile(dir_, rule.name);
+    if (!bytes) {
+      if (rule.required) {
+        problem(shown,
+                "missing; BRELO cannot start without it (copy it from the "
+                "installation medium or a backup)");
+      }
+      return;
+    }
+    if (rule.recordSize == 0) return;
+    if (bytes->size() % rule.recordSize != 0) {
+      problem(shown, "size " + std::to_string(bytes->size()) + " bytes is not a whole number of " +
+                         std::to_string(rule.recordSize) + "-byte records (the last " +
+                         std::to_string(bytes->size() % rule.recordSize) +
+                         " bytes are a partial record)");
+    } else if (rule.needsRecord && bytes->empty()) {
+      problem(shown, "empty; BRELO needs its first record to start");
+    }
+    const std::size_t whole = bytes->size() / rule.recordSize;
+    for (std::size_t n = 0; n < whole; ++n) {
+      const std::span<const std::uint8_t> record(bytes->data() + n * rule.recordSize,
+                                                 rule.recordSize);
+      if (rule.recordSize == records::kChildRecordSize) checkChild(shown, n + 1, record);
+      if (rule.recordSize == records::ProviderRecord::kSize &&
+          std::string_view(rule.name) == shell::kProviderFileName) {
+        checkProvider(shown, n + 1, record);
+      }
+    }
+  }
+
+  void checkProvider(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
+    namespace p = records::provider;
+    static constexpr std::array<NamedField, 9> kFields{{
+        {"dayCareName", p::dayCareName},
+        {"providerName", p::providerName},
+        {"providerAddress", p::providerAddress},
+        {"providerCity", p::providerCity},
+        {"providerState", p::providerState},
+        {"providerZip", p::providerZip},
+        {"licenseNumber", p::licenseNumber},
+        {"providerPhone", p::providerPhone},
+        {"providerSsn", p::providerSsn},
+    }};
+    for (const NamedField& f : kFields) {
+      if (auto text = LengthProblem(r, f.field)) {
+        problem(file, "record " + std::to_string(n) + ": " + std::string(f.name) + ": " + *text);
+      }
+    }
+  }
+
+  void checkChild(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
+    ++report_.children;
+    records::ChildRecord child(records::ChildRecord::Unfilled{});
+    std::copy(r.begin(), r.end(), child.bytes().begin());
+    const bool nameReadable = r[records::child::childName.offset] <= 25;
+    const std::string where =
+        "record " + std::to_string(n) +
+        (nameReadable ? " (" + Utf8(StoredText(r, records::child::childName)) + ")" : "");
+    auto report = [&](std::string_view field, const std::string& text) {
+      problem(file, where + ": " + std::string(field) + ": " + text);
+    };
+
+    for (const ChildColumn& column : ChildColumns()) {
+      if (IsNumberColumn(column.kind)) continue;
+      if (auto text = LengthProblem(r, column.field)) report(column.header, *text);
+    }
+    const long double rate = child.rateAmount();
+    bool rateHeld = std::isfinite(rate);
+    if (rateHeld) {
+      try {
+        records::EncodeReal48(rate);
+      } catch (const records::Real48Overflow&) {
+        rateHeld = false;
+      }
+    }
+    if (!rateHeld) report("rateAmount", "no 6-byte real can hold this amount");
+
+    const std::int16_t count = child.paymentCount();
+    if (count < 0 || count > static_cast<std::int16_t>(records::kPaymentSlots)) {
+      report("paymentCount", std::to_string(count) + " is outside 0 to 53");
+    }
+    const DataSet none;
+    const std::vector<Payment> payments = PaymentsOf(none, child);
+    report_.payments += payments.size();
+    for (const Payment& payment : payments) {
+      namespace p = records::payment;
+      const auto slot = child.slot(payment.slot);
+      const std::string prefix = "payment " + std::to_string(payment.slot) + " ";
+      for (const NamedField& f :
+           {NamedField{"entryDate", p::entryDate}, NamedField{"periodFrom", p::periodFrom},
+            NamedField{"periodThrough", p::periodThrough}}) {
+        if (auto text = LengthProblem(slot, f.field)) report(prefix + std::string(f.name), *text);
+      }
+    }
+  }
+
+  std::filesystem::path dir_;
+  CheckReport report_;
+};
+
+}  // namespace
+
+CheckReport CheckDataFolder(const std::filesystem::path& dir) {
+  return Checker(dir).run();
+}
+
+}  // namespace xfer

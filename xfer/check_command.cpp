@@ -1,0 +1,31 @@
+#include "xfer/check.h"
+#include "xfer/commands.h"
+#include "xfer/data_folder.h"
+#include "xfer/output.h"
+
+namespace xfer {
+
+int RunCheck(const Invocation& run) {
+  if (!run.options.operands.empty()) {
+    run.console.err << "xfer4: check takes no words, only options\n"
+                    << "Usage: xfer4 check [-C DIR] [-o FILE]\n";
+    return kExitUsage;
+  }
+  try {
+    const CheckReport report = CheckDataFolder(run.dataDir);
+    std::string text;
+    for (const std::string& line : report.problems) text += line + "\n";
+    text += "Read " + std::to_string(report.children) + " children and " +
+            std::to_string(report.payments) + " payments.\n";
+    text += report.clean() ? "No problems found.\n"
+                           : std::to_string(report.problems.size()) + " problems found.\n";
+    const int delivered = DeliverOutput(run, text);
+    if (delivered != kExitOk) return kExitUsage;
+    return report.clean() ? kExitOk : kExitFailure;
+  } catch (const DataFileError& e) {
+    run.console.err << "xfer4: " << e.message() << "\n";
+    return kExitUsage;
+  }
+}
+
+}  // namespace xfer

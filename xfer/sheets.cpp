@@ -1,0 +1,138 @@
+#include "xfer/sheets.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <memory>
+
+#include "platform/printer.h"
+#include "platform/printer_ports.h"
+#include "xfer/field_text.h"
+#include "xfer/output.h"
+
+namespace xfer {
+
+namespace {
+
+constexpr double kPageWidth = 612, kPageHeight = 792;  // US Letter, in points
+constexpr double kMargin = 54, kFontSize = 10, kLineHeight = 12;
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+}  // namespace
+
+std::string PagesText(const std::vector<Page>& pages) {
+  std::string text;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) text += "\n";
+    for (const std::string& line : pages[p].lines) text += Utf8(TrimRight(line)) + "\n";
+  }
+  return text;
+}
+
+std::optional<std::string> PrintPages(const std::vector<Page>& pages,
+                                      const std::filesystem::path& dataDir) {
+  platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir));
+  if (!printer.ready()) {
+    return "the printer is not ready: check that it is switched on, on line and has paper, "
+           "then try again (nothing was printed)";
+  }
+  printer.beginJob();
+  for (std::size_t p = 0; p < pages.size() && !printer.failed(); ++p) {
+    for (const std::string& line : pages[p].lines) {
+      printer.write(TrimRight(line));
+      printer.endLine();
+    }
+    if (p + 1 < pages.size()) printer.write("\f\r\n");
+  }
+  if (printer.failed()) {
+    const std::string problem = printer.failure();
+    printer.abandonJob();
+    return "printing failed: " + problem;
+  }
+  printer.formFeed();
+  if (printer.failed()) return "printing failed: " + printer.failure();
+  return std::nullopt;
+}
+
+std::optional<std::string> WritePdf(const std::vector<Page>& pages,
+                                    const std::filesystem::path& path) {
+  std::string pdf;
+  {
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_pdf_surface_create_for_stream(AppendToString, &pdf, kPageWidth, kPageHeight));
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    cairo_select_font_face(cr.get(), kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr.get(), kFontSize);
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    const int linesPerPage = static_cast<int>((kPageHeight - 2 * kMargin) / kLineHeight);
+    for (const Page& page : pages) {
+      int row = 0;
+      for (const std::string& line : page.lines) {
+        if (row == linesPerPage) {
+          cairo_show_page(cr.get());
+          row = 0;
+        }
+        cairo_move_to(cr.get(), kMargin, kMargin + kLineHeight * (row + 1));
+        cairo_show_text(cr.get(), Utf8(TrimRight(line)).c_str());
+        ++row;
+      }
+      cairo_show_page(cr.get());
+    }
+    cairo_surface_finish(surface.get());
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+      return std::string("cannot make the PDF: ") +
+             cairo_status_to_string(cairo_surface_status(surface.get()));
+    }
+  }
+  return WriteWholeFile(path, pdf);
+}
+
+std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Invocation& run,
+                                                                       const DataSet& data) {
+  std::vector<const records::ChildRecord*> children;
+  if (!run.options.childName) {
+    for (const records::ChildRecord& child : data.children) children.push_back(&child);
+    return children;
+  }
+  children = ChildrenNamed(data, *run.options.childName);
+  if (children.empty()) {
+    run.console.err << "xfer4: no child is named \"" << *run.options.childName
+                    << "\"; \"xfer4 export children\" lists every name\n";
+    return std::nullopt;
+  }
+  return children;
+}
+
+int DeliverPages(const Invocation& run, const std::vector<Page>& pages) {
+  const Options& o = run.options;
+  int code = kExitOk;
+  if (o.outputFile || (!o.print && !o.pdfFile)) code = DeliverOutput(run, PagesText(pages));
+  if (code == kExitOk && o.pdfFile) {
+    if (const auto problem = WritePdf(pages, run.console.workingDir / *o.pdfFile)) {
+      run.console.err << "xfer4: " << *problem << "\n";
+      code = kExitFailure;
+    }
+  }
+  if (code == kExitOk && o.print) {
+    if (const auto problem = PrintPages(pages, run.dataDir)) {
+      run.console.err << "xfer4: " << *problem << "\n";
+      code = kExitFailure;
+    }
+  }
+  return code;
+}
+
+}  // namespace xfer

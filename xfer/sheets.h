@@ -1,0 +1,41 @@
+// Printable sheets (the statement, the emergency sheet): pages of CP437 text lines, sent
+// as plain text, to the printer, or into a PDF file, whichever the options ask for.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "xfer/commands.h"
+#include "xfer/data_folder.h"
+
+namespace xfer {
+
+struct Page {
+  std::vector<std::string> lines;  // CP437, no line ends
+};
+
+// The pages as UTF-8 text, trailing spaces dropped, a blank line between pages.
+std::string PagesText(const std::vector<Page>& pages);
+
+// Prints the pages as one job on the printer that Printer.400 in `dataDir` names, each
+// line ending in CR LF, each page in a form feed. Returns what went wrong, or nullopt.
+std::optional<std::string> PrintPages(const std::vector<Page>& pages,
+                                      const std::filesystem::path& dataDir);
+
+// The pages as a PDF document: US Letter, a monospaced font that shows every CP437
+// letter, a page that runs long continued on the next. Returns what went wrong, or nullopt.
+std::optional<std::string> WritePdf(const std::vector<Page>& pages,
+                                    const std::filesystem::path& path);
+
+// The children --child names (all of them without it); nullopt, after telling the user,
+// when no child has that name.
+std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Invocation& run,
+                                                                       const DataSet& data);
+
+// Text to standard output or -o FILE unless --print or --pdf is given, then the printer
+// and the PDF as asked; returns the exit code.
+int DeliverPages(const Invocation& run, const std::vector<Page>& pages);
+
+}  // namespace xfer

@@ -1,0 +1,131 @@
+#include <string>
+#include <vector>
+
+#include "printing/format.h"
+#include "records/picture.h"
+#include "xfer/commands.h"
+#include "xfer/data_folder.h"
+#include "xfer/field_text.h"
+#include "xfer/payments.h"
+#include "xfer/sheets.h"
+
+namespace xfer {
+
+namespace {
+
+namespace c = records::child;
+namespace pv = records::provider;
+
+constexpr int kAmountWidth = 12;
+
+std::string Label(std::string_view label, std::string_view value) {
+  return printing::LeftJustify(label, 17, ' ') + std::string(value);
+}
+
+std::string Period(const Payment& p) {
+  if (p.periodFrom.empty() && p.periodThrough.empty()) return {};
+  return records::PictureMerge(p.periodFrom, records::kDatePicture) + " to " +
+         records::PictureMerge(p.periodThrough, records::kDatePicture);
+}
+
+std::string Parents(const records::ChildRecord& child) {
+  const std::string father = StoredText(child.bytes(), c::fatherName);
+  const std::string mother = StoredText(child.bytes(), c::motherName);
+  if (father.empty() || mother.empty()) return father + mother;
+  return father + " and " + mother;
+}
+
+std::vector<std::string> ProviderLines(const records::ProviderRecord& provider) {
+  const auto& b = provider.bytes();
+  const std::string ssn = StoredText(b, pv::providerSsn);
+  const std::string phone = StoredText(b, pv::providerPhone);
+  return {
+      Label("Day care:", StoredText(b, pv::dayCareName)),
+      Label("Provider:", StoredText(b, pv::providerName)),
+      Label("Address:", StoredText(b, pv::providerAddress)),
+      Label("", StoredText(b, pv::providerCity) + ", " + StoredText(b, pv::providerState) + " " +
+                    StoredText(b, pv::providerZip)),
+      Label("Phone:", phone.empty() ? "" : records::PictureMerge(phone, records::kPhonePicture)),
+      "Taxpayer identification number (provider's SSN): " +
+          (ssn.empty() ? std::string() : records::PictureMerge(ssn, records::kSsnPicture)),
+  };
+}
+
+Page StatementPage(const DataSet& data, const records::ChildRecord& child,
+                   const std::vector<Payment>& payments, int year) {
+  const std::string y = std::to_string(year);
+  Page page;
+  auto& l = page.lines;
+  l.push_back("YEAR-END STATEMENT OF CHILD-CARE PAYMENTS FOR " + y);
+  l.emplace_back();
+  for (std::string& line : ProviderLines(data.provider)) l.push_back(std::move(line));
+  l.emplace_back();
+  l.push_back(Label("Child:", StoredText(child.bytes(), c::childName)));
+  l.push_back(Label("Parents:", Parents(child)));
+  l.emplace_back();
+  const std::string head = printing::LeftJustify("Date paid", 16, ' ') +
+                           printing::LeftJustify("Period covered", 26, ' ') +
+                           printing::RightJustify("Amount paid", kAmountWidth, ' ');
+  l.push_back(head);
+  l.push_back(std::string(head.size(), '-'));
+  long double total = 0;
+  for (const Payment& p : payments) {
+    total += p.amountPaid;
+    l.push_back(printing::LeftJustify(p.entryDate, 16, ' ') +
+                printing::LeftJustify(Period(p), 26, ' ') +
+                printing::RightJustify(MoneyText(p.amountPaid), kAmountWidth, ' '));
+  }
+  l.push_back(std::string(head.size(), '-'));
+  l.push_back(printing::LeftJustify("Total paid in " + y, 42, ' ') +
+              printing::RightJustify(MoneyText(total), kAmountWidth, ' '));
+  l.emplace_back();
+  l.push_back("This statement of the payments for the care of the child named above is for");
+  l.push_back("the parents' claim for dependent-care expenses.");
+  return page;
+}
+
+std::optional<int> YearOperand(const Options& options) {
+  if (options.operands.size() != 1) return std::nullopt;
+  const std::string& word = options.operands[0];
+  if (word.size() != 4 || word.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoi(word);
+}
+
+}  // namespace
+
+int RunStatement(const Invocation& run) {
+  const auto year = YearOperand(run.options);
+  if (!year) {
+    run.console.err << "xfer4: statement needs the year, four digits (for example 1996)\n"
+                    << "Usage: xfer4 statement YEAR [--child NAME] [--print] [--pdf FILE]\n";
+    return kExitUsage;
+  }
+  try {
+    const DataSet data = ReadDataSet(run.dataDir);
+    const auto children = ChosenChildren(run, data);
+    if (!children) return kExitFailure;
+    std::vector<Page> pages;
+    for (const records::ChildRecord* child : *children) {
+      std::vector<Payment> ofYear;
+      for (const Payment& p : PaymentsOf(data, *child)) {
+        const auto date = EntryDate(p.entryDate);
+        if (date && date->year == *year) ofYear.push_back(p);
+      }
+      if (!ofYear.empty()) pages.push_back(StatementPage(data, *child, ofYear, *year));
+    }
+    if (pages.empty()) {
+      run.console.err << "xfer4: no payment was entered in " << *year
+                      << (run.options.childName ? " for that child" : "")
+                      << "; there is no statement to make\n";
+      return kExitFailure;
+    }
+    return DeliverPages(run, pages);
+  } catch (const DataFileError& e) {
+    run.console.err << "xfer4: " << e.message() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace xfer
