@@ -32,8 +32,9 @@ std::vector<records::HistoryRecord> CloseRecord(records::ChildRecord& child, int
     const std::string date = StoredText(slot, pay::entryDate);
     const auto when = EntryDate(date);
     if (!when) {
-      problems.push_back(NameOf(child) + ": payment " + std::to_string(k) + " has the entry date \"" +
-                         date + "\", which is no date; it stays in the record");
+      problems.push_back(NameOf(child) + ": payment " + std::to_string(k) +
+                         " has the entry date \"" + date +
+                         "\", which is no date; it stays in the record");
     }
     if (when && when->year <= year) {
       moved.push_back(records::HistoryRecord::Of(child, k));
