@@ -202,6 +202,30 @@ std::optional<std::string> Store(const ChildColumn& col, std::string_view utf8, 
   return std::nullopt;
 }
 
+// The fields of the medical window, which stores them all at once when it is saved.
+bool IsMedical(const ChildColumn& col) {
+  namespace c = records::child;
+  return !IsNumberColumn(col.kind) && col.field.offset >= c::pediatrician.offset &&
+         col.field.offset < c::notes.offset;
+}
+
+// What the child form (and, when `medical`, the medical window) stores for fields left
+// untouched on a new child.
+records::ChildRecord SavedNewChild(bool medical) {
+  records::ChildRecord child = records::ChildRecord::NewChild();
+  for (const ChildColumn& col : ChildColumns()) {
+    if (col.kind == K::Money || col.kind == K::Age || (IsMedical(col) && !medical)) continue;
+    if (col.kind == K::Rate) {
+      records::StoreExtended80(child.bytes(), col.offset, 0);
+    } else if (col.kind == K::PaddedText) {
+      records::StorePadded(child.bytes(), col.field, "");
+    } else {
+      records::StoreCut(child.bytes(), col.field, Typed(""));
+    }
+  }
+  return child;
+}
+
 const ChildColumn* ColumnNamed(std::string_view header) {
   for (const ChildColumn& col : ChildColumns())
     if (col.header == header) return &col;
@@ -255,7 +279,10 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped) {
                                      std::to_string(columns.size())});
       continue;
     }
-    ImportedChild child{row.line, records::ChildRecord::NewChild()};
+    bool medical = false;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      medical = medical || (IsMedical(*columns[i]) && !row.fields[i].empty());
+    ImportedChild child{row.line, SavedNewChild(medical)};
     bool named = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const std::string& value = row.fields[i];
