@@ -29,9 +29,11 @@ void SetStartingValues(kit::Form& invoice, const shell::AppState& state) {
 }
 
 void RefuseFullRecord(shell::AppState& state) {
-  shell::ShowProblem(state.ui, {" ", " All 53 payment entries of this child's record are in use.",
-                                " No more invoices can be saved for this child.",
-                                " Nothing was changed or printed.", " "});
+  shell::ShowProblem(
+      state.ui,
+      {" ", " All 53 payment entries of this child's record are in use.",
+       " No more invoices can be saved for this child.", " Nothing was changed or printed.",
+       " To make room, leave BRELO and close the past year", " with: xfer4 close-year YEAR", " "});
 }
 
 }  // namespace
