@@ -48,13 +48,13 @@ int RunDelete(const Invocation& run) {
         history.erase(gone, history.end());
 
         Plan plan;
-        plan.lines.push_back(name + ": the record is deleted from the " +
+        plan.lines.push_back("delete the record of " + name + " from the " +
                              (found.archived ? "archive" : "child file"));
         plan.files.push_back(found.archived ? ArchivePlan(folder.archived)
                                             : ChildFilePlan(folder.children));
         if (entries > 0) {
-          plan.lines.push_back(name + ": " + std::to_string(entries) +
-                               " entries of the payment history are deleted");
+          plan.lines.push_back("delete " + std::to_string(entries) + " entries of " + name +
+                               " from the payment history");
           plan.files.push_back(HistoryPlan(history));
         }
         return plan;

@@ -105,7 +105,7 @@ TEST_F(ArchiveTest, DeleteAsksUnlessToldYesAndTakesTheHistoryToo) {
 
   const Outcome yes = answered({"delete", "--child", "amy left"}, "y\n");
   ASSERT_EQ(yes.code, 0) << yes.err;
-  EXPECT_NE(yes.out.find("AMY LEFT: 1 entries of the payment history are deleted"),
+  EXPECT_NE(yes.out.find("delete 1 entries of AMY LEFT from the payment history"),
             std::string::npos);
   EXPECT_NE(yes.out.find("still in the backups"), std::string::npos);
   EXPECT_EQ(readFile("BRELOINF.400").size(), 2 * records::kChildRecordSize);
@@ -114,7 +114,8 @@ TEST_F(ArchiveTest, DeleteAsksUnlessToldYesAndTakesTheHistoryToo) {
   ASSERT_EQ(run({"archive", "--child", "zoe later", "--no-backup"}).code, 0);
   const Outcome archived = run({"delete", "--child", "zoe later", "--yes", "--no-backup"});
   ASSERT_EQ(archived.code, 0) << archived.err;
-  EXPECT_NE(archived.out.find("deleted from the archive"), std::string::npos);
+  EXPECT_NE(archived.out.find("delete the record of ZOE LATER from the archive"),
+            std::string::npos);
   EXPECT_EQ(readFile("BRELOARC.400"), "");
   EXPECT_EQ(readFile("BRELOPAY.400"), "");
 }
