@@ -5,6 +5,7 @@
 #   DIST       the distribution folder (names matched without regard to case)
 #   PROGRAM    the brelo4 program
 #   INSTALLER  the installation program
+#   XFER       the xfer4 data program
 file(MAKE_DIRECTORY "${MEDIUM}")
 
 function(copy_as source name mode)
@@ -21,6 +22,7 @@ set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 copy_as("${PROGRAM}" "Brelo4.Exe" "${program_mode}")
 copy_as("${INSTALLER}" "INSTALL" "${program_mode}")
+copy_as("${XFER}" "Xfer4.Exe" "${program_mode}")
 
 file(GLOB dist_files RELATIVE "${DIST}" "${DIST}/*")
 foreach(name BreloInf.400 BreloMnu.400 MyInfo.400 Brelo4.Doc BreloNot.400 NewPrnt.400

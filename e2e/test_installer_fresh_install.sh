@@ -6,6 +6,7 @@ installer_begin
 installer_run "$MEDIUM" Tab Enter
 e2e_screen | grep -qF "files copied to C:\\BRELO" || e2e_screen | grep -qF "files installed in C:\\BRELO" ||
   e2e_fail "no summary of the installation"
+e2e_screen | grep -qF "missing from the installation medium" && e2e_fail "a file is listed as missing"
 installer_finish
 
 dir="$E2E_HOME/BRELO"
@@ -13,6 +14,10 @@ dir="$E2E_HOME/BRELO"
 [ -s "$dir/Brelo4.txt" ] || e2e_fail "the manual was not installed as Brelo4.txt"
 e2e_expect_eq "mode of the child file" 600 "$(file_mode "$dir/Breloinf.400")"
 e2e_expect_eq "mode of the program" 755 "$(file_mode "$dir/Brelo4.Exe")"
+[ -x "$dir/Xfer4.Exe" ] || e2e_fail "the installed data program is missing or cannot run"
+e2e_expect_eq "mode of the data program" 755 "$(file_mode "$dir/Xfer4.Exe")"
+(cd "$dir" && ./Xfer4.Exe check >"$E2E_TMP/check.txt" 2>&1) || e2e_fail "xfer4 check of the fresh install: $(cat "$E2E_TMP/check.txt")"
+grep -qF "No problems found." "$E2E_TMP/check.txt" || e2e_fail "xfer4 check did not report a clean folder"
 cmp -s "$MEDIUM/BreloMnu.400" "$dir/BreloMnu.400" || e2e_fail "the menu file differs from the medium's"
 
 tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION"

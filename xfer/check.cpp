@@ -1,5 +1,6 @@
 #include "xfer/check.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -46,13 +47,14 @@ struct NamedField {
   records::StringField field;
 };
 
-// A length byte beyond its field, except the blank state's 32 over spaces only.
+// A length byte beyond its field, except the blank state: 32 over a field of spaces.
 std::optional<std::string> LengthProblem(std::span<const std::uint8_t> record,
                                          records::StringField f) {
   const std::size_t length = record[f.offset];
   if (length <= f.capacity) return std::nullopt;
-  const std::string text = records::ReadString(record, f);
-  if (length == 32 && TrimRight(text).empty()) return std::nullopt;
+  const auto own = record.subspan(f.offset + 1u, f.capacity);
+  const bool blank = std::all_of(own.begin(), own.end(), [](std::uint8_t b) { return b == ' '; });
+  if (length == 32 && blank) return std::nullopt;
   return "length byte " + std::to_string(length) + " is beyond the field's " +
          std::to_string(f.capacity) + " characters";
 }

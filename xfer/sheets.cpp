@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <memory>
 
@@ -69,6 +70,7 @@ std::optional<std::string> PrintPages(const std::vector<Page>& pages,
 std::optional<std::string> WritePdf(const std::vector<Page>& pages,
                                     const std::filesystem::path& path) {
   std::string pdf;
+  cairo_status_t status = CAIRO_STATUS_SUCCESS;
   {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
         cairo_pdf_surface_create_for_stream(AppendToString, &pdf, kPageWidth, kPageHeight));
@@ -92,10 +94,13 @@ std::optional<std::string> WritePdf(const std::vector<Page>& pages,
       cairo_show_page(cr.get());
     }
     cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-      return std::string("cannot make the PDF: ") +
-             cairo_status_to_string(cairo_surface_status(surface.get()));
-    }
+    status = cairo_surface_status(surface.get());
+  }
+  // The font caches are given back once the document is made: nothing else draws text.
+  cairo_debug_reset_static_data();
+  FcFini();
+  if (status != CAIRO_STATUS_SUCCESS) {
+    return std::string("cannot make the PDF: ") + cairo_status_to_string(status);
   }
   return WriteWholeFile(path, pdf);
 }

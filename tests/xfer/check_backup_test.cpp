@@ -1,0 +1,155 @@
+#include <sys/stat.h>
+
+#include "records/real48.h"
+#include "tests/xfer/xfer_fixture.h"
+
+namespace xfer_test {
+namespace {
+
+namespace c = records::child;
+
+class CheckTest : public XferTest {};
+
+TEST_F(CheckTest, CleanFolderSaysWhatItRead) {
+  records::ChildRecord amy = Child("AMY");
+  AddPayment(amy, {"Mar 15, 1996", "03011996", "03141996", 10, 0});
+  AddPayment(amy, {"Mar 22, 1996", "03181996", "03221996", 10, 0});
+  writeFolder({amy, Child("BOB"), Child("CY")});
+  const Outcome r = run({"check"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out, "Read 3 children and 2 payments.\nNo problems found.\n");
+}
+
+struct Damage {
+  const char* what;
+  void (*apply)(XferTest& t, std::vector<records::ChildRecord>& children, std::string& extra);
+  const char* expected;
+};
+
+void PrintTo(const Damage& damage, std::ostream* os) {
+  *os << damage.what;
+}
+
+class CheckDamageTest : public CheckTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(CheckDamageTest, ReportsEachProblemWithFileRecordChildAndField) {
+  std::vector<records::ChildRecord> children{Child("AMY"), Child("BOB")};
+  std::string extra;
+  GetParam().apply(*this, children, extra);
+  if (!children.empty()) {
+    std::string bytes;
+    for (const auto& child : children) bytes.append(child.bytes().begin(), child.bytes().end());
+    writeFile("BRELOINF.400", bytes + extra);
+  }
+  const Outcome r = run({"check"});
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find(GetParam().expected), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("problems found."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckDamageTest,
+    ::testing::Values(
+        Damage{"partial record",
+               [](XferTest&, auto&, std::string& extra) { extra = std::string(100, 'x'); },
+               "BRELOINF.400: size 10166 bytes is not a whole number of 5033-byte records"},
+        Damage{"length byte beyond the field",
+               [](XferTest&, auto& children, std::string&) {
+                 children[1].bytes()[c::room.offset] = 40;
+               },
+               "BRELOINF.400: record 2 (BOB): room: length byte 40 is beyond the field's 10"},
+        Damage{"unreadable name",
+               [](XferTest&, auto& children, std::string&) {
+                 children[0].bytes()[c::childName.offset] = 200;
+               },
+               "BRELOINF.400: record 1: childName: length byte 200"},
+        Damage{"blank record",
+               [](XferTest&, auto& children, std::string&) {
+                 children.push_back(records::ChildRecord());
+               },
+               "record 3: paymentCount: 8224 is outside 0 to 53"},
+        Damage{"payment count",
+               [](XferTest&, auto& children, std::string&) { children[0].setPaymentCount(54); },
+               "record 1 (AMY): paymentCount: 54 is outside 0 to 53"},
+        Damage{"negative payment count",
+               [](XferTest&, auto& children, std::string&) { children[1].setPaymentCount(-1); },
+               "record 2 (BOB): paymentCount: -1 is outside 0 to 53"},
+        Damage{"rate too large",
+               [](XferTest&, auto& children, std::string&) { children[0].setRateAmount(1e300L); },
+               "record 1 (AMY): rateAmount: no 6-byte real can hold this amount"},
+        Damage{"payment entry date too long",
+               [](XferTest&, auto& children, std::string&) {
+                 AddPayment(children[0], {"Mar 15, 1996", "", "", 1, 0});
+                 children[0].slot(1)[0] = 20;
+               },
+               "record 1 (AMY): payment 1 entryDate: length byte 20"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+TEST_F(CheckTest, MissingRequiredFilesAndDamagedSmallFiles) {
+  writeFolder({Child("AMY")});
+  std::filesystem::remove(dir() / "CURRPRNT.400");
+  std::filesystem::remove(dir() / "BRELOMNU.400");
+  writeFile("MYINFO.400", std::string(200, ' '));
+  const Outcome r = run({"check"});
+  EXPECT_EQ(r.code, 1);
+  for (const char* expected : {"CURRPRNT.400: missing", "BRELOMNU.400: missing",
+                               "MYINFO.400: size 200 bytes", "Read 1 children and 0 payments."}) {
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+  }
+}
+
+TEST_F(CheckTest, AFolderThatIsNotThereIsAnIoError) {
+  const Outcome r = run({"check", "-C", "no-such-folder"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
+}
+
+class BackupTest : public XferTest {};
+
+TEST_F(BackupTest, CopiesEveryDataFileIntoANewFolderAndNeverOverAnEarlierOne) {
+  writeFolder({Child("AMY")});
+  writeFile("notes.txt", "not a data file");
+  const auto before = snapshot();
+
+  const Outcome first = run({"backup", "backups/nested"});  // made, parents too
+  ASSERT_EQ(first.code, 0) << first.err;
+  const std::filesystem::path folder = dir() / "backups/nested/BRELO-19970301-093000";
+  EXPECT_EQ(first.out, folder.string() + "\n");
+  const Outcome second = run({"backup", "backups/nested"});  // same second: a new name
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.out, folder.string() + "-2\n");
+
+  for (const char* name : {"BRELOINF.400", "MYINFO.400", "CURRPRNT.400", "BRELOMNU.400"}) {
+    const auto copy = folder / name;
+    ASSERT_TRUE(std::filesystem::exists(copy)) << name;
+    EXPECT_EQ(snapshot()[std::string("backups/nested/BRELO-19970301-093000/") + name],
+              before.at(name));
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "notes.txt"));
+  for (const auto& [name, bytes] : before) EXPECT_EQ(snapshot().at(name), bytes) << name;
+}
+
+TEST_F(BackupTest, IntoAnExistingFolderAndFailuresLeaveNoHalfBackup) {
+  writeFolder({Child("AMY")});
+  std::filesystem::create_directory(dir() / "existing");
+  writeFile("existing/keep.txt", "mine");
+  const Outcome r = run({"backup", "existing"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(readFile("existing/keep.txt"), "mine");
+
+  writeFile("blocked", "a file where the folder should be");
+  const Outcome blocked = run({"backup", "blocked"});
+  EXPECT_EQ(blocked.code, 1);
+  EXPECT_NE(blocked.err.find("backup failed: cannot make the backup folder"), std::string::npos)
+      << blocked.err;
+}
+
+}  // namespace
+}  // namespace xfer_test
