@@ -117,7 +117,7 @@ void SaveRoster(benchmark::State& state) {
   file.loadRoster(roster, current, lastStatus);
   roster.goTo(roster.count() / 2);
   for (auto _ : state) {
-    if (file.saveRoster(roster, current)) state.SkipWithError("save failed");
+    if (!file.saveRoster(roster, current).problem.empty()) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bench.image().size()));
 }

@@ -21,11 +21,16 @@ kit::FormOptions InvoiceOptions(shell::AppState& state) {
 void SetStartingValues(kit::Form& invoice, const shell::AppState& state) {
   const records::ChildRecord& child = state.currentChild;
   invoice.setValue(field::childName, child.get(records::child::childName));
-  invoice.setValue(field::amountDue, AmountFieldText(IsWeekly(child) ? child.rateAmount() : 0.0L));
+  invoice.setValue(field::amountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
   invoice.setValue(field::amountPastDue, AmountFieldText(child.balanceOwed()));
   for (int k = 1; k <= kNoteLines; ++k)
     invoice.setValue(field::firstNoteLine + static_cast<std::size_t>(k - 1),
                      state.notes.get(records::notes::line(k)));
+}
+
+// On the bottom line, where the status texts stand, for the whole command.
+void TellUnreadableRate(kit::Screen& screen) {
+  screen.writeKeepingColours(13, 25, "The stored rate could not be read; it counts as 0.00");
 }
 
 void RefuseFullRecord(shell::AppState& state) {
@@ -49,8 +54,10 @@ void RunInvoice(shell::AppState& state) {
   DrawInvoiceFrame(screen);
   if (!printing::PrinterReadyCheck(state, false)) return;
   DrawProviderData(screen, state.provider);
+  const records::ChildRecord& child = state.currentChild;
+  if ((IsWeekly(child) || PaidByTheHour(child)) && !RateReadable(child)) TellUnreadableRate(screen);
 
-  const bool hourly = IsHourly(state.currentChild);
+  const bool hourly = IsHourly(child);
   WeeklyHours week;
   if (hourly) week = RunWeeklyHours(state);
 
@@ -79,10 +86,11 @@ void RunInvoice(shell::AppState& state) {
     return;
   }
   const InvoiceValues values = ValuesOf(invoice, week.hours);
-  // The payment is stored once, whatever becomes of the printout.
+  // The payment is stored once and is on disk before anything waits for the user: the
+  // printer's boxes may be left by closing the terminal. The printout changes nothing.
   RecordPayment(state, values);
-  PrintInvoiceWithRetry(state, values);
-  shell::SaveRoster(state);
+  const bool saved = shell::SaveRoster(state);
+  PrintInvoiceWithRetry(state, values, saved);
 }
 
 }  // namespace billing

@@ -45,10 +45,17 @@ bool IsWeekly(const records::ChildRecord& child);
 bool PaidByTheHour(const records::ChildRecord& child);
 
 // A money field's number: what its text shows, as it is once stored in six bytes; text
-// that is no number reads as 0. And the text a field is given for a value: two decimals
-// after rounding to six bytes, the whole value even when it is wider than the field.
+// that is no number, or a number no six bytes hold, reads as 0. And the text a field is
+// given for a value: two decimals after rounding to six bytes, the whole value even when
+// it is wider than the field.
 long double ReadAmount(std::string_view text);
 std::string AmountFieldText(long double value);
+
+// False for a stored rate no six bytes can hold (infinite, not a number, too large: a
+// damaged record). RateOf is the rate the invoice bills with: such a rate counts as 0, as
+// the child form shows it.
+bool RateReadable(const records::ChildRecord& child);
+long double RateOf(const records::ChildRecord& child);
 
 // The weekly total of the seven hour texts, added Monday first.
 long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours);
@@ -80,9 +87,10 @@ void RecordPayment(shell::AppState& state, const InvoiceValues& invoice);
 // Writes the whole page through state.printer, ending with the form feed.
 void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice);
 
-// Prints the page; when the printout fails, tells the user at once and offers it again
-// until it gets through or the user gives up. True when the page got through.
-bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice);
+// Prints the page; when the printout fails, tells the user at once (and whether the
+// payment was `saved` in the child file) and offers it again until it gets through or the
+// user gives up. True when the page got through.
+bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice, bool saved);
 
 // The invoice's screen: the frame, the three boxes, then (once the printer is ready) the
 // provider's data and the status text.

@@ -16,6 +16,13 @@ constexpr int kHoursHelp = 42;
 constexpr int kPaidHelp = 43;
 constexpr int kNotesHelp = 44;
 
+// Integer digits: amounts up to 9999.99, a week's hours up to 99.99, a day's up to 9999.99.
+constexpr int kAmountDigits = 4;
+constexpr int kHoursDigits = 2;
+constexpr int kDayDigits = 4;
+
+// Every amount field takes a new value from its first digit or sign: typing over a
+// pre-filled amount never runs into its decimal point.
 kit::ItemSpec AmountItem(std::string label, int col, int row, int integerDigits, int helpId) {
   kit::ItemSpec item;
   item.kind = kit::ItemKind::Amount;
@@ -26,24 +33,25 @@ kit::ItemSpec AmountItem(std::string label, int col, int row, int integerDigits,
   item.decimals = 2;
   item.width = integerDigits + 3;
   item.helpId = helpId;
+  item.eraseOnFirstKey = true;
   return item;
 }
 
 }  // namespace
 
 std::vector<kit::ItemSpec> InvoiceFormItems() {
-  kit::ItemSpec hours = AmountItem(" Hours Watched   : ", 25, 7, 2, kHoursHelp);
+  kit::ItemSpec hours = AmountItem(" Hours Watched   : ", 25, 7, kHoursDigits, kHoursHelp);
   hours.active = false;
   std::vector<kit::ItemSpec> items{
       forms::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp),
       forms::PictureItem(" Period Covered  : ", 25, 5, records::kDatePicture, kDateHelp),
       forms::PictureItem(" Through ", 50, 5, records::kDatePicture, kThroughHelp),
       hours,
-      AmountItem(" Amount Due      :  $", 27, 10, 3, kProvidedHelp),
-      AmountItem(" Amount Past Due :  $", 27, 11, 3, kProvidedHelp),
-      AmountItem(" Amount Total    :  $", 27, 12, 3, kProvidedHelp),
-      AmountItem(" Amount Paid     :  $", 27, 14, 3, kPaidHelp),
-      AmountItem(" Balance Owed    :  $", 27, 16, 3, kProvidedHelp),
+      AmountItem(" Amount Due      :  $", 27, 10, kAmountDigits, kProvidedHelp),
+      AmountItem(" Amount Past Due :  $", 27, 11, kAmountDigits, kProvidedHelp),
+      AmountItem(" Amount Total    :  $", 27, 12, kAmountDigits, kProvidedHelp),
+      AmountItem(" Amount Paid     :  $", 27, 14, kAmountDigits, kPaidHelp),
+      AmountItem(" Balance Owed    :  $", 27, 16, kAmountDigits, kProvidedHelp),
   };
   for (int k = 1; k <= kNoteLines; ++k)
     items.push_back(
@@ -56,11 +64,8 @@ std::vector<kit::ItemSpec> WeeklyHoursItems() {
       "MONDAY    : ", "TUESDAY   : ", "WEDNESDAY : ", "THURSDAY  : ",
       "FRIDAY    : ", "SATURDAY  : ", "SUNDAY    : "};
   std::vector<kit::ItemSpec> items;
-  for (std::size_t d = 0; d < records::kWeekdays; ++d) {
-    kit::ItemSpec day = AmountItem(kDays[d], 14, 2 + 2 * static_cast<int>(d), 4, 0);
-    day.eraseOnFirstKey = true;
-    items.push_back(day);
-  }
+  for (std::size_t d = 0; d < records::kWeekdays; ++d)
+    items.push_back(AmountItem(kDays[d], 14, 2 + 2 * static_cast<int>(d), kDayDigits, 0));
   items.push_back(forms::ButtonItem("Continue", 13, 16, kContinueResult, 0));
   return items;
 }
@@ -79,11 +84,19 @@ bool PaidByTheHour(const records::ChildRecord& child) {
 }
 
 long double ReadAmount(std::string_view text) {
-  return records::RoundToReal48(kit::field::NumberValue(text));
+  return records::TryRoundToReal48(kit::field::NumberValue(text)).value_or(0);
 }
 
 std::string AmountFieldText(long double value) {
-  return printing::AmountText(records::RoundToReal48(value), 2);
+  return printing::AmountText(records::TryRoundToReal48(value).value_or(value), 2);
+}
+
+bool RateReadable(const records::ChildRecord& child) {
+  return records::TryRoundToReal48(child.rateAmount()).has_value();
+}
+
+long double RateOf(const records::ChildRecord& child) {
+  return RateReadable(child) ? child.rateAmount() : 0.0L;
 }
 
 long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours) {
@@ -100,8 +113,7 @@ void InvoiceKeyHook(kit::Form& invoice, const records::ChildRecord& child, int k
   invoice.setValue(field::balanceOwed,
                    AmountFieldText(read(field::total) - read(field::amountPaid)));
   if (PaidByTheHour(child))
-    invoice.setValue(field::amountDue,
-                     AmountFieldText(read(field::hoursWatched) * child.rateAmount()));
+    invoice.setValue(field::amountDue, AmountFieldText(read(field::hoursWatched) * RateOf(child)));
 }
 
 InvoiceValues ValuesOf(const kit::Form& invoice,

@@ -3,22 +3,21 @@
 #include "billing/invoice.h"
 #include "printing/format.h"
 #include "records/picture.h"
+#include "records/year_to_date.h"
 
 namespace billing {
+
+using printing::PrintedAmount;
 
 namespace {
 
 // The walk stops at slot 52; slot 53 is never listed.
 constexpr int kLastListedSlot = 52;
 
-std::string Amt(long double x) {
-  return printing::RightJustify(printing::AmountText(x, 2), 6, ' ');
-}
-
 std::string ReceiptCell(const records::ChildRecord& child, int s) {
   const auto slot = child.slot(s);
   return printing::LeftJustify(records::ReadString(slot, records::payment::entryDate), 14, ' ') +
-         "       $" + Amt(records::ReadReal48(slot, records::payment::amountPaid));
+         "       $" + PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
 }
 
 void WriteReceiptRows(platform::PrinterStream& p, const records::ChildRecord& child) {
@@ -87,13 +86,13 @@ void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice) {
        "TOTAL     : ", ReadAmount(invoice.hoursWatched)},
   };
   for (const AmountLine& a : amounts) {
-    std::string text = a.label + Amt(ReadAmount(a.value));
+    std::string text = a.label + PrintedAmount(ReadAmount(a.value));
     if (hourly)
-      text += "     " + std::string(a.firstDay) + Amt(a.firstHours) + "     " + a.secondDay +
-              Amt(a.secondHours);
+      text += "     " + std::string(a.firstDay) + PrintedAmount(a.firstHours) + "     " +
+              a.secondDay + PrintedAmount(a.secondHours);
     line(text);
   }
-  line("Balance Owed    : $" + Amt(ReadAmount(invoice.balanceOwed)));
+  line("Balance Owed    : $" + PrintedAmount(ReadAmount(invoice.balanceOwed)));
 
   const std::string rule(80, '_');
   line(rule);
@@ -102,8 +101,10 @@ void PrintInvoice(shell::AppState& state, const InvoiceValues& invoice) {
   WriteReceiptRows(p, child);
   line(rule);
   line("");
-  line("Total Amount Paid Year To Date : $" + Amt(child.paidYearToDate()));
-  line("Total Amount Outstanding       : $" + Amt(child.balanceOwed()));
+  // The year's payments, not the stored total that runs on from year to year.
+  const int year = state.clock.now().year;
+  line("Total Amount Paid Year To Date : $" + PrintedAmount(records::PaidInYear(child, year)));
+  line("Total Amount Outstanding       : $" + PrintedAmount(child.balanceOwed()));
   line("");
   p.write(blockStart);
   for (const std::string& note : invoice.noteLines) line(note);

@@ -36,7 +36,10 @@ void RecordPayment(shell::AppState& state, const InvoiceValues& invoice) {
   const long double paid = ReadAmount(invoice.amountPaid);
   child.setBalanceOwed(ReadAmount(invoice.balanceOwed));
   records::StoreReal48(slot, pay::amountPaid, paid);
-  child.setPaidYearToDate(child.paidYearToDate() + paid);
+  // A damaged total that cannot take the payment stays as it was: the printouts add up the
+  // year's payments from the entries.
+  if (const auto total = records::TryRoundToReal48(child.paidYearToDate() + paid))
+    child.setPaidYearToDate(*total);
 
   state.lastStatus = state.roster.replaceRecord(state.roster.currentNode(), child);
 }

@@ -33,10 +33,11 @@ void AddWrapped(std::vector<std::string>& lines, const std::string& text) {
 }
 
 // The box that tells what went wrong and asks whether to print again. True: try again.
-bool OfferRetry(shell::AppState& state, const std::string& problem) {
+bool OfferRetry(shell::AppState& state, const std::string& problem, bool saved) {
   std::vector<std::string> lines{" The invoice did not reach the printer."};
   AddWrapped(lines, problem);
-  lines.push_back(" The payment is saved. Print the invoice again?");
+  lines.push_back(saved ? " The payment is saved. Print the invoice again?"
+                        : " The payment could not be saved. Print the invoice again?");
   std::size_t inner = 0;
   for (const std::string& line : lines) inner = std::max(inner, line.size() + 1);
   const int width = static_cast<int>(inner) + 2;
@@ -96,13 +97,13 @@ std::string PrintOnce(shell::AppState& state, const InvoiceValues& invoice, bool
 
 }  // namespace
 
-bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice) {
+bool PrintInvoiceWithRetry(shell::AppState& state, const InvoiceValues& invoice, bool saved) {
   // The first attempt uses the job the readiness check began before the form was shown.
   for (bool jobBegun = true;; jobBegun = false) {
     const std::string problem = PrintOnce(state, invoice, jobBegun);
     if (problem.empty()) return true;
     shell::AlertBeep(state.ui);
-    if (!OfferRetry(state, problem)) return false;
+    if (!OfferRetry(state, problem, saved)) return false;
   }
 }
 

@@ -12,16 +12,16 @@ installer_begin() {
   mkdir -p "$E2E_HOME"
 }
 
-# installer_run MEDIUM KEYS... : starts INSTALL of that medium, sends the keys once the
-# panel shows, and waits for the closing line.
+# installer_run PROGRAM KEYS... : starts that installer (a medium's INSTALL, say), sends the
+# keys once the panel shows, and waits for the closing line, whatever it says.
 installer_run() {
-  local medium=$1
+  local program=$1
   shift
   e2e_end_session
-  e2e_start "$E2E_HOME" xterm-mono "" "$medium/INSTALL"
+  e2e_start "$E2E_HOME" xterm-mono "" "$program"
   e2e_wait_for "Enter The Destination Drive And Path"
   e2e_keys "$@"
-  e2e_wait_for "Installation Complete. Press Enter To Exit"
+  e2e_wait_for ". Press Enter To Exit"
 }
 
 # installer_finish : Enter on the closing line; the installer must end with 0.

@@ -50,7 +50,8 @@ e2e_end_session() { tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/
 e2e_start() {
   local dir=$1 term=$2 fake=$3
   shift 3
-  local env=(env TERM="$term" HOME="${E2E_HOME:-$HOME}")
+  # A UTF-8 locale unless the journey names another (E2E_LANG), whatever the caller's.
+  local env=(env TERM="$term" HOME="${E2E_HOME:-$HOME}" LC_ALL="${E2E_LANG:-C.UTF-8}")
   if [ -n "$fake" ]; then
     # The sanitizers of the test build refuse a library preloaded ahead of them.
     env+=(LD_PRELOAD="$FAKETIME_LIB" FAKETIME="$fake" FAKETIME_DONT_RESET=1
@@ -58,7 +59,7 @@ e2e_start() {
   fi
   local cmd
   printf -v cmd '%q ' "${env[@]}" "$@"
-  E2E_EXIT="$E2E_TMP/exit-code"
+  E2E_EXIT="$E2E_TMP/exit-code-$E2E_SESSION"  # one a session, when a journey runs two
   rm -f "$E2E_EXIT"
   tmux -S "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
     "cd $(printf %q "$dir") && $cmd; echo \$? > $(printf %q "$E2E_EXIT"); sleep 600"
@@ -91,6 +92,16 @@ e2e_wait_for() {
     sleep 0.1
   done
   e2e_fail "screen never showed: $text"
+}
+
+# e2e_wait_gone TEXT [SECONDS] : waits until the screen no longer shows TEXT.
+e2e_wait_gone() {
+  local text=$1 limit=${2:-20} i
+  for ((i = 0; i < limit * 10; i++)); do
+    e2e_screen | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  e2e_fail "screen still shows: $text"
 }
 
 # e2e_wait_exit [SECONDS] : waits for the program to end and prints its exit code.

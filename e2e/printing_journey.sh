@@ -15,9 +15,10 @@ printing_dir() {
   echo "$dir"
 }
 
-# start_brelo DIR : runs the program in DIR and waits for its menu.
+# start_brelo DIR [FAKETIME] : runs the program in DIR (on the real clock unless given
+# "@YYYY-MM-DD hh:mm:ss") and waits for its menu.
 start_brelo() {
-  e2e_start "$1" xterm-256color "" env CUPS_SERVER="${CUPS_SERVER:-}" "$BRELO4"
+  e2e_start "$1" xterm-256color "${2:-}" env CUPS_SERVER="${CUPS_SERVER:-}" "$BRELO4"
   e2e_wait_for "File  Edit  Billing  Reports"
 }
 

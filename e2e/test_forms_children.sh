@@ -8,16 +8,6 @@ e2e_begin
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 CLOCK="@1996-03-15 10:00:00"
 
-# e2e_wait_gone TEXT : waits until the screen no longer shows TEXT.
-e2e_wait_gone() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    e2e_screen | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  e2e_fail "screen still shows: $1"
-}
-
 # The row of the screen that starts with a label.
 row_of() { e2e_screen | grep -F -- "$1" | head -1; }
 

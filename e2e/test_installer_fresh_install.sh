@@ -3,10 +3,11 @@
 source "$(dirname "$0")/installer_journey.sh"
 installer_begin
 
-installer_run "$MEDIUM" Tab Enter
+installer_run "$MEDIUM/INSTALL" Tab Enter
 e2e_screen | grep -qF "files copied to C:\\BRELO" || e2e_screen | grep -qF "files installed in C:\\BRELO" ||
   e2e_fail "no summary of the installation"
 e2e_screen | grep -qF "missing from the installation medium" && e2e_fail "a file is listed as missing"
+e2e_screen | grep -qF "Installation Complete. Press Enter To Exit" || e2e_fail "the closing line is not complete"
 installer_finish
 
 dir="$E2E_HOME/BRELO"

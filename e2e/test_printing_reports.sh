@@ -8,7 +8,7 @@ e2e_begin
 cups_start
 
 dir=$(printing_dir reports "cups")
-start_brelo "$dir"
+start_brelo "$dir" "@1996-03-04 10:30:00"  # the year of the payments' year-to-date total
 
 report_child_list
 expect_job "$(cups_wait_job 1)" child_list_two.prn

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include "forms/tables.h"
 #include "kit/keys.h"
 #include "records/child_record.h"
@@ -44,6 +47,9 @@ FormRow Age() {
   kit::ItemSpec item = TextItem(" ~A~ge       : ", 56, 5, 4, 3,
                                 Pad("Childs Age Will Automatically Be Entered", kStatusWidth));
   item.kind = kit::ItemKind::Integer;
+  // What the record's signed byte can hold.
+  item.minimum = std::numeric_limits<std::int8_t>::min();
+  item.maximum = std::numeric_limits<std::int8_t>::max();
   return {item, Binding{StoreRule::LowByte, {child::age, 0}}};
 }
 

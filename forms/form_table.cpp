@@ -1,7 +1,6 @@
 #include "forms/form_table.h"
 
 #include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 #include "kit/field_editing.h"
@@ -71,12 +70,7 @@ std::string AmountText(long double value) {
 
 // The rate as a 6-byte real holds it; a value no 6-byte real can hold shows as 0.
 long double RateAsReal48(long double rate) {
-  if (!std::isfinite(rate)) return 0;
-  try {
-    return records::RoundToReal48(rate);
-  } catch (const records::Real48Overflow&) {
-    return 0;
-  }
+  return records::TryRoundToReal48(rate).value_or(0);
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 
 namespace forms {
 
-// The child form on state.currentChild. Sets formResult (9 saved, 3 F10, 4 Esc) and, when
-// the medical window was left with Esc, cancelFlag.
+// The child form on state.currentChild. Sets formResult (9 saved, 3 F10, 4 Esc).
 void RunChildForm(shell::AppState& state);
 // "Personal Data": on save, stores state.provider as record 0 of the provider file.
 void RunProviderForm(shell::AppState& state);

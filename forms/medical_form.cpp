@@ -46,11 +46,9 @@ void RunMedicalForm(shell::AppState& state) {
       StoreFields(form, table, state.currentChild.bytes());
       return;
     }
-    if (result == kit::Escaped) {
-      state.cancelFlag = 1;
-      return;
-    }
-    if (result == kit::Finished) return;
+    // Esc (or the close mark) and F10 leave only this window: what was typed in it is
+    // dropped, the child form and its save go on as before.
+    if (result == kit::Escaped || result == kit::Finished) return;
   }
 }
 

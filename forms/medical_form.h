@@ -6,7 +6,7 @@
 namespace forms {
 
 // Edits the medical fields of state.currentChild; " Save " copies them at once, Esc (or
-// the close mark) sets cancelFlag, F10 changes nothing.
+// the close mark) and F10 leave the window and change nothing.
 void RunMedicalForm(shell::AppState& state);
 
 }  // namespace forms

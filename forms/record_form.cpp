@@ -1,5 +1,6 @@
 #include "forms/record_form.h"
 
+#include <string_view>
 #include <vector>
 
 #include "forms/first_record_save.h"
@@ -8,12 +9,19 @@
 
 namespace forms {
 
+namespace {
+// On the box's last inside row: unlike the child form, F10 here stores nothing.
+constexpr std::string_view kKeyHint = "Alt+S saves    F10 or Esc leaves without saving";
+}  // namespace
+
 void RunRecordForm(shell::AppState& state, const BoxSpec& box, const FormTable& table,
                    std::span<std::uint8_t> record, platform::TypedFile& file) {
   kit::Screen& screen = state.ui.screen();
   screen.fill({box.frame.left + 1, box.frame.top + 1, box.frame.right - 1, box.frame.bottom - 1},
               ' ', box.interiorAttr);
   screen.box(box.frame, box.borderStyle, box.borderAttr, box.title, box.titleAttr);
+  const int hintCol = box.frame.left + (box.frame.width() - static_cast<int>(kKeyHint.size())) / 2;
+  screen.write(hintCol, box.frame.bottom - 1, kKeyHint, box.interiorAttr);
 
   kit::FormOptions options;
   options.keys = state.formKeys;

@@ -1,6 +1,7 @@
 #include "installer/closing_screen.h"
 
 #include <string>
+#include <vector>
 
 #include "installer/welcome_panel.h"
 #include "kit/keys.h"
@@ -14,7 +15,19 @@ constexpr std::uint8_t kClosing = 0x0A;
 constexpr std::uint8_t kFullBlock = 219;
 constexpr int kTextCol = 5;
 constexpr int kTextWidth = 72;
-constexpr std::string_view kClosingText = "Installation Complete. Press Enter To Exit";
+constexpr std::string_view kCompleteText = "Installation Complete. Press Enter To Exit";
+
+std::string_view ClosingText(InstallEnd end) {
+  switch (end) {
+    case InstallEnd::Complete:
+      break;
+    case InstallEnd::Incomplete:
+      return "Installation Incomplete. Press Enter To Exit";
+    case InstallEnd::NothingInstalled:
+      return "Nothing Was Installed. Press Enter To Exit";
+  }
+  return kCompleteText;
+}
 
 std::string_view Reason(FileOutcome outcome) {
   switch (outcome) {
@@ -28,6 +41,10 @@ std::string_view Reason(FileOutcome outcome) {
       return "not copied: missing from the installation medium";
     case FileOutcome::CannotCreate:
       return "not copied: cannot be created in the destination";
+    case FileOutcome::LinkInTheWay:
+      return "not copied: a symbolic link stands in its place";
+    case FileOutcome::ProgramRunning:
+      return "not copied: the program is running; leave it first";
     case FileOutcome::DiskFull:
       return "INCOMPLETE: the disk is full";
   }
@@ -39,15 +56,18 @@ std::string Cut(std::string text) {
   return text;
 }
 
-std::string Summary(const InstallReport& report) {
+std::vector<std::string> Summary(const InstallReport& report) {
   if (!report.directoryProblem.empty())
-    return "Cannot make " + report.destination + ": " + report.directoryProblem + ".";
+    return {"Cannot make " + report.destination + ": " + report.directoryProblem + "."};
+  if (report.programRunning)
+    return {"BRELO 4 is running in " + report.destination + ", so nothing was copied.",
+            "Leave the program there first, then install again."};
   const int copied = report.count(FileOutcome::Copied);
   const int all = static_cast<int>(report.files.size());
   if (copied == all)
-    return "All " + std::to_string(all) + " files installed in " + report.destination + ".";
-  return std::to_string(copied) + " of " + std::to_string(all) + " files copied to " +
-         report.destination + "; the others:";
+    return {"All " + std::to_string(all) + " files installed in " + report.destination + "."};
+  return {std::to_string(copied) + " of " + std::to_string(all) + " files copied to " +
+          report.destination + "; the others:"};
 }
 
 }  // namespace
@@ -57,7 +77,8 @@ void ShowInstallReport(kit::Screen& screen, const InstallReport& report) {
                          kTextBox.bottom - 1};
   screen.fill(inside, ' ', kBox);
   int row = inside.top;
-  screen.write(kTextCol, row++, Cut(Summary(report)), kText);
+  for (std::string& line : Summary(report))
+    screen.write(kTextCol, row++, Cut(std::move(line)), kText);
   for (const FileReport& file : report.files) {
     if (file.outcome == FileOutcome::Copied || row > inside.bottom) continue;
     std::string line(file.name);
@@ -67,12 +88,12 @@ void ShowInstallReport(kit::Screen& screen, const InstallReport& report) {
   }
 }
 
-void ShowClosingLine(kit::Screen& screen, bool cancelled) {
+void ShowClosingLine(kit::Screen& screen, std::optional<InstallEnd> end) {
   screen.fill(kFieldBox, kFullBlock, kBox);
-  if (cancelled) screen.write(kTextCol, 18, "Nothing was installed.", kClosing);
-  screen.write(kTextCol, 19, kClosingText, kClosing);
-  screen.setCursor(kTextCol + static_cast<int>(kClosingText.size()) + 1, 19,
-                   kit::CursorShape::Underline);
+  if (!end) screen.write(kTextCol, 18, "Nothing was installed.", kClosing);
+  const std::string_view text = end ? ClosingText(*end) : kCompleteText;
+  screen.write(kTextCol, 19, text, kClosing);
+  screen.setCursor(kTextCol + static_cast<int>(text.size()) + 1, 19, kit::CursorShape::Underline);
 }
 
 void WaitForEnter(kit::Ui& ui) {

@@ -13,8 +13,9 @@ namespace installer {
 // was not copied, with the reason.
 void ShowInstallReport(kit::Screen& screen, const InstallReport& report);
 
-// Fills the field box and writes the closing line; `cancelled` adds that nothing was done.
-void ShowClosingLine(kit::Screen& screen, bool cancelled);
+// Fills the field box and writes the closing line: how the installation ended, or, when
+// none was tried (Esc, F10), the usual closing line under a note that nothing was done.
+void ShowClosingLine(kit::Screen& screen, std::optional<InstallEnd> end);
 
 // Waits for Enter; other characters typed before it are echoed after the closing line.
 void WaitForEnter(kit::Ui& ui);

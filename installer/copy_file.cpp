@@ -15,9 +15,24 @@
 namespace installer {
 namespace {
 
-bool SameFileOnDisk(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
+// The destination's own entry counts, not what a link there points to: a link to the
+// source is a link in the way, not the source.
+bool SameFileOnDisk(const std::filesystem::path& source, const std::filesystem::path& destination) {
+  struct stat from {
+  }, to{};
+  return ::stat(source.c_str(), &from) == 0 && ::lstat(destination.c_str(), &to) == 0 &&
+         from.st_dev == to.st_dev && from.st_ino == to.st_ino;
+}
+
+CopyResult CannotCreateBecause(int error) {
+  switch (error) {
+    case ELOOP:
+      return CopyResult::LinkInTheWay;
+    case ETXTBSY:
+      return CopyResult::InUse;
+    default:
+      return CopyResult::CannotCreate;
+  }
 }
 
 }  // namespace
@@ -33,17 +48,22 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
   if (from && to && SameFileOnDisk(*from, *to)) return CopyResult::SameFile;
 
   if (!from) return CopyResult::SourceMissing;
-  platform::UniqueFd in(::open(from->c_str(), O_RDONLY | O_CLOEXEC));
+  platform::UniqueFd in(::open(from->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
-  if (!in.ok() || ::fstat(in.get(), &info) != 0 || S_ISDIR(info.st_mode))
+  if (!in.ok() || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return CopyResult::SourceMissing;
 
   if (!to) return CopyResult::CannotCreate;
   // The owner may always write the copy, so that a later install can replace it even when
   // the medium's files are read-only.
   const mode_t mode = IsDataFileName(destination) ? 0600 : ((info.st_mode & 0777) | S_IWUSR);
-  platform::UniqueFd out(::open(to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
-  if (!out.ok()) return CopyResult::CannotCreate;
+  // Never through a link at the destination name, and never waiting on a FIFO planted
+  // there; O_TRUNC leaves anything but a plain file as it was.
+  platform::UniqueFd out(::open(
+      to->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
+  if (!out.ok()) return CannotCreateBecause(errno);
+  struct stat made {};
+  if (::fstat(out.get(), &made) != 0 || !S_ISREG(made.st_mode)) return CopyResult::CannotCreate;
   // A file that existed keeps its old bits through O_TRUNC; set them as for a new copy.
   ::fchmod(out.get(), mode);
 

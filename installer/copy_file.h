@@ -14,6 +14,9 @@ enum class CopyResult : std::uint8_t {
   SourceMissing = 2,  // the source cannot be opened
   CannotCreate = 3,   // the destination cannot be created
   ShortWrite = 4,     // a write wrote fewer bytes than were read (disk full)
+  // Two causes of "cannot be created" that the user can act on:
+  LinkInTheWay = 5,  // a symbolic link stands at the destination name; it is never followed
+  InUse = 6,         // the destination is a program that is running
 };
 
 constexpr std::size_t kCopyBufferSize = 2048;
@@ -21,8 +24,9 @@ constexpr std::size_t kCopyBufferSize = 2048;
 // Data files of the main program end in ".400"; they are private to the user.
 bool IsDataFileName(std::string_view name);
 
-// Copies `source` to `destination` (DOS names), replacing any file of that name, in
-// blocks of 2048 bytes. The copy of a data file is readable and writable by its owner
+// Copies `source` to `destination` (DOS names), replacing any plain file of that name, in
+// blocks of 2048 bytes. A symbolic link or anything else that is not a plain file at the
+// destination name is left as it is. The copy of a data file is readable and writable by its owner
 // only; any other copy takes the source's permission bits, so programs stay runnable, and
 // is writable by its owner.
 // A read or write that fails for another reason than a full disk throws

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <system_error>
+#include <variant>
+
+#include "installer/program_lock.h"
 
 namespace installer {
 namespace {
@@ -16,6 +19,10 @@ FileOutcome OutcomeOf(CopyResult result) {
       return FileOutcome::SourceMissing;
     case CopyResult::CannotCreate:
       return FileOutcome::CannotCreate;
+    case CopyResult::LinkInTheWay:
+      return FileOutcome::LinkInTheWay;
+    case CopyResult::InUse:
+      return FileOutcome::ProgramRunning;
     case CopyResult::ShortWrite:
       return FileOutcome::DiskFull;
   }
@@ -28,11 +35,46 @@ bool Exists(std::string_view name, const Drives& drives) {
   return path && std::filesystem::exists(*path, ec);
 }
 
+bool IsPlainFile(std::string_view name, const Drives& drives) {
+  const std::optional<std::filesystem::path> path = ResolveDosPath(name, drives);
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
+}
+
 }  // namespace
+
+bool Failed(FileOutcome outcome) {
+  switch (outcome) {
+    case FileOutcome::Copied:
+    case FileOutcome::Kept:
+    case FileOutcome::SameFile:
+      return false;
+    case FileOutcome::SourceMissing:
+    case FileOutcome::CannotCreate:
+    case FileOutcome::LinkInTheWay:
+    case FileOutcome::ProgramRunning:
+    case FileOutcome::DiskFull:
+      break;
+  }
+  return true;
+}
 
 int InstallReport::count(FileOutcome outcome) const {
   return static_cast<int>(std::count_if(files.begin(), files.end(),
                                         [&](const FileReport& f) { return f.outcome == outcome; }));
+}
+
+InstallEnd InstallReport::end() const {
+  if (!directoryProblem.empty() || programRunning) return InstallEnd::NothingInstalled;
+  if (std::none_of(files.begin(), files.end(),
+                   [](const FileReport& f) { return Failed(f.outcome); }))
+    return InstallEnd::Complete;
+  return count(FileOutcome::Copied) == 0 ? InstallEnd::NothingInstalled : InstallEnd::Incomplete;
+}
+
+bool IsInstallationMedium(const Drives& drives) {
+  return std::any_of(kCopyList.begin(), kCopyList.end(),
+                     [&](const CopyPair& pair) { return IsPlainFile(pair.source, drives); });
 }
 
 std::string MakeDestinationDirectory(std::string_view destination, const Drives& drives) {
@@ -53,6 +95,13 @@ InstallReport Install(std::string_view destination, const Drives& drives) {
   InstallReport report;
   report.destination = std::string(destination);
   report.directoryProblem = MakeDestinationDirectory(destination, drives);
+  // Held until the copy is done; a folder that cannot be made has no lock to hold.
+  std::variant<platform::UniqueFd, ProgramRunning> lock;
+  if (report.directoryProblem.empty()) lock = HoldProgramLock(*ResolveDosPath(destination, drives));
+  if (std::holds_alternative<ProgramRunning>(lock)) {
+    report.programRunning = true;
+    return report;
+  }
   for (const CopyPair& pair : kCopyList) {
     const std::string target = report.destination + std::string(pair.destination);
     const std::string_view name = pair.destination.substr(1);

@@ -11,19 +11,40 @@
 
 namespace installer {
 
-enum class FileOutcome { Copied, Kept, SameFile, SourceMissing, CannotCreate, DiskFull };
+enum class FileOutcome {
+  Copied,
+  Kept,
+  SameFile,
+  SourceMissing,
+  CannotCreate,
+  LinkInTheWay,
+  ProgramRunning,
+  DiskFull
+};
+
+// Whether a file's outcome leaves the installation short of it.
+bool Failed(FileOutcome outcome);
 
 struct FileReport {
   std::string_view name;  // the destination name, without its leading backslash
   FileOutcome outcome;
 };
 
+// How an installation ended, as the closing line says it.
+enum class InstallEnd { Complete, Incomplete, NothingInstalled };
+
 struct InstallReport {
   std::string destination;
   std::string directoryProblem;   // empty when the destination directory exists
+  bool programRunning = false;    // a copy of the program runs there: nothing was copied
   std::vector<FileReport> files;  // in the order of the copy list
   int count(FileOutcome outcome) const;
+  InstallEnd end() const;
 };
+
+// The installer's own folder is an installation medium when it holds any file of the copy
+// list; run from anywhere else (the build folder, say) it has nothing to install.
+bool IsInstallationMedium(const Drives& drives);
 
 // Makes the directory `destination` names, with any missing parents. Runs no program.
 // Returns what went wrong, in words, or an empty string.

@@ -1,6 +1,7 @@
 // brelo4-install: installs BRELO from the installation medium (the directory this program
 // is in) into the directory the user names.
 #include <csignal>
+#include <exception>
 #include <iostream>
 
 #include "installer/drives.h"
@@ -16,9 +17,15 @@ int main() {
   try {
     kit::TerminalBackend terminal;
     kit::Ui ui(terminal);
-    return installer::RunInstaller(ui, drives);
+    return installer::RunInstaller(ui, drives, BRELO_MEDIUM_DIR);
   } catch (const platform::RunError& error) {
     std::cout << error.message() << std::endl;
     return error.code();
+  } catch (const kit::TerminalUnusable& error) {
+    std::cerr << "brelo4-install cannot start: " << error.what() << std::endl;
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << "brelo4-install stopped: " << error.what() << std::endl;
+    return 1;
   }
 }

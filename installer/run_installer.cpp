@@ -1,10 +1,12 @@
 #include "installer/run_installer.h"
 
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "installer/closing_screen.h"
 #include "installer/install.h"
+#include "installer/medium_notice.h"
 #include "installer/welcome_panel.h"
 #include "kit/form.h"
 
@@ -42,9 +44,14 @@ std::string Destination(std::string text) {
 
 }  // namespace
 
-int RunInstaller(kit::Ui& ui, const Drives& drives) {
+int RunInstaller(kit::Ui& ui, const Drives& drives, const std::filesystem::path& medium) {
   kit::Screen& screen = ui.screen();
-  DrawWelcomePanel(screen, ui.shadow());
+  std::error_code ec;
+  const std::string notice =
+      IsInstallationMedium(drives)
+          ? std::string()
+          : NotAMediumNotice(drives, medium, std::filesystem::current_path(ec));
+  DrawWelcomePanel(screen, ui.shadow(), notice);
 
   int result = 0;
   std::string destination;
@@ -56,18 +63,22 @@ int RunInstaller(kit::Ui& ui, const Drives& drives) {
   }
 
   std::optional<InstallReport> report;
-  if (result == kInstallResult) {
+  std::optional<InstallEnd> end;
+  if (result == kInstallResult && !notice.empty()) {
+    end = InstallEnd::NothingInstalled;  // the panel says why; nothing is made or copied
+  } else if (result == kInstallResult) {
     screen.fill(kFieldBox, kFullBlock, kBox);
     screen.write(5, 19, "Please Wait....Copying Files To Hard Drive", kPleaseWait);
     screen.setCursor(1, 1, kit::CursorShape::Hidden);
     ui.refresh();
     report = Install(destination, drives);
+    end = report->end();
   } else if (result == kit::Escaped) {
-    DrawWelcomePanel(screen, ui.shadow());
+    DrawWelcomePanel(screen, ui.shadow(), notice);
   }
 
   if (report) ShowInstallReport(screen, *report);
-  ShowClosingLine(screen, !report.has_value());
+  ShowClosingLine(screen, end);
   WaitForEnter(ui);
 
   screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', 0x07);

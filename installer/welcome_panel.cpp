@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
+
+#include "installer/medium_notice.h"
 
 namespace installer {
 namespace {
@@ -11,6 +14,10 @@ constexpr std::uint8_t kShade = 177;
 constexpr std::uint8_t kPanel = 0x1F;
 constexpr std::uint8_t kBar = 0x30;
 constexpr std::uint8_t kBox = 0x11;
+constexpr std::uint8_t kNotice = 0x1E;
+constexpr int kInstructionsCol = 4;
+constexpr int kInstructionsRow = 12;
+constexpr std::size_t kInstructionsWidth = 73;
 
 // The product name in block letters; '#' becomes the shade character.
 constexpr std::array<std::string_view, 5> kBanner{
@@ -34,7 +41,7 @@ void FilledBox(kit::Screen& screen, kit::Rect r, const kit::ShadowLook& shadow) 
 
 }  // namespace
 
-void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow) {
+void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow, std::string_view notice) {
   screen.fill({1, 1, kit::kColumns, kit::kRows}, kShade, kPanel);
   screen.fill({1, 1, kit::kColumns, 1}, kShade, kBar);
   screen.writeCentred(1, " Plaver  Version 1.0 ", kBar);
@@ -47,8 +54,15 @@ void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow) {
     std::replace(row.begin(), row.end(), '#', static_cast<char>(kShade));
     screen.write(18, 6 + static_cast<int>(i), row, kPanel);
   }
-  for (std::size_t i = 0; i < kInstructions.size(); ++i)
-    screen.write(4, 12 + static_cast<int>(i), kInstructions[i], kPanel);
+  if (notice.empty()) {
+    for (std::size_t i = 0; i < kInstructions.size(); ++i)
+      screen.write(kInstructionsCol, kInstructionsRow + static_cast<int>(i), kInstructions[i],
+                   kPanel);
+  } else {
+    const std::vector<std::string> lines = WrapWords(notice, kInstructionsWidth);
+    for (std::size_t i = 0; i < lines.size() && i < kInstructions.size(); ++i)
+      screen.write(kInstructionsCol, kInstructionsRow + static_cast<int>(i), lines[i], kNotice);
+  }
   FilledBox(screen, kFieldBox, shadow);
 }
 

@@ -2,6 +2,8 @@
 // banner and the instructions, and the box that holds the destination field.
 #pragma once
 
+#include <string_view>
+
 #include "kit/look.h"
 #include "kit/screen.h"
 
@@ -10,6 +12,8 @@ namespace installer {
 inline constexpr kit::Rect kTextBox{2, 3, 78, 16};
 inline constexpr kit::Rect kFieldBox{2, 17, 78, 20};
 
-void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow);
+// A `notice` takes the place of the instructions (the installer has nothing to install).
+void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow,
+                      std::string_view notice = {});
 
 }  // namespace installer

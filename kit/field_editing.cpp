@@ -17,7 +17,7 @@ bool Accepts(const ItemSpec& item, std::uint8_t ch) {
     case ItemKind::Picture:
       return IsDigit(ch);
     case ItemKind::Integer:
-      return IsDigit(ch) || ch == '-';
+      return IsDigit(ch);
     case ItemKind::Amount:
       return IsDigit(ch) || ch == '-' || (ch == '.' && item.decimals > 0);
     case ItemKind::Button:
@@ -43,6 +43,16 @@ bool WellFormedEntry(const ItemSpec& item, std::string_view text) {
   return decimals.size() <= static_cast<std::size_t>(item.decimals);
 }
 
+// An integer's text within the field's range; text that is no number has no value to test.
+bool InRange(const ItemSpec& item, std::string_view text) {
+  if (item.kind != ItemKind::Integer || !IsNumber(text)) return true;
+  const std::string_view number = TrimBlanks(text);
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc() || end != number.data() + number.size()) return false;
+  return value >= item.minimum && value <= item.maximum;
+}
+
 std::size_t AfterText(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? 0 : last + 1;
@@ -63,6 +73,7 @@ bool TypeIntoNumber(const ItemSpec& item, EditState& state, std::uint8_t ch) {
   if (candidate.size() > state.value.size() && candidate.size() > width) return false;
   // A value that was already malformed when set from outside must stay editable.
   if (WellFormedEntry(item, state.value) && !WellFormedEntry(item, candidate)) return false;
+  if (InRange(item, state.value) && !InRange(item, candidate)) return false;
   state.value = std::move(candidate);
   state.cursor = at + 1;
   return true;

@@ -191,6 +191,16 @@ std::optional<int> Form::handleClick() {
 }
 
 void Form::typeCharacter(std::uint8_t ch) {
+  if (advancesWhenFull() && !erasePending_) {
+    const field::EditState now{values_[focus_], cursor_, insert_[focus_]};
+    if (field::IsFull(items_[focus_], now)) {
+      // The character belongs to the next item, reached as if Tab had come first.
+      int tab = key::Tab;
+      ui_.callKeyHook(tab);
+      step(true);
+      if (!hasFocus() || items_[focus_].kind == ItemKind::Button) return;
+    }
+  }
   const ItemSpec& item = items_[focus_];
   if (item.kind == ItemKind::Text && (item.upperCase || ui_.look().letterCase == LetterCase::Upper))
     ch = field::UpperCase(ch);
@@ -201,11 +211,13 @@ void Form::typeCharacter(std::uint8_t ch) {
     return;
   }
   erasePending_ = false;
-  const bool full = field::IsFull(item, state);
   values_[focus_] = std::move(state.value);
   cursor_ = state.cursor;
   drawItem(focus_);
-  if (full && (ui_.look().options & kAutoAdvance) != 0) step(true);
+}
+
+bool Form::advancesWhenFull() const {
+  return (ui_.look().options & kAutoAdvance) != 0;
 }
 
 void Form::editFocused(int key) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ enum class ItemKind {
   Text,     // free text; value = the characters
   Picture,  // input under a picture such as "##/##/####"; value = the characters typed
             // into the '#' positions (digits), in order; a space is an empty position
-  Integer,  // whole number; value = its text
+  Integer,  // whole number typed as digits; value = its text
   Amount,   // fixed decimals; value = the text shown (e.g. "85.00"); empty reads as 0
   Button,   // ends the form with `result`
 };
@@ -42,8 +43,11 @@ struct ItemSpec {
   int width = 0;         // cells on screen; text fields also take at most this many chars
   std::string picture;   // Picture fields
   int integerDigits = 0, decimals = 0;  // Amount fields
-  int result = 0;                       // Button: the form result it gives
-  int hotKey = 0;                       // Button: key code that presses it (e.g. Alt+S)
+  // Integer fields: a keystroke that would make the number leave this range is refused.
+  long long minimum = std::numeric_limits<long long>::min();
+  long long maximum = std::numeric_limits<long long>::max();
+  int result = 0;  // Button: the form result it gives
+  int hotKey = 0;  // Button: key code that presses it (e.g. Alt+S)
   int helpId = 0;
   std::string status;            // written at the form's status position while the item has focus
   bool active = true;            // inactive items are shown but never take the focus
@@ -94,7 +98,10 @@ class Form {
   void keepFocusValid();
   std::optional<int> handleKey(int key);
   std::optional<int> handleClick();
+  // A full field takes no more: with the look's auto-advance the character goes on to the
+  // next item, otherwise it is refused.
   void typeCharacter(std::uint8_t ch);
+  bool advancesWhenFull() const;
   void editFocused(int key);
 
   // drawing (form_draw.cpp)

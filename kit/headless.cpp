@@ -3,11 +3,11 @@
 namespace kit {
 
 void HeadlessBackend::pushKeys(const std::vector<KeyEvent>& events) {
-  for (const KeyEvent& e : events) script_.emplace_back(e);
+  for (const KeyEvent& e : events) script_.push_back({e, nullptr});
 }
 
 void HeadlessBackend::push(int code) {
-  script_.emplace_back(KeyEvent{code, 0, 0});
+  script_.push_back({KeyEvent{code, 0, 0}, nullptr});
 }
 
 void HeadlessBackend::pushText(std::string_view cp437) {
@@ -15,11 +15,15 @@ void HeadlessBackend::pushText(std::string_view cp437) {
 }
 
 void HeadlessBackend::pushClick(int code, int col, int row) {
-  script_.emplace_back(KeyEvent{code, col, row});
+  script_.push_back({KeyEvent{code, col, row}, nullptr});
 }
 
 void HeadlessBackend::pushWait() {
-  script_.emplace_back(std::nullopt);
+  script_.push_back({std::nullopt, nullptr});
+}
+
+void HeadlessBackend::pushHappening(std::function<void()> happening) {
+  script_.push_back({std::nullopt, std::move(happening)});
 }
 
 void HeadlessBackend::present(const Screen& screen) {
@@ -30,9 +34,10 @@ void HeadlessBackend::present(const Screen& screen) {
 std::optional<KeyEvent> HeadlessBackend::poll(std::chrono::milliseconds timeout) {
   lastTimeout_ = timeout;
   if (script_.empty()) throw ScriptEnded();
-  std::optional<KeyEvent> next = script_.front();
+  Step next = std::move(script_.front());
   script_.pop_front();
-  return next;
+  if (next.happening) next.happening();
+  return next.key;
 }
 
 }  // namespace kit

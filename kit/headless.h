@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -27,6 +28,9 @@ class HeadlessBackend : public Backend {
   void pushText(std::string_view cp437);       // one key per character
   void pushClick(int code, int col, int row);  // a mouse action at a screen position
   void pushWait();  // one wait that ends with no key, as when a second passes
+  // One wait that ends with no key, during which `happening` runs: something done outside
+  // the program while it waits (a disk made larger, say).
+  void pushHappening(std::function<void()> happening);
 
   std::size_t pending() const { return script_.size(); }
   int presents() const { return presents_; }
@@ -45,7 +49,11 @@ class HeadlessBackend : public Backend {
 
  private:
   bool colours_;
-  std::deque<std::optional<KeyEvent>> script_;
+  struct Step {
+    std::optional<KeyEvent> key;
+    std::function<void()> happening;
+  };
+  std::deque<Step> script_;
   int presents_ = 0;
   int bells_ = 0;
   std::chrono::milliseconds slept_{0};

@@ -11,7 +11,8 @@ using ColourGroup = std::array<std::uint8_t, 4>;
 enum class LetterCase { Upper = 1, AsTyped = 3 };
 enum class CursorStart { FirstPosition = 0, AfterText = 2 };
 
-constexpr unsigned kAutoAdvance = 16;  // leave a field for the next one as soon as it is full
+// A full field hands the next character typed into it on to the next field.
+constexpr unsigned kAutoAdvance = 16;
 
 struct FormLook {
   // labels: focused label, its hot letter, other labels, their hot letters

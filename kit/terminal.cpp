@@ -7,13 +7,15 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "kit/cell_style.h"
 #include "kit/input_decoder.h"
+#include "kit/terminal_capability.h"
+#include "kit/terminal_glyphs.h"
 #include "kit/terminal_restore.h"
 
 namespace kit {
@@ -36,11 +38,38 @@ InputDecoder::Time Now() {
   return std::chrono::duration_cast<InputDecoder::Time>(SteadyClock::now().time_since_epoch());
 }
 
-// Box-drawing glyphs need a UTF-8 character set; fall back to C.UTF-8 when the
-// environment names none.
-void UseUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+std::string_view TerminalType() {
+  const char* name = std::getenv("TERM");
+  return name ? name : "";
+}
+
+// The locale the environment names, as the C library picks it.
+std::string_view NamedLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* value = std::getenv(variable); value && *value) return value;
+  return "";
+}
+
+// Takes the environment's character set and tells whether it is UTF-8. A UTF-8 locale that
+// is named but not installed here still means a UTF-8 terminal.
+bool UseEnvironmentsCharacterSet() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    const std::string_view named = NamedLocale();
+    if (named.find("UTF-8") != named.npos || named.find("utf8") != named.npos)
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// The character that shows a CP437 code on a terminal without UTF-8: its line-drawing
+// character when the terminal has that set, otherwise the ASCII stand-in.
+chtype NarrowCharacter(std::uint8_t cp437) {
+  const NarrowGlyph glyph = NarrowGlyphOf(cp437);
+  if (glyph.acs != 0) {
+    const chtype drawn = acs_map[static_cast<unsigned char>(glyph.acs)];
+    if (drawn & A_ALTCHARSET) return drawn;
+  }
+  return static_cast<unsigned char>(glyph.ascii);
 }
 
 // Pair 0 is white on black (assume_default_colors); the pair that would have that number
@@ -108,6 +137,7 @@ class TerminalBackend::Impl {
   void feedMouse();
 
   TerminalOptions options_;
+  bool unicode_ = true;  // the locale is UTF-8: CP437 shows as Unicode
   SCREEN* term_ = nullptr;
   bool colours_ = false;
   Palette palette_ = Palette::Monochrome;
@@ -119,14 +149,15 @@ class TerminalBackend::Impl {
 
 TerminalBackend::Impl::Impl(TerminalOptions options)
     : options_(options), decoder_(options.escWait) {
-  UseUtf8();
+  if (const std::optional<std::string> problem = TerminalTypeProblem(TerminalType()))
+    throw TerminalUnusable(*problem);
+  unicode_ = UseEnvironmentsCharacterSet();
   terminal_restore::Arm();
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
     terminal_restore::Disarm();
-    const char* name = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") + (name ? name : "") +
-                             ")");
+    throw TerminalUnusable("the terminal cannot be used (TERM=" + std::string(TerminalType()) +
+                           ")");
   }
   set_term(term_);
   ::raw();
@@ -175,10 +206,16 @@ void TerminalBackend::Impl::draw(int col, int row, const Cell& cell) {
   short pair = 0;
   if (palette_ != Palette::Monochrome)
     pair = PairFor(style.fg, style.bg, palette_ == Palette::Colours16 ? 16 : 8);
+  // ERR in the last cell only means no wrap.
+  if (!unicode_) {
+    const chtype ch = style.hidden ? ' ' : NarrowCharacter(cell.ch);
+    mvwaddch(stdscr, row - 1, col - 1, ch | attrs | COLOR_PAIR(pair));
+    return;
+  }
   wchar_t text[2] = {style.hidden ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
   cchar_t c;
   setcchar(&c, text, attrs, pair, nullptr);
-  mvwadd_wch(stdscr, row - 1, col - 1, &c);  // ERR in the last cell only means no wrap
+  mvwadd_wch(stdscr, row - 1, col - 1, &c);
 }
 
 void TerminalBackend::Impl::present(const Screen& screen) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 
 #include "kit/backend.h"
 
@@ -15,6 +16,13 @@ struct TerminalOptions {
   std::chrono::milliseconds escWait{60};
   bool mouse = true;        // report clicks
   bool monochrome = false;  // render in black and white even on a colour terminal
+};
+
+// The terminal cannot show the screen (TERM unknown, dumb, hardcopy): thrown before the
+// terminal is touched; what() says why in one line.
+class TerminalUnusable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class TerminalBackend : public Backend {

@@ -70,7 +70,9 @@ std::string LeftJustify(std::string_view text, int width, char pad) {
 }
 
 std::string PrintedAmount(long double amount) {
-  return RightJustify(AmountText(amount, 2), 6, ' ');
+  constexpr int kAmountColumns = 6;
+  const std::string text = AmountText(amount, 2);
+  return text.size() >= kAmountColumns ? text : RightJustify(text, kAmountColumns, ' ');
 }
 
 std::string SeparatorLine(char c) {

@@ -18,7 +18,8 @@ std::string AmountText(long double amount, int decimals);
 std::string RightJustify(std::string_view text, int width, char pad);
 // Exactly `width` characters: the text at the left end, `pad` filling the right.
 std::string LeftJustify(std::string_view text, int width, char pad);
-// How the reports and the invoice print an amount: two decimals, right-justified in six.
+// How the reports and the invoice print an amount: two decimals, right-justified in six
+// characters; a wider value is printed whole, never cut, and pushes the rest of its line.
 std::string PrintedAmount(long double amount);
 
 inline constexpr int kSeparatorWidth = 79;

@@ -3,6 +3,7 @@
 #include "printing/blocks.h"
 #include "printing/format.h"
 #include "printing/printing.h"
+#include "records/year_to_date.h"
 #include "shell/shell.h"
 
 namespace printing {
@@ -46,7 +47,9 @@ void PrintPaymentHistory(shell::AppState& state) {
   p.endLine();
 
   p.write(SeparatorLine('_'));
-  PrintLine(p, " Total Amount Paid Year To Date : $" + PrintedAmount(c.paidYearToDate()));
+  // The payments of the report's year, not the stored total that runs on from year to year.
+  const long double paidThisYear = records::PaidInYear(c, state.clock.now().year);
+  PrintLine(p, " Total Amount Paid Year To Date : $" + PrintedAmount(paidThisYear));
   PrintLine(p, "Total Amount Outstanding       : $" + PrintedAmount(c.balanceOwed()));
   p.formFeed();
   ReportPrinterFailure(state);

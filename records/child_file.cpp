@@ -64,7 +64,7 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& l
   roster.sort(Roster::kNameKey, true);
 }
 
-std::optional<std::string> ChildFile::saveRoster(Roster& roster, ChildRecord& current) {
+platform::TypedFile::Replacement ChildFile::saveRoster(Roster& roster, ChildRecord& current) {
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::span<const std::uint8_t>> records;
   records.reserve(roster.count());
@@ -74,12 +74,12 @@ std::optional<std::string> ChildFile::saveRoster(Roster& roster, ChildRecord& cu
   roster.goTo(remembered);
   roster.fetchCurrent(current);
 
-  if (result.problem.empty()) return std::nullopt;
-  if (result.replaced) {
-    return "The child file was saved, but the disk did not confirm it: " + result.problem + ".";
-  }
-  return "The child file could not be saved: " + result.problem +
-         ". Your previous file is unchanged.";
+  if (result.problem.empty()) return result;
+  if (result.replaced)
+    return {true,
+            "The child file was saved, but the disk did not confirm it: " + result.problem + "."};
+  return {false, "The child file could not be saved: " + result.problem +
+                     ". Your previous file is unchanged."};
 }
 
 void ChildFile::closeChecked() {

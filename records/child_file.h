@@ -4,8 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 #include "platform/run_error.h"
 #include "platform/typed_file.h"
@@ -26,9 +24,9 @@ class ChildFile {
   // Reads every record in file order into the roster (unchecked), then sorts by name.
   void loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus);
   // Rewrites the file from the roster, then makes the remembered position current again
-  // and reloads `current` from it. Returns what went wrong, in words, when the file could
-  // not be replaced; the old file then stays exactly as it was.
-  std::optional<std::string> saveRoster(Roster& roster, ChildRecord& current);
+  // and reloads `current` from it. Tells whether the file now holds the roster and, in
+  // words, what went wrong; when it was not replaced the old file stays exactly as it was.
+  platform::TypedFile::Replacement saveRoster(Roster& roster, ChildRecord& current);
   void closeChecked();
 
   std::filesystem::path path() const;

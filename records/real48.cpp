@@ -82,6 +82,15 @@ Extended80Bytes EncodeExtended80(long double x) {
   return b;
 }
 
+std::optional<long double> TryRoundToReal48(long double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  try {
+    return RoundToReal48(x);
+  } catch (const Real48Overflow&) {
+    return std::nullopt;
+  }
+}
+
 long double DecodeExtended80(const Extended80Bytes& b) {
   std::uint64_t significand = 0;
   for (int i = 0; i < 8; ++i) significand |= std::uint64_t{b[i]} << (8 * i);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace records {
@@ -27,5 +28,7 @@ long double DecodeExtended80(const Extended80Bytes& b);
 inline long double RoundToReal48(long double x) {
   return DecodeReal48(EncodeReal48(x));
 }
+// The same, or nothing for a value no Real48 can hold (infinite, not a number, too large).
+std::optional<long double> TryRoundToReal48(long double x);
 
 }  // namespace records

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          tmux faketime libfaketime cups cups-client cups-bsd ncurses-term python3 procps clang-format
+          tmux faketime libfaketime cups cups-client cups-bsd ncurses-term python3 procps util-linux clang-format
           libcairo2-dev fonts-dejavu-core nlohmann-json3-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

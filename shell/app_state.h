@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "kit/form.h"
 #include "kit/ui.h"
@@ -44,6 +46,8 @@ struct AppState {
   std::uint8_t formResult = 0;
   std::int16_t lastStatus = 999;
   kit::FormKeys formKeys;
+  // Why the child file could not take the roster's last change; none while it holds it.
+  std::optional<std::string> unsavedChildren;
 
   records::ChildFile childFile;
   platform::TypedFile providerFile;

@@ -27,14 +27,11 @@ std::vector<std::string> ChildNames(AppState& state) {
   return names;
 }
 
-// Makes the first child in roster order with that name current; the last one if none has.
-void TakeFirstNamed(AppState& state, const std::string& name) {
-  for (std::uint32_t i = 1; i <= state.roster.count(); ++i) {
-    state.roster.goTo(i);
-    state.currentChild.blank();
-    state.roster.fetchCurrent(state.currentChild);
-    if (state.currentChild.get(records::child::childName) == name) return;
-  }
+// Makes the child at the chosen 0-based position of the list current: names can repeat.
+void TakeChosen(AppState& state, std::size_t chosen) {
+  state.roster.goTo(static_cast<std::uint32_t>(chosen) + 1);
+  state.currentChild.blank();
+  state.roster.fetchCurrent(state.currentChild);
 }
 
 }  // namespace
@@ -49,9 +46,8 @@ void ChooseChild(AppState& state) {
   if (count == 1) {
     state.roster.fetchCurrent(state.currentChild);
   } else {
-    const std::vector<std::string> names = ChildNames(state);
-    const std::size_t chosen = kit::RunPickList(state.ui, ChildListSpec(state), names);
-    TakeFirstNamed(state, names[chosen]);
+    const std::size_t chosen = kit::RunPickList(state.ui, ChildListSpec(state), ChildNames(state));
+    TakeChosen(state, chosen);
   }
   const int last = state.ui.lastKey();
   if (last == kit::key::Esc || last == kit::key::CloseClick) state.cancelFlag = 1;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "shell/shell.h"
+
 namespace shell {
 
 namespace {
@@ -31,15 +33,24 @@ std::string TimeText(const platform::DateTime& t) {
   return text;
 }
 
-void ShowClock(kit::Screen& screen, const platform::Clock& clock) {
+void ClockFace::show(kit::Screen& screen, const platform::Clock& clock) {
   const platform::DateTime now = clock.now();
-  screen.write(kDateCol, 1, DateText(now), kClockAttr);
+  const std::string date = DateText(now);
   const std::string time = TimeText(now);
-  screen.write(kTimeLastCol + 1 - static_cast<int>(time.size()), 1, time, kClockAttr);
+  const int dateWidth = static_cast<int>(date.size());
+  const int timeWidth = static_cast<int>(time.size());
+  if (dateWidth < dateWidth_) DrawTopBar(screen, kDateCol + dateWidth, kDateCol + dateWidth_ - 1);
+  if (timeWidth < timeWidth_)
+    DrawTopBar(screen, kTimeLastCol + 1 - timeWidth_, kTimeLastCol - timeWidth);
+  screen.write(kDateCol, 1, date, kClockAttr);
+  screen.write(kTimeLastCol + 1 - timeWidth, 1, time, kClockAttr);
+  dateWidth_ = dateWidth;
+  timeWidth_ = timeWidth;
 }
 
 void InstallClock(AppState& state) {
-  state.ui.setIdleHook([&state] { ShowClock(state.ui.screen(), state.clock); });
+  state.ui.setIdleHook(
+      [&state, face = ClockFace{}]() mutable { face.show(state.ui.screen(), state.clock); });
 }
 
 }  // namespace shell

@@ -14,9 +14,19 @@ std::string DateText(const platform::DateTime& t);
 // "9:05:07 a.m.", " 9:05:07 p.m.", "12:00:00 a.m.": 12-hour clock.
 std::string TimeText(const platform::DateTime& t);
 
-// Writes the date from column 50 and the time ending at column 79 of row 1; nothing else.
-void ShowClock(kit::Screen& screen, const platform::Clock& clock);
-// Makes ShowClock the kit's idle hook.
+// The date from column 50 and the time ending at column 79 of row 1. It remembers how
+// wide it wrote them, so that the cells a shorter text no longer covers show the top bar
+// again instead of the old characters.
+class ClockFace {
+ public:
+  void show(kit::Screen& screen, const platform::Clock& clock);
+
+ private:
+  int dateWidth_ = 0;
+  int timeWidth_ = 0;
+};
+
+// Makes a fresh ClockFace the kit's idle hook.
 void InstallClock(AppState& state);
 
 }  // namespace shell

@@ -65,20 +65,21 @@ struct Command {
   std::int16_t code;
   void (*run)(AppState&);
   Afterwards afterwards;
+  bool changesChildren;  // ends by rewriting the child file
 };
 
 constexpr std::array<Command, 11> kCommands{{
-    {100, About, Afterwards::DrawFrame},
-    {101, NoCommand, Afterwards::ClearWorkArea},
-    {102, printing::ChoosePrinterDriver, Afterwards::ClearWorkArea},
-    {301, EditChild, Afterwards::ClearCancelFlag},
-    {302, forms::RunProviderForm, Afterwards::ClearWorkArea},
-    {304, AddChild, Afterwards::ClearCancelFlag},
-    {307, forms::RunNotesForm, Afterwards::ClearWorkArea},
-    {501, printing::PrintChildList, Afterwards::Nothing},
-    {502, billing::RunInvoice, Afterwards::DrawFrameAndClearCancelFlag},
-    {503, PaymentHistory, Afterwards::ClearCancelFlag},
-    {504, InformationSheet, Afterwards::ClearCancelFlag},
+    {100, About, Afterwards::DrawFrame, false},
+    {101, NoCommand, Afterwards::ClearWorkArea, false},
+    {102, printing::ChoosePrinterDriver, Afterwards::ClearWorkArea, false},
+    {301, EditChild, Afterwards::ClearCancelFlag, true},
+    {302, forms::RunProviderForm, Afterwards::ClearWorkArea, false},
+    {304, AddChild, Afterwards::ClearCancelFlag, true},
+    {307, forms::RunNotesForm, Afterwards::ClearWorkArea, false},
+    {501, printing::PrintChildList, Afterwards::Nothing, false},
+    {502, billing::RunInvoice, Afterwards::DrawFrameAndClearCancelFlag, true},
+    {503, PaymentHistory, Afterwards::ClearCancelFlag, false},
+    {504, InformationSheet, Afterwards::ClearCancelFlag, false},
 }};
 
 void Finish(AppState& state, Afterwards afterwards) {
@@ -106,6 +107,9 @@ void Finish(AppState& state, Afterwards afterwards) {
 void RunCommand(AppState& state, std::int16_t code) {
   for (const Command& command : kCommands) {
     if (command.code != code) continue;
+    // A change the child file could not take is saved or given up before the next one.
+    if (command.changesChildren && !SettleUnsavedChildren(state, UnsavedMoment::BeforeChange))
+      return;
     command.run(state);
     Finish(state, command.afterwards);
     return;

@@ -12,8 +12,12 @@ constexpr std::uint8_t kWorkAreaAttr = 0x01;
 
 void DrawFrame(kit::Screen& screen) {
   screen.fill({1, 1, kit::kColumns, kit::kRows}, kBackgroundChar, kBackgroundAttr);
-  screen.fill({1, 1, kit::kColumns, 1}, kBarChar, kBarAttr);
+  DrawTopBar(screen, 1, kit::kColumns);
   screen.fill({1, kit::kRows, kit::kColumns, kit::kRows}, kBarChar, kBarAttr);
+}
+
+void DrawTopBar(kit::Screen& screen, int first, int last) {
+  screen.fill({first, 1, last, 1}, kBarChar, kBarAttr);
 }
 
 void ClearWorkArea(kit::Screen& screen) {

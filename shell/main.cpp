@@ -54,6 +54,9 @@ int main() {
   } catch (const platform::RunError& e) {
     std::cerr << e.message() << '\n';
     return e.code();
+  } catch (const kit::TerminalUnusable& e) {
+    std::cerr << "BRELO 4 cannot start: " << e.what() << '\n';
+    return kCannotStart;
   } catch (const std::exception& e) {
     std::cerr << "BRELO 4 stopped: " << e.what() << '\n';
     return kCannotStart;

@@ -1,4 +1,5 @@
 #include <array>
+#include <sstream>
 #include <string_view>
 
 #include "kit/message_box.h"
@@ -34,6 +35,23 @@ const std::array<NumberedMessage, 2>& Messages() {
 }
 
 }  // namespace
+
+std::vector<std::string> BoxLines(const std::string& text) {
+  constexpr std::size_t kLineWidth = 60;
+  std::vector<std::string> lines{" "};
+  std::istringstream words(text);
+  std::string word, line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
+      lines.push_back(" " + line + " ");
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(" " + line + " ");
+  lines.push_back(" ");
+  return lines;
+}
 
 void ShowMessage(AppState& state) {
   for (const NumberedMessage& m : Messages()) {

@@ -22,12 +22,16 @@ void GiveBlankValues(AppState& state) {
   state.lastStatus = 999;
 }
 
+// Exit waits until the children's last change is on disk or the user gives it up.
 void RunCommandLoop(AppState& state, const kit::MenuModel& menu) {
-  std::int16_t code;
-  do {
-    code = kit::RunMenu(state.ui, menu);
+  for (;;) {
+    const std::int16_t code = kit::RunMenu(state.ui, menu);
+    if (code == kExitCode) {
+      if (SettleUnsavedChildren(state, UnsavedMoment::AtExit)) return;
+      continue;
+    }
     RunCommand(state, code);
-  } while (code != kExitCode);
+  }
 }
 
 void ShutDown(AppState& state) {

@@ -16,14 +16,28 @@ void ShowMessage(AppState& state);
 void AlertBeep(kit::Ui& ui);
 // A message box of the program's own (failures reported to the user): title " ERROR ".
 void ShowProblem(kit::Ui& ui, const std::vector<std::string>& lines);
+// The text broken between words into lines of a box, each with a blank either side, with
+// a line of one blank before and after.
+std::vector<std::string> BoxLines(const std::string& text);
 
 void DrawFrame(kit::Screen& screen);
+// Columns first to last of row 1 as DrawFrame leaves them.
+void DrawTopBar(kit::Screen& screen, int first, int last);
 void ClearWorkArea(kit::Screen& screen);
 
 // The picker: leaves the chosen child in currentChild and makes its node current, or sets
 // cancelFlag.
 void ChooseChild(AppState& state);
-// Rewrites the child file from the roster; tells the user in a box when it failed.
-void SaveRoster(AppState& state);
+// Rewrites the child file from the roster; tells the user in a box when it failed, and
+// keeps the reason in state.unsavedChildren until a save succeeds. True when saved.
+bool SaveRoster(AppState& state);
+
+// When the last change to the children is not on disk, what the user wants done with it.
+enum class UnsavedMoment { BeforeChange, AtExit };
+// Says so and offers to try the save again or to leave without the change; before a
+// change, leaving without it undoes it in the roster (read again from the file). Returns
+// false when the user went back to the menu with Esc instead, keeping the change for now.
+// Returns true at once when everything is on disk.
+bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment);
 
 }  // namespace shell

@@ -2,9 +2,13 @@
 // them, and what F10 and Esc leave in memory, on disk and on the printer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "billing/billing.h"
 #include "billing/invoice.h"
+#include "kit/field_view.h"
 #include "tests/billing/billing_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace billing_test {
 namespace {
@@ -28,7 +32,7 @@ class InvoiceScreenTest : public BillingTest {
   // The shown screen's amount fields: due, past due, total, paid, balance.
   std::string amounts() const {
     std::string out;
-    for (int row : {10, 11, 12, 14, 16}) out += shownAt(27, row, 6) + "|";
+    for (int row : {10, 11, 12, 14, 16}) out += shownAt(27, row, 7) + "|";
     return out;
   }
   // Runs the invoice until the scripted keys run out and returns the amounts then shown.
@@ -44,7 +48,7 @@ TEST_F(InvoiceScreenTest, WeeklyChildScreen) {
   EXPECT_TRUE(runOut([&] { invoice(); }));
   testing_support::ExpectGolden("billing/invoice_weekly.txt",
                                 testing_support::ScreenGoldenText(backend.shown()));
-  EXPECT_EQ(amounts(), " 85.00| 10.00|      |      |      |");
+  EXPECT_EQ(amounts(), "  85.00|  10.00|       |       |       |");
 }
 
 TEST_F(InvoiceScreenTest, HourlyChildScreenAfterTheWeeklyHours) {
@@ -64,32 +68,32 @@ TEST_F(InvoiceScreenTest, HourlyChildScreenAfterTheWeeklyHours) {
 TEST_F(InvoiceScreenTest, HourlyAmountsTabByTab) {
   haveChildren({Child("BEN JONES", 2.5L, "HOURLY")});
   const auto week = [&] { enterWeek({"8", "8", "8", "8", "8", "", ""}); };
-  EXPECT_EQ(amountsAfter([&] { week(); }), "  0.00|  0.00|      |      |      |");
+  EXPECT_EQ(amountsAfter([&] { week(); }), "   0.00|   0.00|       |       |       |");
   EXPECT_EQ(amountsAfter([&] {
               week();
               press(key::Tab);
             }),
-            "100.00|  0.00|  0.00|      |  0.00|");
+            " 100.00|   0.00|   0.00|       |   0.00|");
   EXPECT_EQ(amountsAfter([&] {
               week();
               press(key::Tab, 2);
             }),
-            "100.00|  0.00|100.00|      |100.00|");
+            " 100.00|   0.00| 100.00|       | 100.00|");
   // Shift+Tab and Enter compute nothing.
   EXPECT_EQ(amountsAfter([&] {
               week();
               press(key::Enter);
               press(key::ShiftTab);
             }),
-            "  0.00|  0.00|      |      |      |");
+            "   0.00|   0.00|       |       |       |");
 }
 
 TEST_F(InvoiceScreenTest, F10StoresPrintsAndRewritesTheChildFile) {
   haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
   press(key::Tab);
-  type("09231996");  // full: the colour look moves on to Through
+  type("09231996");  // full: the colour look takes the next digit on to Through
   type("09271996");
-  press(key::Tab, 3);  // past due, total, paid
+  press(key::Tab, 4);  // due, past due, total, paid
   type("50");
   press(key::F10);
   invoice();
@@ -286,6 +290,33 @@ TEST_F(InvoiceScreenTest, PrinterOffLineAtF10IsReportedAndThePrintoutOfferedAgai
   testing_support::ExpectGolden("billing/print_retry.txt",
                                 testing_support::ScreenGoldenText(backend.shown()));
   EXPECT_TRUE(printer->jobs().empty());
+  // While the box waits, the payment is already in the child file.
+  EXPECT_EQ(state.currentChild.paymentCount(), 1);
+  EXPECT_EQ(childFile(), Bytes(state.currentChild));
+}
+
+// A child file that cannot be saved is reported before anything is printed; the printer
+// box then says the payment is not saved.
+TEST_F(InvoiceScreenTest, AFailedSaveIsReportedBeforePrinting) {
+  const records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
+  haveChildren({child});
+  const testing_support::FileSizeLimit full(1000);
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  const std::string saveBox = backend.shown().textDump();
+  EXPECT_NE(saveBox.find("could not be saved"), std::string::npos) << saveBox;
+  EXPECT_TRUE(printer->allBytes().empty());
+  EXPECT_EQ(childFile(), Bytes(child));
+
+  printer->failWritesAfter(100);
+  press(key::F10);
+  press(key::Enter);  // the save's box
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  const std::string printerBox = backend.shown().textDump();
+  EXPECT_NE(printerBox.find("The payment could not be saved. Print the invoice again?"),
+            std::string::npos)
+      << printerBox;
+  EXPECT_EQ(childFile(), Bytes(child));
 }
 
 TEST_F(InvoiceScreenTest, TryAgainPrintsOnceThePrinterIsBack) {
@@ -313,6 +344,129 @@ TEST_F(InvoiceScreenTest, AFailedWriteStoresThePaymentOnceWhateverTheUserChooses
   EXPECT_LT(state.currentChild.paidYearToDate(), 1e-20L);
   EXPECT_TRUE(state.currentChild.slotFree(2));
   EXPECT_EQ(childFile(), Bytes(state.currentChild));
+}
+
+// Typing over a pre-filled amount: the first digit or sign replaces it, a key that moves
+// inside the field keeps it for editing, and every key refused sounds the bell.
+TEST_F(InvoiceScreenTest, TypingOverPrefilledAmounts) {
+  struct Case {
+    const char* name;
+    const char* unit;
+    int tabs;  // from Childs Name to the field
+    std::vector<int> keys;
+    const char* shown;  // the field once left with Tab
+    int bells;
+  };
+  const std::vector<int> k100{'1', '0', '0'};
+  const Case cases[] = {
+      {"100 over 85.00", "WEEKLY", 3, k100, " 100.00", 0},
+      {"950 over Past Due 10.00", "WEEKLY", 4, {'9', '5', '0'}, " 950.00", 0},
+      {"four digits", "WEEKLY", 3, {'1', '2', '3', '4', '.', '5', '6'}, "1234.56", 0},
+      {"a fifth digit is refused", "WEEKLY", 3, {'1', '2', '3', '4', '5'}, "1234.00", 1},
+      {"a third decimal is refused", "WEEKLY", 3, {'1', '.', '2', '5', '9'}, "   1.25", 1},
+      {"a letter is refused and the rule waits", "WEEKLY", 3, {'x', '7'}, "   7.00", 1},
+      {"a sign first", "WEEKLY", 4, {'-', '2', '0'}, " -20.00", 0},
+      {"a point first", "WEEKLY", 3, {'.', '5'}, "   0.50", 0},
+      {"Right keeps the value", "WEEKLY", 3, {key::Right, '0'}, "  80.00", 0},
+      {"End keeps the value", "WEEKLY", 3, {key::End, key::Backspace, '5'}, "  85.05", 0},
+      {"Delete keeps the value", "WEEKLY", 3, {key::Delete, '9'}, "   9.00", 0},
+      {"Home keeps the value", "WEEKLY", 3, {key::Home, '7'}, "  75.00", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    haveChildren({Child("AMY SMITH", 85.0L, c.unit, 10.0L)});
+    const int bellsBefore = backend.bells();
+    press(key::Tab, c.tabs);
+    for (int k : c.keys) press(k);
+    press(key::Tab);
+    const int row = c.tabs == 3 ? 10 : 11;
+    EXPECT_TRUE(runOut([&] { invoice(); }));
+    EXPECT_EQ(shownAt(27, row, 7), c.shown);
+    EXPECT_EQ(backend.bells() - bellsBefore, c.bells);
+  }
+}
+
+TEST_F(InvoiceScreenTest, TypingOverPrefilledHours) {
+  const struct {
+    std::vector<int> keys;
+    const char* shown;
+    int bells;
+  } cases[] = {
+      {{'1', '7', '0'}, "17.00", 1},  // two integer digits: the third is refused aloud
+      {{'3', '9', '.', '5'}, "39.50", 0},
+      {{key::Right, '3'}, "43.50", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    haveChildren({Child("BEN JONES", 2.5L, "HOURLY")});
+    enterWeek({"8", "8", "8", "8", "10.5", "", ""});  // 42.50
+    const int bellsBefore = backend.bells();
+    press(key::Tab, 3);
+    for (int k : c.keys) press(k);
+    press(key::Tab);
+    EXPECT_TRUE(runOut([&] { invoice(); }));
+    EXPECT_EQ(shownAt(25, 7, 5), c.shown);
+    EXPECT_EQ(backend.bells() - bellsBefore, c.bells);
+  }
+}
+
+// Amounts of a thousand and more fit the fields; a negative one shows its sign; a total
+// too wide even so is shown with the marker, kept whole and printed whole.
+TEST_F(InvoiceScreenTest, AmountsOfAThousandAndMore) {
+  haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
+  press(key::Tab, 3);
+  type("1234.5");
+  press(key::Tab, 3);  // past due, total, paid
+  type("1500");
+  press(key::Tab);
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_EQ(amounts(), "1234.50|  10.00|1244.50|1500.00|-255.50|");
+
+  haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
+  press(key::Tab, 3);
+  type("9999.9");
+  press(key::Tab, 3);
+  type("9");
+  press(key::Tab);  // the screen as the last Tab leaves it
+  press(key::F10);
+  invoice();
+  const std::string moreLeft(1, static_cast<char>(kit::field::kMoreLeft));
+  EXPECT_EQ(shownAt(27, 12, 7), moreLeft + "009.90");
+  const std::string moreRight(1, static_cast<char>(kit::field::kMoreRight));
+  EXPECT_EQ(shownAt(27, 16, 7), "10000." + moreRight) << "being edited: the start is shown";
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  EXPECT_NE(printer->jobs()[0].find("Total Due       : $10009.90\r\n"), std::string::npos);
+  EXPECT_NE(printer->jobs()[0].find("Balance Owed    : $10000.90\r\n"), std::string::npos);
+  EXPECT_EQ(state.currentChild.balanceOwed(), records::RoundToReal48(10000.90L));
+}
+
+// A damaged rate (no six-byte real holds it) counts as 0.00 and the bottom line says so,
+// for a weekly child and for one paid by the hour.
+TEST_F(InvoiceScreenTest, AnUnreadableRateCountsAsZero) {
+  const long double damaged[] = {HUGE_VALL, -HUGE_VALL, static_cast<long double>(NAN),
+                                 std::ldexp(1.0L, 200)};
+  const auto bottomLine = [&] { return shownAt(13, 25, 60); };
+  for (long double rate : damaged) {
+    SCOPED_TRACE(static_cast<double>(rate));
+    shell::DrawFrame(ui.screen());
+    records::ChildRecord weekly = Child("AMY SMITH", 0.0L, "WEEKLY", 10.0L);
+    weekly.setRateAmount(rate);
+    haveChildren({weekly});
+    EXPECT_TRUE(runOut([&] { invoice(); }));
+    EXPECT_EQ(amounts(), "   0.00|  10.00|       |       |       |");
+    EXPECT_NE(bottomLine().find("The stored rate could not be read"), std::string::npos);
+  }
+
+  shell::DrawFrame(ui.screen());
+  records::ChildRecord hourly = Child("BEN JONES", 0.0L, "HOURLY");
+  hourly.setRateAmount(HUGE_VALL);
+  haveChildren({hourly});
+  enterWeek({"8", "", "", "", "", "", ""});
+  press(key::F10);
+  invoice();
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  EXPECT_NE(printer->jobs()[0].find("Amount Due      : $  0.00"), std::string::npos);
+  EXPECT_NE(bottomLine().find("The stored rate could not be read"), std::string::npos);
 }
 
 }  // namespace

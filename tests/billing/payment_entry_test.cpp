@@ -1,6 +1,8 @@
 // The payment entry an invoice leaves in the child's record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "billing/invoice.h"
 #include "printing/format.h"
 #include "tests/billing/billing_fixture.h"
@@ -110,6 +112,30 @@ TEST_F(PaymentEntryTest, TheFiftyThirdEntryFillsTheLastSlot) {
   EXPECT_FALSE(billing::HasRoomForPayment(state.currentChild));
   // paymentCount sits right after slot 53: the entry did not reach it.
   EXPECT_EQ(state.currentChild.bytes()[records::child::paymentCount], 53);
+}
+
+// A damaged record whose totals sit at the top of the six-byte range: the payment is
+// recorded, the total that cannot take it stays as it was, and nothing ends the program.
+TEST_F(PaymentEntryTest, ATotalThatCannotTakeThePaymentStaysAsItWas) {
+  records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY");
+  const long double top = std::ldexp(2 - std::ldexp(1.0L, -39), 126);  // the largest six-byte real
+  child.setPaidYearToDate(top);
+  haveChildren({child});
+  billing::RecordPayment(state, values("9999.99", "0.00"));
+  EXPECT_EQ(state.currentChild.paymentCount(), 1);
+  EXPECT_EQ(records::ReadReal48(state.currentChild.slot(1), pay::amountPaid),
+            records::RoundToReal48(9999.99L));
+  EXPECT_EQ(state.currentChild.paidYearToDate(), top);
+}
+
+// Field texts no six-byte real holds read as 0, and a value too large for six bytes is
+// given to the field whole, so neither ends the program.
+TEST(AmountFieldText, ValuesBeyondTheSixByteRange) {
+  EXPECT_EQ(billing::ReadAmount("1" + std::string(40, '0')), 0.0L);
+  EXPECT_EQ(billing::ReadAmount("1234.56"), records::RoundToReal48(1234.56L));
+  EXPECT_EQ(billing::AmountFieldText(std::ldexp(1.0L, 130)),
+            "1361129467683753853853498429727072845824.00");
+  EXPECT_EQ(billing::AmountFieldText(-1234.5L), "-1234.50");
 }
 
 }  // namespace

@@ -114,8 +114,45 @@ TEST_F(PrintoutTest, FiftyThirdInvoiceListsTwentySixFullRows) {
   const std::string page = bill(child, Weekly());
   testing_support::ExpectGolden("billing/fifty_third_invoice.prn", page);
   EXPECT_EQ(page.find("Sep 30, 1996"), std::string::npos);  // slot 53 is never listed
-  // The year-to-date total is cut to six characters.
-  EXPECT_NE(page.find("Year To Date : $1434.5\r\n"), std::string::npos);
+  // The 52 payments of 1995 are not this year's: only this invoice's 50.00 is.
+  EXPECT_NE(page.find("Year To Date : $ 50.00\r\n"), std::string::npos);
+}
+
+// Amounts of a thousand and more are printed whole and push the rest of their line right;
+// amounts that fit six characters keep their columns.
+TEST_F(PrintoutTest, LargeAmountsArePrintedWhole) {
+  billing::InvoiceValues v = Weekly();
+  v.hoursWatched = "40.00";
+  v.weekdayHours = {"8.00", "8.00", "8.00", "8.00", "8.00", "0.00", "0.00"};
+  v.amountDue = "999.99";
+  v.amountPastDue = "1000.00";
+  v.total = "1999.99";
+  v.amountPaid = "3234.55";
+  v.balanceOwed = "-1234.56";
+  const std::string page = bill(Child("BEN JONES", 25.0L, "HOURLY"), v);
+  const char* lines[] = {
+      "Amount Due      : $999.99     Monday    :   8.00     Friday    :   8.00\r\n",
+      "Amount Past Due : $1000.00     Tuesday   :   8.00     Saturday  :   0.00\r\n",
+      "Total Due       : $1999.99     Wednesday :   8.00     Sunday    :   0.00\r\n",
+      "Amount Paid     : $3234.55     Thursday  :   8.00     TOTAL     :  40.00\r\n",
+      "Balance Owed    : $-1234.56\r\n",
+      "Sep 30, 1996         $3234.55           \r\n",
+      "Total Amount Paid Year To Date : $3234.55\r\n",
+      "Total Amount Outstanding       : $-1234.56\r\n",
+  };
+  for (const char* line : lines) EXPECT_NE(page.find(line), std::string::npos) << line;
+}
+
+// A January invoice counts this January's payments, not December's.
+TEST_F(PrintoutTest, YearToDateStartsAgainInJanuary) {
+  records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
+  AddPayment(child, "Dec 23, 1996", 85.0L);
+  AddPayment(child, "Dec 30, 1996", 75.0L);
+  clock.set({1997, 1, 6, 9, 0, 0});
+  const std::string page = bill(child, Weekly());
+  EXPECT_NE(page.find("Dec 30, 1996         $ 75.00\r\nJan 6, 1997"), std::string::npos);
+  EXPECT_NE(page.find("Total Amount Paid Year To Date : $ 50.00\r\n"), std::string::npos);
+  EXPECT_EQ(state.currentChild.paidYearToDate(), 210.0L) << "the stored total runs on";
 }
 
 TEST_F(PrintoutTest, EmptyPeriodAndEmptyAmounts) {

@@ -97,19 +97,35 @@ TEST_F(ChildCommandsTest, EndDateIsShownWhenTheChildIsEditedAgain) {
   EXPECT_EQ(shownAt(56, 4, 10), "06/30/1997");
 }
 
-TEST_F(ChildCommandsTest, MedicalEscCommitsNothingEvenAfterSave) {
-  add("Zoe");
-  const std::string before = childFile();
-  type("Changed");
-  press(key::Alt('M'));
-  type("dr no");
-  press(key::Alt('S'));  // the medical window's Save
-  press(key::Alt('M'));
-  press(key::Esc);       // leaves the medical window with Esc
-  press(key::Alt('S'));  // the child form's Save
-  shell::RunCommand(state, kEdit);
-  EXPECT_EQ(childFile(), before);
-  EXPECT_EQ(state.cancelFlag, 0);  // cleared by the command
+// Esc in the medical window drops only what was typed there since its last Save; the
+// child form's Save or F10 then stores the child, on an add and on an edit.
+TEST_F(ChildCommandsTest, MedicalEscLeavesTheChildToBeStored) {
+  for (const int leaveKey : {key::Alt('S'), key::F10}) {
+    SCOPED_TRACE(leaveKey);
+    state.roster = records::Roster{};
+    type("Zoe");
+    press(key::Alt('M'));
+    type("dr who");
+    press(key::Esc);
+    press(leaveKey);
+    shell::RunCommand(state, kAdd);
+    ASSERT_EQ(childFile().size(), 5033u);
+    EXPECT_EQ(nameInFile(0), "ZOE" + std::string(22, ' '));
+    EXPECT_EQ(childFile().substr(child::pediatrician.offset, 26), std::string(26, ' '));  // blank
+
+    type("Amy");
+    press(key::Alt('M'));
+    type("dr no");
+    press(key::Alt('S'));  // the medical window's Save
+    press(key::Alt('M'));
+    type("dr x");
+    press(key::Esc);  // drops "dr x", keeps "dr no"
+    press(leaveKey);
+    shell::RunCommand(state, kEdit);
+    EXPECT_EQ(nameInFile(0), "AMY" + std::string(22, ' '));
+    EXPECT_EQ(childFile().substr(child::pediatrician.offset, 26), Stored(25, "DR NO", 25));
+    EXPECT_EQ(state.cancelFlag, 0);
+  }
 }
 
 TEST_F(ChildCommandsTest, MedicalSaveIsStoredWithTheChild) {

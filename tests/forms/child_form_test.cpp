@@ -2,6 +2,8 @@
 
 #include "forms/age_rule.h"
 #include "forms/forms.h"
+#include "kit/field_editing.h"
+#include "records/byte_record.h"
 #include "records/child_record.h"
 #include "records/real48.h"
 #include "tests/forms/forms_fixture.h"
@@ -176,6 +178,80 @@ TEST_F(MonochromeChildFormTest, TypedTextStaysAsTypedAndAFullFieldStays) {
   EXPECT_EQ(StoredBytes(state.currentChild.bytes(), child::childName),
             Stored(25, "abcdefghijklmnopqrstuvwxy", 25));
   EXPECT_EQ(StoredBytes(state.currentChild.bytes(), child::room), Stored(10, "hourly", 10));
+}
+
+// A whole child as a worker types it, field by field in tab order; `full` when the value
+// fills its field.
+struct TypedField {
+  records::StringField field;
+  const char* typed;
+  bool full;
+};
+
+const TypedField kWholeChild[] = {
+    {child::childName, "AMY SMITH", false},
+    {child::room, "12", false},
+    {child::startDate, "09011995", true},
+    {child::endDate, "06301997", true},
+    {child::birthDate, "05141990", true},
+    {{child::age, 0}, "5", false},
+    {child::sex, "GIRL", true},
+    {child::address, "12 ELM STREET", false},
+    {child::homePhone, "15551234567", true},
+    {child::city, "LANSING", false},
+    {child::state, "MI", true},
+    {child::zip, "48901", true},
+    {child::fatherName, "JOHN SMITH", false},
+    {child::fatherWorkPhone, "15552223333", true},
+    {child::fatherHomePhone, "15554445555", true},
+    {child::motherName, "JANE SMITH", false},
+    {child::motherWorkPhone, "15556667777", true},
+    {child::motherHomePhone, "15558889999", true},
+    {child::pickUp1Name, "ANN LEE", false},
+    {child::pickUp1Relation, "AUNT", false},
+    {child::pickUp2Name, "BOB LEE", false},
+    {child::pickUp2Relation, "UNCLE", false},
+    {child::emergency1Name, "CAROL KING", false},
+    {child::emergency1Phone, "15551112222", true},
+    {child::emergency2Name, "DAN KING", false},
+    {child::emergency2Phone, "15553334444", true},
+    {{child::rateAmount, 0}, "85.50", false},
+    {child::ratePer, "WEEKLY", false},
+    {child::notes, "LIKES BLOCKS", false},
+};
+
+// With a Tab after every field, and with Tabs only after the fields that are not full,
+// every value lands in its own field.
+TEST_F(ChildFormTest, AWholeChildTypedWithOrWithoutTabsStoresEachValueInItsField) {
+  for (const bool tabAfterFull : {true, false}) {
+    SCOPED_TRACE(tabAfterFull ? "Tab after every field" : "no Tab after a full field");
+    state.currentChild = records::ChildRecord::NewChild();
+    for (const TypedField& f : kWholeChild) {
+      type(f.typed);
+      if (tabAfterFull || !f.full) press(key::Tab);
+    }
+    press(key::Alt('S'));
+    forms::RunChildForm(state);
+    ASSERT_EQ(backend.pending(), 0u);
+    for (const TypedField& f : kWholeChild) {
+      if (f.field.offset == child::age || f.field.offset == child::rateAmount) continue;
+      EXPECT_EQ(kit::field::TrimBlanks(records::ReadString(stored(), f.field)), f.typed)
+          << "field at " << f.field.offset;
+    }
+    EXPECT_EQ(state.currentChild.age(), 5);
+    EXPECT_EQ(state.currentChild.rateAmount(), records::RoundToReal48(85.5L));
+  }
+}
+
+// The Age field takes digits only, and no number its byte cannot hold.
+TEST_F(ChildFormTest, AgeRefusesASignAndNumbersPastItsByte) {
+  const int bellsBefore = backend.bells();
+  press(key::Tab, 5);  // Age
+  type("-200");        // '-' and the last '0' refused
+  press(key::Alt('S'));
+  forms::RunChildForm(state);
+  EXPECT_EQ(backend.bells() - bellsBefore, 2);
+  EXPECT_EQ(state.currentChild.age(), 20);
 }
 
 struct AgeCase {

@@ -72,18 +72,21 @@ TEST_F(MedicalFormTest, F10ChangesNothingAndTheWindowShowsTheOldValueAgain) {
   EXPECT_EQ(state.cancelFlag, 0);
 }
 
-TEST_F(MedicalFormTest, EscAndTheCloseMarkSetTheCancelFlag) {
+// Esc and the close mark drop what was typed in the window, and only that: the child form
+// goes on and its Save stores the child.
+TEST_F(MedicalFormTest, EscAndTheCloseMarkLeaveOnlyTheWindow) {
   const kit::KeyEvent leaving[] = {{key::Esc, 0, 0}, {key::LeftClick, 5, 4}};
   for (const kit::KeyEvent& leave : leaving) {
-    state.cancelFlag = 0;
+    state.currentChild.setPadded(child::childName, "Amy");
     openMedical();
     type("x");
     backend.pushKeys({leave});
     type("z");
     press(key::Alt('S'));  // the child form's Save
     forms::RunChildForm(state);
-    EXPECT_EQ(state.cancelFlag, 1) << leave.code;
+    EXPECT_EQ(state.cancelFlag, 0) << leave.code;
     EXPECT_EQ(storedString(child::pediatrician), Stored(25, "Dr Who", 25)) << leave.code;
+    EXPECT_EQ(storedString(child::childName), Stored(25, "ZMY", 25)) << leave.code;
     EXPECT_EQ(state.formResult, 9);
   }
 }

@@ -47,8 +47,9 @@ TEST_F(RecordFormsTest, ProviderSaveWritesRecordZeroAsTyped) {
   press(key::Tab, 6);  // to the licence number
   type("lic-42");
   press(key::Tab);
-  type("15551234567");  // full: moves on to the SSN
-  type("123456789");    // full: moves on to Save
+  type("15551234567");  // full: the next digit goes on to the SSN
+  type("123456789");
+  press(key::Tab);  // from the full SSN to Save, one field on
   press(key::Enter);
   forms::RunProviderForm(state);
 

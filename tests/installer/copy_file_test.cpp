@@ -1,7 +1,9 @@
 #include "installer/copy_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +114,64 @@ TEST_F(CopyFileTest, CopiesFromAReadOnlyMediumStayWritableByTheirOwner) {
   EXPECT_EQ(CopyFile("A:\\Brelo4.Doc", "C:\\Brelo4.txt", machine.drives()), CopyResult::Copied);
   EXPECT_EQ(Machine::Mode(machine.home() / "Brelo4.Exe"), 0755u);
   EXPECT_EQ(Machine::Mode(machine.home() / "Brelo4.txt"), 0644u);
+}
+
+// A link at the destination name is never followed: not to a file elsewhere, not to
+// nothing, not back to the source.
+TEST_F(CopyFileTest, ALinkAtTheDestinationIsLeftAsItIsAndReported) {
+  Machine::Write(machine.medium() / "Brelo4.Doc", "manual");
+  const std::filesystem::path elsewhere = machine.build() / "precious";
+  Machine::Write(elsewhere, "precious", 0640);
+  const std::pair<std::filesystem::path, std::filesystem::path> links[] = {
+      {elsewhere, machine.home() / "Brelo4.txt"},
+      {machine.build() / "nothing-here", machine.home() / "dangling" / "Brelo4.txt"},
+      {machine.medium() / "Brelo4.Doc", machine.home() / "to-source" / "Brelo4.txt"},
+  };
+  for (const auto& [target, link] : links) {
+    SCOPED_TRACE(link.string());
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(target, link);
+    const std::string destination = link.string();
+    EXPECT_EQ(CopyFile("A:\\Brelo4.Doc", destination, machine.drives()), CopyResult::LinkInTheWay);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+  EXPECT_EQ(Machine::Read(elsewhere), "precious");
+  EXPECT_EQ(Machine::Mode(elsewhere), 0640u);
+  EXPECT_FALSE(std::filesystem::exists(machine.build() / "nothing-here"));
+  EXPECT_EQ(Machine::Read(machine.medium() / "Brelo4.Doc"), "manual");
+}
+
+TEST_F(CopyFileTest, AFifoAtEitherEndIsNotWaitedOn) {
+  Machine::Write(machine.medium() / "Brelo4.Doc", "manual");
+  ASSERT_EQ(::mkfifo((machine.home() / "Brelo4.txt").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((machine.medium() / "File_Id.Diz").c_str(), 0600), 0);
+  EXPECT_EQ(CopyFile("A:\\Brelo4.Doc", "C:\\Brelo4.txt", machine.drives()),
+            CopyResult::CannotCreate);
+  EXPECT_EQ(CopyFile("A:\\File_Id.Diz", "C:\\File_Id.Diz", machine.drives()),
+            CopyResult::SourceMissing);
+}
+
+TEST_F(CopyFileTest, AProgramThatIsRunningIsInUse) {
+  const std::filesystem::path program = machine.home() / "Xfer4.Exe";
+  std::filesystem::copy_file("/bin/sleep", program);
+  Machine::Write(machine.medium() / "Xfer4.Exe", "new program", 0755);
+  // The pipe closes on the child's exec, so the program runs once the read sees its end.
+  int ready[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execl(program.c_str(), "Xfer4.Exe", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ready[1]);
+  char byte;
+  EXPECT_EQ(::read(ready[0], &byte, 1), 0);
+  ::close(ready[0]);
+  EXPECT_EQ(CopyFile("A:\\Xfer4.Exe", "C:\\Xfer4.Exe", machine.drives()), CopyResult::InUse);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(CopyFile("A:\\Xfer4.Exe", "C:\\Xfer4.Exe", machine.drives()), CopyResult::Copied);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "installer/program_lock.h"
 #include "tests/installer/medium_fixture.h"
 
 namespace installer {
@@ -103,6 +105,78 @@ TEST(Install, TheMediumItselfAsDestinationOverwritesNothing) {
   }
   EXPECT_EQ(Machine::Read(machine.medium() / "Brelo4.txt"), "content of Brelo4.Doc");
   EXPECT_EQ(Machine::Read(machine.medium() / "BreloInf.400"), "content of BreloInf.400");
+}
+
+static_assert(std::string_view(kProgramLockName) == shell::kLockFileName,
+              "the installer looks for the lock the program takes");
+
+TEST(Install, APlantedLinkIsReportedAndTheRestIsInstalled) {
+  Machine machine;
+  machine.LayOutMedium();
+  const std::filesystem::path dir = machine.home() / "BRELO";
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_symlink(machine.build() / "elsewhere", dir / "Brelo4.txt");
+  const InstallReport report = Install("C:\\BRELO", machine.drives());
+  EXPECT_EQ(report.files[4].outcome, FileOutcome::LinkInTheWay);
+  EXPECT_EQ(report.count(FileOutcome::Copied), static_cast<int>(kCopyList.size()) - 1);
+  EXPECT_EQ(report.end(), InstallEnd::Incomplete);
+  EXPECT_FALSE(std::filesystem::exists(machine.build() / "elsewhere"));
+}
+
+TEST(Install, ARunningProgramStopsTheInstallationAndItsLockIsFreeAfterwards) {
+  Machine machine;
+  machine.LayOutMedium();
+  std::filesystem::create_directories(machine.home() / "BRELO");
+  {
+    const installer_test::HeldLock running(machine.home() / "BRELO");
+    const InstallReport report = Install("C:\\BRELO", machine.drives());
+    EXPECT_TRUE(report.programRunning);
+    EXPECT_TRUE(report.files.empty());
+    EXPECT_EQ(report.end(), InstallEnd::NothingInstalled);
+    EXPECT_FALSE(std::filesystem::exists(machine.home() / "BRELO" / "Brelo4.Exe"));
+  }
+  const InstallReport again = Install("C:\\BRELO", machine.drives());
+  EXPECT_FALSE(again.programRunning);
+  EXPECT_EQ(again.end(), InstallEnd::Complete);
+  EXPECT_TRUE(
+      std::holds_alternative<platform::UniqueFd>(HoldProgramLock(machine.home() / "BRELO")));
+}
+
+TEST(InstallReport, TheEndSaysWhetherAnythingWasLeftOut) {
+  using enum FileOutcome;
+  struct Case {
+    std::vector<FileOutcome> files;
+    std::string directoryProblem;
+    bool programRunning;
+    InstallEnd end;
+  };
+  const Case cases[] = {
+      {{Copied, Kept, SameFile}, "", false, InstallEnd::Complete},
+      {{SameFile, SameFile}, "", false, InstallEnd::Complete},
+      {{Copied, SourceMissing}, "", false, InstallEnd::Incomplete},
+      {{Copied, DiskFull}, "", false, InstallEnd::Incomplete},
+      {{Kept, LinkInTheWay}, "", false, InstallEnd::NothingInstalled},
+      {{SourceMissing, SourceMissing}, "", false, InstallEnd::NothingInstalled},
+      {{CannotCreate, CannotCreate}, "no such drive", false, InstallEnd::NothingInstalled},
+      {{}, "", true, InstallEnd::NothingInstalled},
+  };
+  for (const Case& c : cases) {
+    InstallReport report;
+    report.directoryProblem = c.directoryProblem;
+    report.programRunning = c.programRunning;
+    for (FileOutcome outcome : c.files) report.files.push_back({"f", outcome});
+    SCOPED_TRACE(::testing::PrintToString(Outcomes(report)) + " " + c.directoryProblem);
+    EXPECT_EQ(report.end(), c.end);
+  }
+}
+
+TEST(Install, AFolderIsAMediumWhenItHoldsAnyFileOfTheCopyList) {
+  Machine machine;
+  EXPECT_FALSE(IsInstallationMedium(machine.drives()));
+  std::filesystem::create_directories(machine.medium() / "Brelo4.Exe");  // not a file
+  EXPECT_FALSE(IsInstallationMedium(machine.drives()));
+  Machine::Write(machine.medium() / "file_id.diz", "description");
+  EXPECT_TRUE(IsInstallationMedium(machine.drives()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 namespace installer {
 namespace {
 
+using installer_test::HeldLock;
 using installer_test::Machine;
 namespace key = kit::key;
 
@@ -19,11 +20,14 @@ class InstallerScreenTest : public ::testing::Test {
   kit::HeadlessBackend backend;
   kit::Ui ui{backend};
   Machine machine;
+  Drives drives = machine.drives();
+
+  InstallerScreenTest() { machine.LayOutMedium(); }
 
   // True when the run reached its end (the exit code 0).
   bool Run() {
     try {
-      return RunInstaller(ui, machine.drives()) == 0;
+      return RunInstaller(ui, drives, machine.medium()) == 0;
     } catch (const kit::ScriptEnded&) {
       return false;
     }
@@ -54,7 +58,6 @@ TEST_F(InstallerScreenTest, TheFieldTakesTwentyCapitalsAndNoMore) {
 }
 
 TEST_F(InstallerScreenTest, TabAndShiftTabMoveBetweenFieldAndButton) {
-  machine.LayOutMedium();
   backend.push(key::Tab);
   EXPECT_FALSE(Run());
   const std::uint8_t focused = ui.screen().at(70, 20).attr;
@@ -69,7 +72,6 @@ TEST_F(InstallerScreenTest, TabAndShiftTabMoveBetweenFieldAndButton) {
 }
 
 TEST_F(InstallerScreenTest, InstallTypedInLowerCaseMakesTheDirectoryInCapitals) {
-  machine.LayOutMedium();
   EraseField();
   backend.pushText("c:\\daycare");
   backend.push(key::Tab);
@@ -81,14 +83,12 @@ TEST_F(InstallerScreenTest, InstallTypedInLowerCaseMakesTheDirectoryInCapitals) 
 }
 
 TEST_F(InstallerScreenTest, AClickOnTheButtonInstalls) {
-  machine.LayOutMedium();
   backend.pushClick(key::LeftClick, 71, 20);
   EXPECT_FALSE(Run());
   EXPECT_TRUE(std::filesystem::exists(machine.home() / "BRELO" / "Brelo4.Exe"));
 }
 
 TEST_F(InstallerScreenTest, EscCopiesNothingAndRedrawsThePanel) {
-  machine.LayOutMedium();
   EraseField();
   backend.pushText("XYZ");
   backend.push(key::Esc);
@@ -100,7 +100,6 @@ TEST_F(InstallerScreenTest, EscCopiesNothingAndRedrawsThePanel) {
 }
 
 TEST_F(InstallerScreenTest, F10CopiesNothing) {
-  machine.LayOutMedium();
   backend.push(key::F10);
   backend.push(key::Enter);
   EXPECT_TRUE(Run());
@@ -108,11 +107,12 @@ TEST_F(InstallerScreenTest, F10CopiesNothing) {
 }
 
 TEST_F(InstallerScreenTest, TheClosingScreenListsWhatWasNotCopied) {
-  machine.LayOutMedium();
   std::filesystem::remove(machine.medium() / "Xfer4.Exe");
   std::filesystem::remove(machine.medium() / "PrintLst.400");
   std::filesystem::create_directories(machine.home() / "brelo");
   Machine::Write(machine.home() / "brelo" / "BRELOINF.400", "the children");
+  std::filesystem::create_symlink(machine.build() / "planted",
+                                  machine.home() / "brelo" / "brelo4.txt");
   backend.push(key::Tab);
   backend.push(key::Enter);
   backend.pushText("ok");
@@ -120,10 +120,10 @@ TEST_F(InstallerScreenTest, TheClosingScreenListsWhatWasNotCopied) {
   testing_support::ExpectGolden("installer/closing_with_failures.txt",
                                 testing_support::ScreenGoldenText(ui.screen()));
   EXPECT_EQ(Machine::Read(machine.home() / "brelo" / "BRELOINF.400"), "the children");
+  EXPECT_FALSE(std::filesystem::exists(machine.build() / "planted"));
 }
 
 TEST_F(InstallerScreenTest, ADriveThatNamesNothingIsReported) {
-  machine.LayOutMedium();
   EraseField();
   backend.pushText("D:\\DAYCARE");
   backend.push(key::Tab);
@@ -131,7 +131,36 @@ TEST_F(InstallerScreenTest, ADriveThatNamesNothingIsReported) {
   EXPECT_FALSE(Run());
   EXPECT_EQ(Row(4, 5, 54), "Cannot make D:\\DAYCARE: drive D: is not available.");
   EXPECT_NE(Row(5).find("Brelo4.Exe     not copied: cannot be created"), std::string::npos);
-  EXPECT_EQ(Row(19, 5, 46), "Installation Complete. Press Enter To Exit");
+  EXPECT_EQ(Row(19, 5, 46), "Nothing Was Installed. Press Enter To Exit");
+}
+
+TEST_F(InstallerScreenTest, AFolderThatIsNoMediumSaysWhereTheMediumIsAndInstallsNothing) {
+  drives.a = machine.build();
+  backend.push(key::Tab);
+  backend.push(key::Enter);
+  EXPECT_FALSE(Run());
+  const std::string notice = Row(12, 4, 77) + Row(13, 4, 77);
+  EXPECT_NE(notice.find("This folder is not an installation medium: run INSTALL from"),
+            std::string::npos)
+      << notice;
+  EXPECT_NE(notice.find(machine.medium().filename().string() + "."), std::string::npos) << notice;
+  EXPECT_EQ(ui.screen().at(4, 12).attr, 0x1E);
+  EXPECT_EQ(Row(19, 5, 46), "Nothing Was Installed. Press Enter To Exit");
+  EXPECT_TRUE(HomeIsEmpty());
+}
+
+TEST_F(InstallerScreenTest, AProgramRunningInTheDestinationIsNamedAndNothingIsReplaced) {
+  std::filesystem::create_directories(machine.home() / "BRELO");
+  Machine::Write(machine.home() / "BRELO" / "Brelo4.Exe", "running program", 0755);
+  const HeldLock running(machine.home() / "BRELO");
+  backend.push(key::Tab);
+  backend.push(key::Enter);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Row(4, 5, 58), "BRELO 4 is running in C:\\BRELO, so nothing was copied.");
+  EXPECT_EQ(Row(5, 5, 54), "Leave the program there first, then install again.");
+  EXPECT_EQ(Row(19, 5, 46), "Nothing Was Installed. Press Enter To Exit");
+  EXPECT_EQ(Machine::Read(machine.home() / "BRELO" / "Brelo4.Exe"), "running program");
+  EXPECT_FALSE(std::filesystem::exists(machine.home() / "BRELO" / "Brelo4.txt"));
 }
 
 }  // namespace

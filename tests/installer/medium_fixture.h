@@ -2,6 +2,8 @@
 // (drive C:), with helpers to lay out distribution files and read what was installed.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,6 +13,8 @@
 
 #include "installer/copy_list.h"
 #include "installer/dos_path.h"
+#include "platform/unique_fd.h"
+#include "shell/instance_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace installer_test {
@@ -20,9 +24,12 @@ class Machine {
   Machine() {
     std::filesystem::create_directories(medium());
     std::filesystem::create_directories(home());
+    std::filesystem::create_directories(build());
   }
   std::filesystem::path medium() const { return dir_.path() / "medium"; }
   std::filesystem::path home() const { return dir_.path() / "home"; }
+  // A folder that holds the installer but is no installation medium.
+  std::filesystem::path build() const { return dir_.path() / "build"; }
   installer::Drives drives() const { return {medium(), home()}; }
 
   static void Write(const std::filesystem::path& file, std::string_view bytes, mode_t mode = 0644) {
@@ -53,6 +60,18 @@ class Machine {
 
  private:
   testing_support::TempDir dir_;
+};
+
+// The lock a running copy of the program holds in its folder, taken as the program does.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::filesystem::path& dir)
+      : fd_(::open((dir / shell::kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    ::flock(fd_.get(), LOCK_EX | LOCK_NB);
+  }
+
+ private:
+  platform::UniqueFd fd_;
 };
 
 }  // namespace installer_test

@@ -21,6 +21,14 @@ kit::ItemSpec Integer(int width) {
   return item;
 }
 
+// An integer that a signed byte holds.
+kit::ItemSpec ByteInteger() {
+  kit::ItemSpec item = Integer(4);
+  item.minimum = -128;
+  item.maximum = 127;
+  return item;
+}
+
 // Typed characters as keys, then more keys.
 std::vector<int> Keys(std::string_view typed, std::vector<int> more = {}) {
   std::vector<int> keys(typed.begin(), typed.end());
@@ -116,7 +124,15 @@ const EditCase kEditCases[] = {
      false, Keys("", {key::Backspace}) + Keys("9"), "1234.5", 6, 1},
     {"amount insert in the middle", Amount("", 1, 1, 5, 2), "15.00", 1, true, Keys("2"), "125.00",
      2, 0},
-    {"integer takes digits and a sign", Integer(4), "", 0, false, Keys("-1a.2"), "-12", 3, 2},
+    {"integer takes digits only", Integer(4), "", 0, false, Keys("-1a.2"), "12", 2, 3},
+    {"integer within its range", ByteInteger(), "", 0, false, Keys("0127"), "0127", 4, 0},
+    {"integer refuses a digit that passes its maximum", ByteInteger(), "", 0, false, Keys("200"),
+     "20", 2, 1},
+    {"integer overwrite past its maximum", ByteInteger(), "127", 0, false, Keys("2"), "127", 0, 1},
+    {"integer refuses a digit that passes its minimum", ByteInteger(), "-12", 3, false, Keys("98"),
+     "-128", 4, 1},
+    {"negative integer from outside takes a digit", ByteInteger(), "-2", 2, false, Keys("5"), "-25",
+     3, 0},
 };
 
 TEST(FieldEditing, KeysChangeValueAndCursor) {

@@ -69,6 +69,50 @@ TEST(FormInput, ColourLookConvertsAndAdvancesMonochromeDoesNeither) {
   }
 }
 
+// A full field keeps the focus: Tab then moves exactly one field, and a character typed
+// into it goes on to the next field as if Tab had come first (the hook sees that Tab).
+TEST(FormInput, AFullFieldWaitsForTheNextCharacter) {
+  struct Case {
+    const char* name;
+    kit::FormLook look;
+    std::vector<int> keys;
+    std::string wantA, wantB, wantC;
+    int wantHookTabs;
+  };
+  const Case cases[] = {
+      {"Tab after a full field", ColourLook(), {'1', '2', key::Tab, '3'}, "12", "3", "", 1},
+      {"a character after a full field", ColourLook(), {'1', '2', '3', '4'}, "12", "34", "", 1},
+      {"full twice over", ColourLook(), {'1', '2', '3', '4', '5'}, "12", "34", "5", 2},
+      {"a refused character still moves on", ColourLook(), {'1', '2', 'x', '3'}, "12", "3", "", 1},
+      {"monochrome never moves", MonoLook(), {'1', '2', '3', key::Tab, '4'}, "12", "4", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.look);
+    kit::Form form(rig.ui, {Picture(" A : ", 10, 2, "##"), Picture(" B : ", 10, 3, "##"),
+                            Text(" C : ", 10, 4, 5)});
+    int hookTabs = 0;
+    kit::KeyHookGuard hook(rig.ui, [&](int& k) { hookTabs += k == key::Tab ? 1 : 0; });
+    for (int k : c.keys) rig.backend.push(k);
+    rig.backend.push(key::Esc);
+    form.run();
+    EXPECT_EQ(form.value(0), c.wantA);
+    EXPECT_EQ(form.value(1), c.wantB);
+    EXPECT_EQ(form.value(2), c.wantC);
+    EXPECT_EQ(hookTabs, c.wantHookTabs);
+  }
+}
+
+// The character after a full last field goes to the button after it, which takes none.
+TEST(FormInput, ACharacterPassedToAButtonIsDropped) {
+  Rig rig(ColourLook());
+  kit::Form form(rig.ui, {Picture(" A : ", 10, 2, "##"), Button(" OK ", 10, 4, 9)});
+  rig.backend.pushText("123");
+  rig.backend.push(key::Enter);
+  EXPECT_EQ(form.run(), 9);
+  EXPECT_EQ(form.value(0), "12");
+}
+
 TEST(FormInput, UpperCaseItemConvertsWhateverTheLook) {
   Rig rig(MonoLook());
   kit::ItemSpec item = Text(" Path : ", 45, 19, 20);

@@ -53,11 +53,19 @@ TEST(Justify, PadsOrCutsToExactlyTheWidth) {
   EXPECT_EQ(LeftJustify("abc", 3, ' '), "abc");
 }
 
-TEST(PrintedAmount, TwoDecimalsInSixCharactersCuttingLargeAmounts) {
-  EXPECT_EQ(PrintedAmount(0.0L), "  0.00");
-  EXPECT_EQ(PrintedAmount(12.5L), " 12.50");
-  EXPECT_EQ(PrintedAmount(records::RoundToReal48(1234.56L)), "1234.5");
-  EXPECT_EQ(PrintedAmount(2500.0L), "2500.0");
+TEST(PrintedAmount, SixCharactersOrTheWholeValue) {
+  const struct {
+    long double amount;
+    const char* text;
+  } cases[] = {
+      {0.0L, "  0.00"},      {12.5L, " 12.50"},    {-3.0L, " -3.00"},     {999.99L, "999.99"},
+      {-99.99L, "-99.99"},   {1000.0L, "1000.00"}, {1234.56L, "1234.56"}, {-1234.56L, "-1234.56"},
+      {-999.99L, "-999.99"}, {2500.0L, "2500.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PrintedAmount(records::RoundToReal48(c.amount)), c.text);
+  }
 }
 
 TEST(PictureMerge, FillsThePlaceholdersAndPadsWithSpaces) {

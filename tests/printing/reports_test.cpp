@@ -100,3 +100,25 @@ TEST(PaymentHistory, Layouts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The total paid this year counts the payments entered in the report's year only.
+TEST(PaymentHistory, YearToDateCountsTheReportsYear) {
+  records::ChildRecord child = ChildWithPayments({});
+  SetPayment(child, 1, "Dec 18, 1995", 85.0L);
+  SetPayment(child, 2, "Jan 8, 1996", 40.0L);
+  SetPayment(child, 3, "Feb 5, 1996", 1234.56L);
+  for (const auto& [year, total] : {std::pair{1995, "$ 85.00\r\n"}, std::pair{1996, "$1274.56\r\n"},
+                                    std::pair{1997, "$  0.00\r\n"}}) {
+    SCOPED_TRACE(year);
+    PrintingFixture f;
+    f.clock.set({year, 3, 4, 10, 30, 0});
+    f.state.currentChild = child;
+    printing::PrintPaymentHistory(f.state);
+    EXPECT_NE(f.job().find(" Total Amount Paid Year To Date : " + std::string(total)),
+              std::string::npos);
+  }
+}
+
+}  // namespace

@@ -124,7 +124,7 @@ TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
   current = Child("someone else");
   errors.fail(2, "opening CURRPRNT.400");
 
-  EXPECT_EQ(file.saveRoster(roster, current), std::nullopt);
+  EXPECT_EQ(file.saveRoster(roster, current).problem, "");
   EXPECT_EQ(dir.readFile("BRELOINF.400"),
             Image({Child("Amy"), Child("Bea"), Child("Cid"), Child("Dan"), Child("Eve")}));
   EXPECT_EQ(roster.currentIndex(), 3u);
@@ -135,7 +135,7 @@ TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
   EXPECT_EQ(errors.place(), "opening CURRPRNT.400");
 
   roster.replaceRecord(3, Child("Cyd"));
-  EXPECT_EQ(file.saveRoster(roster, current), std::nullopt);
+  EXPECT_EQ(file.saveRoster(roster, current).problem, "");
   EXPECT_EQ(dir.readFile("BRELOINF.400").substr(2 * kChildRecordSize, kChildRecordSize),
             Image({Child("Cyd")}));
   EXPECT_EQ(current, Child("Cyd"));
@@ -146,7 +146,7 @@ TEST_F(ChildFileTest, SaveReplacesTheExistingSpellingAndReopensOnTheNewFile) {
   file.openChecked();
   file.loadRoster(roster, current, lastStatus);
   roster.addRecord(Child("New"));
-  ASSERT_EQ(file.saveRoster(roster, current), std::nullopt);
+  ASSERT_EQ(file.saveRoster(roster, current).problem, "");
   EXPECT_EQ(dir.readFile("Breloinf.400"), Image({Child("Old"), Child("New")}));
   EXPECT_EQ(entries(), 1u);
 
@@ -162,7 +162,7 @@ TEST_F(ChildFileTest, SaveReplacesTheExistingSpellingAndReopensOnTheNewFile) {
 TEST_F(ChildFileTest, EmptyRosterGivesAnEmptyFile) {
   dir.writeFile("Breloinf.400", Image({Child("Old")}));
   file.openChecked();
-  EXPECT_EQ(file.saveRoster(roster, current), std::nullopt);
+  EXPECT_EQ(file.saveRoster(roster, current).problem, "");
   EXPECT_EQ(dir.readFile("Breloinf.400"), "");
   EXPECT_EQ(current, ChildRecord());
   file.closeChecked();
@@ -181,12 +181,13 @@ TEST_F(ChildFileTest, FailedSaveLeavesTheOldFileAndSaysWhy) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{3 * kChildRecordSize, 3 * kChildRecordSize};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const auto problem = file.saveRoster(roster, current);
+    const auto save = file.saveRoster(roster, current);
     std::vector<std::string> wrong;
-    if (problem !=
+    if (save.replaced) wrong.push_back("reported as replaced");
+    if (save.problem !=
         "The child file could not be saved: File too large. Your previous file is "
         "unchanged.")
-      wrong.push_back("reason: " + problem.value_or("none"));
+      wrong.push_back("reason: " + save.problem);
     if (dir.readFile("Breloinf.400") != old) wrong.push_back("old file changed");
     if (entries() != 1) wrong.push_back("temporary file left behind");
     if (errors.pending()) wrong.push_back("error left pending");

@@ -56,6 +56,14 @@ TEST(Real48, TooSmallIsZeroTooLargeThrows) {
   EXPECT_THROW(EncodeReal48(HUGE_VALL), Real48Overflow);
 }
 
+TEST(Real48, TryRoundGivesNothingForWhatNoRealHolds) {
+  EXPECT_EQ(TryRoundToReal48(12.5L), 12.5L);
+  EXPECT_EQ(TryRoundToReal48(-1e-300L), 0.0L);
+  for (long double x : {std::ldexp(1.0L, 127), -std::ldexp(1.0L, 127), HUGE_VALL, -HUGE_VALL,
+                        static_cast<long double>(NAN)})
+    EXPECT_EQ(TryRoundToReal48(x), std::nullopt) << static_cast<double>(x);
+}
+
 TEST(Real48, ExponentZeroReadsAsZeroAndBlankIsTiny) {
   EXPECT_EQ(DecodeReal48(R(0, 0xFF, 0x12, 0x34, 0x56, 0xFF)), 0.0L);
   const long double blank = DecodeReal48(R(32, 32, 32, 32, 32, 32));

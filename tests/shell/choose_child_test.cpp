@@ -52,18 +52,25 @@ TEST(ChooseChild, ListShowsNamesInRosterOrderUnderTheDayCareName) {
   EXPECT_EQ(f.ui.screen().at(47, 3).ch, 219) << "the list window is gone";
 }
 
-TEST(ChooseChild, IdenticalNamesAlwaysGiveTheFirst) {
-  ShellFixture f;
-  records::ChildRecord first = Child("Ann");
-  first.setCut(records::child::room, "Blue");
-  records::ChildRecord second = Child("Ann");
-  second.setCut(records::child::room, "Red");
-  AddChildren(f.state, {first, second});
-  f.backend.push(kit::key::Down);
-  f.backend.push(kit::key::Enter);
-  shell::ChooseChild(f.state);
-  EXPECT_EQ(f.state.currentChild, first);
-  EXPECT_EQ(f.state.roster.currentIndex(), 1u);
+// Names can repeat, also up to case: the child at the chosen line is the one taken.
+TEST(ChooseChild, EqualNamesGiveTheChildAtTheChosenLine) {
+  const std::pair<const char*, const char*> names[] = {{"Ann", "Ann"}, {"AMY", "Amy"}};
+  for (const auto& [firstName, secondName] : names) {
+    SCOPED_TRACE(secondName);
+    records::ChildRecord first = Child(firstName);
+    first.setCut(records::child::room, "Blue");
+    records::ChildRecord second = Child(secondName);
+    second.setCut(records::child::room, "Red");
+    for (std::uint32_t line : {1u, 2u}) {
+      ShellFixture f;
+      AddChildren(f.state, {first, second});
+      if (line == 2) f.backend.push(kit::key::Down);
+      f.backend.push(kit::key::Enter);
+      shell::ChooseChild(f.state);
+      EXPECT_EQ(f.state.currentChild, line == 1 ? first : second) << line;
+      EXPECT_EQ(f.state.roster.currentIndex(), line) << line;
+    }
+  }
 }
 
 TEST(ChooseChild, EscAndTheCloseMarkCancelWithTheHighlightedChildCurrent) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/shell.h"
+
 namespace {
 
 using platform::DateTime;
@@ -34,8 +36,8 @@ struct PlacedText {
   int dateFirst, dateLast, timeFirst;
 };
 
-// The date starts at column 50, the time ends at column 79, both white on blue; no other
-// cell changes, so longer texts from before stay where the new ones are shorter.
+// The date starts at column 50, the time ends at column 79, both white on blue; on a first
+// showing no other cell changes.
 TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
   const PlacedText cases[] = {
       {{1980, 1, 1, 9, 5, 7}, 50, 60, 68},
@@ -47,7 +49,7 @@ TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
     screen.fill({1, 1, 80, 25}, 'x', 0x42);
     const kit::Screen before = screen;
     platform::FixedClock clock(c.when);
-    shell::ShowClock(screen, clock);
+    shell::ClockFace().show(screen, clock);
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
         const bool date = row == 1 && col >= c.dateFirst && col <= c.dateLast;
@@ -61,6 +63,46 @@ TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
     }
     EXPECT_EQ(screen.at(79, 1).ch, '.');
     EXPECT_EQ(screen.at(c.dateFirst, 1).ch, shell::DateText(c.when)[0]);
+  }
+}
+
+struct Transition {
+  const char* name;
+  DateTime before, after;
+  const char* row;  // columns 48 to 80 of row 1 afterwards; '#' stands for the bar
+};
+
+// A shorter text gives the cells the longer one used back to the top bar.
+TEST(ClockText, AShorterTextLeavesNoOldCharacters) {
+  const Transition cases[] = {
+      {"a.m. hour goes from 12 to 1",
+       {1996, 3, 15, 0, 59, 58},
+       {1996, 3, 15, 1, 0, 1},
+       "##Mar 15, 1996######1:00:01 a.m.#"},
+      {"midnight on Mar 31",
+       {1996, 3, 31, 23, 59, 59},
+       {1996, 4, 1, 0, 0, 0},
+       "##Apr 1, 1996######12:00:00 a.m.#"},
+      {"the date grows back",
+       {1996, 4, 9, 9, 0, 0},
+       {1996, 4, 10, 9, 0, 0},
+       "##Apr 10, 1996######9:00:00 a.m.#"},
+  };
+  for (const Transition& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::Screen screen;
+    shell::DrawFrame(screen);
+    platform::FixedClock clock(c.before);
+    shell::ClockFace face;
+    face.show(screen, clock);
+    clock.set(c.after);
+    face.show(screen, clock);
+    std::string row;
+    for (int col = 48; col <= 80; ++col) {
+      const kit::Cell cell = screen.at(col, 1);
+      row += cell == kit::Cell{177, 0x30} ? '#' : static_cast<char>(cell.ch);
+    }
+    EXPECT_EQ(row, c.row);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "records/child_record.h"
 #include "tests/support/app_rig.h"
+#include "tests/support/file_size_limit.h"
 
 namespace shell_testing {
 
@@ -16,6 +17,8 @@ inline records::ChildRecord Child(const std::string& name) {
 }
 
 using testing_support::Bytes;
+
+using testing_support::FileSizeLimit;
 
 struct ShellFixture : testing_support::AppRig {
   explicit ShellFixture(bool colours = true) : AppRig(colours, {1980, 1, 1, 9, 5, 7}) {}
