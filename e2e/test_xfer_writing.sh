@@ -88,11 +88,10 @@ e2e_start "$dir" xterm-256color "@1997-01-10 10:00:00" "$BRELO4"
 e2e_wait_for "File  Edit  Billing  Reports"
 e2e_keys b i
 e2e_wait_for "Press ESC to Cancel - F10 To Save And Print"
-e2e_keys Tab
-e2e_type 01061997
-e2e_type 01101997
-e2e_keys Tab Tab Tab  # Amount Due, Past Due, Total: to Amount Paid
+e2e_keys Tab Tab Tab Tab Tab Tab  # Period, Through, Amount Due, Past Due, Total: Amount Paid
 e2e_type 100
+e2e_keys BTab BTab BTab BTab BTab  # back to Period Covered
+e2e_type 0106199701101997
 e2e_keys F10
 e2e_wait_for "File  Edit  Billing  Reports"
 e2e_keys M-x
