@@ -37,7 +37,8 @@ void RefuseFullRecord(services::AppState& state) {
   services::ShowProblem(
       state.ui,
       {" ", " All 53 payment entries of this child's record are in use.",
-       " No more invoices can be saved for this child.", " Nothing was changed or printed.", " "});
+       " No more invoices can be saved for this child.", " Nothing was changed or printed.",
+       " To make room, leave BRELO and close the past year", " with: xfer4 close-year YEAR", " "});
 }
 
 }  // namespace

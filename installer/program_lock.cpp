@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/program_lock.h"
+#include "platform/instance_lock.h"
 
 namespace installer {
 

@@ -9,10 +9,11 @@
 #include "kit/terminal.h"
 #include "kit/ui.h"
 #include "platform/clock.h"
+#include "platform/instance_lock.h"
 #include "platform/printer_ports.h"
+#include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "services/app_state.h"
-#include "shell/instance_lock.h"
 #include "shell/program.h"
 
 namespace {
@@ -37,9 +38,14 @@ int main() {
   std::signal(SIGXFSZ, SIG_IGN);
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
-    auto lock = shell::InstanceLock::Acquire(dir);
+    auto lock = platform::InstanceLock::Acquire(dir);
     if (const std::string* refusal = std::get_if<std::string>(&lock)) {
       std::cerr << *refusal << '\n';
+      return kCannotStart;
+    }
+    // A change of xfer4's that a crash interrupted is finished before any file is read.
+    if (const auto problem = platform::FinishInterruptedChange(dir).problem) {
+      std::cerr << "BRELO 4 cannot start: " << *problem << '\n';
       return kCannotStart;
     }
     const shell::ProgramEnd end = RunOnTerminal(dir);

@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "platform/dos_name.h"
+#include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "printing/driver_files.h"
 #include "records/child_file.h"
 #include "records/child_record.h"
+#include "records/payment_history.h"
 #include "records/real48.h"
 #include "services/app_state.h"
 #include "xfer/child_columns.h"
@@ -30,6 +32,8 @@ struct FileRule {
 
 constexpr std::array kFileRules{
     FileRule{records::kChildFileProbe, records::kChildRecordSize, false, false},
+    FileRule{records::kArchiveFileName, records::kChildRecordSize, false, false},
+    FileRule{records::kHistoryFileName, records::kHistoryRecordSize, false, false},
     FileRule{services::kProviderFileName, records::ProviderRecord::kSize, false, false},
     FileRule{services::kNotesFileName, records::NotesRecord::kSize, false, false},
     FileRule{printing::kCurrentDriverName, records::kPrinterDriverSize, true, true},
@@ -66,6 +70,11 @@ class Checker {
                           "no such folder; name the BRELO data folder with -C DIR");
     }
     for (const FileRule& rule : kFileRules) checkFile(rule);
+    if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
+      problem(platform::kJournalFileName,
+              "a change was interrupted; start brelo4 or any writing command of xfer4 here to "
+              "finish it");
+    }
     return std::move(report_);
   }
 
@@ -99,6 +108,7 @@ class Checker {
       const std::span<const std::uint8_t> record(bytes->data() + n * rule.recordSize,
                                                  rule.recordSize);
       if (rule.recordSize == records::kChildRecordSize) checkChild(shown, n + 1, record);
+      if (rule.recordSize == records::kHistoryRecordSize) checkHistory(shown, n + 1, record);
       if (rule.recordSize == records::ProviderRecord::kSize &&
           std::string_view(rule.name) == services::kProviderFileName) {
         checkProvider(shown, n + 1, record);
@@ -124,6 +134,21 @@ class Checker {
         problem(file, "record " + std::to_string(n) + ": " + std::string(f.name) + ": " + *text);
       }
     }
+  }
+
+  void checkHistory(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
+    namespace p = records::payment;
+    const auto entry = r.subspan(records::history::entry, records::kPaymentEntrySize);
+    const std::string where = "record " + std::to_string(n) + ": ";
+    if (auto text = LengthProblem(r, records::history::childName))
+      problem(file, where + "childName: " + *text);
+    for (const NamedField& f :
+         {NamedField{"entryDate", p::entryDate}, NamedField{"periodFrom", p::periodFrom},
+          NamedField{"periodThrough", p::periodThrough}}) {
+      if (auto text = LengthProblem(entry, f.field))
+        problem(file, where + std::string(f.name) + ": " + *text);
+    }
+    ++report_.payments;
   }
 
   void checkChild(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {

@@ -6,9 +6,22 @@ namespace xfer {
 
 namespace {
 
-constexpr std::string_view kExportOptions[] = {"--output", "--json"};
+constexpr std::string_view kExportOptions[] = {"--output", "--json", "--archive"};
 constexpr std::string_view kSheetOptions[] = {"--output", "--print", "--pdf", "--child"};
+constexpr std::string_view kStatementOptions[] = {"--output", "--print", "--pdf", "--child",
+                                                  "--archive"};
 constexpr std::string_view kCheckOptions[] = {"--output"};
+constexpr std::string_view kCloseYearOptions[] = {"--dry-run", "--no-backup", "--backup-dir"};
+constexpr std::string_view kImportOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
+                                               "--allow-same-name", "--as-typed"};
+constexpr std::string_view kArchiveOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
+                                                "--ended-before", "--child"};
+constexpr std::string_view kUnarchiveOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
+                                                  "--child", "--allow-same-name"};
+constexpr std::string_view kDeleteOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
+                                               "--child", "--yes"};
+constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
+                                                "--force"};
 
 constexpr std::array kCommands{
     Command{"export", "children|payments",
@@ -17,7 +30,7 @@ constexpr std::array kCommands{
     Command{"statement", "YEAR",
             "The year-end statement of child-care payments of YEAR, for each child with a "
             "payment entered that year.",
-            kSheetOptions, "xfer4 statement 1996 --child \"Amy Smith\" --pdf amy-1996.pdf",
+            kStatementOptions, "xfer4 statement 1996 --child \"Amy Smith\" --pdf amy-1996.pdf",
             RunStatement},
     Command{"emergency", "",
             "The emergency and allergy sheet of every current child, for field trips.",
@@ -32,6 +45,27 @@ constexpr std::array kCommands{
             {},
             "xfer4 backup ~/brelo-backups",
             RunBackup},
+    Command{"close-year", "YEAR",
+            "Moves every payment entry of YEAR and before out of the children's records into "
+            "the payment history BRELOPAY.400, so that new invoices have room.",
+            kCloseYearOptions, "xfer4 close-year 1996 --dry-run", RunCloseYear},
+    Command{"import", "children FILE.csv",
+            "Adds the children of a CSV table in the layout of \"export children\"; nothing is "
+            "added when any row is bad.",
+            kImportOptions, "xfer4 import children roster.csv", RunImport},
+    Command{"archive", "",
+            "Moves children who left, payments included, from the child file to the archive "
+            "BRELOARC.400.",
+            kArchiveOptions, "xfer4 archive --ended-before 07/01/1996", RunArchive},
+    Command{"unarchive", "", "Moves one archived child back to the child file.", kUnarchiveOptions,
+            "xfer4 unarchive --child \"Amy Smith\"", RunUnarchive},
+    Command{"delete", "",
+            "Removes a child's record and payment history for good, after asking (the backups "
+            "still hold them).",
+            kDeleteOptions, "xfer4 delete --child \"Amy Smith\"", RunDelete},
+    Command{"restore", "BACKUP_DIR",
+            "Puts the data files of a backup folder back, after a backup of the current ones.",
+            kRestoreOptions, "xfer4 restore BACKUPS/BRELO-19970301-093000", RunRestore},
 };
 
 }  // namespace

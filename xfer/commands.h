@@ -39,5 +39,11 @@ int RunStatement(const Invocation& run);
 int RunEmergency(const Invocation& run);
 int RunCheck(const Invocation& run);
 int RunBackup(const Invocation& run);
+int RunCloseYear(const Invocation& run);
+int RunImport(const Invocation& run);
+int RunArchive(const Invocation& run);
+int RunUnarchive(const Invocation& run);
+int RunDelete(const Invocation& run);
+int RunRestore(const Invocation& run);
 
 }  // namespace xfer

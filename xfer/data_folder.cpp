@@ -13,6 +13,7 @@
 #include "records/roster.h"
 #include "services/app_state.h"
 #include "xfer/field_text.h"
+#include "xfer/record_files.h"
 
 namespace xfer {
 
@@ -77,7 +78,7 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
   return bytes;
 }
 
-DataSet ReadDataSet(const std::filesystem::path& dir) {
+DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error)) {
     throw DataFileError(dir.string(), platform::err::PathNotFound,
@@ -106,12 +107,16 @@ DataSet ReadDataSet(const std::filesystem::path& dir) {
                 records::kChildRecordSize);
     roster.addLoaded(block[i]);
   }
+  std::vector<records::ChildRecord> archived;
+  if (withArchive) archived = ReadChildRecords(dir, records::kArchiveFileName).value_or(archived);
+  for (const records::ChildRecord& child : archived) roster.addRecord(child);
   roster.sort(records::Roster::kNameKey, true);
 
   DataSet data;
   data.children.reserve(roster.count());
   for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
 
+  data.history = ReadHistory(dir);
   if (const auto provider = ReadDataFile(dir, services::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
@@ -127,11 +132,15 @@ DataSet ReadDataSet(const std::filesystem::path& dir) {
   return data;
 }
 
+bool NamedAs(const records::ChildRecord& child, std::string_view name) {
+  // Compared in UTF-8: the name typed on the command line is UTF-8, the record's CP437.
+  return Upper(Utf8(StoredText(child.bytes(), records::child::childName))) == Upper(name);
+}
+
 std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name) {
-  const std::string wanted = Upper(name);
   std::vector<const records::ChildRecord*> found;
   for (const records::ChildRecord& child : data.children) {
-    if (Upper(StoredText(child.bytes(), records::child::childName)) == wanted) {
+    if (NamedAs(child, name)) {
       found.push_back(&child);
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/child_record.h"
+#include "records/payment_history.h"
 #include "records/small_records.h"
 
 namespace xfer {
@@ -35,14 +36,20 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
 
 // What the commands that read children work on.
 struct DataSet {
-  std::vector<records::ChildRecord> children;  // in name order, as brelo4 sorts them
-  records::ProviderRecord provider;            // the provider file's last record, or blank
+  std::vector<records::ChildRecord> children;   // in name order, as brelo4 sorts them
+  records::ProviderRecord provider;             // the provider file's last record, or blank
+  std::vector<records::HistoryRecord> history;  // payment entries closed by close-year
 };
 
 // Reads the child file (required: a folder without one is not a BRELO folder) and the
 // provider file. A child file that is not a whole number of records is refused with
 // error 100, as brelo4 refuses it.
-DataSet ReadDataSet(const std::filesystem::path& dir);
+// With `withArchive`, the archived children are among the children too.
+DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive = false);
+
+// Whether the child's name is `name` (UTF-8) as the picker shows it: without regard to
+// case and trailing spaces.
+bool NamedAs(const records::ChildRecord& child, std::string_view name);
 
 // The children of `data` whose name matches `name` as the picker shows it: without
 // regard to case and trailing spaces.

@@ -109,7 +109,7 @@ int RunExport(const Invocation& run) {
   }
   const bool children = operands[0] == "children";
   try {
-    const DataSet data = ReadDataSet(run.dataDir);
+    const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
     std::string text;
     if (run.options.json) {
       text = ExportJson(data, children);

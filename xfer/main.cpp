@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
     return xfer::kExitFailure;
   }
   platform::SystemClock clock;
-  return xfer::RunXfer(args, xfer::Console{std::cout, std::cerr, clock, working});
+  return xfer::RunXfer(args, xfer::Console{std::cout, std::cerr, clock, working, &std::cin});
 }

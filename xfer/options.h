@@ -17,7 +17,16 @@ struct Options {
   std::optional<std::filesystem::path> outputFile;  // -o FILE
   std::optional<std::filesystem::path> pdfFile;     // --pdf FILE
   std::optional<std::string> childName;             // --child NAME
+  std::optional<std::filesystem::path> backupDir;   // --backup-dir DIR
+  std::optional<std::string> endedBefore;           // --ended-before MM/DD/YYYY
   bool json = false;
+  bool archive = false;  // archived children too
+  bool dryRun = false;
+  bool noBackup = false;
+  bool yes = false;
+  bool force = false;
+  bool allowSameName = false;
+  bool asTyped = false;
   bool print = false;
   bool help = false;
   bool version = false;

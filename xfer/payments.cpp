@@ -6,9 +6,8 @@ namespace xfer {
 
 namespace {
 
-Payment SlotPayment(const records::ChildRecord& child, int k) {
+Payment EntryPayment(std::span<const std::uint8_t, records::kPaymentEntrySize> slot, int k) {
   namespace p = records::payment;
-  const auto slot = child.slot(k);
   Payment payment;
   payment.slot = k;
   payment.entryDate = StoredText(slot, p::entryDate);
@@ -23,10 +22,15 @@ Payment SlotPayment(const records::ChildRecord& child, int k) {
 
 }  // namespace
 
-std::vector<Payment> PaymentsOf(const DataSet&, const records::ChildRecord& child) {
+std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child) {
   std::vector<Payment> payments;
+  const std::string name = StoredText(child.bytes(), records::child::childName);
+  for (const records::HistoryRecord& closed : data.history) {
+    if (StoredText(closed.bytes(), records::history::childName) == name)
+      payments.push_back(EntryPayment(closed.entry(), 0));
+  }
   for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
-    payments.push_back(SlotPayment(child, k));
+    payments.push_back(EntryPayment(child.slot(k), k));
   }
   return payments;
 }

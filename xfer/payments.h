@@ -12,10 +12,10 @@
 namespace xfer {
 
 struct Payment {
-  int slot = 0;                                   // its slot in the child's record, 1 .. 53
-  std::string entryDate;                          // CP437 as stored, e.g. "Mar 15, 1996"
-  std::string periodFrom;                         // picture digits of a date, as stored
-  std::string periodThrough;                      // likewise
+  int slot = 0;               // its slot in the child's record, 1 .. 53; 0 in the payment history
+  std::string entryDate;      // CP437 as stored, e.g. "Mar 15, 1996"
+  std::string periodFrom;     // picture digits of a date, as stored
+  std::string periodThrough;  // likewise
   std::array<float, records::kWeekdays> hours{};  // Monday first
   long double amountPaid = 0;
 };
@@ -23,8 +23,8 @@ struct Payment {
 inline constexpr std::array<std::string_view, records::kWeekdays> kWeekdayNames{
     "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
 
-// Every payment of the child in the order entered: the used slots of its record, from
-// slot 1 up to the first free one.
+// Every payment of the child in the order entered: those of the payment history under the
+// child's name, then the used slots of its record, from slot 1 up to the first free one.
 std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child);
 
 }  // namespace xfer

@@ -103,7 +103,7 @@ int RunStatement(const Invocation& run) {
     return kExitUsage;
   }
   try {
-    const DataSet data = ReadDataSet(run.dataDir);
+    const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
     const auto children = ChosenChildren(run, data);
     if (!children) return kExitFailure;
     std::vector<Page> pages;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -22,6 +23,7 @@ struct Console {
   std::ostream& err;
   const platform::Clock& clock;
   std::filesystem::path workingDir;  // the data folder unless -C names another
+  std::istream* in = nullptr;        // answers to questions; none: every question is "no"
 };
 
 // Runs one command line (the words after the program name); returns the exit code.

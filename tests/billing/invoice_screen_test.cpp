@@ -272,6 +272,7 @@ TEST_F(InvoiceScreenTest, AFullRecordIsRefusedBeforeThePrinterCheck) {
   haveChildren({child});
   EXPECT_TRUE(runOut([&] { invoice(); }));
   EXPECT_NE(backend.shown().textDump().find("All 53 payment entries"), std::string::npos);
+  EXPECT_NE(backend.shown().textDump().find("with: xfer4 close-year YEAR"), std::string::npos);
 
   press(key::Enter);
   invoice();

@@ -13,7 +13,7 @@
 
 #include "installer/copy_list.h"
 #include "installer/dos_path.h"
-#include "platform/program_lock.h"
+#include "platform/instance_lock.h"
 #include "platform/unique_fd.h"
 #include "tests/support/temp_dir.h"
 

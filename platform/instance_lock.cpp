@@ -1,0 +1,64 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// The name the holder wrote into the lock file; a generic one when it is not there yet.
+std::string HolderOf(int fd) {
+  char text[80];
+  const ssize_t n = ::pread(fd, text, sizeof text, 0);
+  std::string holder(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+  holder = holder.substr(0, holder.find('\n'));
+  return holder.empty() ? "another copy of BRELO 4 or xfer4" : holder;
+}
+
+void WriteHolder(int fd, std::string_view holder) {
+  const std::string line = std::string(holder) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    // Only a courtesy for the message of the one refused: the lock holds without it.
+    [[maybe_unused]] const ssize_t n = ::pwrite(fd, line.data(), line.size(), 0);
+  }
+}
+
+}  // namespace
+
+int LockExclusiveNow(const UniqueFd& file) {
+  int result;
+  do {
+    result = ::flock(file.get(), LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+std::variant<InstanceLock, std::string> InstanceLock::Acquire(const std::filesystem::path& dir,
+                                                              std::string_view holder) {
+  const std::string who(holder);
+  const std::filesystem::path path = dir / kProgramLockName;
+  UniqueFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!file.ok()) {
+    return who + " cannot start: it cannot create its lock file " + path.string() + " (" +
+           std::strerror(errno) + ").";
+  }
+  if (const int error = LockExclusiveNow(file); error != 0) {
+    if (error == EWOULDBLOCK) {
+      const std::string other = HolderOf(file.get());
+      return other + " is already running in " + dir.string() +
+             ". Only one program at a time may work with these files: finish " + other +
+             ", then start again.";
+    }
+    return who + " cannot start: it cannot lock " + path.string() + " (" + std::strerror(error) +
+           ").";
+  }
+  WriteHolder(file.get(), holder);
+  return InstanceLock(std::move(file));
+}
+
+}  // namespace platform

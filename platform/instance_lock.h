@@ -1,0 +1,37 @@
+// One program per working directory: an exclusive lock on "BRELO4.LCK", taken before any
+// data file is touched and held until the program ends. brelo4 and the writing commands of
+// xfer4 take the same lock, and the installer holds it while it copies; the holder writes
+// its name into the file, so that the one refused can say who has the folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+inline constexpr const char* kProgramLockName = "BRELO4.LCK";
+inline constexpr std::string_view kBreloHolder = "BRELO 4";
+
+// An exclusive lock on the open file, without waiting: 0, or the errno (EWOULDBLOCK when
+// another process holds it).
+int LockExclusiveNow(const UniqueFd& file);
+
+class InstanceLock {
+ public:
+  // The lock, or the message that tells the user why `holder` cannot work here.
+  static std::variant<InstanceLock, std::string> Acquire(const std::filesystem::path& dir,
+                                                         std::string_view holder = kBreloHolder);
+
+  InstanceLock(InstanceLock&& other) noexcept = default;
+  InstanceLock& operator=(InstanceLock&&) = delete;
+
+ private:
+  explicit InstanceLock(UniqueFd file) : file_(std::move(file)) {}
+  UniqueFd file_;
+};
+
+}  // namespace platform

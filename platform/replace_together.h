@@ -1,0 +1,54 @@
+// Changing several files of one folder as one step. Each new file is written beside its
+// target, flushed and made the owner's only; a journal naming every rename is then put in
+// place (the point of no return) and the renames follow. A crash before the journal leaves
+// every old file; a crash after it is finished by FinishInterruptedChange at the next start
+// of either program, so the files are never seen half old and half new.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr const char* kJournalFileName = "BRELO4.JNL";
+
+struct FileChange {
+  std::filesystem::path target;                       // a file directly in the folder
+  std::optional<std::vector<std::uint8_t>> contents;  // none: the file is removed
+};
+
+// The file system steps a change takes after its point of no return; a test replaces the
+// rename to make one fail. Each returns 0 or an errno.
+struct ChangeSteps {
+  std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
+};
+ChangeSteps SystemSteps();
+
+struct ChangeOutcome {
+  enum State {
+    Unchanged,  // every old file is exactly as it was
+    Done,       // every file holds its new contents
+    Pending,    // decided but not finished: the next start of either program finishes it
+  };
+  State state = Unchanged;
+  std::string problem;  // what went wrong, in words; empty when all went well
+};
+
+ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
+                              const ChangeSteps& steps = SystemSteps());
+
+// Run at start-up under the folder's lock: finishes a change whose journal is in place, or
+// removes the staged files of one that never reached it. Returns what went wrong, in words;
+// the folder must then not be used until it is mended.
+struct Recovery {
+  bool finished = false;  // an interrupted change was finished
+  std::optional<std::string> problem;
+};
+Recovery FinishInterruptedChange(const std::filesystem::path& dir);
+
+}  // namespace platform

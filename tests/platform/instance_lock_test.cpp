@@ -1,0 +1,50 @@
+#include "platform/instance_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(InstanceLock, SecondCopyInTheSameDirectoryIsRefusedUntilTheFirstEnds) {
+  testing_support::TempDir dir;
+  {
+    auto first = platform::InstanceLock::Acquire(dir.path());
+    ASSERT_TRUE(std::holds_alternative<platform::InstanceLock>(first));
+    auto second = platform::InstanceLock::Acquire(dir.path());
+    ASSERT_TRUE(std::holds_alternative<std::string>(second));
+    EXPECT_NE(std::get<std::string>(second).find("already running"), std::string::npos);
+
+    testing_support::TempDir other;
+    EXPECT_TRUE(std::holds_alternative<platform::InstanceLock>(
+        platform::InstanceLock::Acquire(other.path())));
+  }
+  EXPECT_TRUE(
+      std::holds_alternative<platform::InstanceLock>(platform::InstanceLock::Acquire(dir.path())));
+}
+
+TEST(InstanceLock, TheOneRefusedIsToldWhoHoldsTheFolder) {
+  testing_support::TempDir dir;
+  auto xfer = platform::InstanceLock::Acquire(dir.path(), "xfer4 close-year");
+  ASSERT_TRUE(std::holds_alternative<platform::InstanceLock>(xfer));
+  auto brelo = platform::InstanceLock::Acquire(dir.path());
+  ASSERT_TRUE(std::holds_alternative<std::string>(brelo));
+  EXPECT_EQ(std::get<std::string>(brelo).rfind("xfer4 close-year is already running in ", 0), 0u);
+}
+
+TEST(InstanceLock, LockFileIsTheOwnersOnly) {
+  testing_support::TempDir dir;
+  auto lock = platform::InstanceLock::Acquire(dir.path());
+  struct stat info {};
+  ASSERT_EQ(::stat((dir.path() / platform::kProgramLockName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(InstanceLock, UnwritableDirectoryIsReportedNotCrashedOn) {
+  const auto refusal = platform::InstanceLock::Acquire("/nonexistent-brelo-dir");
+  ASSERT_TRUE(std::holds_alternative<std::string>(refusal));
+  EXPECT_NE(std::get<std::string>(refusal).find("cannot"), std::string::npos);
+}
+
+}  // namespace

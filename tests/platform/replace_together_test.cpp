@@ -1,0 +1,147 @@
+#include "platform/replace_together.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
+
+// Names in the folder, sorted, so that leftovers show up in a comparison.
+std::vector<std::string> Listing(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Renames like the system until the n-th (1-based), which fails as a crash would stop it.
+ChangeSteps FailingRename(int n) {
+  auto calls = std::make_shared<int>(0);
+  ChangeSteps steps = SystemSteps();
+  return {[calls, n, real = steps.rename](const std::filesystem::path& from,
+                                          const std::filesystem::path& to) {
+    return ++*calls == n ? EIO : real(from, to);
+  }};
+}
+
+class ReplaceTogetherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.writeFile("CHILD.400", "old child");
+    dir.writeFile("ARCHIVE.400", "old archive");
+  }
+  std::vector<FileChange> both() const {
+    return {{dir.path() / "CHILD.400", Bytes("new child")},
+            {dir.path() / "ARCHIVE.400", Bytes("new archive")}};
+  }
+  void expectOld() const {
+    EXPECT_EQ(dir.readFile("CHILD.400"), "old child");
+    EXPECT_EQ(dir.readFile("ARCHIVE.400"), "old archive");
+  }
+  void expectNew() const {
+    EXPECT_EQ(dir.readFile("CHILD.400"), "new child");
+    EXPECT_EQ(dir.readFile("ARCHIVE.400"), "new archive");
+  }
+  testing_support::TempDir dir;
+};
+
+TEST_F(ReplaceTogetherTest, ReplacesEveryFileOwnerOnlyAndLeavesNothingBehind) {
+  ::chmod((dir.path() / "CHILD.400").c_str(), 0644);
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  EXPECT_EQ(outcome.state, ChangeOutcome::Done) << outcome.problem;
+  expectNew();
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
+  struct stat info {};
+  ASSERT_EQ(::stat((dir.path() / "CHILD.400").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ReplaceTogetherTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
+  for (int failing : {1, 2}) {
+    SetUp();
+    const ChangeOutcome outcome = ReplaceTogether(dir.path(), both(), FailingRename(failing));
+    EXPECT_EQ(outcome.state, ChangeOutcome::Pending) << failing;
+    EXPECT_NE(outcome.problem.find("next start"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / kJournalFileName));
+    // Between the renames each file is either old or new, and the journal knows which.
+    EXPECT_EQ(dir.readFile("CHILD.400"), failing == 1 ? "old child" : "new child");
+    EXPECT_EQ(dir.readFile("ARCHIVE.400"), "old archive");
+
+    const Recovery recovery = FinishInterruptedChange(dir.path());
+    EXPECT_TRUE(recovery.finished);
+    EXPECT_FALSE(recovery.problem) << *recovery.problem;
+    expectNew();
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
+    // A second start finds nothing left to do.
+    EXPECT_FALSE(FinishInterruptedChange(dir.path()).finished);
+    expectNew();
+  }
+}
+
+TEST_F(ReplaceTogetherTest, ACrashBeforeTheJournalLeavesTheOldFilesAndItsLeftoversGo) {
+  // What a crash while the new files were written leaves: staged files, no journal.
+  dir.writeFile(".CHILD.400.xfer", "new child");
+  dir.writeFile(".BRELO4.JNL.xfer", "BRELO4 change\n");
+  dir.writeFile(".BRELOINF.400.new", "a save of brelo4's own");
+  const Recovery recovery = FinishInterruptedChange(dir.path());
+  EXPECT_FALSE(recovery.finished);
+  EXPECT_FALSE(recovery.problem);
+  expectOld();
+  EXPECT_EQ(Listing(dir.path()),
+            (std::vector<std::string>{".BRELOINF.400.new", "ARCHIVE.400", "CHILD.400"}));
+}
+
+TEST_F(ReplaceTogetherTest, AFileThatCannotBeWrittenChangesNothing) {
+  std::filesystem::create_directory(dir.path() / ".ARCHIVE.400.xfer");
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged);
+  EXPECT_NE(outcome.problem.find("ARCHIVE.400 could not be written"), std::string::npos);
+  expectOld();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / ".CHILD.400.xfer"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / kJournalFileName));
+}
+
+TEST_F(ReplaceTogetherTest, OneFileWhoseRenameFailsStaysAsItWas) {
+  const std::vector<FileChange> one = {{dir.path() / "CHILD.400", Bytes("new child")}};
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), one, FailingRename(1));
+  EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged);
+  expectOld();
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
+}
+
+TEST_F(ReplaceTogetherTest, CreatesMissingFilesAndRemovesOnesWithoutContents) {
+  const std::vector<FileChange> changes = {{dir.path() / "HISTORY.400", Bytes("history")},
+                                           {dir.path() / "ARCHIVE.400", std::nullopt}};
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), changes, FailingRename(1));
+  ASSERT_EQ(outcome.state, ChangeOutcome::Pending);
+  EXPECT_TRUE(FinishInterruptedChange(dir.path()).finished);
+  EXPECT_EQ(dir.readFile("HISTORY.400"), "history");
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"CHILD.400", "HISTORY.400"}));
+}
+
+TEST_F(ReplaceTogetherTest, ADamagedJournalStopsTheStartAndTouchesNothing) {
+  for (const char* journal : {"BRELO4 change\nreplace\t.CHILD.400.xfer\tCHILD.400\n",
+                              "BRELO4 change\nreplace\t../x\tCHILD.400\nend\n", "rubbish"}) {
+    dir.writeFile(kJournalFileName, journal);
+    dir.writeFile(".CHILD.400.xfer", "new child");
+    const Recovery recovery = FinishInterruptedChange(dir.path());
+    ASSERT_TRUE(recovery.problem) << journal;
+    EXPECT_NE(recovery.problem->find("damaged"), std::string::npos);
+    expectOld();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / ".CHILD.400.xfer"));
+  }
+}
+
+}  // namespace
+}  // namespace platform

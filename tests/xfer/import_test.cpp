@@ -1,0 +1,170 @@
+#include "records/real48.h"
+#include "tests/xfer/writing_fixture.h"
+#include "xfer/child_import.h"
+
+namespace xfer_test {
+namespace {
+
+namespace c = records::child;
+
+std::string Stored(const records::ChildRecord& child, records::StringField f) {
+  return child.get(f);
+}
+
+TEST(ImportChildren, StoresEachValueAsTheFormStoresWhatIsTyped) {
+  const xfer::ChildImport imported = xfer::ImportChildren(
+      "childName,birthDate,endDate,homePhone,zip,state,ratePer,notes,rateAmount,balanceOwed,age,"
+      "room\r\n"
+      "amy smith,1990-05-14,0630,5-(551)-234-567,48901,mi,hourly,\"likes "
+      "\"\"blocks\"\"\",85.5,-12.50,6,"
+      "Caf\xC3\xA9\r\n",
+      false);
+  ASSERT_TRUE(imported.problems.empty()) << xfer::ProblemText(imported.problems[0]);
+  ASSERT_EQ(imported.children.size(), 1u);
+  const records::ChildRecord& amy = imported.children[0].record;
+  EXPECT_EQ(Stored(amy, c::childName), "AMY SMITH" + std::string(16, ' '));
+  EXPECT_EQ(Stored(amy, c::birthDate), "05141990  ");
+  EXPECT_EQ(Stored(amy, c::endDate), "0630      ");
+  EXPECT_EQ(Stored(amy, c::homePhone), "5551234567      ");
+  EXPECT_EQ(Stored(amy, c::zip), "48901");
+  EXPECT_EQ(Stored(amy, c::state), "MI");
+  EXPECT_EQ(Stored(amy, c::ratePer), "HOURLY");
+  EXPECT_EQ(Stored(amy, c::notes), "LIKES \"BLOCKS\"" + std::string(18, ' '));
+  EXPECT_EQ(Stored(amy, c::room), "CAF\x82      ");  // CP437 e acute, not upper-cased
+  EXPECT_EQ(amy.rateAmount(), records::RoundToReal48(85.5L));
+  EXPECT_EQ(amy.balanceOwed(), -12.5L);
+  EXPECT_EQ(amy.age(), 6);
+  EXPECT_EQ(amy.paymentCount(), 0);
+  EXPECT_EQ(amy.bytes()[c::paidYearToDate], 0x20);  // a missing column stays blank
+  EXPECT_TRUE(amy.slotFree(1));
+
+  const xfer::ChildImport typed = xfer::ImportChildren("childName,notes\nAmy Smith,abc\n", true);
+  EXPECT_EQ(Stored(typed.children[0].record, c::childName), "Amy Smith" + std::string(16, ' '));
+  EXPECT_EQ(Stored(typed.children[0].record, c::notes), "abc" + std::string(29, ' '));
+}
+
+TEST(ImportChildren, EveryBadValueIsReportedWithItsLineAndColumn) {
+  struct Case {
+    std::string column, value, problem;
+  };
+  const Case cases[] = {
+      {"childName", std::string(26, 'A'), "longer than 25 characters"},
+      {"birthDate", "1990-02-30", "not a real date"},
+      {"birthDate", "05/1x/1990", "only digits"},
+      {"startDate", "123456789", "more than 8 digits"},
+      {"homePhone", "5-(551)/234", "does not follow the picture"},
+      {"zip", "4890A", "only digits"},
+      {"rateAmount", "123456.00", "at most 5 digits"},
+      {"rateAmount", "12.345", "at most 5 digits and 2 decimals"},
+      {"balanceOwed", "1e50", "not an amount"},
+      {"balanceOwed", "9" + std::string(40, '9'), "too large for a 6-byte real"},
+      {"age", "200", "-128 to 127"},
+      {"room", "\xE2\x82\xAC", "U+20AC cannot be shown"},
+      {"room", "\xC3", "not valid UTF-8"},
+  };
+  for (const Case& k : cases) {
+    const std::string csv =
+        "childName," + k.column + "\nGOOD CHILD,\nBAD CHILD,\"" + k.value + "\"\n";
+    const xfer::ChildImport imported = xfer::ImportChildren(
+        k.column == "childName" ? "childName\n\"" + k.value + "\"\n" : csv, false);
+    ASSERT_EQ(imported.problems.size(), 1u) << k.column << " " << k.value;
+    const std::string text = xfer::ProblemText(imported.problems[0]);
+    EXPECT_NE(text.find(k.problem), std::string::npos) << text;
+    EXPECT_NE(text.find(k.column == "childName" ? "line 2, column 1 (childName)"
+                                                : "line 3, column 2 (" + k.column + ")"),
+              std::string::npos)
+        << text;
+  }
+}
+
+TEST(ImportChildren, TheTableItselfIsChecked) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"childName,shoeSize\nAMY,4\n", "line 1, column 2 (shoeSize): no such column"},
+      {"childName,room,room\nAMY,1,2\n", "column 3 (room): the column is named twice"},
+      {"childName,room\nAMY\n", "line 2: 1 fields where the header has 2"},
+      {"childName,room\n,1\n", "line 2: the child has no name"},
+      {"childName\n\"AMY\n", "a quoted field is not closed"},
+      {"childName\nA\"MY\n", "line 2, column 1: a quote inside a field that is not quoted"},
+      {"", "the file is empty"},
+  };
+  for (const auto& [csv, problem] : cases) {
+    const xfer::ChildImport imported = xfer::ImportChildren(csv, false);
+    ASSERT_FALSE(imported.problems.empty()) << csv;
+    EXPECT_NE(xfer::ProblemText(imported.problems[0]).find(problem), std::string::npos)
+        << xfer::ProblemText(imported.problems[0]);
+  }
+}
+
+class ImportCommandTest : public XferTest {
+ protected:
+  void SetUp() override {
+    provider.setCut(records::provider::licenseNumber, "");
+    writeFolder({FormChild("ZOE BROWN"), FormChild("BOB GREEN")});
+  }
+};
+
+TEST_F(ImportCommandTest, AddsGoodRowsSortedAndSkipsNamesThatExist) {
+  writeFile("new.csv", "childName,room\nadam,1\nzoe brown,2\nAnn,3\n");
+  const Outcome r = run({"import", "children", "new.csv", "--no-backup"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("added ADAM (line 2)"), std::string::npos);
+  EXPECT_NE(r.out.find("skipped ZOE BROWN (line 3): a child of that name is there already"),
+            std::string::npos);
+  const Outcome exported = run({"export", "children"});
+  const auto rows = ParseCsv(exported.out);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[1][0], "ADAM");  // the file itself is in brelo4's order
+  EXPECT_EQ(readFile("BRELOINF.400").substr(1, 4), "ADAM");
+  EXPECT_EQ(run({"check"}).code, 0);
+
+  const Outcome twice = run({"import", "children", "new.csv", "--allow-same-name", "--no-backup"});
+  ASSERT_EQ(twice.code, 0) << twice.err;
+  EXPECT_EQ(readFile("BRELOINF.400").size(), 7 * records::kChildRecordSize);
+}
+
+TEST_F(ImportCommandTest, ABadRowWritesNothing) {
+  const auto before = snapshot();
+  writeFile("new.csv", "childName,birthDate\nADAM,1990-01-01\nEVE,1990-13-01\n");
+  const Outcome r = run({"import", "children", "new.csv"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("new.csv: line 3, column 2 (birthDate): is not a real date"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("No child was added. Nothing was changed."), std::string::npos);
+  auto after = DataFiles(snapshot());
+  after.erase("new.csv");
+  auto expected = before;
+  expected.erase("new.csv");
+  EXPECT_EQ(after, expected);
+}
+
+// Export, then import into an empty folder: every field reads the same.
+TEST_F(ImportCommandTest, ExportThenImportIntoAnEmptyFolderGivesTheSameValues) {
+  records::ChildRecord amy = FormChild("Amy Smith");
+  amy.setPadded(c::room, "Caf\x82");
+  SetDigits(amy, c::birthDate, "05141990");
+  SetDigits(amy, c::startDate, "051419");
+  SetDigits(amy, c::endDate, "02301996");
+  SetDigits(amy, c::homePhone, "15551234567");
+  SetDigits(amy, c::fatherWorkPhone, "  555");
+  amy.setCut(c::zip, "48901");
+  amy.setCut(c::ratePer, "hourly");
+  amy.setRateAmount(records::RoundToReal48(2.5L));
+  amy.setBalanceOwed(-12.5L);
+  amy.setAge(6);
+  amy.setPadded(c::allergies, "peanuts, \"tree\" nuts");
+  amy.setCut(c::notes, "one, two");
+  SetDigits(amy, c::dtpDate(3), "06011992");
+  writeChildren({amy, FormChild("BOB GREEN")});
+  const Outcome exported = run({"export", "children", "-o", "roster.csv"});
+  ASSERT_EQ(exported.code, 0) << exported.err;
+
+  std::filesystem::create_directory(dir() / "empty");
+  const Outcome imported = run({"-C", "empty", "import", "children", "roster.csv", "--as-typed"});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  const Outcome again = run({"-C", "empty", "export", "children"});
+  EXPECT_EQ(again.out, readFile("roster.csv"));
+}
+
+}  // namespace
+}  // namespace xfer_test

@@ -1,0 +1,299 @@
+#include "xfer/child_import.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <variant>
+
+#include "kit/field_editing.h"
+#include "kit/screen.h"
+#include "records/picture.h"
+#include "records/real48.h"
+#include "xfer/child_columns.h"
+#include "xfer/csv_reader.h"
+#include "xfer/field_text.h"
+
+namespace xfer {
+
+namespace {
+
+using K = ColumnKind;
+
+// What the form's field holds once a value is typed into a new child's blank field: the
+// characters typed, then the blank state's spaces up to 32.
+constexpr std::size_t kBlankLength = 32;
+constexpr int kRateIntegerDigits = 5;  // the child form's Amount field
+constexpr int kMoneyDecimals = 2;
+
+struct Bad {
+  std::string what;
+};
+using Stored = std::variant<std::string, Bad>;  // CP437 text, or why not
+
+// One UTF-8 sequence at `at`, or nothing for a malformed one.
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || at + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
+  char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) {
+    const auto cont = static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    if ((cont >> 6) != 2) return std::nullopt;
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  at += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+Stored Cp437(std::string_view utf8) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto cp = NextCodePoint(utf8, at);
+    if (!cp) return Bad{"the text is not valid UTF-8"};
+    const int ch = kit::UnicodeToCp437(*cp);
+    if (ch < 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*cp));
+      return Bad{std::string("the character ") + code +
+                 " cannot be shown by BRELO (code page 437)"};
+    }
+    out += static_cast<char>(ch);
+  }
+  return out;
+}
+
+std::string Typed(std::string text) {
+  if (text.size() < kBlankLength) text.resize(kBlankLength, ' ');
+  return text;
+}
+
+bool DigitsOrBlanks(std::string_view s) {
+  return s.find_first_not_of("0123456789 ") == std::string_view::npos;
+}
+
+// The characters in the '#' positions of a value shown through its picture.
+Stored FromPicture(std::string_view shown, std::string_view picture) {
+  if (shown.size() > picture.size()) return Bad{"longer than " + std::string(picture)};
+  std::string digits;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (picture[i] == '#') {
+      digits += shown[i];
+    } else if (shown[i] != picture[i]) {
+      return Bad{"does not follow the picture " + std::string(picture)};
+    }
+  }
+  return digits;
+}
+
+Stored PictureDigits(std::string_view text, std::string_view picture) {
+  const std::size_t positions = std::count(picture.begin(), picture.end(), '#');
+  Stored digits = text.find_first_of("/-()") == std::string_view::npos ? Stored(std::string(text))
+                                                                       : FromPicture(text, picture);
+  if (const auto* d = std::get_if<std::string>(&digits)) {
+    if (d->size() > positions) return Bad{"more than " + std::to_string(positions) + " digits"};
+    if (!DigitsOrBlanks(*d)) return Bad{"only digits may stand in " + std::string(picture)};
+  }
+  return digits;
+}
+
+Stored DateDigits(std::string_view text) {
+  // ISO 8601 as export writes a real date.
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    const std::string digits = std::string(text.substr(5, 2)) + std::string(text.substr(8, 2)) +
+                               std::string(text.substr(0, 4));
+    if (!DigitsDate(digits)) return Bad{"is not a real date (YYYY-MM-DD)"};
+    return digits;
+  }
+  return PictureDigits(text, records::kDatePicture);
+}
+
+// A decimal number with at most `decimals` decimals and `integerDigits` digits before the
+// point (0: any).
+std::optional<long double> Number(std::string_view text, int integerDigits, int decimals) {
+  std::string_view body = text.starts_with('-') ? text.substr(1) : text;
+  const std::size_t dot = body.find('.');
+  const std::string_view whole = body.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? "" : body.substr(dot + 1);
+  const auto digitsOnly = [](std::string_view s) {
+    return s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (!digitsOnly(whole) || !digitsOnly(fraction) ||
+      (dot != std::string_view::npos && fraction.empty()))
+    return std::nullopt;
+  if (static_cast<int>(fraction.size()) > decimals) return std::nullopt;
+  if (integerDigits > 0 && static_cast<int>(whole.size()) > integerDigits) return std::nullopt;
+  long double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool HeldByReal48(long double x) {
+  try {
+    records::EncodeReal48(x);
+    return true;
+  } catch (const records::Real48Overflow&) {
+    return false;
+  }
+}
+
+std::string Upper(std::string text) {
+  for (char& ch : text)
+    ch = static_cast<char>(kit::field::UpperCase(static_cast<std::uint8_t>(ch)));
+  return text;
+}
+
+// Stores one value into the record, or says why it cannot be stored.
+std::optional<std::string> Store(const ChildColumn& col, std::string_view utf8, bool asTyped,
+                                 records::ChildRecord& child) {
+  if (utf8.empty()) return std::nullopt;  // left as in a new child
+  auto& bytes = child.bytes();
+  switch (col.kind) {
+    case K::PaddedText:
+    case K::CutText: {
+      Stored text = Cp437(utf8);
+      if (const Bad* bad = std::get_if<Bad>(&text)) return bad->what;
+      std::string value = std::get<std::string>(text);
+      if (value.size() > col.field.capacity)
+        return "longer than " + std::to_string(col.field.capacity) + " characters";
+      if (!asTyped) value = Upper(std::move(value));
+      if (col.kind == K::PaddedText) {
+        records::StorePadded(bytes, col.field, value);
+      } else {
+        records::StoreCut(bytes, col.field, Typed(value));
+      }
+      return std::nullopt;
+    }
+    case K::DateDigits:
+    case K::PhoneDigits:
+    case K::ZipDigits: {
+      const Stored digits = col.kind == K::DateDigits ? DateDigits(utf8)
+                            : col.kind == K::PhoneDigits
+                                ? PictureDigits(utf8, records::kPhonePicture)
+                                : PictureDigits(utf8, records::kZipPicture);
+      if (const Bad* bad = std::get_if<Bad>(&digits)) return bad->what;
+      records::StoreCut(bytes, col.field, Typed(std::get<std::string>(digits)));
+      return std::nullopt;
+    }
+    case K::Age: {
+      int age = 0;
+      const auto [end, ec] = std::from_chars(utf8.data(), utf8.data() + utf8.size(), age);
+      if (ec != std::errc() || end != utf8.data() + utf8.size() || age < -128 || age > 127)
+        return "not a whole number from -128 to 127";
+      bytes[col.offset] = static_cast<std::uint8_t>(static_cast<std::int8_t>(age));
+      return std::nullopt;
+    }
+    case K::Rate: {
+      const auto rate = Number(utf8, kRateIntegerDigits, kMoneyDecimals);
+      if (!rate) return "not an amount of at most 5 digits and 2 decimals";
+      records::StoreExtended80(bytes, col.offset, records::RoundToReal48(*rate));
+      return std::nullopt;
+    }
+    case K::Money: {
+      const auto amount = Number(utf8, 0, kMoneyDecimals);
+      if (!amount) return "not an amount with at most 2 decimals";
+      if (!HeldByReal48(*amount)) return "too large for a 6-byte real";
+      records::StoreReal48(bytes, col.offset, *amount);
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The fields of the medical window, which stores them all at once when it is saved.
+bool IsMedical(const ChildColumn& col) {
+  namespace c = records::child;
+  return !IsNumberColumn(col.kind) && col.field.offset >= c::pediatrician.offset &&
+         col.field.offset < c::notes.offset;
+}
+
+// What the child form (and, when `medical`, the medical window) stores for fields left
+// untouched on a new child.
+records::ChildRecord SavedNewChild(bool medical) {
+  records::ChildRecord child = records::ChildRecord::NewChild();
+  for (const ChildColumn& col : ChildColumns()) {
+    if (col.kind == K::Money || col.kind == K::Age || (IsMedical(col) && !medical)) continue;
+    if (col.kind == K::Rate) {
+      records::StoreExtended80(child.bytes(), col.offset, 0);
+    } else if (col.kind == K::PaddedText) {
+      records::StorePadded(child.bytes(), col.field, "");
+    } else {
+      records::StoreCut(child.bytes(), col.field, Typed(""));
+    }
+  }
+  return child;
+}
+
+const ChildColumn* ColumnNamed(std::string_view header) {
+  for (const ChildColumn& col : ChildColumns())
+    if (col.header == header) return &col;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ProblemText(const ImportProblem& p) {
+  std::string text = "line " + std::to_string(p.line);
+  if (p.column > 0) text += ", column " + std::to_string(p.column);
+  if (!p.header.empty()) text += " (" + p.header + ")";
+  return text + ": " + p.what;
+}
+
+ChildImport ImportChildren(std::string_view csv, bool asTyped) {
+  ChildImport result;
+  auto parsed = ReadCsv(csv);
+  if (const CsvError* e = std::get_if<CsvError>(&parsed)) {
+    result.problems.push_back({e->line, e->field, {}, e->what});
+    return result;
+  }
+  const auto& rows = std::get<std::vector<CsvRow>>(parsed);
+  if (rows.empty()) {
+    result.problems.push_back(
+        {1, 0, {}, "the file is empty; the first line must name the columns"});
+    return result;
+  }
+  std::vector<const ChildColumn*> columns;
+  std::set<std::string> seen;
+  const CsvRow& header = rows.front();
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    const std::string& name = header.fields[i];
+    columns.push_back(ColumnNamed(name));
+    if (!columns.back()) {
+      result.problems.push_back({header.line, i + 1, name, "no such column of a child"});
+    } else if (!seen.insert(name).second) {
+      result.problems.push_back({header.line, i + 1, name, "the column is named twice"});
+    }
+  }
+  if (!result.problems.empty()) return result;
+
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const CsvRow& row = rows[r];
+    if (row.fields.size() != columns.size()) {
+      result.problems.push_back({row.line,
+                                 0,
+                                 {},
+                                 std::to_string(row.fields.size()) +
+                                     " fields where the header has " +
+                                     std::to_string(columns.size())});
+      continue;
+    }
+    bool medical = false;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      medical = medical || (IsMedical(*columns[i]) && !row.fields[i].empty());
+    ImportedChild child{row.line, SavedNewChild(medical)};
+    bool named = false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string& value = row.fields[i];
+      if (auto bad = Store(*columns[i], value, asTyped, child.record))
+        result.problems.push_back({row.line, i + 1, std::string(columns[i]->header), *bad});
+      if (columns[i]->header == "childName") named = !TrimRight(value).empty();
+    }
+    if (!named) result.problems.push_back({row.line, 0, {}, "the child has no name"});
+    result.children.push_back(std::move(child));
+  }
+  return result;
+}
+
+}  // namespace xfer

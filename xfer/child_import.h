@@ -1,0 +1,38 @@
+// Children from a CSV table in the layout "xfer4 export children" writes: the header row
+// names the columns, and each value is checked and stored as the child form stores what is
+// typed into a new child's field (padding, picture digits, upper case as on a colour
+// display unless the text is kept as typed).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/child_record.h"
+
+namespace xfer {
+
+struct ImportProblem {
+  std::size_t line = 0;
+  std::size_t column = 0;  // 1-based; 0 when the whole row is meant
+  std::string header;      // the column's header, when known
+  std::string what;
+};
+
+struct ImportedChild {
+  std::size_t line = 0;
+  records::ChildRecord record;
+};
+
+struct ChildImport {
+  std::vector<ImportedChild> children;  // in the order of the table
+  std::vector<ImportProblem> problems;  // when there is any, no child may be stored
+};
+
+ChildImport ImportChildren(std::string_view csv, bool asTyped);
+
+// "LINE: column N (HEADER): WHAT"
+std::string ProblemText(const ImportProblem& problem);
+
+}  // namespace xfer

@@ -1,0 +1,60 @@
+#include "xfer/close_year.h"
+#include "xfer/commands.h"
+#include "xfer/folder_records.h"
+#include "xfer/write_session.h"
+
+namespace xfer {
+
+namespace {
+
+std::optional<int> Year(const Options& options) {
+  if (options.operands.size() != 1) return std::nullopt;
+  const std::string& word = options.operands[0];
+  if (word.size() != 4 || word.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(word);
+}
+
+void Describe(const YearClose& closed, std::string_view where, int year, Plan& plan) {
+  for (const ClosedChild& c : closed.children) {
+    plan.lines.push_back(std::string(where) + c.name + ": " + std::to_string(c.moved) +
+                         " payment entries of " + std::to_string(year) +
+                         " and before to the payment history, " + std::to_string(c.kept) + " stay");
+  }
+  for (const std::string& problem : closed.problems) plan.lines.push_back("not moved: " + problem);
+}
+
+}  // namespace
+
+int RunCloseYear(const Invocation& run) {
+  const auto year = Year(run.options);
+  if (!year) {
+    run.console.err << "xfer4: close-year needs the year, four digits (for example 1996)\n"
+                    << "Usage: xfer4 close-year YEAR [--dry-run] [--no-backup]\n";
+    return kExitUsage;
+  }
+  return RunWritingCommand(run, "close-year", [&] {
+    FolderRecords folder = ReadFolderRecords(run.dataDir);
+    const YearClose current = CloseYear(folder.children, *year);
+    const YearClose archived = CloseYear(folder.archived, *year);
+    Plan plan;
+    Describe(current, "", *year, plan);
+    Describe(archived, "archived child ", *year, plan);
+    const std::size_t moved = current.moved.size() + archived.moved.size();
+    if (moved == 0) {
+      plan.lines.push_back("no payment entry is dated " + std::to_string(*year) + " or before");
+      return plan;
+    }
+    auto& history = folder.history;
+    history.insert(history.end(), current.moved.begin(), current.moved.end());
+    history.insert(history.end(), archived.moved.begin(), archived.moved.end());
+    plan.lines.push_back(std::to_string(moved) + " payment entries in all to " +
+                         records::kHistoryFileName);
+    if (!current.moved.empty()) plan.files.push_back(ChildFilePlan(folder.children));
+    if (!archived.moved.empty()) plan.files.push_back(ArchivePlan(folder.archived));
+    plan.files.push_back(HistoryPlan(history));
+    return plan;
+  });
+}
+
+}  // namespace xfer

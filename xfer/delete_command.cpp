@@ -1,0 +1,71 @@
+#include <algorithm>
+#include <iostream>
+
+#include "xfer/commands.h"
+#include "xfer/field_text.h"
+#include "xfer/folder_records.h"
+#include "xfer/write_session.h"
+
+namespace xfer {
+
+namespace {
+
+bool SaidYes(const Invocation& run, const std::string& name) {
+  run.console.out << "Delete every record of " << name
+                  << " for good? The backups still hold the data. [y/N] " << std::flush;
+  std::string answer;
+  if (run.console.in == nullptr || !std::getline(*run.console.in, answer)) return false;
+  return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES";
+}
+
+}  // namespace
+
+int RunDelete(const Invocation& run) {
+  const auto& o = run.options;
+  if (!o.operands.empty() || !o.childName) {
+    run.console.err << "xfer4: delete needs --child NAME\n"
+                    << "Usage: xfer4 delete --child NAME [--yes] [--dry-run] [--no-backup]\n";
+    return kExitUsage;
+  }
+  std::string name;
+  const int code = RunWritingCommand(
+      run, "delete",
+      [&] {
+        FolderRecords folder = ReadFolderRecords(run.dataDir);
+        const NamedChild found = OneChildNamed(folder, *o.childName, true);
+        auto& records = found.archived ? folder.archived : folder.children;
+        const records::ChildRecord child = records[found.index];
+        name = ShownName(child);
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(found.index));
+
+        // The history keeps the name with each entry: those entries go too.
+        const std::string stored = records::ReadString(child.bytes(), records::child::childName);
+        auto& history = folder.history;
+        const auto gone = std::remove_if(history.begin(), history.end(), [&](const auto& h) {
+          return TrimRight(h.childName()) == TrimRight(stored);
+        });
+        const auto entries = static_cast<std::size_t>(history.end() - gone);
+        history.erase(gone, history.end());
+
+        Plan plan;
+        plan.lines.push_back("delete the record of " + name + " from the " +
+                             (found.archived ? "archive" : "child file"));
+        plan.files.push_back(found.archived ? ArchivePlan(folder.archived)
+                                            : ChildFilePlan(folder.children));
+        if (entries > 0) {
+          plan.lines.push_back("delete " + std::to_string(entries) + " entries of " + name +
+                               " from the payment history");
+          plan.files.push_back(HistoryPlan(history));
+        }
+        return plan;
+      },
+      [&] { return o.yes || SaidYes(run, name); });
+  if (code == kExitOk) {
+    run.console.out << "The data of " << name
+                    << " is still in the backups made before; remove those too if it must be "
+                       "gone everywhere.\n";
+  }
+  return code;
+}
+
+}  // namespace xfer

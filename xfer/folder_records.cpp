@@ -1,0 +1,70 @@
+#include "xfer/folder_records.h"
+
+#include "records/child_file.h"
+#include "records/roster.h"
+#include "xfer/data_folder.h"
+#include "xfer/field_text.h"
+#include "xfer/record_files.h"
+
+namespace xfer {
+
+FolderRecords ReadFolderRecords(const std::filesystem::path& dir) {
+  FolderRecords folder;
+  if (auto children = ReadChildRecords(dir, records::kChildFileProbe))
+    folder.children = std::move(*children);
+  if (auto archived = ReadChildRecords(dir, records::kArchiveFileName))
+    folder.archived = std::move(*archived);
+  folder.history = ReadHistory(dir);
+  return folder;
+}
+
+std::vector<records::ChildRecord> SortedAsBrelo(std::vector<records::ChildRecord> children) {
+  records::Roster roster;
+  const auto block = roster.newLoadBlock(children.size());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    block[i] = children[i];
+    roster.addLoaded(block[i]);
+  }
+  roster.sort(records::Roster::kNameKey, true);
+  for (std::uint32_t i = 1; i <= roster.count(); ++i) children[i - 1] = roster.at(i);
+  return children;
+}
+
+std::string ShownName(const records::ChildRecord& child) {
+  return Utf8(StoredText(child.bytes(), records::child::childName));
+}
+
+NamedChild OneChildNamed(const FolderRecords& folder, std::string_view name, bool withArchive) {
+  std::vector<NamedChild> found;
+  for (std::size_t i = 0; i < folder.children.size(); ++i)
+    if (NamedAs(folder.children[i], name)) found.push_back({false, i});
+  for (std::size_t i = 0; withArchive && i < folder.archived.size(); ++i)
+    if (NamedAs(folder.archived[i], name)) found.push_back({true, i});
+  if (found.size() == 1) return found.front();
+  if (found.empty()) {
+    throw Refusal("no child is named \"" + std::string(name) + "\"" +
+                  (withArchive ? " in the child file or the archive." : " in the child file."));
+  }
+  std::string list;
+  for (const NamedChild& n : found) {
+    const auto& child = n.archived ? folder.archived[n.index] : folder.children[n.index];
+    list += "\n  \"" + ShownName(child) + "\" (" + (n.archived ? "archive" : "child file") +
+            ", record " + std::to_string(n.index + 1) + ")";
+  }
+  throw Refusal("the name \"" + std::string(name) + "\" matches " + std::to_string(found.size()) +
+                " children:" + list + "\nRename one of them in BRELO first.");
+}
+
+PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children) {
+  return {records::kChildFileName, FileBytes(children)};
+}
+
+PlannedFile ArchivePlan(const std::vector<records::ChildRecord>& archived) {
+  return {records::kArchiveFileName, FileBytes(archived)};
+}
+
+PlannedFile HistoryPlan(const std::vector<records::HistoryRecord>& history) {
+  return {records::kHistoryFileName, FileBytes(history)};
+}
+
+}  // namespace xfer

@@ -1,0 +1,44 @@
+// The records the writing commands change, read under the lock: the child file and the
+// archive in file order, and the payment history.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/child_record.h"
+#include "records/payment_history.h"
+#include "xfer/write_session.h"
+
+namespace xfer {
+
+struct FolderRecords {
+  std::vector<records::ChildRecord> children;  // the child file
+  std::vector<records::ChildRecord> archived;  // the archive
+  std::vector<records::HistoryRecord> history;
+};
+
+// Throws DataFileError for a file that cannot be read or is damaged.
+FolderRecords ReadFolderRecords(const std::filesystem::path& dir);
+
+// The records in the order brelo4 sorts them, equal names as its sort leaves them.
+std::vector<records::ChildRecord> SortedAsBrelo(std::vector<records::ChildRecord> children);
+
+// The name as the picker shows it, in UTF-8 without trailing spaces.
+std::string ShownName(const records::ChildRecord& child);
+
+// Where a child of a name was found.
+struct NamedChild {
+  bool archived;
+  std::size_t index;  // in FolderRecords::children or ::archived
+};
+// The one child of that name in the child file (and the archive, when `withArchive`);
+// Refusal when there is none or more than one, with every match listed.
+NamedChild OneChildNamed(const FolderRecords& folder, std::string_view name, bool withArchive);
+
+PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children);
+PlannedFile ArchivePlan(const std::vector<records::ChildRecord>& archived);
+PlannedFile HistoryPlan(const std::vector<records::HistoryRecord>& history);
+
+}  // namespace xfer

@@ -1,0 +1,117 @@
+#include "xfer/write_session.h"
+
+#include <variant>
+
+#include "platform/dos_name.h"
+#include "platform/instance_lock.h"
+#include "platform/replace_together.h"
+#include "xfer/backup.h"
+#include "xfer/data_folder.h"
+
+namespace xfer {
+
+namespace {
+
+constexpr const char* kDefaultBackupFolder = "BACKUPS";
+
+std::filesystem::path BackupRoot(const Invocation& run) {
+  if (run.options.backupDir) return run.console.workingDir / *run.options.backupDir;
+  return run.dataDir / kDefaultBackupFolder;
+}
+
+void ShowLines(std::ostream& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) out << "  " << line << "\n";
+}
+
+int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) {
+  std::ostream& out = run.console.out;
+  std::ostream& err = run.console.err;
+  if (!run.options.noBackup) {
+    const auto files = DataFilesOf(run.dataDir);
+    if (files.empty()) {
+      out << "No data files yet, so no backup was needed.\n";
+    } else {
+      const auto folder = WriteBackup(files, BackupRoot(run), run.console.clock.now());
+      out << "Backup of the data files before the change: " << folder.string() << "\n";
+    }
+  }
+  std::vector<platform::FileChange> changes;
+  std::string names;
+  for (const PlannedFile& file : plan.files) {
+    changes.push_back({platform::DosPath(run.dataDir, file.dosName), file.contents});
+    names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
+  }
+  const platform::ChangeOutcome outcome = platform::ReplaceTogether(run.dataDir, changes);
+  switch (outcome.state) {
+    case platform::ChangeOutcome::Done:
+      if (!outcome.problem.empty()) {
+        err << "xfer4: " << command << ": the files were changed, but " << outcome.problem << ".\n";
+        return kExitFailure;
+      }
+      out << "Changed " << names << ".\n";
+      return kExitOk;
+    case platform::ChangeOutcome::Unchanged:
+      err << "xfer4: " << command << " failed: " << outcome.problem
+          << ". Every data file is as it was.\n";
+      return kExitFailure;
+    case platform::ChangeOutcome::Pending:
+      err << "xfer4: " << command << " is not finished: " << outcome.problem << ".\n";
+      return kExitFailure;
+  }
+  return kExitFailure;
+}
+
+}  // namespace
+
+int RunWritingCommand(const Invocation& run, std::string_view command,
+                      const std::function<Plan()>& makePlan, const std::function<bool()>& confirm) {
+  std::ostream& out = run.console.out;
+  std::ostream& err = run.console.err;
+  std::error_code error;
+  if (!std::filesystem::is_directory(run.dataDir, error)) {
+    err << "xfer4: " << run.dataDir.string()
+        << ": no such folder; name the BRELO data folder with -C DIR\n";
+    return kExitFailure;
+  }
+  auto lock = platform::InstanceLock::Acquire(run.dataDir, "xfer4 " + std::string(command));
+  if (const std::string* refusal = std::get_if<std::string>(&lock)) {
+    err << "xfer4: " << *refusal << " Nothing was changed.\n";
+    return kExitFailure;
+  }
+  const platform::Recovery recovery = platform::FinishInterruptedChange(run.dataDir);
+  if (recovery.problem) {
+    err << "xfer4: " << *recovery.problem << "\n";
+    return kExitFailure;
+  }
+  if (recovery.finished) err << "xfer4: finished a change that a crash had interrupted.\n";
+
+  try {
+    const Plan plan = makePlan();
+    if (plan.files.empty()) {
+      ShowLines(out, plan.lines);
+      out << "Nothing to change.\n";
+      return kExitOk;
+    }
+    if (run.options.dryRun) {
+      out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
+      ShowLines(out, plan.lines);
+      return kExitOk;
+    }
+    ShowLines(out, plan.lines);
+    if (confirm && !confirm()) {
+      out << "Nothing was changed.\n";
+      return kExitFailure;
+    }
+    return CarryOut(run, command, plan);
+  } catch (const Refusal& e) {
+    err << "xfer4: " << command << ": " << e.what() << " Nothing was changed.\n";
+  } catch (const DataFileError& e) {
+    err << "xfer4: " << e.message() << ". Nothing was changed.\n";
+  } catch (const BackupError& e) {
+    err << "xfer4: " << command << ": the backup failed: " << e.what()
+        << ". Nothing was changed.\n";
+  }
+  return kExitFailure;
+}
+
+}  // namespace xfer

@@ -1,0 +1,42 @@
+// The frame every command that changes the data files runs in: the folder's lock (the
+// same as brelo4's), an interrupted change finished first, then the command's plan shown
+// (--dry-run stops there), a backup of the data files unless --no-backup, and the files
+// replaced together so that a failure or a crash never leaves them half changed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "xfer/commands.h"
+
+namespace xfer {
+
+struct PlannedFile {
+  std::string dosName;                                // e.g. records::kArchiveFileName
+  std::optional<std::vector<std::uint8_t>> contents;  // none: the file is removed
+};
+
+// What a command means to change: one line per change for the user, and the new files.
+struct Plan {
+  std::vector<std::string> lines;
+  std::vector<PlannedFile> files;  // empty: there is nothing to change
+};
+
+// A command that cannot go on, with the message that says why; nothing was changed.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Runs `makePlan` under the lock (it reads the files and may throw Refusal or
+// DataFileError), then carries the plan out. `confirm`, when given, is asked after the
+// plan is shown and before anything is written; false ends the command with nothing
+// changed. Returns the exit code.
+int RunWritingCommand(const Invocation& run, std::string_view command,
+                      const std::function<Plan()>& makePlan,
+                      const std::function<bool()>& confirm = {});
+
+}  // namespace xfer
