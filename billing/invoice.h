@@ -74,9 +74,6 @@ struct InvoiceValues {
 InvoiceValues ValuesOf(const kit::Form& invoice,
                        const std::array<std::string, records::kWeekdays>& weekdayHours);
 
-// "Sep 30, 1996": month abbreviation, day without leading zero, four-digit year.
-std::string EntryDateText(const platform::DateTime& date);
-
 // True when the child's record has a free slot for one more payment entry.
 bool HasRoomForPayment(const records::ChildRecord& child);
 

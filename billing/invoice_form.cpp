@@ -1,8 +1,8 @@
 #include "billing/invoice.h"
+#include "kit/amount_text.h"
 #include "kit/field_editing.h"
 #include "kit/form.h"
 #include "kit/keys.h"
-#include "printing/format.h"
 #include "records/picture.h"
 
 namespace billing {
@@ -79,7 +79,7 @@ long double ReadAmount(std::string_view text) {
 }
 
 std::string AmountFieldText(long double value) {
-  return printing::AmountText(records::TryRoundToReal48(value).value_or(value), 2);
+  return kit::AmountText(records::TryRoundToReal48(value).value_or(value), 2);
 }
 
 bool RateReadable(const records::ChildRecord& child) {

@@ -1,16 +1,6 @@
-#include <array>
-
 #include "billing/invoice.h"
 
 namespace billing {
-
-std::string EntryDateText(const platform::DateTime& date) {
-  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
-  return std::string(kMonths[static_cast<std::size_t>(month - 1)]) + " " +
-         std::to_string(date.day) + ", " + std::to_string(date.year);
-}
 
 bool HasRoomForPayment(const records::ChildRecord& child) {
   const int count = child.paymentCount();
@@ -24,7 +14,7 @@ void RecordPayment(services::AppState& state, const InvoiceValues& invoice) {
   child.setPaymentCount(k);
   const auto slot = child.slot(k);
 
-  records::StoreCut(slot, pay::entryDate, EntryDateText(state.clock.now()));
+  records::StoreCut(slot, pay::entryDate, platform::DateText(state.clock.now()));
   const bool hourly = IsHourly(child);
   for (std::size_t d = 0; d < records::kWeekdays; ++d) {
     const float hours = hourly ? static_cast<float>(ReadAmount(invoice.weekdayHours[d])) : 0.0f;

@@ -1,9 +1,9 @@
 #include <algorithm>
-#include <sstream>
 
 #include "billing/invoice.h"
 #include "kit/keys.h"
 #include "kit/window.h"
+#include "kit/word_wrap.h"
 #include "services/services.h"
 
 namespace billing {
@@ -20,16 +20,7 @@ constexpr const char* kNotReady =
 
 // A space, then the words in lines of at most kTextWidth characters.
 void AddWrapped(std::vector<std::string>& lines, const std::string& text) {
-  std::istringstream words(text);
-  std::string word, line;
-  while (words >> word) {
-    if (!line.empty() && line.size() + 1 + word.size() > kTextWidth) {
-      lines.push_back(" " + line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  if (!line.empty()) lines.push_back(" " + line);
+  for (const std::string& line : kit::WrapWords(text, kTextWidth)) lines.push_back(" " + line);
 }
 
 // The box that tells what went wrong and asks whether to print again. True: try again.

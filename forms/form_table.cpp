@@ -1,8 +1,8 @@
 #include "forms/form_table.h"
 
-#include <charconv>
 #include <stdexcept>
 
+#include "kit/amount_text.h"
 #include "kit/field_editing.h"
 #include "records/real48.h"
 
@@ -29,14 +29,6 @@ std::size_t RowOf(const FormTable& table, std::size_t offset) {
 
 namespace {
 
-// The amount as the field shows it: two decimals, whatever the locale.
-std::string AmountText(long double value) {
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-  if (ec != std::errc()) return "0.00";
-  return std::string(buf, end);
-}
-
 // The rate as a 6-byte real holds it; a value no 6-byte real can hold shows as 0.
 long double RateAsReal48(long double rate) {
   return records::TryRoundToReal48(rate).value_or(0);
@@ -52,7 +44,8 @@ std::string LoadText(const Binding& binding, std::span<const std::uint8_t> recor
     case StoreRule::LowByte:
       return std::to_string(static_cast<std::int8_t>(record[binding.field.offset]));
     case StoreRule::RateFromReal48:
-      return AmountText(RateAsReal48(records::ReadExtended80(record, binding.field.offset)));
+      return kit::AmountText(RateAsReal48(records::ReadExtended80(record, binding.field.offset)),
+                             2);
   }
   return {};
 }

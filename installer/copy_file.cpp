@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/disk_full.h"
+#include "platform/file_io.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
 
@@ -77,10 +78,9 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
       throw platform::RunError(platform::err::ShortRead, std::string(source));
     }
     if (got == 0) break;
-    ssize_t written = ::write(out.get(), buffer.data(), static_cast<std::size_t>(got));
-    if (written < 0 && !platform::IsDiskFull(errno))
-      throw platform::RunError(platform::err::ShortWrite, place);
-    if (written < got) {
+    if (const int e = platform::WriteAll(
+            out, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+      if (!platform::IsDiskFull(e)) throw platform::RunError(platform::err::ShortWrite, place);
       shortWrite = true;
       break;
     }

@@ -15,8 +15,4 @@ namespace installer {
 std::string NotAMediumNotice(const Drives& drives, const std::filesystem::path& medium,
                              const std::filesystem::path& cwd);
 
-// `text` broken at blanks into lines of at most `width` characters; a word longer than a
-// line (a long folder name) is broken where the line ends.
-std::vector<std::string> WrapWords(std::string_view text, std::size_t width);
-
 }  // namespace installer

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "installer/medium_notice.h"
+#include "kit/word_wrap.h"
 
 namespace installer {
 namespace {
@@ -59,7 +60,7 @@ void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow, std::s
       screen.write(kInstructionsCol, kInstructionsRow + static_cast<int>(i), kInstructions[i],
                    kPanel);
   } else {
-    const std::vector<std::string> lines = WrapWords(notice, kInstructionsWidth);
+    const std::vector<std::string> lines = kit::WrapWords(notice, kInstructionsWidth);
     for (std::size_t i = 0; i < lines.size() && i < kInstructions.size(); ++i)
       screen.write(kInstructionsCol, kInstructionsRow + static_cast<int>(i), lines[i], kNotice);
   }

@@ -17,6 +17,7 @@
 #include "kit/terminal_capability.h"
 #include "kit/terminal_glyphs.h"
 #include "kit/terminal_restore.h"
+#include "kit/word_wrap.h"
 
 namespace kit {
 
@@ -250,19 +251,11 @@ void TerminalBackend::Impl::showSizeNotice() {
   if (!noticeShown_) {
     erase();
     // Broken into lines that fit however narrow the terminal is.
-    const std::string notice = kSizeNotice;
-    const int width = std::max(COLS, 1);
     int y = 0;
-    std::size_t start = 0;
-    while (start < notice.size() && y < LINES) {
-      std::size_t end = std::min(notice.size(), start + static_cast<std::size_t>(width));
-      if (end < notice.size()) {
-        const std::size_t space = notice.rfind(' ', end);
-        if (space != std::string::npos && space > start) end = space;
-      }
-      mvaddnstr(y++, 0, notice.c_str() + start, static_cast<int>(end - start));
-      start = end;
-      while (start < notice.size() && notice[start] == ' ') ++start;
+    for (const std::string& line :
+         WrapWords(kSizeNotice, static_cast<std::size_t>(std::max(COLS, 1)))) {
+      if (y >= LINES) break;
+      mvaddnstr(y++, 0, line.c_str(), static_cast<int>(line.size()));
     }
     shown_.clear();
     noticeShown_ = true;

@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/printer_ports.h"
-#include "platform/printer_write.h"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ class DevicePort : public PrinterPort {
   std::uint8_t status() override {
     if (!openDevice()) return status::NotBusy | status::IoError;
     int bits = 0;
-    if (::ioctl(fd_, LPGETSTATUS, &bits) != 0) {
+    if (::ioctl(device_.get(), LPGETSTATUS, &bits) != 0) {
       // Devices without a status line (a serial port, say) are taken to be ready.
       if (errno == ENOTTY || errno == EINVAL) return status::Ready;
       closeDevice();
@@ -45,7 +46,7 @@ class DevicePort : public PrinterPort {
 
   std::string write(std::string_view bytes) override {
     if (!openDevice()) return problem("could not be opened", openError_);
-    if (const int error = WriteAllBytes(fd_, bytes)) {
+    if (const int error = WriteAll(device_, bytes)) {
       // A device that went away (unplugged) is opened afresh for the next job.
       closeDevice();
       return problem("did not take the data", error);
@@ -58,28 +59,25 @@ class DevicePort : public PrinterPort {
 
  private:
   bool openDevice() {
-    if (fd_ >= 0) return true;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) {
+    if (device_.ok()) return true;
+    device_.reset(::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!device_.ok()) {
       openError_ = errno;
       return false;
     }
     // A parallel printer that goes off line or runs out of paper then fails the write
     // instead of holding the program until it is back.
-    if (!usb_) ::ioctl(fd_, LPABORT, 1);
+    if (!usb_) ::ioctl(device_.get(), LPABORT, 1);
     return true;
   }
-  void closeDevice() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+  void closeDevice() { device_.reset(); }
   std::string problem(const char* what, int error) const {
-    return "The printer " + path_.string() + " " + what + ": " + ErrorText(error) + ".";
+    return "The printer " + path_.string() + " " + what + ": " + std::strerror(error) + ".";
   }
 
   std::filesystem::path path_;
   bool usb_;
-  int fd_ = -1;
+  UniqueFd device_;
   int openError_ = 0;
 };
 

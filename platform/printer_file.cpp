@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/printer_ports.h"
-#include "platform/printer_write.h"
 
 namespace platform {
 
@@ -20,38 +21,33 @@ class FilePort : public PrinterPort {
 
   std::string beginJob() override {
     closeFile();
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd_ < 0) return problem("could not be opened", errno);
+    file_.reset(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+    if (!file_.ok()) return problem("could not be opened", errno);
     return {};
   }
 
   std::string write(std::string_view bytes) override {
-    if (fd_ < 0) return problem("is not open", EBADF);
-    if (const int error = WriteAllBytes(fd_, bytes)) return problem("could not be written", error);
+    if (!file_.ok()) return problem("is not open", EBADF);
+    if (const int error = WriteAll(file_, bytes)) return problem("could not be written", error);
     return {};
   }
 
   std::string endJob() override {
-    if (fd_ < 0) return {};
-    const int result = ::close(fd_);
-    fd_ = -1;
-    if (result != 0) return problem("could not be written", errno);
+    if (!file_.ok()) return {};
+    if (file_.close() != 0) return problem("could not be written", errno);
     return {};
   }
 
   void abandonJob() override { closeFile(); }
 
  private:
-  void closeFile() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+  void closeFile() { file_.reset(); }
   std::string problem(const char* what, int error) const {
-    return "The printer file " + path_.string() + " " + what + ": " + ErrorText(error) + ".";
+    return "The printer file " + path_.string() + " " + what + ": " + std::strerror(error) + ".";
   }
 
   std::filesystem::path path_;
-  int fd_ = -1;
+  UniqueFd file_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/file_io.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -36,12 +37,6 @@ std::filesystem::path JournalDraftPath(const std::filesystem::path& dir) {
   return StagedPath(JournalPath(dir));
 }
 
-int SyncDirectory(const std::filesystem::path& dir) {
-  UniqueFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.ok()) return errno;
-  return ::fsync(fd.get()) == 0 ? 0 : errno;
-}
-
 // Writes a new file of the owner's only, whole and flushed; a leftover of the name is
 // replaced, and O_EXCL with O_NOFOLLOW makes sure the file written is our own.
 int WriteFlushed(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
@@ -49,14 +44,8 @@ int WriteFlushed(const std::filesystem::path& path, std::span<const std::uint8_t
   UniqueFd fd(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
   if (!fd.ok()) return errno;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const int e = WriteAll(fd, text)) return e;
   if (::fsync(fd.get()) != 0) return errno;
   return fd.close() == 0 ? 0 : errno;
 }
@@ -112,13 +101,7 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!fd.ok()) return std::nullopt;
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+  ReadToEnd(fd, text);  // a journal cut short by a read error reads as unfinished
   return text;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/disk_full.h"
 #include "platform/dos_name.h"
+#include "platform/file_io.h"
 
 namespace platform {
 
@@ -75,7 +76,7 @@ ssize_t ReadFully(int fd, std::uint8_t* data, std::size_t size) {
 
 // Writes every piece in order; returns 0 or the errno that stopped it (ENOSPC when the
 // system took no more bytes without saying why).
-int WriteAll(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
+int WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
   std::vector<iovec> iov;
   iov.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
   std::size_t next = 0;
@@ -94,23 +95,11 @@ int WriteAll(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
   return 0;
 }
 
-int SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int rc = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return rc;
-}
-
 }  // namespace
 
 TypedFile::TypedFile(std::filesystem::path dir, std::string dosName, std::size_t recordSize,
                      PendingError& errors)
     : dir_(std::move(dir)), name_(std::move(dosName)), recordSize_(recordSize), errors_(errors) {}
-
-TypedFile::~TypedFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
 
 std::filesystem::path TypedFile::path() const {
   return DosPath(dir_, name_);
@@ -122,60 +111,61 @@ int TypedFile::fail(int code, const char* step) {
 }
 
 int TypedFile::reset() {
-  if (fd_ >= 0) ::close(fd_);
+  file_.reset();
   const std::filesystem::path p = path();
-  fd_ = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  file_.reset(::open(p.c_str(), O_RDWR | O_CLOEXEC));
   // A file the user may only read is still opened, for reading; writes then fail.
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return fail(DosCode(errno), "opening");
+  if (!file_.ok() && (errno == EACCES || errno == EROFS))
+    file_.reset(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file_.ok()) return fail(DosCode(errno), "opening");
   return 0;
 }
 
 int TypedFile::rewrite() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
-  if (fd_ < 0) return fail(DosCode(errno), "creating");
+  file_.reset();
+  file_.reset(::open(path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
+  if (!file_.ok()) return fail(DosCode(errno), "creating");
   return 0;
 }
 
 int TypedFile::read(std::span<std::uint8_t> record) {
-  if (fd_ < 0) return fail(err::NotOpen, "reading");
-  const ssize_t n = ReadFully(fd_, record.data(), record.size());
+  if (!file_.ok()) return fail(err::NotOpen, "reading");
+  const ssize_t n = ReadFully(file_.get(), record.data(), record.size());
   if (n < 0) return fail(DosCode(errno), "reading");
   if (static_cast<std::size_t>(n) < record.size()) return fail(err::ShortRead, "reading");
   return 0;
 }
 
 int TypedFile::write(std::span<const std::uint8_t> record) {
-  if (fd_ < 0) return fail(err::NotOpen, "writing");
+  if (!file_.ok()) return fail(err::NotOpen, "writing");
   const std::span<const std::uint8_t> piece[] = {record};
-  if (const int e = WriteAll(fd_, piece)) return fail(WriteCode(e), "writing");
+  if (const int e = WritePieces(file_.get(), piece)) return fail(WriteCode(e), "writing");
   return 0;
 }
 
 int TypedFile::seek(std::uint64_t recordNumber) {
-  if (fd_ < 0) return fail(err::NotOpen, "seeking in");
+  if (!file_.ok()) return fail(err::NotOpen, "seeking in");
   const auto offset = static_cast<off_t>(recordNumber * recordSize_);
-  if (::lseek(fd_, offset, SEEK_SET) < 0) return fail(DosCode(errno), "seeking in");
+  if (::lseek(file_.get(), offset, SEEK_SET) < 0) return fail(DosCode(errno), "seeking in");
   return 0;
 }
 
 bool TypedFile::atEnd() {
-  if (fd_ < 0) {
+  if (!file_.ok()) {
     fail(err::NotOpen, "reading");
     return true;
   }
-  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+  const off_t pos = ::lseek(file_.get(), 0, SEEK_CUR);
   return pos < 0 || static_cast<std::uint64_t>(pos) >= byteSize();
 }
 
 std::uint64_t TypedFile::byteSize() {
-  if (fd_ < 0) {
+  if (!file_.ok()) {
     fail(err::NotOpen, "reading");
     return 0;
   }
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) {
+  if (::fstat(file_.get(), &st) != 0) {
     fail(DosCode(errno), "reading");
     return 0;
   }
@@ -183,10 +173,8 @@ std::uint64_t TypedFile::byteSize() {
 }
 
 int TypedFile::close() {
-  if (fd_ < 0) return fail(err::NotOpen, "closing");
-  const int rc = ::close(fd_);
-  fd_ = -1;
-  if (rc != 0 && errno != EINTR) return fail(WriteCode(errno), "closing");
+  if (!file_.ok()) return fail(err::NotOpen, "closing");
+  if (file_.close() != 0 && errno != EINTR) return fail(WriteCode(errno), "closing");
   return 0;
 }
 
@@ -199,21 +187,20 @@ TypedFile::Replacement TypedFile::replaceContents(
   // A leftover from an interrupted save is removed; O_EXCL and O_NOFOLLOW then make sure
   // the new file is ours and not something the name was pointed at.
   ::unlink(temp.c_str());
-  const int fd =
-      ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
-  if (fd < 0) return {false, std::strerror(errno)};
+  UniqueFd fresh(
+      ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
+  if (!fresh.ok()) return {false, std::strerror(errno)};
 
-  int e = WriteAll(fd, records);
-  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  int e = WritePieces(fresh.get(), records);
+  if (e == 0 && ::fsync(fresh.get()) != 0) e = errno;
   if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
   if (e != 0) {
-    ::close(fd);
+    fresh.reset();
     ::unlink(temp.c_str());
     return {false, std::strerror(e)};
   }
 
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
+  file_ = std::move(fresh);
   if (const int d = SyncDirectory(dir)) return {true, std::strerror(d)};
   return {true, {}};
 }

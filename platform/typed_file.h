@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/run_error.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 
@@ -18,13 +19,10 @@ class TypedFile {
  public:
   TypedFile(std::filesystem::path dir, std::string dosName, std::size_t recordSize,
             PendingError& errors);
-  ~TypedFile();
-  TypedFile(const TypedFile&) = delete;
-  TypedFile& operator=(const TypedFile&) = delete;
 
   const std::string& name() const { return name_; }
   std::size_t recordSize() const { return recordSize_; }
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.ok(); }
 
   int reset();    // open an existing file for reading and writing, at record 0
   int rewrite();  // create or empty the file, open for reading and writing, at record 0
@@ -53,7 +51,7 @@ class TypedFile {
   std::string name_;
   std::size_t recordSize_;
   PendingError& errors_;
-  int fd_ = -1;
+  UniqueFd file_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/word_wrap.h"
 #include "printing/format.h"
 #include "services/services.h"
 
@@ -16,28 +17,7 @@ constexpr std::size_t kBoxTextWidth = 60;
 // front as the message boxes have.
 std::vector<std::string> Wrap(std::string_view text) {
   std::vector<std::string> lines;
-  std::string line;
-  while (!text.empty()) {
-    const std::size_t space = text.find(' ');
-    std::string_view word = text.substr(0, space);
-    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-    while (word.size() > kBoxTextWidth) {
-      if (!line.empty()) {
-        lines.push_back(" " + line);
-        line.clear();
-      }
-      lines.push_back(" " + std::string(word.substr(0, kBoxTextWidth)));
-      word.remove_prefix(kBoxTextWidth);
-    }
-    if (word.empty()) continue;
-    if (!line.empty() && line.size() + 1 + word.size() > kBoxTextWidth) {
-      lines.push_back(" " + line);
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-  }
-  if (!line.empty()) lines.push_back(" " + line);
+  for (const std::string& line : kit::WrapWords(text, kBoxTextWidth)) lines.push_back(" " + line);
   return lines;
 }
 

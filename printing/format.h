@@ -1,4 +1,4 @@
-// The text rules every printout shares: amounts with a fixed number of decimals, texts
+// The text rules every printout shares: the printed amount, texts
 // justified to a width, the separator line and the day care's heading.
 #pragma once
 
@@ -10,9 +10,6 @@
 
 namespace printing {
 
-// The amount rounded to `decimals` places (halves away from zero), with no leading
-// spaces: 12.5 -> "12.50", -3 -> "-3.00", 0 -> "0.00".
-std::string AmountText(long double amount, int decimals);
 // Exactly `width` characters: the text at the right end, `pad` filling the left; a
 // longer text is cut to its first `width` characters.
 std::string RightJustify(std::string_view text, int width, char pad);

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/amount_text.h"
 #include "printing/blocks.h"
 #include "printing/format.h"
 #include "printing/printing.h"
@@ -68,7 +69,7 @@ void PrintInformationSheet(services::AppState& state) {
   PrintLine(p, "Emergency PH#     : " + Phone(c, f::emergency1Phone));
   PrintLine(p, "Emergency Contact : " + c.get(f::emergency2Name));
   PrintLine(p, "Emergency PH#     : " + Phone(c, f::emergency2Phone));
-  PrintLine(p, "Rate              : $" + AmountText(c.rateAmount(), 2) +
+  PrintLine(p, "Rate              : $" + kit::AmountText(c.rateAmount(), 2) +
                    "                      Per : " + c.get(f::ratePer));
   PrintLine(p, "Childs Doctor     : " + c.get(f::pediatrician));
   PrintLine(p, "Doctors PH#       : " + Phone(c, f::pediatricianPhone));

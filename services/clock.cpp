@@ -1,6 +1,5 @@
 #include "services/clock.h"
 
-#include <array>
 #include <cstdio>
 
 #include "services/services.h"
@@ -11,15 +10,7 @@ namespace {
 constexpr std::uint8_t kClockAttr = 0x1F;
 constexpr int kDateCol = 50;
 constexpr int kTimeLastCol = 79;
-constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }  // namespace
-
-std::string DateText(const platform::DateTime& t) {
-  const int month = (t.month >= 1 && t.month <= 12) ? t.month : 1;
-  return std::string(kMonths[month - 1]) + " " + std::to_string(t.day) + ", " +
-         std::to_string(t.year);
-}
 
 std::string TimeText(const platform::DateTime& t) {
   char text[32];
@@ -35,7 +26,7 @@ std::string TimeText(const platform::DateTime& t) {
 
 void ClockFace::show(kit::Screen& screen, const platform::Clock& clock) {
   const platform::DateTime now = clock.now();
-  const std::string date = DateText(now);
+  const std::string date = platform::DateText(now);
   const std::string time = TimeText(now);
   const int dateWidth = static_cast<int>(date.size());
   const int timeWidth = static_cast<int>(time.size());

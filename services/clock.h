@@ -9,8 +9,6 @@
 
 namespace services {
 
-// "Jan 1, 1980": month abbreviation, day without leading zero, four-digit year.
-std::string DateText(const platform::DateTime& t);
 // "9:05:07 a.m.", " 9:05:07 p.m.", "12:00:00 a.m.": 12-hour clock.
 std::string TimeText(const platform::DateTime& t);
 

@@ -1,8 +1,8 @@
 #include <array>
-#include <sstream>
 #include <string_view>
 
 #include "kit/message_box.h"
+#include "kit/word_wrap.h"
 #include "services/services.h"
 
 namespace services {
@@ -39,16 +39,8 @@ const std::array<NumberedMessage, 2>& Messages() {
 std::vector<std::string> BoxLines(const std::string& text) {
   constexpr std::size_t kLineWidth = 60;
   std::vector<std::string> lines{" "};
-  std::istringstream words(text);
-  std::string word, line;
-  while (words >> word) {
-    if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
-      lines.push_back(" " + line + " ");
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  if (!line.empty()) lines.push_back(" " + line + " ");
+  for (const std::string& line : kit::WrapWords(text, kLineWidth))
+    lines.push_back(" " + line + " ");
   lines.push_back(" ");
   return lines;
 }

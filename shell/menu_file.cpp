@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos_name.h"
+#include "platform/file_io.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
 #include "services/app_state.h"
@@ -25,16 +26,9 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string text;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      throw platform::RunError(platform::err::ShortRead,
-                               std::string(services::kMenuFileName) + ", reading the menu");
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+  if (platform::ReadToEnd(file, text) != 0)
+    throw platform::RunError(platform::err::ShortRead,
+                             std::string(services::kMenuFileName) + ", reading the menu");
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/disk_full.h"
+#include "platform/file_io.h"
 #include "platform/unique_fd.h"
 
 namespace xfer {
@@ -25,31 +26,11 @@ std::string Problem(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
 }
 
-bool ReadAll(int fd, off_t at, std::vector<char>& into) {
+// The whole file from its start; 0 or errno.
+int ReadFromStart(const platform::UniqueFd& file, std::string& into) {
   into.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    into.insert(into.end(), buffer, buffer + n);
-    at += n;
-  }
-}
-
-bool WriteAll(int fd, const std::vector<char>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  if (::lseek(file.get(), 0, SEEK_SET) != 0) return errno;
+  return platform::ReadToEnd(file, into);
 }
 
 // Copies the open source into a new file and checks the copy against the source as it
@@ -64,19 +45,17 @@ void CopyVerified(const fs::path& source, const fs::path& target) {
   if (!out.ok()) throw BackupError(Problem("cannot create " + target.string(), errno));
   ::fchmod(out.get(), S_IRUSR | S_IWUSR);
 
-  std::vector<char> original, copy;
+  std::string original, copy, again;
   for (int attempt = 1;; ++attempt) {
-    if (!ReadAll(in.get(), 0, original)) {
-      throw BackupError(Problem("cannot read " + source.string(), errno));
-    }
-    if (::ftruncate(out.get(), 0) != 0 || ::lseek(out.get(), 0, SEEK_SET) != 0 ||
-        !WriteAll(out.get(), original) || ::fsync(out.get()) != 0) {
-      throw BackupError(Problem("cannot write " + target.string(), errno));
-    }
-    std::vector<char> again;
-    if (!ReadAll(out.get(), 0, copy) || !ReadAll(in.get(), 0, again)) {
-      throw BackupError(Problem("cannot read back " + target.string(), errno));
-    }
+    if (const int e = ReadFromStart(in, original))
+      throw BackupError(Problem("cannot read " + source.string(), e));
+    int e = ::ftruncate(out.get(), 0) != 0 || ::lseek(out.get(), 0, SEEK_SET) != 0 ? errno : 0;
+    if (e == 0) e = platform::WriteAll(out, original);
+    if (e == 0 && ::fsync(out.get()) != 0) e = errno;
+    if (e != 0) throw BackupError(Problem("cannot write " + target.string(), e));
+    e = ReadFromStart(out, copy);
+    if (e == 0) e = ReadFromStart(in, again);
+    if (e != 0) throw BackupError(Problem("cannot read back " + target.string(), e));
     if (copy == original && again == original) break;
     if (attempt == kCopyAttempts) {
       throw BackupError(source.string() +
@@ -87,10 +66,8 @@ void CopyVerified(const fs::path& source, const fs::path& target) {
 }
 
 void SyncDirectory(const fs::path& dir) {
-  platform::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.ok() || ::fsync(fd.get()) != 0) {
-    throw BackupError(Problem("cannot flush the folder " + dir.string(), errno));
-  }
+  if (const int e = platform::SyncDirectory(dir))
+    throw BackupError(Problem("cannot flush the folder " + dir.string(), e));
 }
 
 fs::path MakeNewFolder(const fs::path& root, const platform::DateTime& when) {

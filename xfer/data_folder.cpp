@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos_name.h"
+#include "platform/file_io.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
 #include "records/child_file.h"
@@ -63,19 +64,12 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     throw DataFileError(shown, platform::err::AccessDenied, "is not a plain file");
   }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw DataFileError(shown, platform::err::ShortRead,
-                          std::string("could not be read (") + std::strerror(errno) + ")");
-    }
-    bytes.insert(bytes.end(), buffer, buffer + n);
+  std::string text;
+  if (const int e = platform::ReadToEnd(fd, text)) {
+    throw DataFileError(shown, platform::err::ShortRead,
+                        std::string("could not be read (") + std::strerror(e) + ")");
   }
-  return bytes;
+  return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {

@@ -3,16 +3,14 @@
 #include <array>
 #include <cstdio>
 
+#include "kit/amount_text.h"
 #include "kit/screen.h"
-#include "printing/format.h"
+#include "platform/clock.h"
 #include "records/picture.h"
 
 namespace xfer {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool AllDigits(std::string_view s) {
   for (char ch : s) {
@@ -65,10 +63,7 @@ std::optional<CalendarDate> EntryDate(std::string_view text) {
   text = TrimRight(text);
   // "Mmm D, YYYY" or "Mmm DD, YYYY"
   if (text.size() < 11 || text[3] != ' ') return std::nullopt;
-  int month = 0;
-  for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
-    if (text.substr(0, 3) == kMonthNames[i]) month = static_cast<int>(i) + 1;
-  }
+  const int month = platform::MonthOfAbbreviation(text.substr(0, 3));
   const std::size_t comma = text.find(", ", 4);
   if (month == 0 || comma == std::string_view::npos) return std::nullopt;
   const std::string_view day = text.substr(4, comma - 4);
@@ -103,11 +98,11 @@ std::string PhoneText(std::string_view digits) {
 }
 
 std::string MoneyText(long double amount) {
-  return printing::AmountText(amount, 2);
+  return kit::AmountText(amount, 2);
 }
 
 std::string HoursText(float hours) {
-  std::string text = printing::AmountText(hours, 2);
+  std::string text = kit::AmountText(hours, 2);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/unique_fd.h"
 
 namespace xfer {
@@ -30,18 +31,9 @@ std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
   if (!fd.ok()) {
     return "cannot create " + temporary.string() + ": " + std::strerror(errno);
   }
-  const char* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd.get(), next, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string problem = std::strerror(errno);
-      std::remove(temporary.c_str());
-      return "cannot write " + path.string() + ": " + problem + "; nothing was written";
-    }
-    next += n;
-    left -= static_cast<std::size_t>(n);
+  if (const int e = platform::WriteAll(fd, bytes)) {
+    std::remove(temporary.c_str());
+    return "cannot write " + path.string() + ": " + std::strerror(e) + "; nothing was written";
   }
   if (::fsync(fd.get()) != 0 || fd.close() != 0 ||
       std::rename(temporary.c_str(), path.c_str()) != 0) {

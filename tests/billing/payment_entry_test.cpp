@@ -4,26 +4,13 @@
 #include <cmath>
 
 #include "billing/invoice.h"
-#include "printing/format.h"
+#include "kit/amount_text.h"
 #include "tests/billing/billing_fixture.h"
 
 namespace billing_test {
 namespace {
 
 namespace pay = records::payment;
-
-TEST(EntryDate, MonthAbbreviationDayWithoutLeadingZeroAndYear) {
-  const struct {
-    platform::DateTime date;
-    const char* text;
-  } cases[] = {
-      {{1996, 9, 30}, "Sep 30, 1996"},
-      {{1996, 1, 5}, "Jan 5, 1996"},
-      {{2000, 12, 31}, "Dec 31, 2000"},
-      {{2026, 5, 1}, "May 1, 2026"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(billing::EntryDateText(c.date), c.text);
-}
 
 class PaymentEntryTest : public BillingTest {
  protected:
@@ -75,7 +62,7 @@ TEST_F(PaymentEntryTest, WeeklyChildStoresZeroHoursAndEmptyFieldsAsEmpty) {
   EXPECT_EQ(slot[pay::periodFrom.offset], 0);
   EXPECT_EQ(slot[pay::periodThrough.offset], 0);
   EXPECT_EQ(records::ReadReal48(slot, pay::amountPaid), 0.0L);
-  EXPECT_EQ(printing::AmountText(state.currentChild.paidYearToDate(), 2), "0.00");
+  EXPECT_EQ(kit::AmountText(state.currentChild.paidYearToDate(), 2), "0.00");
 }
 
 TEST_F(PaymentEntryTest, LaterInvoicesAppendAndAddUpInExtendedPrecision) {
@@ -96,7 +83,7 @@ TEST_F(PaymentEntryTest, LaterInvoicesAppendAndAddUpInExtendedPrecision) {
   const records::Real48Bytes expected = records::EncodeReal48(sum);
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(),
                          c.bytes().begin() + records::child::paidYearToDate));
-  EXPECT_EQ(printing::AmountText(c.paidYearToDate(), 2), "0.60");
+  EXPECT_EQ(kit::AmountText(c.paidYearToDate(), 2), "0.60");
   EXPECT_EQ(Bytes(stored()), Bytes(c));
 }
 

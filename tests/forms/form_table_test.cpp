@@ -67,6 +67,11 @@ TEST(FormTables, LoadedTextOfARecord) {
   EXPECT_EQ(
       forms::LoadText({StoreRule::RateFromReal48, {records::child::rateAmount, 0}}, r.bytes()),
       "12.35");
+  // A half cent rounds up, as the invoice shows the same rate.
+  r.setRateAmount(8.125L);
+  EXPECT_EQ(
+      forms::LoadText({StoreRule::RateFromReal48, {records::child::rateAmount, 0}}, r.bytes()),
+      "8.13");
   r.setAge(-2);
   EXPECT_EQ(forms::LoadText({StoreRule::LowByte, {records::child::age, 0}}, r.bytes()), "-2");
 }

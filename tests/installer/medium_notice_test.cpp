@@ -20,25 +20,5 @@ TEST(MediumNotice, NamesTheMediumAsTheUserWouldTypeIt) {
             start + "the distribution files are missing from " + machine.medium().string() + ".");
 }
 
-TEST(MediumNotice, WrapsAtBlanksAndBreaksAWordLongerThanALine) {
-  struct Case {
-    std::string text;
-    std::size_t width;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"run INSTALL from build/release/medium.",
-       20,
-       {"run INSTALL from", "build/release/medium", "."}},
-      {"one two  three", 7, {"one two", "three"}},
-      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
-      {"", 10, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(WrapWords(c.text, c.width), c.lines);
-  }
-}
-
 }  // namespace
 }  // namespace installer

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/amount_text.h"
 #include "records/picture.h"
 #include "records/real48.h"
 #include "tests/printing/printing_fixture.h"
 
 namespace {
 
-using printing::AmountText;
+using kit::AmountText;
 using printing::LeftJustify;
 using printing::PrintedAmount;
 using printing::RightJustify;

@@ -25,12 +25,6 @@ TEST(ClockText, TimeOfDayOnATwelveHourClock) {
   }
 }
 
-TEST(ClockText, DateWithMonthAbbreviation) {
-  EXPECT_EQ(services::DateText(DateTime{1980, 1, 1}), "Jan 1, 1980");
-  EXPECT_EQ(services::DateText(DateTime{1980, 12, 31}), "Dec 31, 1980");
-  EXPECT_EQ(services::DateText(DateTime{2026, 9, 4}), "Sep 4, 2026");
-}
-
 struct PlacedText {
   DateTime when;
   int dateFirst, dateLast, timeFirst;
@@ -62,7 +56,7 @@ TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
       }
     }
     EXPECT_EQ(screen.at(79, 1).ch, '.');
-    EXPECT_EQ(screen.at(c.dateFirst, 1).ch, services::DateText(c.when)[0]);
+    EXPECT_EQ(screen.at(c.dateFirst, 1).ch, platform::DateText(c.when)[0]);
   }
 }
 
