@@ -33,6 +33,18 @@ expect_job() {
   cmp -s "$1" "$GOLDEN/$2" || e2e_fail "job $(basename "$1") differs from $2: $(cmp "$1" "$GOLDEN/$2" 2>&1)"
 }
 
+# The id of this journey's brelo4 (other journeys run the same program at the same time).
+brelo_pid() {
+  local pane pid
+  pane=$(tmux -S "$E2E_SOCKET" display -p -t "$E2E_SESSION" '#{pane_pid}')
+  pid=$(pgrep -s "$pane" -f "^$BRELO4\$" || true)
+  [ -n "$pid" ] || e2e_fail "brelo4 is not running"
+  echo "$pid"
+}
+
+# The bottom line of the screen.
+bottom_line() { e2e_screen | sed -n 25p; }
+
 quit_brelo() {
   e2e_keys Escape M-x
   e2e_expect_eq "exit code" 0 "$(e2e_wait_exit)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A stopped CUPS queue: message 5 appears and keeps appearing while the queue stays
-# stopped, Esc abandons the job with not a byte sent, and once the queue is resumed Enter
+# A stopped CUPS queue: message 5 appears, with the queue and its state under the text,
+# and keeps appearing while the queue stays stopped, Esc abandons the job with not a byte sent, and once the queue is resumed Enter
 # prints the job.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/cups.sh"
@@ -15,6 +15,7 @@ start_brelo "$dir"
 
 report_child_list
 e2e_wait_for "$NOT_READY"
+e2e_wait_for "Printer queue $CUPS_QUEUE: the queue is stopped"
 e2e_keys Enter
 sleep 0.5
 e2e_wait_for "$NOT_READY"  # tested again, still stopped

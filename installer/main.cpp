@@ -13,6 +13,9 @@
 int main() {
   // A file-size limit then shows as a short write (a full disk), not as a killed program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A printer or pipe whose reader went away then fails the write, which is reported,
+  // instead of killing the program with the terminal still in its hands.
+  std::signal(SIGPIPE, SIG_IGN);
   const installer::Drives drives = installer::ThisMachinesDrives();
   try {
     kit::TerminalBackend terminal;

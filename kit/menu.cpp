@@ -30,8 +30,8 @@ bool HotKeyIs(const MenuEntry& entry, int letter) {
 
 class MenuRun {
  public:
-  MenuRun(Ui& ui, const MenuModel& menu, const MenuColours& colours)
-      : ui_(ui), menu_(menu), colours_(colours) {
+  MenuRun(Ui& ui, const MenuModel& menu, std::string_view notice, const MenuColours& colours)
+      : ui_(ui), menu_(menu), colours_(colours), notice_(notice) {
     int col = kBarStart;
     for (const MenuTitle& title : menu_.titles) {
       titleCols_.push_back(col);
@@ -49,7 +49,9 @@ class MenuRun {
     while (!chosen) {
       drawBar();
       showMessage();
-      chosen = react(ui_.readKey());
+      const int key = ui_.readKey();
+      notice_.clear();
+      chosen = react(key);
     }
     closePullDown();
     title_ = -1;
@@ -251,10 +253,12 @@ class MenuRun {
 
   void showMessage() {
     eraseMessage();
-    if (const MenuEntry* entry = highlighted()) {
-      ui_.screen().writeKeepingColours(kMessageCol, kMessageRow, entry->message);
-      messageLength_ = entry->message.size();
-    }
+    const MenuEntry* entry = highlighted();
+    const std::string_view text = !notice_.empty() ? std::string_view(notice_)
+                                  : entry          ? std::string_view(entry->message)
+                                                   : std::string_view();
+    ui_.screen().writeKeepingColours(kMessageCol, kMessageRow, text);
+    messageLength_ = text.size();
   }
 
   void eraseMessage() {
@@ -272,13 +276,15 @@ class MenuRun {
   int item_ = -1;
   std::size_t messageLength_ = 0;
   std::optional<Window> pullDown_;
+  std::string notice_;
 };
 
 }  // namespace
 
-std::int16_t RunMenu(Ui& ui, const MenuModel& menu, const MenuColours& colours) {
+std::int16_t RunMenu(Ui& ui, const MenuModel& menu, std::string_view notice,
+                     const MenuColours& colours) {
   if (menu.titles.empty()) return 0;
-  return MenuRun(ui, menu, colours).run();
+  return MenuRun(ui, menu, notice, colours).run();
 }
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/ui.h"
@@ -50,7 +51,10 @@ struct MenuColours {
   std::uint8_t inactive = 0x78;
 };
 
-// Runs the menu: returns the chosen entry's code, or 0 when left with Esc.
-std::int16_t RunMenu(Ui& ui, const MenuModel& menu, const MenuColours& colours = {});
+// Runs the menu: returns the chosen entry's code, or 0 when left with Esc. A non-empty
+// `notice` (what became of the last command) stands on row 25 in place of the highlighted
+// entry's message until the first key.
+std::int16_t RunMenu(Ui& ui, const MenuModel& menu, std::string_view notice = {},
+                     const MenuColours& colours = {});
 
 }  // namespace kit

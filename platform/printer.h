@@ -7,8 +7,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
+
+// Status bytes: bit 7 not busy, bit 5 paper out, bit 4 selected, bit 3 I/O error.
+namespace status {
+constexpr std::uint8_t NotBusy = 0x80;
+constexpr std::uint8_t Acknowledge = 0x40;
+constexpr std::uint8_t PaperOut = 0x20;
+constexpr std::uint8_t Selected = 0x10;
+constexpr std::uint8_t IoError = 0x08;
+constexpr std::uint8_t Ready = NotBusy | Selected;
+}  // namespace status
 
 // Ready exactly when (status AND B8h) = 90h.
 constexpr bool StatusReady(std::uint8_t status) {
@@ -26,14 +37,23 @@ class PrinterPort {
   virtual std::string endJob() = 0;
   // Drops a job that was begun but will not be finished.
   virtual void abandonJob() = 0;
+  // The name the user knows the printer by: "LPT1.PRN", "queue front-desk", "/dev/usb/lp0".
+  virtual std::string name() const = 0;
+  // Why the last status() was not ready, in words; empty when the status byte says it all.
+  virtual std::string notReadyReason() const { return {}; }
 };
+
+// What a status byte that is not ready means, in words ("off line", "out of paper").
+std::string StatusText(std::uint8_t status);
 
 class PrinterStream {
  public:
   explicit PrinterStream(std::unique_ptr<PrinterPort> port);
 
   PrinterPort& port() { return *port_; }
-  bool ready() { return StatusReady(port_->status()); }
+  bool ready();
+  // The printer's name and why it was not ready at the last query.
+  std::string notReadyText() const;
 
   void beginJob();
   void write(std::string_view text);  // only its own characters
@@ -46,9 +66,15 @@ class PrinterStream {
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
 
+  // "Sent to NAME" once a job has reached the printer whole; taking it clears it, so it is
+  // told once, and a job that fails clears it too.
+  std::string takeDeliveryNote() { return std::exchange(deliveryNote_, {}); }
+
  private:
   std::unique_ptr<PrinterPort> port_;
   std::string failure_;
+  std::string deliveryNote_;
+  std::uint8_t lastStatus_ = 0;
   bool inJob_ = false;
 };
 

@@ -1,10 +1,12 @@
 // A CUPS queue as the printer. Its readiness comes from the queue's state; each job is one
 // raw CUPS job on a connection of its own, created with the job's first bytes and streamed
-// as they are written. libcups finds the server as it always does (CUPS_SERVER, client.conf).
-#include <cups/cups.h>
-
+// as they are written. libcups is loaded at the first query, and finds the server as it
+// always does (CUPS_SERVER, client.conf).
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "platform/cups_library.h"
 #include "platform/printer_ports.h"
 
 namespace platform {
@@ -14,52 +16,46 @@ namespace {
 constexpr const char* kJobTitle = "BRELO 4";
 
 constexpr int kConnectTimeoutMs = 5000;
-
-bool ServerReachable() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectTimeoutMs, nullptr);
-  if (!http) return false;
-  httpClose(http);
-  return true;
-}
-
-struct DestLookup {
-  cups_dest_t* dest = nullptr;
-  ~DestLookup() {
-    if (dest) cupsFreeDests(1, dest);
-  }
-};
+constexpr int kJobTimeoutMs = 30000;
 
 class CupsPort : public PrinterPort {
  public:
-  explicit CupsPort(std::string queue) : queue_(std::move(queue)) {}
+  CupsPort(std::string queue, std::string library)
+      : queue_(std::move(queue)), libraryName_(std::move(library)) {}
   ~CupsPort() override { abandonJob(); }
 
   std::uint8_t status() override {
-    DestLookup found;
-    found.dest = lookUp();
+    reason_.clear();
+    // Without the library the job starts and fails at once with the reason: waiting at
+    // the printer would not mend it.
+    if (!load()) return status::Ready;
+    const Dest found(*cups_, lookUp());
     if (!found.dest) {
       // No server to ask: not ready. A server without the queue: the job's start says so.
-      return ServerReachable() ? status::Ready : status::NotBusy | status::IoError;
+      if (serverReachable()) return status::Ready;
+      reason_ = unreachable();
+      return status::NotBusy | status::IoError;
     }
     const char* state = option(found.dest, "printer-state");
     const char* reasons = option(found.dest, "printer-state-reasons");
     const char* accepting = option(found.dest, "printer-is-accepting-jobs");
-    return StatusFromCupsState(state ? std::atoi(state) : 3, reasons ? reasons : "",
-                               !accepting || std::strcmp(accepting, "false") != 0);
+    QueueCondition condition =
+        CupsQueueCondition(state ? std::atoi(state) : 3, reasons ? reasons : "",
+                           !accepting || std::strcmp(accepting, "false") != 0);
+    reason_ = std::move(condition.reason);
+    return condition.status;
   }
 
   std::string beginJob() override {
     abandonJob();
-    DestLookup found;
-    found.dest = lookUp();
+    if (!load()) return loadProblem_;
+    const Dest found(*cups_, lookUp());
     if (!found.dest) {
-      if (!ServerReachable())
-        return std::string("The print server ") + cupsServer() + " cannot be reached.";
+      if (!serverReachable()) return "The " + unreachable() + ".";
       return queue_.empty() ? "CUPS has no default printer; name a queue in Printer.400."
                             : "CUPS has no printer named " + queue_ + ".";
     }
-    name_ = found.dest->name;
+    destName_ = found.dest->name;
     return {};
   }
 
@@ -67,58 +63,103 @@ class CupsPort : public PrinterPort {
     if (!http_) {
       if (std::string problem = startJob(); !problem.empty()) return problem;
     }
-    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
-        httpFlushWrite(http_) < 0) {
-      return "The print job could not be sent to " + name_ + ": " + lastError() + ".";
+    if (cups_->cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+        cups_->httpFlushWrite(http_) < 0) {
+      return "The print job could not be sent to " + destName_ + ": " + lastError() + ".";
     }
     return {};
   }
 
   std::string endJob() override {
     if (!http_) return {};
-    const ipp_status_t result = cupsFinishDocument(http_, name_.c_str());
-    httpClose(http_);
+    const ipp_status_t result = cups_->cupsFinishDocument(http_, destName_.c_str());
+    cups_->httpClose(http_);
     http_ = nullptr;
     jobId_ = 0;
     if (result > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      return "CUPS did not accept the print job for " + name_ + ": " + lastError() + ".";
+      return "CUPS did not accept the print job for " + destName_ + ": " + lastError() + ".";
     }
     return {};
   }
 
   void abandonJob() override {
     if (!http_) return;
-    httpClose(http_);
+    cups_->httpClose(http_);
     http_ = nullptr;
-    if (jobId_ > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, name_.c_str(), jobId_, 0);
+    if (jobId_ > 0) cups_->cupsCancelJob2(CUPS_HTTP_DEFAULT, destName_.c_str(), jobId_, 0);
     jobId_ = 0;
   }
 
+  std::string name() const override {
+    if (!destName_.empty()) return "queue " + destName_;
+    return queue_.empty() ? "the default CUPS queue" : "queue " + queue_;
+  }
+  std::string notReadyReason() const override { return reason_; }
+
  private:
+  // A destination found by libcups, freed when it goes.
+  struct Dest {
+    Dest(const CupsLibrary& cups, cups_dest_t* found) : cups(cups), dest(found) {}
+    ~Dest() {
+      if (dest) cups.cupsFreeDests(1, dest);
+    }
+    Dest(const Dest&) = delete;
+    Dest& operator=(const Dest&) = delete;
+    const CupsLibrary& cups;
+    cups_dest_t* dest;
+  };
+
+  // Loads libcups once; false (with the problem kept) when it cannot be loaded.
+  bool load() {
+    if (cups_) return true;
+    if (!loadProblem_.empty()) return false;
+    auto loaded = LoadCupsLibrary(libraryName_);
+    if (auto* problem = std::get_if<std::string>(&loaded)) {
+      loadProblem_ = std::move(*problem);
+      return false;
+    }
+    cups_ = std::get<CupsLibrary>(loaded);
+    return true;
+  }
+
+  http_t* connect(int timeoutMs) const {
+    return cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
+                               cups_->cupsEncryption(), 1, timeoutMs, nullptr);
+  }
+  bool serverReachable() const {
+    http_t* http = connect(kConnectTimeoutMs);
+    if (!http) return false;
+    cups_->httpClose(http);
+    return true;
+  }
+  std::string unreachable() const {
+    return std::string("print server ") + cups_->cupsServer() + " cannot be reached";
+  }
   cups_dest_t* lookUp() const {
-    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
+    return cups_->cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(),
+                                   nullptr);
   }
-  static const char* option(const cups_dest_t* dest, const char* name) {
-    return cupsGetOption(name, dest->num_options, dest->options);
+  const char* option(const cups_dest_t* dest, const char* name) const {
+    return cups_->cupsGetOption(name, dest->num_options, dest->options);
   }
-  static std::string lastError() {
-    const char* text = cupsLastErrorString();
+  std::string lastError() const {
+    const char* text = cups_->cupsLastErrorString();
     return text && *text ? text : "no reason given";
   }
 
   std::string startJob() {
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
-                         nullptr);
+    http_ = connect(kJobTimeoutMs);
     if (!http_) return "The print server cannot be reached.";
-    jobId_ = cupsCreateJob(http_, name_.c_str(), kJobTitle, 0, nullptr);
+    jobId_ = cups_->cupsCreateJob(http_, destName_.c_str(), kJobTitle, 0, nullptr);
     if (jobId_ <= 0) {
-      std::string problem = "CUPS refused a print job for " + name_ + ": " + lastError() + ".";
+      std::string problem = "CUPS refused a print job for " + destName_ + ": " + lastError() + ".";
       abandonJob();
       return problem;
     }
-    if (cupsStartDocument(http_, name_.c_str(), jobId_, kJobTitle, CUPS_FORMAT_RAW, 1) !=
+    if (cups_->cupsStartDocument(http_, destName_.c_str(), jobId_, kJobTitle, CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
-      std::string problem = "The print job for " + name_ + " could not start: " + lastError() + ".";
+      std::string problem =
+          "The print job for " + destName_ + " could not start: " + lastError() + ".";
       abandonJob();
       return problem;
     }
@@ -126,15 +167,19 @@ class CupsPort : public PrinterPort {
   }
 
   std::string queue_;
-  std::string name_;
+  std::string libraryName_;
+  std::optional<CupsLibrary> cups_;
+  std::string loadProblem_;
+  std::string destName_;
+  std::string reason_;
   http_t* http_ = nullptr;
   int jobId_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue) {
-  return std::make_unique<CupsPort>(std::move(queue));
+std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue, std::string library) {
+  return std::make_unique<CupsPort>(std::move(queue), std::move(library));
 }
 
 }  // namespace platform

@@ -1,15 +1,14 @@
 // A printer device (/dev/lp0, /dev/usb/lp0): opened once and kept open, as the kernel lets
 // only one program hold a parallel printer; its status comes from the LPGETSTATUS ioctl.
-#include <fcntl.h>
+// It is opened and written without waiting on it, so a device that blocks (or a pipe
+// nobody reads) reads as not ready instead of holding the program.
 #include <linux/lp.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "platform/file_io.h"
 #include "platform/printer_ports.h"
+#include "platform/printer_write.h"
 
 namespace platform {
 
@@ -23,18 +22,20 @@ bool IsUsbPrinter(const std::filesystem::path& path) {
 
 class DevicePort : public PrinterPort {
  public:
-  explicit DevicePort(std::filesystem::path path)
-      : path_(std::move(path)), usb_(IsUsbPrinter(path_)) {}
-  ~DevicePort() override { closeDevice(); }
+  DevicePort(std::filesystem::path path, std::string name, std::chrono::milliseconds stallLimit)
+      : path_(std::move(path)),
+        name_(std::move(name)),
+        usb_(IsUsbPrinter(path_)),
+        stallLimit_(stallLimit) {}
 
   std::uint8_t status() override {
-    if (!openDevice()) return status::NotBusy | status::IoError;
+    reason_.clear();
+    if (!openDevice()) return notReady(ErrorText(openError_));
     int bits = 0;
-    if (::ioctl(device_.get(), LPGETSTATUS, &bits) != 0) {
-      // Devices without a status line (a serial port, say) are taken to be ready.
-      if (errno == ENOTTY || errno == EINVAL) return status::Ready;
-      closeDevice();
-      return status::NotBusy | status::IoError;
+    if (::ioctl(fd_.get(), LPGETSTATUS, &bits) != 0) {
+      if (errno == ENOTTY || errno == EINVAL) return statusWithoutStatusLine();
+      fd_.reset();
+      return notReady(ErrorText(errno));
     }
     return usb_ ? StatusFromUsbPort(bits) : StatusFromParallelPort(bits);
   }
@@ -46,9 +47,9 @@ class DevicePort : public PrinterPort {
 
   std::string write(std::string_view bytes) override {
     if (!openDevice()) return problem("could not be opened", openError_);
-    if (const int error = WriteAll(device_, bytes)) {
+    if (const int error = WriteAllBytes(fd_.get(), bytes, stallLimit_)) {
       // A device that went away (unplugged) is opened afresh for the next job.
-      closeDevice();
+      fd_.reset();
       return problem("did not take the data", error);
     }
     return {};
@@ -56,35 +57,48 @@ class DevicePort : public PrinterPort {
 
   std::string endJob() override { return {}; }
   void abandonJob() override {}
+  std::string name() const override { return name_; }
+  std::string notReadyReason() const override { return reason_; }
 
  private:
+  // A device without a status line (a serial port, a pipe) is ready while it takes data.
+  std::uint8_t statusWithoutStatusLine() {
+    std::string why = WhyNotTakingData(fd_, stallLimit_);
+    return why.empty() ? status::Ready : notReady(std::move(why));
+  }
   bool openDevice() {
-    if (device_.ok()) return true;
-    device_.reset(::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-    if (!device_.ok()) {
-      openError_ = errno;
-      return false;
-    }
+    if (fd_.ok()) return true;
+    OpenedTarget opened = OpenPrinterTarget(path_, 0);
+    openError_ = opened.error;
+    if (!opened.fd.ok()) return false;
+    fd_ = std::move(opened.fd);
     // A parallel printer that goes off line or runs out of paper then fails the write
     // instead of holding the program until it is back.
-    if (!usb_) ::ioctl(device_.get(), LPABORT, 1);
+    if (!usb_) ::ioctl(fd_.get(), LPABORT, 1);
     return true;
   }
-  void closeDevice() { device_.reset(); }
+  std::uint8_t notReady(std::string reason) {
+    reason_ = std::move(reason);
+    return status::NotBusy | status::IoError;
+  }
   std::string problem(const char* what, int error) const {
-    return "The printer " + path_.string() + " " + what + ": " + std::strerror(error) + ".";
+    return "The printer " + path_.string() + " " + what + ": " + ErrorText(error) + ".";
   }
 
   std::filesystem::path path_;
+  std::string name_;
   bool usb_;
-  UniqueFd device_;
+  std::chrono::milliseconds stallLimit_;
+  UniqueFd fd_;
   int openError_ = 0;
+  std::string reason_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> OpenDevicePrinter(std::filesystem::path path) {
-  return std::make_unique<DevicePort>(std::move(path));
+std::unique_ptr<PrinterPort> OpenDevicePrinter(std::filesystem::path path, std::string name,
+                                               std::chrono::milliseconds stallLimit) {
+  return std::make_unique<DevicePort>(std::move(path), std::move(name), stallLimit);
 }
 
 }  // namespace platform

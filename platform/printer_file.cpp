@@ -1,59 +1,90 @@
-// A plain file as the printer: every job is appended to it. It is always ready.
+// A plain file as the printer: every job is appended to it. A regular file is always
+// ready; a pipe or device named as the file is ready while something takes its data, and
+// is opened and written without waiting on it.
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "platform/file_io.h"
 #include "platform/printer_ports.h"
+#include "platform/printer_write.h"
 
 namespace platform {
 
 namespace {
 
+bool IsRegularOrMissing(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 class FilePort : public PrinterPort {
  public:
-  explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {}
-  ~FilePort() override { closeFile(); }
+  FilePort(std::filesystem::path path, std::string name, std::chrono::milliseconds stallLimit)
+      : path_(std::move(path)), name_(std::move(name)), stallLimit_(stallLimit) {}
 
-  std::uint8_t status() override { return status::Ready; }
+  std::uint8_t status() override {
+    reason_.clear();
+    if (IsRegularOrMissing(path_)) return status::Ready;
+    // The target stays open for the job, so that a reader does not see it end before it
+    // has begun.
+    if (!fd_.ok()) {
+      if (const int error = open()) return notReady(ErrorText(error));
+    }
+    std::string why = WhyNotTakingData(fd_, stallLimit_);
+    return why.empty() ? status::Ready : notReady(std::move(why));
+  }
 
   std::string beginJob() override {
-    closeFile();
-    file_.reset(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
-    if (!file_.ok()) return problem("could not be opened", errno);
+    if (fd_.ok()) return {};
+    if (const int error = open()) return problem("could not be opened", error);
     return {};
   }
 
   std::string write(std::string_view bytes) override {
-    if (!file_.ok()) return problem("is not open", EBADF);
-    if (const int error = WriteAll(file_, bytes)) return problem("could not be written", error);
+    if (!fd_.ok()) return problem("is not open", EBADF);
+    if (const int error = WriteAllBytes(fd_.get(), bytes, stallLimit_)) {
+      fd_.reset();
+      return problem("could not be written", error);
+    }
     return {};
   }
 
   std::string endJob() override {
-    if (!file_.ok()) return {};
-    if (file_.close() != 0) return problem("could not be written", errno);
+    if (fd_.close() != 0) return problem("could not be written", errno);
     return {};
   }
 
-  void abandonJob() override { closeFile(); }
+  void abandonJob() override { fd_.reset(); }
+  std::string name() const override { return name_; }
+  std::string notReadyReason() const override { return reason_; }
 
  private:
-  void closeFile() { file_.reset(); }
+  int open() {
+    OpenedTarget opened = OpenPrinterTarget(path_, O_APPEND | O_CREAT);
+    fd_ = std::move(opened.fd);
+    return opened.error;
+  }
+  std::uint8_t notReady(std::string reason) {
+    reason_ = std::move(reason);
+    return status::NotBusy | status::IoError;
+  }
   std::string problem(const char* what, int error) const {
-    return "The printer file " + path_.string() + " " + what + ": " + std::strerror(error) + ".";
+    return "The printer file " + path_.string() + " " + what + ": " + ErrorText(error) + ".";
   }
 
   std::filesystem::path path_;
-  UniqueFd file_;
+  std::string name_;
+  std::chrono::milliseconds stallLimit_;
+  UniqueFd fd_;
+  std::string reason_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> OpenFilePrinter(std::filesystem::path path) {
-  return std::make_unique<FilePort>(std::move(path));
+std::unique_ptr<PrinterPort> OpenFilePrinter(std::filesystem::path path, std::string name,
+                                             std::chrono::milliseconds stallLimit) {
+  return std::make_unique<FilePort>(std::move(path), std::move(name), stallLimit);
 }
 
 }  // namespace platform

@@ -23,6 +23,7 @@ class UnusablePrinter : public PrinterPort {
   std::string write(std::string_view) override { return problem_; }
   std::string endJob() override { return problem_; }
   void abandonJob() override {}
+  std::string name() const override { return kPrinterSettingsName; }
 
  private:
   std::string problem_;
@@ -76,9 +77,9 @@ PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem
       }
       const std::filesystem::path path = dir / std::filesystem::path(argument);
       if (kind == "device") {
-        setting = DevicePrinter{path};
+        setting = DevicePrinter{path, std::string(argument)};
       } else {
-        setting = FilePrinter{path};
+        setting = FilePrinter{path, std::string(argument)};
       }
     } else {
       return PrinterSettingsProblem{
@@ -95,7 +96,11 @@ PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem
 
 std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir) {
   const auto settings = FindDosFile(dir, kPrinterSettingsName);
-  if (!settings) return OpenFilePrinter(DosPath(dir, kDefaultPrinterFile));
+  if (!settings) {
+    std::filesystem::path path = DosPath(dir, kDefaultPrinterFile);
+    std::string name = path.filename().string();
+    return OpenFilePrinter(std::move(path), std::move(name));
+  }
 
   std::ifstream in(*settings, std::ios::binary);
   std::ostringstream text;
@@ -106,14 +111,28 @@ std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& 
   }
   PrinterSetting setting = ParsePrinterSettings(text.str(), dir);
   if (auto* cups = std::get_if<CupsPrinter>(&setting)) return OpenCupsPrinter(cups->queue);
-  if (auto* device = std::get_if<DevicePrinter>(&setting)) return OpenDevicePrinter(device->path);
-  if (auto* file = std::get_if<FilePrinter>(&setting)) return OpenFilePrinter(file->path);
+  if (auto* device = std::get_if<DevicePrinter>(&setting))
+    return OpenDevicePrinter(device->path, device->name);
+  if (auto* file = std::get_if<FilePrinter>(&setting))
+    return OpenFilePrinter(file->path, file->name);
   return std::make_unique<UnusablePrinter>(std::get<PrinterSettingsProblem>(setting).text);
 }
 
-std::uint8_t StatusFromCupsState(int printerState, std::string_view reasons, bool acceptingJobs) {
-  std::uint8_t s = status::Ready;
-  if (printerState == 5 || !acceptingJobs) s &= ~status::Selected;
+QueueCondition CupsQueueCondition(int printerState, std::string_view reasons, bool acceptingJobs) {
+  QueueCondition c{status::Ready, {}};
+  const auto tell = [&c](std::string_view why) {
+    if (c.reason.find(why) != std::string::npos) return;
+    if (!c.reason.empty()) c.reason += ", ";
+    c.reason += why;
+  };
+  if (printerState == 5) {
+    c.status &= ~status::Selected;
+    tell("the queue is stopped");
+  }
+  if (!acceptingJobs) {
+    c.status &= ~status::Selected;
+    tell("the queue accepts no jobs");
+  }
   while (!reasons.empty()) {
     const std::size_t comma = reasons.find(',');
     std::string_view reason = Trim(reasons.substr(0, comma));
@@ -129,15 +148,24 @@ std::uint8_t StatusFromCupsState(int printerState, std::string_view reasons, boo
       }
     }
     if (severity == "warning" || keyword == "none" || keyword.empty()) continue;
-    if (keyword == "paused" || keyword == "offline") {
-      s &= ~status::Selected;
+    if (keyword == "paused") {
+      c.status &= ~status::Selected;
+      tell("the queue is stopped");
+    } else if (keyword == "offline") {
+      c.status &= ~status::Selected;
+      tell("off line");
     } else if (keyword == "media-empty" || keyword == "media-needed") {
-      s |= status::PaperOut;
+      c.status |= status::PaperOut;
+      tell("out of paper");
     } else if (severity == "error") {
-      s |= status::IoError;
+      c.status |= status::IoError;
+      std::string words(keyword);
+      for (char& ch : words)
+        if (ch == '-') ch = ' ';
+      tell(words);
     }
   }
-  return s;
+  return c;
 }
 
 std::uint8_t StatusFromParallelPort(int portBits) {

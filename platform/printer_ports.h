@@ -11,6 +11,7 @@
 // Without the file, output is appended to "LPT1.PRN" in the working directory.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <variant>
 
 #include "platform/printer.h"
+#include "platform/printer_write.h"
 
 namespace platform {
 
@@ -30,9 +32,11 @@ struct CupsPrinter {
 };
 struct DevicePrinter {
   std::filesystem::path path;
+  std::string name;  // as the setting writes it
 };
 struct FilePrinter {
   std::filesystem::path path;
+  std::string name;  // as the setting writes it
 };
 struct PrinterSettingsProblem {
   std::string text;
@@ -48,24 +52,28 @@ PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem
 // what is wrong with the setting, reaches the user at once.
 std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir);
 
-std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue);
-std::unique_ptr<PrinterPort> OpenDevicePrinter(std::filesystem::path path);
-std::unique_ptr<PrinterPort> OpenFilePrinter(std::filesystem::path path);
+// The print server's library, loaded when a CUPS printer is first used.
+inline constexpr const char* kCupsLibraryName = "libcups.so.2";
 
-// Status bytes: bit 7 not busy, bit 5 paper out, bit 4 selected, bit 3 I/O error.
-namespace status {
-constexpr std::uint8_t NotBusy = 0x80;
-constexpr std::uint8_t Acknowledge = 0x40;
-constexpr std::uint8_t PaperOut = 0x20;
-constexpr std::uint8_t Selected = 0x10;
-constexpr std::uint8_t IoError = 0x08;
-constexpr std::uint8_t Ready = NotBusy | Selected;
-}  // namespace status
+std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue,
+                                             std::string library = kCupsLibraryName);
+// `name` is what the user is told the printer is called; a device or file that takes no
+// data for `stallLimit` is given up.
+std::unique_ptr<PrinterPort> OpenDevicePrinter(
+    std::filesystem::path path, std::string name,
+    std::chrono::milliseconds stallLimit = kPrinterStallLimit);
+std::unique_ptr<PrinterPort> OpenFilePrinter(
+    std::filesystem::path path, std::string name,
+    std::chrono::milliseconds stallLimit = kPrinterStallLimit);
 
 // A CUPS queue's printer-state (3 idle, 4 processing, 5 stopped), its comma-separated
-// printer-state-reasons and whether it accepts jobs, as a status byte. A processing
-// queue is ready: the job waits its turn in the queue.
-std::uint8_t StatusFromCupsState(int printerState, std::string_view reasons, bool acceptingJobs);
+// printer-state-reasons and whether it accepts jobs, as a status byte, with the reason in
+// words when it is not ready. A processing queue is ready: the job waits its turn.
+struct QueueCondition {
+  std::uint8_t status;
+  std::string reason;
+};
+QueueCondition CupsQueueCondition(int printerState, std::string_view reasons, bool acceptingJobs);
 
 // The kernel's parallel-port status (LPGETSTATUS: the raw port lines, where bit 7 is the
 // inverted busy line and the acknowledge and error lines are active low) as a status byte.

@@ -45,11 +45,13 @@ std::vector<std::string> BoxLines(const std::string& text) {
   return lines;
 }
 
-void ShowMessage(AppState& state) {
+void ShowMessage(AppState& state, std::string_view addedLine) {
   for (const NumberedMessage& m : Messages()) {
     if (m.number != state.messageNumber) continue;
     AlertBeep(state.ui);
-    kit::ShowMessageBox(state.ui, m.title, m.lines);
+    std::vector<std::string> lines = m.lines;
+    if (!addedLine.empty()) lines.insert(lines.end() - 1, std::string(addedLine));
+    kit::ShowMessageBox(state.ui, m.title, lines);
     if (m.cancels) state.cancelFlag = 1;
     break;
   }

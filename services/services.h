@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/app_state.h"
@@ -10,8 +11,9 @@
 namespace services {
 
 // Shows the box of state.messageNumber (1 or 5) with AlertBeep; sets messageNumber to 0
-// (and cancelFlag to 1 for message 1). Shows nothing for 0.
-void ShowMessage(AppState& state);
+// (and cancelFlag to 1 for message 1). Shows nothing for 0. A non-empty `addedLine`
+// stands under the message's text, before its closing blank line.
+void ShowMessage(AppState& state, std::string_view addedLine = {});
 // Two tones; on a terminal, the bell.
 void AlertBeep(kit::Ui& ui);
 // A message box of the program's own (failures reported to the user): title " ERROR ".

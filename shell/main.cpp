@@ -36,6 +36,9 @@ int main() {
   // A file-size limit then makes a write come up short, which is reported, instead of
   // ending the program in the middle of a save.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A printer or pipe whose reader went away then fails the write, which is reported,
+  // instead of killing the program with the terminal still in its hands.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
     auto lock = platform::InstanceLock::Acquire(dir);

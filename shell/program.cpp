@@ -22,15 +22,20 @@ void GiveBlankValues(services::AppState& state) {
   state.lastStatus = 999;
 }
 
-// Exit waits until the children's last change is on disk or the user gives it up.
+// Exit waits until the children's last change is on disk or the user gives it up. After a
+// report or an invoice has reached the printer, the menu's bottom line says where it went
+// until the next key.
 void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
+  std::string delivered;
   for (;;) {
-    const std::int16_t code = kit::RunMenu(state.ui, menu);
+    const std::int16_t code = kit::RunMenu(state.ui, menu, delivered);
+    delivered.clear();
     if (code == kExitCode) {
       if (services::SettleUnsavedChildren(state, services::UnsavedMoment::AtExit)) return;
       continue;
     }
     RunCommand(state, code);
+    delivered = state.printer.takeDeliveryNote();
   }
 }
 

@@ -11,34 +11,54 @@ namespace {
 
 using testing_support::TempDir;
 
-TEST(CupsStatus, QueueStatesAndReasonsMapOntoTheReadyRule) {
+TEST(CupsStatus, QueueStatesAndReasonsMapOntoTheReadyRuleAndSayWhy) {
   struct Case {
     int state;
     const char* reasons;
     bool accepting;
     std::uint8_t status;
+    const char* reason;
   };
   const Case cases[] = {
-      {3, "none", true, 0x90},
-      {4, "none", true, 0x90},  // busy with another job: ours waits in the queue
-      {3, "", true, 0x90},
-      {5, "paused", true, 0x80},
-      {5, "none", true, 0x80},
-      {3, "none", false, 0x80},
-      {3, "offline-report", true, 0x80},
-      {3, "media-empty-error", true, 0xB0},
-      {3, "media-needed", true, 0xB0},
-      {3, "media-empty-warning", true, 0x90},
-      {3, "toner-low-warning,marker-supply-low-report", true, 0x90},
-      {3, "door-open-error", true, 0x98},
-      {4, "cups-missing-filter-warning, other-error", true, 0x98},
-      {5, "paused,media-empty-error", true, 0xA0},
+      {3, "none", true, 0x90, ""},
+      {4, "none", true, 0x90, ""},  // busy with another job: ours waits in the queue
+      {3, "", true, 0x90, ""},
+      {5, "paused", true, 0x80, "the queue is stopped"},
+      {5, "none", true, 0x80, "the queue is stopped"},
+      {3, "none", false, 0x80, "the queue accepts no jobs"},
+      {3, "offline-report", true, 0x80, "off line"},
+      {3, "media-empty-error", true, 0xB0, "out of paper"},
+      {3, "media-needed", true, 0xB0, "out of paper"},
+      {3, "media-empty-warning", true, 0x90, ""},
+      {3, "toner-low-warning,marker-supply-low-report", true, 0x90, ""},
+      {3, "door-open-error", true, 0x98, "door open"},
+      {4, "cups-missing-filter-warning, other-error", true, 0x98, "other"},
+      {5, "paused,media-empty-error", true, 0xA0, "the queue is stopped, out of paper"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.state << " " << c.reasons << " " << c.accepting);
-    const std::uint8_t s = platform::StatusFromCupsState(c.state, c.reasons, c.accepting);
-    EXPECT_EQ(int(s), int(c.status));
-    EXPECT_EQ(platform::StatusReady(s), c.status == 0x90);
+    const platform::QueueCondition q =
+        platform::CupsQueueCondition(c.state, c.reasons, c.accepting);
+    EXPECT_EQ(int(q.status), int(c.status));
+    EXPECT_EQ(platform::StatusReady(q.status), c.status == 0x90);
+    EXPECT_EQ(q.reason, c.reason);
+  }
+}
+
+TEST(PrinterStatus, AStatusByteThatIsNotReadySaysWhyInWords) {
+  struct Case {
+    std::uint8_t status;
+    const char* text;
+  };
+  const Case cases[] = {{0x90, ""},
+                        {0x10, "busy"},
+                        {0x80, "off line"},
+                        {0xB0, "out of paper"},
+                        {0x98, "printer error"},
+                        {0x28, "off line, out of paper, printer error, busy"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.status));
+    EXPECT_EQ(platform::StatusText(c.status), c.text);
   }
 }
 

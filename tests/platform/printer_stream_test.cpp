@@ -93,4 +93,37 @@ TEST(PrinterStream, AbandoningSendsNothingFurtherAndWritingLaterStartsANewJob) {
   EXPECT_EQ(s.port->jobs()[0], "late\x0c\r\n");
 }
 
+TEST(PrinterStream, TellsOnceWhereAWholeJobWentAndNothingForAFailedOrAbandonedOne) {
+  Stream s;
+  EXPECT_EQ(s.stream.takeDeliveryNote(), "");
+  s.stream.beginJob();
+  s.stream.write("page");
+  s.stream.formFeed();
+  EXPECT_EQ(s.stream.takeDeliveryNote(), "Sent to the test printer");
+  EXPECT_EQ(s.stream.takeDeliveryNote(), "");
+
+  s.stream.write("one");
+  s.stream.formFeed();
+  s.port->failWritesAfter(2);
+  s.stream.beginJob();  // a new job that fails: the earlier note no longer holds
+  s.stream.write("two");
+  s.stream.formFeed();
+  EXPECT_EQ(s.stream.takeDeliveryNote(), "");
+
+  s.port->failWritesAfter(100);
+  s.stream.beginJob();
+  s.stream.abandonJob();
+  EXPECT_EQ(s.stream.takeDeliveryNote(), "");
+}
+
+TEST(PrinterStream, SaysWhichPrinterIsNotReadyAndWhyFromTheLastStatus) {
+  Stream s;
+  s.port->setStatus(0xB0);
+  EXPECT_FALSE(s.stream.ready());
+  EXPECT_EQ(s.stream.notReadyText(), "the test printer: out of paper");
+  s.port->setStatus(0x80);
+  EXPECT_FALSE(s.stream.ready());
+  EXPECT_EQ(s.stream.notReadyText(), "the test printer: off line");
+}
+
 }  // namespace

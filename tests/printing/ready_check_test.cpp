@@ -37,6 +37,9 @@ TEST(PrinterReadyCheck, ShowsMessage5UntilThePrinterIsReadyThenPrints) {
   ASSERT_EQ(log.screens.size(), 2u);
   EXPECT_TRUE(log.showed(0, kNotReadyLine));
   EXPECT_TRUE(log.showed(1, kNotReadyLine));
+  // Under the message's text: the printer and the reason read from it, each try afresh.
+  EXPECT_TRUE(log.showed(0, " Printer the test printer: off line ")) << log.screens[0];
+  EXPECT_TRUE(log.showed(1, " Printer the test printer: busy ")) << log.screens[1];
   EXPECT_EQ(f.backend.bells(), 2);
   EXPECT_EQ(f.printer->jobs().size(), 1u);
   EXPECT_EQ(f.state.messageNumber, 0);

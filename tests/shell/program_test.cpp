@@ -154,4 +154,42 @@ TEST(Program, TheMenuReachesTheInvoiceOfTheOnlyChild) {
       << f.backend.shown().textDump();
 }
 
+TEST(Program, AfterAReportTheBottomLineSaysWhereItWentUntilTheNextKey) {
+  const std::string sent = "Sent to " + std::string(testing_support::MemoryPrinter::kName);
+  {
+    ShellFixture f;
+    f.installDistribution();
+    f.dir.writeFile("BRELOINF.400", Bytes(Child("AMY SMITH")));
+    f.backend.push(kit::key::Alt('R'));
+    f.backend.push('c');
+    EXPECT_THROW(shell::RunProgram(f.state), kit::ScriptEnded);  // back in the menu
+    ASSERT_EQ(f.printer->jobs().size(), 1u);
+    EXPECT_EQ(f.shownAt(11, 25, static_cast<int>(sent.size())), sent) << Row(f.backend.shown(), 25);
+  }
+  {
+    ShellFixture f;
+    f.installDistribution();
+    f.dir.writeFile("BRELOINF.400", Bytes(Child("AMY SMITH")));
+    f.backend.push(kit::key::Alt('R'));
+    f.backend.push('c');
+    f.backend.push(kit::key::Right);
+    EXPECT_THROW(shell::RunProgram(f.state), kit::ScriptEnded);
+    EXPECT_EQ(Row(f.backend.shown(), 25).find("Sent to"), std::string::npos)
+        << Row(f.backend.shown(), 25);
+  }
+  {
+    // A job that did not reach the printer tells nothing of the kind.
+    ShellFixture f;
+    f.installDistribution();
+    f.dir.writeFile("BRELOINF.400", Bytes(Child("AMY SMITH")));
+    f.printer->failWritesAfter(10);
+    f.backend.push(kit::key::Alt('R'));
+    f.backend.push('c');
+    f.backend.push(kit::key::Enter);  // closes the failure box
+    EXPECT_THROW(shell::RunProgram(f.state), kit::ScriptEnded);
+    EXPECT_EQ(Row(f.backend.shown(), 25).find("Sent to"), std::string::npos)
+        << Row(f.backend.shown(), 25);
+  }
+}
+
 }  // namespace

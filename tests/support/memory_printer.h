@@ -40,6 +40,9 @@ class MemoryPrinter : public platform::PrinterPort {
   std::string write(std::string_view bytes) override;
   std::string endJob() override;
   void abandonJob() override;
+  std::string name() const override { return std::string(kName); }
+
+  static constexpr std::string_view kName = "the test printer";
 
   static constexpr std::string_view kWriteFailure = "The printer stopped taking data.";
 

@@ -1,0 +1,130 @@
+// Start-up: the time from starting brelo4 in a terminal (a pseudo-terminal of 80x25) to
+// its first drawn menu, with 255 and with 10,000 children, beside the time a minimal
+// ncurses program takes to its first frame. Each brelo4 start is paired with a start of
+// the minimal program, so that the ratio (x_minimal) compares like with like on a busy
+// machine. Goal: x_minimal at most 1.5 with 255 children. Run on a release build.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "records/child_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto kFrameLimit = std::chrono::seconds(10);
+
+// The text each program shows once its first frame is drawn: the menu's message for the
+// first title, the minimal program's one line.
+constexpr std::string_view kMenuDrawn = "The program, the screen and the printer";
+constexpr std::string_view kMinimalDrawn = "first frame of the minimal program";
+
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(int children) {
+    std::string pattern = (fs::temp_directory_path() / "brelo-startup-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    dir_ = pattern;
+    for (const char* name : {"BRELOMNU.400", "CurrPrnt.400"})
+      fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, dir_ / name);
+    std::ofstream file(dir_ / "BRELOINF.400", std::ios::binary);
+    std::mt19937 random(static_cast<unsigned>(children));
+    for (int i = 0; i < children; ++i) {
+      records::ChildRecord r = records::ChildRecord::NewChild();
+      std::string name;
+      for (int k = 0; k < 12; ++k) name += static_cast<char>((k ? 'a' : 'A') + random() % 26);
+      r.setPadded(records::child::childName, name);
+      file.write(reinterpret_cast<const char*>(r.bytes().data()),
+                 static_cast<std::streamsize>(r.bytes().size()));
+    }
+    if (!file.flush()) throw std::runtime_error("cannot write the child file");
+  }
+  ~WorkingDirectory() { fs::remove_all(dir_); }
+  const fs::path& path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+// Starts `program` in `dir` on a new 80x25 pseudo-terminal and returns the seconds until
+// its output holds `drawn`; the program is then ended.
+double SecondsToFirstFrame(const char* program, const fs::path& dir, std::string_view drawn) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int terminal = -1;
+  const auto start = SteadyClock::now();
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid < 0) throw std::runtime_error("cannot start a pseudo-terminal");
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) _exit(127);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string output;
+  double seconds = -1;
+  while (SteadyClock::now() - start < kFrameLimit) {
+    pollfd out{terminal, POLLIN, 0};
+    if (::poll(&out, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(n));
+    if (output.find(drawn) != std::string::npos) {
+      seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+      break;
+    }
+  }
+  ::kill(pid, SIGTERM);
+  // Drain what the program writes as it gives the terminal back, then wait for it.
+  for (char buffer[4096]; ::read(terminal, buffer, sizeof buffer) > 0;) {
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (seconds < 0) throw std::runtime_error(std::string(program) + " drew no first frame");
+  return seconds;
+}
+
+void MinimalNcursesFirstFrame(benchmark::State& state) {
+  const WorkingDirectory dir(0);
+  for (auto _ : state)
+    state.SetIterationTime(SecondsToFirstFrame(MINIMAL_PROGRAM, dir.path(), kMinimalDrawn));
+}
+
+void Brelo4FirstMenu(benchmark::State& state) {
+  const WorkingDirectory dir(static_cast<int>(state.range(0)));
+  SecondsToFirstFrame(BRELO4_PROGRAM, dir.path(), kMenuDrawn);  // creates the other data files
+  double brelo = 0;
+  double minimal = 0;
+  for (auto _ : state) {
+    minimal += SecondsToFirstFrame(MINIMAL_PROGRAM, dir.path(), kMinimalDrawn);
+    const double seconds = SecondsToFirstFrame(BRELO4_PROGRAM, dir.path(), kMenuDrawn);
+    brelo += seconds;
+    state.SetIterationTime(seconds);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["minimal_ms"] = 1000 * minimal / runs;
+  state.counters["x_minimal"] = brelo / minimal;
+}
+
+}  // namespace
+
+BENCHMARK(MinimalNcursesFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Brelo4FirstMenu)->Arg(255)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
