@@ -1,7 +1,5 @@
 #include "shell/commands.h"
 
-#include <array>
-
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "printing/printing.h"
@@ -68,7 +66,7 @@ struct Command {
   bool changesChildren;  // ends by rewriting the child file
 };
 
-constexpr std::array<Command, 11> kCommands{{
+constexpr Command kCommands[] = {
     {100, About, Afterwards::DrawFrame, false},
     {101, NoCommand, Afterwards::ClearWorkArea, false},
     {102, printing::ChoosePrinterDriver, Afterwards::ClearWorkArea, false},
@@ -80,7 +78,7 @@ constexpr std::array<Command, 11> kCommands{{
     {502, billing::RunInvoice, Afterwards::DrawFrameAndClearCancelFlag, true},
     {503, PaymentHistory, Afterwards::ClearCancelFlag, false},
     {504, InformationSheet, Afterwards::ClearCancelFlag, false},
-}};
+};
 
 void Finish(services::AppState& state, Afterwards afterwards) {
   switch (afterwards) {
