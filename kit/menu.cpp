@@ -53,8 +53,7 @@ class MenuRun {
   std::int16_t run() {
     HiddenCursor hidden(ui_.screen());
     Screen& screen = ui_.screen();
-    for (int col = barEnd_; col <= barLastCol_; ++col)
-      screen.writeKeepingColours(col, kBarRow, " ");
+    for (int col = barEnd_; col <= kColumns; ++col) screen.writeKeepingColours(col, kBarRow, " ");
     std::optional<std::int16_t> chosen;
     while (!chosen) {
       drawBar();

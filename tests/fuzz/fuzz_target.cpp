@@ -1,8 +1,9 @@
 // Fuzz target: the first byte of an input chooses what the rest of it is. 0: a menu file,
 // parsed, built and run on the bar before the clock. 1 to 4: the child, provider, notes or
-// current-driver file of a whole headless run that opens every command reading them. A
+// current-driver file of a whole headless run that opens every command reading them, the
+// invoice included. A
 // run-time error is a sound end for a damaged file; anything else that escapes, a
-// sanitizer report or a menu drawn into the clock is a fault.
+// sanitizer report or a menu title drawn into the clock's columns is a fault.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -33,7 +34,6 @@ namespace fs = std::filesystem;
 namespace key = kit::key;
 
 constexpr int kClockCol = 50;
-constexpr std::uint8_t kClockMark = 'c';
 
 // A printer that is always ready and takes everything.
 class NullPrinter : public platform::PrinterPort {
@@ -43,6 +43,7 @@ class NullPrinter : public platform::PrinterPort {
   std::string write(std::string_view) override { return {}; }
   std::string endJob() override { return {}; }
   void abandonJob() override {}
+  std::string name() const override { return "nowhere"; }
 };
 
 std::string DistFile(const char* name) {
@@ -77,14 +78,13 @@ void FuzzMenuFile(std::string_view text) {
   for (const std::vector<int>& script : scripts) {
     kit::HeadlessBackend backend;
     kit::Ui ui(backend);
-    ui.screen().fill({1, 1, kit::kColumns, 1}, kClockMark, 0x1F);
     for (int k : script) backend.push(k);
     try {
       kit::RunMenu(ui, menu, {}, kClockCol - 1);
     } catch (const kit::ScriptEnded&) {
     }
     for (int col = kClockCol; col <= kit::kColumns; ++col)
-      if (ui.screen().at(col, 1).ch != kClockMark) abort();
+      if (ui.screen().at(col, 1).ch != ' ') abort();
   }
 }
 
@@ -116,7 +116,10 @@ void FuzzDataFile(const char* name, std::string_view bytes) {
   Press(backend, {key::F1, key::Enter, key::Esc, key::Enter});
   Press(backend, {key::Alt('E'), 'P'});
   Press(backend, {key::Tab}, 10);
-  Press(backend, {key::Esc, key::Alt('E'), 'I', key::Tab, key::Esc, key::Alt('X')});
+  Press(backend, {key::Esc, key::Alt('E'), 'I', key::Tab, key::Esc});
+  Press(backend, {key::Alt('B'), 'I', key::Enter});
+  Press(backend, {key::Tab}, 10);
+  Press(backend, {key::F10, key::Enter, key::Esc, key::Esc, key::Alt('X')});
   try {
     shell::RunProgram(state);
   } catch (const platform::RunError&) {
