@@ -15,17 +15,14 @@ namespace shell {
 namespace {
 
 // The files the program replaces while it runs.
-constexpr std::array<const char*, 4> kSavedFiles{records::kChildFileName, services::kProviderFileName,
-                                                 services::kNotesFileName, printing::kCurrentDriverName};
+constexpr std::array<const char*, 4> kSavedFiles{
+    records::kChildFileName, services::kProviderFileName, services::kNotesFileName,
+    printing::kCurrentDriverName};
 // Every file it reads, the saved ones included.
-constexpr std::array<const char*, 8> kDataFiles{records::kChildFileName,
-                                                services::kProviderFileName,
-                                                services::kNotesFileName,
-                                                printing::kCurrentDriverName,
-                                                printing::kDriverListName,
-                                                printing::kDriversName,
-                                                services::kMenuFileName,
-                                                platform::kPrinterSettingsName};
+constexpr std::array<const char*, 8> kDataFiles{
+    records::kChildFileName,      services::kProviderFileName,   services::kNotesFileName,
+    printing::kCurrentDriverName, printing::kDriverListName,     printing::kDriversName,
+    services::kMenuFileName,      platform::kPrinterSettingsName};
 
 // The refusal when one name stands for several entries, which one would be used is a guess.
 std::optional<std::string> SeveralSpellings(const std::filesystem::path& dir) {

@@ -24,7 +24,7 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
-#include "shell/app_state.h"
+#include "services/app_state.h"
 #include "shell/menu_file.h"
 #include "shell/program.h"
 
@@ -105,7 +105,7 @@ void FuzzDataFile(const char* name, std::string_view bytes) {
   kit::HeadlessBackend backend(true);
   kit::Ui ui(backend);
   const platform::FixedClock clock({1996, 2, 29, 23, 59, 59});
-  shell::AppState state(ui, clock, dir, std::make_unique<NullPrinter>());
+  services::AppState state(ui, clock, dir, std::make_unique<NullPrinter>());
   // Every command that reads these files, a child picked where one is asked for, then the
   // exit command.
   Press(backend, {key::Alt('R'), 'C', key::Enter});

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "kit/keys.h"
+#include "services/services.h"
 #include "shell/program.h"
-#include "shell/shell.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,7 +18,8 @@ using shell_testing::Bytes;
 using shell_testing::Child;
 using shell_testing::ShellFixture;
 
-const std::string* Refusal(const std::variant<std::vector<shell::InstanceLock>, std::string>& c) {
+const std::string* Refusal(
+    const std::variant<std::vector<platform::InstanceLock>, std::string>& c) {
   return std::get_if<std::string>(&c);
 }
 
@@ -55,7 +56,7 @@ TEST(ClaimDataFiles, TheFolderALinkedDataFileLiesInIsLockedToo) {
   {
     const auto held = shell::ClaimDataFiles(first.path());
     ASSERT_EQ(Refusal(held), nullptr);
-    EXPECT_EQ(std::get<std::vector<shell::InstanceLock>>(held).size(), 2u);
+    EXPECT_EQ(std::get<std::vector<platform::InstanceLock>>(held).size(), 2u);
 
     const auto other = shell::ClaimDataFiles(second.path());
     ASSERT_NE(Refusal(other), nullptr);
@@ -75,7 +76,7 @@ TEST(ClaimDataFiles, ALinkWithinTheFolderTakesItsOneLock) {
   fs::create_symlink("child.dat", dir.path() / "BRELOINF.400");
   const auto held = shell::ClaimDataFiles(dir.path());
   ASSERT_EQ(Refusal(held), nullptr);
-  EXPECT_EQ(std::get<std::vector<shell::InstanceLock>>(held).size(), 1u);
+  EXPECT_EQ(std::get<std::vector<platform::InstanceLock>>(held).size(), 1u);
 }
 
 TEST(ClaimDataFiles, TheLeftoverOfAKilledSaveGoesOnceTheLockIsHeld) {
@@ -86,7 +87,7 @@ TEST(ClaimDataFiles, TheLeftoverOfAKilledSaveGoesOnceTheLockIsHeld) {
   dir.writeFile(".MYINFO.400.new", "x");
   dir.writeFile(".BRELOINF.400.old", "not ours");
   {
-    const auto running = shell::InstanceLock::Acquire(dir.path());
+    const auto running = platform::InstanceLock::Acquire(dir.path());
     EXPECT_NE(Refusal(shell::ClaimDataFiles(dir.path())), nullptr);
     EXPECT_EQ(dir.readFile(".BRELOINF.400.new"), halfSaved) << "removed under another copy";
   }
@@ -107,7 +108,7 @@ TEST(DataFiles, TheRealChildFileIsLoadedAndSavedNotTheCopyBesideIt) {
   EXPECT_EQ(f.state.roster.at(1), Child("Real"));
 
   f.state.roster.addRecord(Child("Added"));
-  shell::SaveRoster(f.state);
+  services::SaveRoster(f.state);
   EXPECT_EQ(f.dir.readFile("Breloinf.400"), Bytes(Child("Real")) + Bytes(Child("Added")));
   EXPECT_EQ(f.dir.readFile("Breloinf (copy).400"), Bytes(Child("Copy")));
   EXPECT_EQ(f.dir.readFile("BRELOINF.400.bak"), Bytes(Child("Backup")));
@@ -122,7 +123,7 @@ TEST(DataFiles, ALinkedChildFileIsSavedWhereItPoints) {
   f.state.childFile.openChecked();
   f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
   f.state.roster.addRecord(Child("Bob"));
-  shell::SaveRoster(f.state);
+  services::SaveRoster(f.state);
   EXPECT_EQ(shared.readFile("children.dat"), Bytes(Child("Ann")) + Bytes(Child("Bob")));
   EXPECT_TRUE(fs::is_symlink(f.dir.path() / "BRELOINF.400"));
   EXPECT_EQ(f.backend.bells(), 0);
@@ -137,7 +138,7 @@ TEST(DataFiles, AReadOnlyChildFileRefusesTheSaveWithTheFailureBox) {
   f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
   f.state.roster.addRecord(Child("Bob"));
   f.backend.push(kit::key::Enter);
-  shell::SaveRoster(f.state);
+  services::SaveRoster(f.state);
   EXPECT_EQ(f.dir.readFile("BRELOINF.400"), old);
   EXPECT_EQ(fs::status(f.dir.path() / "BRELOINF.400").permissions(), fs::perms::owner_read);
   EXPECT_EQ(f.backend.bells(), 1);
