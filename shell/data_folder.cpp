@@ -25,14 +25,17 @@ constexpr std::array<const char*, 8> kDataFiles{
     services::kMenuFileName,      platform::kPrinterSettingsName};
 
 // The refusal when one name stands for several entries, which one would be used is a guess.
-std::optional<std::string> SeveralSpellings(const std::filesystem::path& dir) {
+std::optional<std::string> SeveralSpellings(const std::filesystem::path& dir,
+                                            const platform::DosFolderListing& listing) {
   for (const char* name : kDataFiles) {
-    const std::vector<std::filesystem::path> found = platform::FindDosFiles(dir, name);
+    const std::vector<std::filesystem::path> found = listing.findAll(name);
     if (found.size() < 2) continue;
     std::string names;
     for (std::size_t i = 0; i < found.size(); ++i) {
       names += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ");
-      names += "\"" + found[i].filename().string() + "\"";
+      names += '"';
+      names += found[i].filename().string();
+      names += '"';
     }
     return "BRELO 4 cannot start: " + names + " in " + dir.string() + " are all the file " +
            platform::DosShortName(name) +
@@ -51,7 +54,7 @@ std::filesystem::path Canonical(const std::filesystem::path& p) {
 
 std::variant<std::vector<platform::InstanceLock>, std::string> ClaimDataFiles(
     const std::filesystem::path& dir) {
-  if (auto refusal = SeveralSpellings(dir)) return *refusal;
+  if (auto refusal = SeveralSpellings(dir, platform::DosFolderListing(dir))) return *refusal;
 
   std::vector<platform::InstanceLock> locks;
   std::vector<std::filesystem::path> lockedFolders;
@@ -67,8 +70,11 @@ std::variant<std::vector<platform::InstanceLock>, std::string> ClaimDataFiles(
   };
 
   if (auto refusal = lockFolder(dir)) return *refusal;
+  // Read again under the lock, once for every look-up below: what they change (other
+  // folders' locks, the leftovers of killed saves) is never a data file.
+  const platform::DosFolderListing listing(dir);
   for (const char* name : kSavedFiles) {
-    const std::optional<std::filesystem::path> found = platform::FindDosFile(dir, name);
+    const std::optional<std::filesystem::path> found = listing.find(name);
     if (!found || !std::filesystem::is_symlink(*found)) continue;
     std::error_code ec;
     const std::filesystem::path target = platform::SaveTarget(*found, ec);
@@ -76,8 +82,7 @@ std::variant<std::vector<platform::InstanceLock>, std::string> ClaimDataFiles(
     if (auto refusal = lockFolder(target.parent_path()))
       return found->filename().string() + " is a link to " + target.string() + ". " + *refusal;
   }
-  for (const char* name : kSavedFiles)
-    platform::RemoveInterruptedSave(platform::DosPath(dir, name));
+  for (const char* name : kSavedFiles) platform::RemoveInterruptedSave(listing.path(name));
   return locks;
 }
 
