@@ -10,11 +10,15 @@ namespace billing {
 
 namespace {
 
+// Only the invoice form's keys work the amounts out, not those of a box over it or of the
+// printer box after it.
 kit::FormOptions InvoiceOptions(services::AppState& state) {
   kit::FormOptions options;
-  options.keys = state.formKeys;
   options.helpKey = true;
   options.help = [&ui = state.ui](int helpId) { forms::ShowFieldHelp(ui, helpId); };
+  options.keyPressed = [&child = state.currentChild](kit::Form& invoice, int key) {
+    InvoiceKeyHook(invoice, child, key);
+  };
   return options;
 }
 
@@ -44,8 +48,7 @@ void RefuseFullRecord(services::AppState& state) {
 }  // namespace
 
 void RunInvoice(services::AppState& state) {
-  services::ChooseChild(state);
-  if (state.cancelFlag != 0) return;
+  if (!services::ChooseChild(state)) return;
   if (!HasRoomForPayment(state.currentChild)) {
     RefuseFullRecord(state);
     return;
@@ -62,25 +65,17 @@ void RunInvoice(services::AppState& state) {
   if (hourly) week = RunWeeklyHours(state);
 
   kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
-  int result = 0;
-  {
-    // Only the keys of the invoice form work the amounts out, not those of the printer box
-    // after it (a help box lifts the hook by itself).
-    const kit::KeyHookGuard hook(
-        state.ui, [&](int& key) { InvoiceKeyHook(invoice, state.currentChild, key); });
-    SetStartingValues(invoice, state);
-    if (hourly) {
-      invoice.setValue(field::hoursWatched, week.total);
-      invoice.setActive(field::hoursWatched, true);
-    }
-    result = invoice.run();
-    if (result == kit::Finished) {
-      int tab = kit::key::Tab;
-      state.ui.callKeyHook(tab);
-      invoice.draw();  // the amounts as they are stored and printed
-    }
+  SetStartingValues(invoice, state);
+  if (hourly) {
+    invoice.setValue(field::hoursWatched, week.total);
+    invoice.setActive(field::hoursWatched, true);
   }
-  state.formResult = static_cast<std::uint8_t>(result);
+  const int result = invoice.run();
+  if (result == kit::Finished) {
+    // A last recalculation, as a Tab would make it: the amounts as they are stored and printed.
+    InvoiceKeyHook(invoice, state.currentChild, kit::key::Tab);
+    invoice.draw();
+  }
   if (result != kit::Finished) {
     state.printer.abandonJob();
     return;

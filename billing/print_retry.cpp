@@ -55,28 +55,28 @@ bool OfferRetry(services::AppState& state, const std::string& problem, bool save
   kit::FormOptions options;
   options.originCol = layout.frame.left;
   options.originRow = layout.frame.top;
-  options.keys = state.formKeys;
   kit::Form form(state.ui, {tryAgain, skip}, options);
   return form.run() == kTryAgainResult;
 }
 
-// One attempt at the page. Empty when it got through, otherwise what went wrong.
-std::string PrintOnce(services::AppState& state, const InvoiceValues& invoice, bool jobBegun) {
+// One attempt at the page.
+platform::Outcome<> PrintOnce(services::AppState& state, const InvoiceValues& invoice,
+                              bool jobBegun) {
   platform::PrinterStream& printer = state.printer;
   if (!printer.ready()) {
     printer.abandonJob();
-    return kNotReady;
+    return platform::Failure{kNotReady};
   }
   if (!jobBegun) {
     printer.beginJob();
-    if (printer.failed()) {
-      std::string problem = printer.failure();
+    if (!printer.job()) {
+      platform::Outcome<> begun = printer.job();
       printer.abandonJob();
-      return problem;
+      return begun;
     }
   }
   PrintInvoice(state, invoice);
-  return printer.failed() ? printer.failure() : std::string();
+  return printer.job();
 }
 
 }  // namespace
@@ -84,10 +84,10 @@ std::string PrintOnce(services::AppState& state, const InvoiceValues& invoice, b
 bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoice, bool saved) {
   // The first attempt uses the job the readiness check began before the form was shown.
   for (bool jobBegun = true;; jobBegun = false) {
-    const std::string problem = PrintOnce(state, invoice, jobBegun);
-    if (problem.empty()) return true;
+    const platform::Outcome<> printed = PrintOnce(state, invoice, jobBegun);
+    if (printed) return true;
     services::AlertBeep(state.ui);
-    if (!OfferRetry(state, problem, saved)) return false;
+    if (!OfferRetry(state, printed.message(), saved)) return false;
   }
 }
 

@@ -23,7 +23,6 @@ WeeklyHours RunWeeklyHours(services::AppState& state) {
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
-  options.keys = state.formKeys;
   kit::Form form(state.ui, WeeklyHoursItems(), options);
 
   const int result = form.run();

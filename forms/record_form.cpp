@@ -24,7 +24,6 @@ void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTabl
   screen.write(hintCol, box.frame.bottom - 1, kKeyHint, box.interiorAttr);
 
   kit::FormOptions options;
-  options.keys = state.formKeys;
   kit::Form form(state.ui, Items(table), options);
   LoadFields(form, table, record);
 
@@ -36,8 +35,8 @@ void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTabl
     if (result != kSaveResult) continue;
     std::vector<std::uint8_t> saved(record.begin(), record.end());
     StoreFields(form, table, saved);
-    if (const auto failure = SaveFirstRecord(file, saved)) {
-      services::ShowProblem(state.ui, {" The information could not be saved:", " " + *failure,
+    if (const platform::Outcome<> save = SaveFirstRecord(file, saved); !save) {
+      services::ShowProblem(state.ui, {" The information could not be saved:", " " + save.message(),
                                        " Nothing was changed."});
       continue;
     }

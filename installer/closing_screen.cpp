@@ -57,8 +57,8 @@ std::string Cut(std::string text) {
 }
 
 std::vector<std::string> Summary(const InstallReport& report) {
-  if (!report.directoryProblem.empty())
-    return {"Cannot make " + report.destination + ": " + report.directoryProblem + "."};
+  if (report.directoryProblem)
+    return {"Cannot make " + report.destination + ": " + report.directoryProblem->message + "."};
   if (report.programRunning)
     return {"BRELO 4 is running in " + report.destination + ", so nothing was copied.",
             "Leave the program there first, then install again."};

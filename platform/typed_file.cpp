@@ -178,7 +178,7 @@ int TypedFile::close() {
   return 0;
 }
 
-TypedFile::Replacement TypedFile::replaceContents(
+Outcome<TypedFile::Replaced> TypedFile::replaceContents(
     std::span<const std::span<const std::uint8_t>> records) {
   const std::filesystem::path target = path();
   const std::filesystem::path dir = target.parent_path();
@@ -189,7 +189,7 @@ TypedFile::Replacement TypedFile::replaceContents(
   ::unlink(temp.c_str());
   UniqueFd fresh(
       ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
-  if (!fresh.ok()) return {false, std::strerror(errno)};
+  if (!fresh.ok()) return Failure{std::strerror(errno)};
 
   int e = WritePieces(fresh.get(), records);
   if (e == 0 && ::fsync(fresh.get()) != 0) e = errno;
@@ -197,12 +197,12 @@ TypedFile::Replacement TypedFile::replaceContents(
   if (e != 0) {
     fresh.reset();
     ::unlink(temp.c_str());
-    return {false, std::strerror(e)};
+    return Failure{std::strerror(e)};
   }
 
   file_ = std::move(fresh);
-  if (const int d = SyncDirectory(dir)) return {true, std::strerror(d)};
-  return {true, {}};
+  if (const int d = SyncDirectory(dir)) return Replaced{Failure{std::strerror(d)}};
+  return Replaced{};
 }
 
 }  // namespace platform

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/outcome.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
 
@@ -34,13 +36,14 @@ class TypedFile {
   int close();
   // Replaces the whole file by `records` without ever leaving it half written: they go to a
   // new file beside it, which is flushed and then renamed over it; this file is then open on
-  // the new contents, positioned at their end. Never touches the pending error.
-  struct Replacement {
-    bool replaced = false;  // the new contents stand in the file's place
-    std::string problem;    // what went wrong, in words; empty when all went well
+  // the new contents, positioned at their end. Never touches the pending error. On failure
+  // the old file and this open file are exactly as they were.
+  struct Replaced {
+    // Why the disk may not keep the new contents after a crash: their folder could not be
+    // flushed. None when it was.
+    std::optional<Failure> unconfirmed;
   };
-  // When not replaced, the old file and this open file are exactly as they were.
-  Replacement replaceContents(std::span<const std::span<const std::uint8_t>> records);
+  Outcome<Replaced> replaceContents(std::span<const std::span<const std::uint8_t>> records);
 
   std::filesystem::path path() const;
 

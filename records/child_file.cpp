@@ -12,6 +12,7 @@ namespace records {
 
 namespace {
 constexpr std::size_t kRecordsPerRead = 64;
+constexpr std::int16_t kNoRecordRead = 999;
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record
 // is its bytes and nothing else.
@@ -40,7 +41,8 @@ void ChildFile::createChecked() {
   errors_.check();
 }
 
-void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus) {
+std::int16_t ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
+  std::int16_t lastStatus = kNoRecordRead;
   roster = Roster{};
   file_.seek(0);
   // Whole records are read many at a time, straight into one block of the roster's own
@@ -62,9 +64,11 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& l
   }
   roster.fetchCurrent(current);
   roster.sort(Roster::kNameKey, true);
+  return lastStatus;
 }
 
-platform::TypedFile::Replacement ChildFile::saveRoster(Roster& roster, ChildRecord& current) {
+platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& roster,
+                                                                       ChildRecord& current) {
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::span<const std::uint8_t>> records;
   records.reserve(roster.count());
@@ -74,12 +78,14 @@ platform::TypedFile::Replacement ChildFile::saveRoster(Roster& roster, ChildReco
   roster.goTo(remembered);
   roster.fetchCurrent(current);
 
-  if (result.problem.empty()) return result;
-  if (result.replaced)
-    return {true,
-            "The child file was saved, but the disk did not confirm it: " + result.problem + "."};
-  return {false, "The child file could not be saved: " + result.problem +
-                     ". Your previous file is unchanged."};
+  if (!result)
+    return platform::Failure{"The child file could not be saved: " + result.message() +
+                             ". Your previous file is unchanged."};
+  if (const auto& unconfirmed = result->unconfirmed)
+    return platform::TypedFile::Replaced{platform::Failure{
+        "The child file was saved, but the disk did not confirm it: " + unconfirmed->message +
+        "."}};
+  return result;
 }
 
 void ChildFile::closeChecked() {

@@ -25,7 +25,7 @@ std::vector<std::string> QuestionLines(const AppState& state, UnsavedMoment mome
   std::vector<std::string> lines{
       " ", retried ? " The save was tried again and failed once more: "
                    : " The last change to the children's records is not on disk: "};
-  const std::vector<std::string> reason = BoxLines(*state.unsavedChildren);
+  const std::vector<std::string> reason = BoxLines(state.unsavedChildren->message);
   lines.insert(lines.end(), reason.begin() + 1, reason.end());
   lines.push_back(moment == UnsavedMoment::AtExit
                       ? " Leave without it: BRELO ends and the change is lost. "
@@ -83,7 +83,7 @@ bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
     if (answer == kit::Escaped) return false;
     if (answer == kLeaveWithout) {
       if (moment == UnsavedMoment::BeforeChange)
-        state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);
+        state.childFile.loadRoster(state.roster, state.currentChild);
       state.unsavedChildren.reset();
       return true;
     }

@@ -3,8 +3,6 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <optional>
-#include <variant>
 
 #include "kit/terminal.h"
 #include "kit/ui.h"
@@ -41,14 +39,14 @@ int main() {
   std::signal(SIGPIPE, SIG_IGN);
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
-    auto lock = platform::InstanceLock::Acquire(dir);
-    if (const std::string* refusal = std::get_if<std::string>(&lock)) {
-      std::cerr << *refusal << '\n';
+    const auto lock = platform::InstanceLock::Acquire(dir);
+    if (!lock) {
+      std::cerr << lock.message() << '\n';
       return kCannotStart;
     }
     // A change of xfer4's that a crash interrupted is finished before any file is read.
-    if (const auto problem = platform::FinishInterruptedChange(dir).problem) {
-      std::cerr << "BRELO 4 cannot start: " << *problem << '\n';
+    if (const auto recovery = platform::FinishInterruptedChange(dir); !recovery) {
+      std::cerr << "BRELO 4 cannot start: " << recovery.message() << '\n';
       return kCannotStart;
     }
     const shell::ProgramEnd end = RunOnTerminal(dir);

@@ -87,7 +87,7 @@ class BillingTest : public testing::Test, public testing_support::AppRig {
     for (const records::ChildRecord& c : children) file += Bytes(c);
     dir.writeFile("BRELOINF.400", file);
     state.childFile.openChecked();
-    state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);
+    state.childFile.loadRoster(state.roster, state.currentChild);
   }
   std::string childFile() const { return dir.readFile("BRELOINF.400"); }
 };

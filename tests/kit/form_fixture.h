@@ -97,4 +97,11 @@ inline kit::ItemSpec Button(std::string text, int col, int row, int result, int 
   return item;
 }
 
+// Form options with `hook` as the form's key-pressed hook.
+inline kit::FormOptions Hooked(kit::FormOptions::KeyPressed hook) {
+  kit::FormOptions options;
+  options.keyPressed = std::move(hook);
+  return options;
+}
+
 }  // namespace form_test

@@ -42,7 +42,6 @@ TEST(PrinterReadyCheck, ShowsMessage5UntilThePrinterIsReadyThenPrints) {
   EXPECT_TRUE(log.showed(1, " Printer the test printer: busy ")) << log.screens[1];
   EXPECT_EQ(f.backend.bells(), 2);
   EXPECT_EQ(f.printer->jobs().size(), 1u);
-  EXPECT_EQ(f.state.messageNumber, 0);
 }
 
 TEST(PrinterReadyCheck, EscAbandonsTheJobWithNotAByteSentAndRepaints) {
@@ -118,7 +117,8 @@ TEST(PrintingFailure, AWriteFailingMidJobIsShownAtOnceAndNothingMoreIsSent) {
 TEST(PrintingFailure, APrinterThatCannotStartAJobIsReportedBeforeAnythingIsPrinted) {
   PrintingFixture f;
   ScreenLog log(f);
-  f.printer->failBeginJob("Printer.400, line 1: \"lpt\" is not a kind of printer.");
+  f.printer->failBeginJob(
+      platform::Failure{"Printer.400, line 1: \"lpt\" is not a kind of printer."});
   f.backend.push(kit::key::Enter);
   printing::PrintPaymentHistory(f.state);
   ASSERT_EQ(log.screens.size(), 1u);

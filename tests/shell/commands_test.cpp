@@ -44,8 +44,7 @@ TEST(Commands, AboutBoxThenTheFrameAndClockComeBack) {
   EXPECT_EQ(f.ui.screen().at(79, 1).ch, '.') << "the clock is back";
 }
 
-// Every command that asks for a child does nothing with no children but show message 1,
-// and leaves the cancel flag clear for the menu.
+// Every command that asks for a child does nothing with no children but show message 1.
 TEST(Commands, ChildCommandsWithoutChildrenShowMessageOne) {
   for (std::int16_t code : {301, 503, 504}) {
     ShellFixture f;
@@ -54,7 +53,6 @@ TEST(Commands, ChildCommandsWithoutChildrenShowMessageOne) {
     shell::RunCommand(f.state, code);
     EXPECT_EQ(f.backend.bells(), 1) << code;
     EXPECT_EQ(f.backend.pending(), 0u) << code;
-    EXPECT_EQ(f.state.cancelFlag, 0) << code;
     EXPECT_EQ(f.backend.shown().textDump().find("ERROR-ERROR-ERROR-ERROR") != std::string::npos,
               true)
         << code;
@@ -81,7 +79,6 @@ TEST(Commands, AddedChildrenAreSortedByNameAndSaved) {
   for (const char* name : {"Zoe", "adam", "Bob"}) {
     TypeNameAndFinish(f.backend, name);
     shell::RunCommand(f.state, 304);
-    EXPECT_EQ(f.state.cancelFlag, 0);
   }
   ASSERT_EQ(f.state.roster.count(), 3u);
   const std::string file = f.dir.readFile("BRELOINF.400");
@@ -111,15 +108,13 @@ TEST(Commands, EditOfTheOnlyChild) {
     const std::string old = shell_testing::Bytes(shell_testing::Child("Zoe"));
     f.dir.writeFile("BRELOINF.400", old);
     f.state.childFile.openChecked();
-    f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
+    f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
     f.ui.setLastKey(kit::key::Enter);
     f.backend.push(key);
     shell::RunCommand(f.state, 301);
-    EXPECT_EQ(f.state.cancelFlag, 0);
     if (key == kit::key::Esc) {
       EXPECT_EQ(f.dir.readFile("BRELOINF.400"), old);
     } else {
-      EXPECT_EQ(f.state.lastStatus, 0);
       EXPECT_EQ(f.dir.readFile("BRELOINF.400"), shell_testing::Bytes(f.state.roster.at(1)));
       EXPECT_EQ(StoredName(f.state.roster.at(1)), "Zoe");
     }

@@ -48,7 +48,6 @@ TEST(Program, FirstStartCreatesThreeEmptyDataFilesAndShowsTheMenu) {
   for (const char* title : {"File", "Edit", "Billing", "Reports", "Jan 1, 1980", "9:05:07 a.m."})
     EXPECT_NE(top.find(title), std::string::npos) << title << " in " << top;
   EXPECT_EQ(f.state.roster.count(), 0u);
-  EXPECT_EQ(f.state.lastStatus, 999);
 }
 
 TEST(Program, EscOnTheMenuThenTheExitCommandEndsTheRun) {
