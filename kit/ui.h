@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "kit/backend.h"
 #include "kit/look.h"
@@ -36,6 +38,11 @@ class Ui {
   // Shows the screen without waiting for a key.
   void refresh() { backend_.present(screen_); }
 
+  // Texts a box had to cut to fit the screen, kept whole for standard error once the
+  // terminal is given back.
+  void keepCutText(std::string text) { cutTexts_.push_back(std::move(text)); }
+  std::vector<std::string> takeCutTexts() { return std::exchange(cutTexts_, {}); }
+
   FormLook& look() { return look_; }
   const FormLook& look() const { return look_; }
   ShadowLook& shadow() { return shadow_; }
@@ -48,6 +55,7 @@ class Ui {
   IdleHook idle_;
   FormLook look_;
   ShadowLook shadow_;
+  std::vector<std::string> cutTexts_;
 };
 
 }  // namespace kit

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "platform/outcome.h"
 #include "platform/run_error.h"
@@ -43,6 +44,8 @@ class TypedFile {
     // flushed. None when it was.
     std::optional<Failure> unconfirmed;
   };
+  // A file that is a symbolic link is replaced where the link points; a file without write
+  // permission (say mode 0400) is not replaced.
   Outcome<Replaced> replaceContents(std::span<const std::span<const std::uint8_t>> records);
 
   std::filesystem::path path() const;
@@ -56,5 +59,13 @@ class TypedFile {
   PendingError& errors_;
   UniqueFd file_;
 };
+
+// Where a save of the file at `path` writes: the file itself, or for a symbolic link the
+// file it finally points to. Sets `ec` when a link points nowhere.
+std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec);
+
+// Removes the new file that a save of the file at `path`, killed before it was complete,
+// left beside the file's target. Only for a caller that holds the lock of that folder.
+void RemoveInterruptedSave(const std::filesystem::path& path);
 
 }  // namespace platform

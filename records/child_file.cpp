@@ -1,7 +1,10 @@
 #include "records/child_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -12,7 +15,14 @@ namespace records {
 
 namespace {
 constexpr std::size_t kRecordsPerRead = 64;
-constexpr std::int16_t kNoRecordRead = 999;
+
+// Whether a file of `bytes` can be held in memory at all: never more than the machine has.
+bool FitsInMemory(std::uint64_t bytes) {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return true;
+  return bytes / static_cast<std::uint64_t>(pageSize) < static_cast<std::uint64_t>(pages);
+}
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record
 // is its bytes and nothing else.
@@ -41,21 +51,29 @@ void ChildFile::createChecked() {
   errors_.check();
 }
 
-std::int16_t ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
-  std::int16_t lastStatus = kNoRecordRead;
+void ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
   roster = Roster{};
   file_.seek(0);
   // Whole records are read many at a time, straight into one block of the roster's own
   // records; a partial last one is then read on its own, so that it fails as a short read
   // and stays pending, and is not taken.
   const std::uint64_t size = file_.byteSize();
-  const std::span<ChildRecord> records = roster.newLoadBlock(size / kChildRecordSize);
+  std::span<ChildRecord> records;
+  try {
+    if (!FitsInMemory(size)) throw std::bad_alloc();
+    records = roster.newLoadBlock(size / kChildRecordSize);
+  } catch (const std::bad_alloc&) {
+    // Too large to load: the run ends at the next checked step, the file left as it was.
+    errors_.fail(platform::err::NotEnoughMemory,
+                 "loading " + platform::DosShortName(kChildFileName));
+    return;
+  }
   std::size_t done = 0;
   while (done < records.size()) {
     const std::span<ChildRecord> batch =
         records.subspan(done, std::min(records.size() - done, kRecordsPerRead));
     if (file_.read(BytesOf(batch)) != 0) break;
-    for (ChildRecord& record : batch) lastStatus = roster.addLoaded(record);
+    for (ChildRecord& record : batch) roster.addLoaded(record);
     done += batch.size();
   }
   if (done == records.size() && size % kChildRecordSize != 0) {
@@ -64,7 +82,6 @@ std::int16_t ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
   }
   roster.fetchCurrent(current);
   roster.sort(Roster::kNameKey, true);
-  return lastStatus;
 }
 
 platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& roster,

@@ -3,7 +3,6 @@
 // disk and only then takes the old one's place, so a failure leaves the old file as it was.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 
 #include "platform/outcome.h"
@@ -24,9 +23,7 @@ class ChildFile {
   void openChecked();    // opens the existing file; a failure (or a pending one) ends the run
   void createChecked();  // creates it empty
   // Reads every record in file order into the roster (unchecked), then sorts by name.
-  // Returns the roster's status of the last record taken (0: it found room; 999: no
-  // record was read).
-  std::int16_t loadRoster(Roster& roster, ChildRecord& current);
+  void loadRoster(Roster& roster, ChildRecord& current);
   // Rewrites the file from the roster, then makes the remembered position current again
   // and reloads `current` from it. On failure the old file stays exactly as it was.
   platform::Outcome<platform::TypedFile::Replaced> saveRoster(Roster& roster, ChildRecord& current);

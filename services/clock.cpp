@@ -8,7 +8,6 @@ namespace services {
 
 namespace {
 constexpr std::uint8_t kClockAttr = 0x1F;
-constexpr int kDateCol = 50;
 constexpr int kTimeLastCol = 79;
 }  // namespace
 
@@ -30,10 +29,11 @@ void ClockFace::show(kit::Screen& screen, const platform::Clock& clock) {
   const std::string time = TimeText(now);
   const int dateWidth = static_cast<int>(date.size());
   const int timeWidth = static_cast<int>(time.size());
-  if (dateWidth < dateWidth_) DrawTopBar(screen, kDateCol + dateWidth, kDateCol + dateWidth_ - 1);
+  if (dateWidth < dateWidth_)
+    DrawTopBar(screen, kClockFirstCol + dateWidth, kClockFirstCol + dateWidth_ - 1);
   if (timeWidth < timeWidth_)
     DrawTopBar(screen, kTimeLastCol + 1 - timeWidth_, kTimeLastCol - timeWidth);
-  screen.write(kDateCol, 1, date, kClockAttr);
+  screen.write(kClockFirstCol, 1, date, kClockAttr);
   screen.write(kTimeLastCol + 1 - timeWidth, 1, time, kClockAttr);
   dateWidth_ = dateWidth;
   timeWidth_ = timeWidth;

@@ -12,9 +12,6 @@ namespace shell {
 
 namespace {
 
-// What the loop does once a command has returned.
-enum class Afterwards { Nothing, DrawFrame, ClearWorkArea };
-
 void About(services::AppState& state) {
   // The title screen has no clock: the clock returns with the frame.
   state.ui.setIdleHook(nullptr);
@@ -47,13 +44,6 @@ void InformationSheet(services::AppState& state) {
   if (services::ChooseChild(state)) printing::PrintInformationSheet(state);
 }
 
-struct Command {
-  std::int16_t code;
-  void (*run)(services::AppState&);
-  Afterwards afterwards;
-  bool changesChildren;  // ends by rewriting the child file
-};
-
 constexpr Command kCommands[] = {
     {100, About, Afterwards::DrawFrame, false},
     {101, NoCommand, Afterwards::ClearWorkArea, false},
@@ -83,8 +73,12 @@ void Finish(services::AppState& state, Afterwards afterwards) {
 
 }  // namespace
 
+std::span<const Command> CommandTable() {
+  return kCommands;
+}
+
 void RunCommand(services::AppState& state, std::int16_t code) {
-  for (const Command& command : kCommands) {
+  for (const Command& command : CommandTable()) {
     if (command.code != code) continue;
     // A change the child file could not take is saved or given up before the next one.
     if (command.changesChildren &&
