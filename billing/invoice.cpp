@@ -51,9 +51,9 @@ void RunInvoice(services::AppState& state) {
     return;
   }
   kit::Screen& screen = state.ui.screen();
-  DrawInvoiceFrame(screen);
+  DrawInvoiceFrame(state.ui);
   if (!printing::PrinterReadyCheck(state, false)) return;
-  DrawProviderData(screen, state.provider);
+  DrawProviderData(state.ui, state.provider);
   const records::ChildRecord& child = state.currentChild;
   if ((IsWeekly(child) || PaidByTheHour(child)) && !RateReadable(child)) TellUnreadableRate(screen);
 

@@ -91,8 +91,8 @@ bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoi
 
 // The invoice's screen: the frame, the three boxes, then (once the printer is ready) the
 // provider's data and the status text.
-void DrawInvoiceFrame(kit::Screen& screen);
-void DrawProviderData(kit::Screen& screen, const records::ProviderRecord& provider);
+void DrawInvoiceFrame(kit::Ui& ui);
+void DrawProviderData(kit::Ui& ui, const records::ProviderRecord& provider);
 
 // Runs the weekly-hours window. Returns the seven hour texts, and the weekly total when
 // the window was left with Continue or F10 (empty text when left with Esc).

@@ -4,6 +4,7 @@
 #include "forms/tables.h"
 #include "kit/keys.h"
 #include "records/child_record.h"
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace forms {
@@ -27,7 +28,7 @@ kit::FormOptions ChildFormOptions(services::AppState& state) {
 
 void RunChildForm(services::AppState& state) {
   kit::Ui& ui = state.ui;
-  ui.screen().fill(kBackdrop, 219, 0x30);
+  ui.screen().fill(kBackdrop, 219, services::Attr(ui, services::Role::FormBackdrop));
 
   const FormTable table = ChildFormTable();
   const std::size_t birthDate = RowOf(table, records::child::birthDate.offset);
@@ -64,7 +65,7 @@ void RunChildForm(services::AppState& state) {
     }
     state.formResult = static_cast<std::uint8_t>(result);
   }
-  services::ClearWorkArea(ui.screen());
+  services::ClearWorkArea(ui);
 }
 
 }  // namespace forms

@@ -20,7 +20,9 @@ FormTable NotesFormTable() {
 }
 
 void RunNotesForm(services::AppState& state) {
-  const BoxSpec box{{5, 5, 75, 15}, 4, 30, 30, 31, "NOTES ENTRY"};
+  using services::Role;
+  const BoxSpec box{{5, 5, 75, 15}, 4, Role::NotesBox, Role::NotesBox, Role::NotesTitle,
+                    "NOTES ENTRY"};
   RunRecordForm(state, box, NotesFormTable(), state.notes.bytes(), state.notesFile);
 }
 

@@ -37,7 +37,10 @@ FormTable ProviderFormTable() {
 }
 
 void RunProviderForm(services::AppState& state) {
-  const BoxSpec box{{10, 5, 70, 20}, 3, 15, 30, 15, "Personal Data"};
+  using services::Role;
+  const BoxSpec box{{10, 5, 70, 20},      3,
+                    Role::ProviderBorder, Role::ProviderInside,
+                    Role::ProviderBorder, "Personal Data"};
   RunRecordForm(state, box, ProviderFormTable(), state.provider.bytes(), state.providerFile);
 }
 

@@ -44,7 +44,8 @@ void ShutDown(services::AppState& state) {
   state.providerFile.close();
   state.errors.check();
   kit::Screen& screen = state.ui.screen();
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', 0x07);
+  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ',
+              services::Attr(state.ui, services::Role::LeftAtExit));
   screen.setCursor(1, 1, kit::CursorShape::Underline);
   state.ui.refresh();
 }
@@ -67,7 +68,7 @@ ProgramEnd RunProgram(services::AppState& state) {
   state.formKeys = kit::FormKeys::Standard();
   services::InstallClock(state);
   state.messageNumber = 0;
-  services::DrawFrame(state.ui.screen());
+  services::DrawFrame(state.ui);
   const std::optional<kit::MenuModel> menu = LoadMenu(state.dir, state.messageNumber);
   if (!menu || menu->titles.empty()) {
     ShutDown(state);

@@ -11,7 +11,7 @@ using shell_testing::ShellFixture;
 
 TEST(Messages, NoChildrenMessageBeepsCancelsAndResetsTheNumber) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   const kit::Screen before = f.ui.screen();
   f.backend.push('o');
   f.state.messageNumber = 1;
@@ -25,7 +25,7 @@ TEST(Messages, NoChildrenMessageBeepsCancelsAndResetsTheNumber) {
 
 TEST(Messages, PrinterMessageLeavesTheCancelFlagAndTheClosingKey) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.backend.push(kit::key::Esc);
   f.state.messageNumber = 5;
   services::ShowMessage(f.state);
