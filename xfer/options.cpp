@@ -8,56 +8,57 @@ namespace xfer {
 namespace {
 
 constexpr std::array kOptions{
-    OptionSpec{"--directory", "-C", "DIR", "the data folder (default: the working directory)",
-               [](Options& o, std::string_view v) { o.dataDir = std::filesystem::path(v); }},
-    OptionSpec{"--output", "-o", "FILE", "write to FILE instead of standard output",
-               [](Options& o, std::string_view v) { o.outputFile = std::filesystem::path(v); }},
-    OptionSpec{"--json", "", "", "JSON instead of CSV",
-               [](Options& o, std::string_view) { o.json = true; }},
-    OptionSpec{"--print", "", "", "send it to the printer that Printer.400 names",
-               [](Options& o, std::string_view) { o.print = true; }},
-    OptionSpec{"--pdf", "", "FILE", "write a PDF file, one page per child",
-               [](Options& o, std::string_view v) { o.pdfFile = std::filesystem::path(v); }},
-    OptionSpec{"--child", "", "NAME",
-               "only the child of that name (case and trailing spaces do not matter)",
-               [](Options& o, std::string_view v) { o.childName = std::string(v); }},
-    OptionSpec{"--archive", "", "", "archived children too",
-               [](Options& o, std::string_view) { o.archive = true; }},
-    OptionSpec{"--dry-run", "-n", "", "show what would change and change nothing",
-               [](Options& o, std::string_view) { o.dryRun = true; }},
-    OptionSpec{"--no-backup", "", "", "change the files without a backup first",
-               [](Options& o, std::string_view) { o.noBackup = true; }},
-    OptionSpec{"--backup-dir", "", "DIR", "make the backup in DIR (default: BACKUPS in the folder)",
-               [](Options& o, std::string_view v) { o.backupDir = std::filesystem::path(v); }},
-    OptionSpec{"--ended-before", "", "MM/DD/YYYY", "every child whose End Date is before the date",
-               [](Options& o, std::string_view v) { o.endedBefore = std::string(v); }},
-    OptionSpec{"--yes", "-y", "", "do not ask for confirmation",
-               [](Options& o, std::string_view) { o.yes = true; }},
-    OptionSpec{"--force", "", "", "restore even a backup that check finds damaged",
-               [](Options& o, std::string_view) { o.force = true; }},
-    OptionSpec{"--allow-same-name", "", "", "add a child even when one of that name exists",
-               [](Options& o, std::string_view) { o.allowSameName = true; }},
-    OptionSpec{"--as-typed", "", "", "keep the case of text (default: upper case, as on colour)",
-               [](Options& o, std::string_view) { o.asTyped = true; }},
-    OptionSpec{"--help", "-h", "", "show this help",
-               [](Options& o, std::string_view) { o.help = true; }},
-    OptionSpec{"--version", "", "", "show the version",
-               [](Options& o, std::string_view) { o.version = true; }},
+    OptionRow{"--directory", "-C", "DIR", "the data folder (default: the working directory)",
+              [](Options& o, std::string_view v) { o.dataDir = std::filesystem::path(v); }},
+    OptionRow{"--output", "-o", "FILE", "write to FILE instead of standard output",
+              [](Options& o, std::string_view v) { o.outputFile = std::filesystem::path(v); }},
+    OptionRow{"--json", "", "", "JSON instead of CSV",
+              [](Options& o, std::string_view) { o.json = true; }},
+    OptionRow{"--print", "", "", "send it to the printer that Printer.400 names",
+              [](Options& o, std::string_view) { o.print = true; }},
+    OptionRow{"--pdf", "", "FILE", "write a PDF file, one page per child",
+              [](Options& o, std::string_view v) { o.pdfFile = std::filesystem::path(v); }},
+    OptionRow{"--child", "", "NAME",
+              "only the child of that name (case and trailing spaces do not matter)",
+              [](Options& o, std::string_view v) { o.childName = std::string(v); }},
+    OptionRow{"--archive", "", "", "archived children too",
+              [](Options& o, std::string_view) { o.archive = true; }},
+    OptionRow{"--dry-run", "-n", "", "show what would change and change nothing",
+              [](Options& o, std::string_view) { o.dryRun = true; }},
+    OptionRow{"--no-backup", "", "", "change the files without a backup first",
+              [](Options& o, std::string_view) { o.noBackup = true; }},
+    OptionRow{"--backup-dir", "", "DIR", "make the backup in DIR (default: BACKUPS in the folder)",
+              [](Options& o, std::string_view v) { o.backupDir = std::filesystem::path(v); }},
+    OptionRow{"--ended-before", "", "MM/DD/YYYY", "every child whose End Date is before the date",
+              [](Options& o, std::string_view v) { o.endedBefore = std::string(v); }},
+    OptionRow{"--yes", "-y", "", "do not ask for confirmation",
+              [](Options& o, std::string_view) { o.yes = true; }},
+    OptionRow{"--force", "", "", "restore even a backup that check finds damaged",
+              [](Options& o, std::string_view) { o.force = true; }},
+    OptionRow{"--allow-same-name", "", "", "add a child even when one of that name exists",
+              [](Options& o, std::string_view) { o.allowSameName = true; }},
+    OptionRow{"--as-typed", "", "", "keep the case of text (default: upper case, as on colour)",
+              [](Options& o, std::string_view) { o.asTyped = true; }},
+    OptionRow{"--help", "-h", "", "show this help",
+              [](Options& o, std::string_view) { o.help = true; }},
+    OptionRow{"--version", "", "", "show the version",
+              [](Options& o, std::string_view) { o.version = true; }},
 };
 
-bool Accepted(const OptionSpec& spec, std::span<const std::string_view> accepted) {
-  return std::find(accepted.begin(), accepted.end(), spec.name) != accepted.end();
+bool Accepted(const OptionRow& option, std::span<const std::string_view> accepted) {
+  return std::find(accepted.begin(), accepted.end(), option.name) != accepted.end();
 }
 
 }  // namespace
 
-std::span<const OptionSpec> AllOptions() {
+std::span<const OptionRow> AllOptions() {
   return kOptions;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name || (!spec.shortName.empty() && spec.shortName == name)) return &spec;
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& option : kOptions) {
+    if (option.name == name || (!option.shortName.empty() && option.shortName == name))
+      return &option;
   }
   return nullptr;
 }
@@ -85,23 +86,23 @@ std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view>
         word = word.substr(0, eq);
       }
     }
-    const OptionSpec* spec = FindOption(word);
-    if (spec == nullptr || !Accepted(*spec, accepted)) {
+    const OptionRow* option = FindOption(word);
+    if (option == nullptr || !Accepted(*option, accepted)) {
       return UsageError{"unknown option " + std::string(word)};
     }
-    if (spec->valueName.empty()) {
+    if (option->valueName.empty()) {
       if (hasInlineValue) return UsageError{std::string(word) + " takes no value"};
-      spec->apply(options, {});
+      option->apply(options, {});
       continue;
     }
     if (!hasInlineValue) {
       if (i + 1 >= args.size()) {
-        return UsageError{std::string(word) + " needs a value (" + std::string(spec->valueName) +
+        return UsageError{std::string(word) + " needs a value (" + std::string(option->valueName) +
                           ")"};
       }
       inlineValue = args[++i];
     }
-    spec->apply(options, inlineValue);
+    option->apply(options, inlineValue);
   }
   return options;
 }

@@ -33,7 +33,7 @@ struct Options {
   std::vector<std::string> operands;  // the words that are not options, in order
 };
 
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;       // "--json"
   std::string_view shortName;  // "-o", or empty
   std::string_view valueName;  // "FILE" for an option that takes a value; empty for a flag
@@ -42,8 +42,8 @@ struct OptionSpec {
 };
 
 // Every option of the program.
-std::span<const OptionSpec> AllOptions();
-const OptionSpec* FindOption(std::string_view nameOrShortName);
+std::span<const OptionRow> AllOptions();
+const OptionRow* FindOption(std::string_view nameOrShortName);
 
 struct UsageError {
   std::string text;

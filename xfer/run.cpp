@@ -15,8 +15,8 @@ std::size_t CommandPosition(std::span<const std::string_view> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view word = args[i];
     if (word.size() < 2 || word.front() != '-') return i;
-    const OptionSpec* spec = FindOption(word);
-    if (spec != nullptr && !spec->valueName.empty()) ++i;
+    const OptionRow* option = FindOption(word);
+    if (option != nullptr && !option->valueName.empty()) ++i;
   }
   return args.size();
 }

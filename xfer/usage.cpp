@@ -4,19 +4,19 @@ namespace xfer {
 
 namespace {
 
-std::string OptionLine(const OptionSpec& spec) {
+std::string OptionLine(const OptionRow& option) {
   std::string words = "  ";
-  if (!spec.shortName.empty()) words += std::string(spec.shortName) + ", ";
-  words += spec.name;
-  if (!spec.valueName.empty()) words += " " + std::string(spec.valueName);
+  if (!option.shortName.empty()) words += std::string(option.shortName) + ", ";
+  words += option.name;
+  if (!option.valueName.empty()) words += " " + std::string(option.valueName);
   if (words.size() < 24) words.resize(24, ' ');
-  return words + " " + std::string(spec.help) + "\n";
+  return words + " " + std::string(option.help) + "\n";
 }
 
 std::string OptionLines(std::span<const std::string_view> names) {
   std::string text;
   for (std::string_view name : names) {
-    if (const OptionSpec* spec = FindOption(name)) text += OptionLine(*spec);
+    if (const OptionRow* option = FindOption(name)) text += OptionLine(*option);
   }
   return text;
 }
