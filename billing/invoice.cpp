@@ -18,13 +18,14 @@ kit::FormOptions InvoiceOptions(services::AppState& state) {
   return options;
 }
 
-void SetStartingValues(kit::Form& invoice, const services::AppState& state) {
+void SetStartingValues(InvoiceForm& invoice, const services::AppState& state) {
+  using enum InvoiceItem;
   const records::ChildRecord& child = state.currentChild;
-  invoice.setValue(field::childName, child.get(records::child::childName));
-  invoice.setValue(field::amountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
-  invoice.setValue(field::amountPastDue, AmountFieldText(child.balanceOwed()));
+  invoice.setValue(ChildName, child.get(records::child::childName));
+  invoice.setValue(AmountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
+  invoice.setValue(AmountPastDue, AmountFieldText(child.balanceOwed()));
   for (int k = 1; k <= kNoteLines; ++k)
-    invoice.setValue(field::firstNoteLine + static_cast<std::size_t>(k - 1),
+    invoice.setValue(kNoteLineItems[static_cast<std::size_t>(k - 1)],
                      state.notes.get(records::notes::line(k)));
 }
 
@@ -61,7 +62,7 @@ void RunInvoice(services::AppState& state) {
   WeeklyHours week;
   if (hourly) week = RunWeeklyHours(state);
 
-  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
+  InvoiceForm invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
   int result = 0;
   {
     // Only the keys of the invoice form work the amounts out, not those of the printer box
@@ -70,8 +71,8 @@ void RunInvoice(services::AppState& state) {
         state.ui, [&](int& key) { InvoiceKeyHook(invoice, state.currentChild, key); });
     SetStartingValues(invoice, state);
     if (hourly) {
-      invoice.setValue(field::hoursWatched, week.total);
-      invoice.setActive(field::hoursWatched, true);
+      invoice.setValue(InvoiceItem::HoursWatched, week.total);
+      invoice.setActive(InvoiceItem::HoursWatched, true);
     }
     result = invoice.run();
     if (result == kit::Finished) {

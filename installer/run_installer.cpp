@@ -9,18 +9,21 @@
 #include "installer/install.h"
 #include "installer/medium_notice.h"
 #include "installer/welcome_panel.h"
-#include "kit/form.h"
+#include "kit/named_form.h"
 
 namespace installer {
 namespace {
 
 constexpr std::uint8_t kFullBlock = 219;
 
-std::vector<kit::ItemSpec> DestinationFormItems() {
-  kit::ItemSpec field = kit::TextItem(" Enter The Destination Drive And Path : ", 45, 19, 20);
-  field.upperCase = true;
-  field.insertMode = true;
-  return {field, kit::ButtonItem("INSTALL", 70, 20, kInstallResult)};
+enum class DestinationItem { Path, Install };
+
+std::vector<kit::NamedItem<DestinationItem>> DestinationFormItems() {
+  kit::ItemSpec path = kit::TextItem(" Enter The Destination Drive And Path : ", 45, 19, 20);
+  path.upperCase = true;
+  path.insertMode = true;
+  return {{DestinationItem::Path, path},
+          {DestinationItem::Install, kit::ButtonItem("INSTALL", 70, 20, kInstallResult)}};
 }
 
 // The field's text, without the blanks a field may leave behind it.
@@ -43,10 +46,10 @@ int RunInstaller(kit::Ui& ui, const Drives& drives, const std::filesystem::path&
   int result = 0;
   std::string destination;
   {
-    kit::Form form(ui, DestinationFormItems());
-    form.setValue(0, std::string(kDefaultDestination));
+    kit::NamedForm<DestinationItem> form(ui, DestinationFormItems());
+    form.setValue(DestinationItem::Path, std::string(kDefaultDestination));
     result = form.run();
-    destination = Destination(form.value(0));
+    destination = Destination(form.value(DestinationItem::Path));
   }
 
   std::optional<InstallReport> report;
