@@ -2,6 +2,7 @@
 
 #include "billing/invoice.h"
 #include "kit/keys.h"
+#include "kit/message_box.h"
 #include "kit/window.h"
 #include "kit/word_wrap.h"
 #include "services/colours.h"
@@ -25,8 +26,12 @@ void AddWrapped(std::vector<std::string>& lines, const std::string& text) {
 
 // The box that tells what went wrong and asks whether to print again. True: try again.
 bool OfferRetry(services::AppState& state, const std::string& problem, bool saved) {
+  std::vector<std::string> why;
+  AddWrapped(why, problem);
+  // The problem is cut to what the screen holds beside the two lines and the buttons.
+  why = kit::FitBoxLines(state.ui, " PRINTER ", std::move(why), kit::kColumns - 3, kit::kRows - 6);
   std::vector<std::string> lines{" The invoice did not reach the printer."};
-  AddWrapped(lines, problem);
+  lines.insert(lines.end(), why.begin(), why.end());
   lines.push_back(saved ? " The payment is saved. Print the invoice again?"
                         : " The payment could not be saved. Print the invoice again?");
   std::size_t inner = 0;

@@ -8,6 +8,15 @@ int MarkedWidth(std::string_view text) {
   return static_cast<int>(text.size() - std::count(text.begin(), text.end(), '~'));
 }
 
+std::string CutMarked(std::string_view text, int cells) {
+  std::string out;
+  for (const char c : text) {
+    if (c != '~' && cells-- <= 0) break;
+    out += c;
+  }
+  return out;
+}
+
 int WriteMarked(Screen& screen, int col, int row, std::string_view text, std::uint8_t attr,
                 std::uint8_t hotAttr) {
   bool hot = false;

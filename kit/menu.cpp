@@ -30,12 +30,21 @@ bool HotKeyIs(const MenuEntry& entry, int letter) {
 
 class MenuRun {
  public:
-  MenuRun(Ui& ui, const MenuModel& menu, std::string_view notice, const MenuColours& colours)
-      : ui_(ui), menu_(menu), colours_(colours), notice_(notice) {
+  MenuRun(Ui& ui, const MenuModel& menu, std::string_view notice, int barLastCol,
+          const MenuColours& colours)
+      : ui_(ui),
+        menu_(menu),
+        colours_(colours),
+        barLastCol_(std::min(barLastCol, kColumns)),
+        notice_(notice) {
     int col = kBarStart;
     for (const MenuTitle& title : menu_.titles) {
+      // A blank either side of the text, all of it before the bar's last column.
+      const int room = barLastCol_ - col - 1;
+      if (room < 1) break;
       titleCols_.push_back(col);
-      col += MarkedWidth(title.entry.text) + 2;
+      titleTexts_.push_back(CutMarked(title.entry.text, room));
+      col += MarkedWidth(titleTexts_.back()) + 2;
     }
     barEnd_ = col;
     title_ = nextTitle(-1, +1);
@@ -64,7 +73,7 @@ class MenuRun {
   const MenuTitle& title(int t) const { return menu_.titles[static_cast<std::size_t>(t)]; }
   const std::vector<MenuEntry>& items() const { return title(title_).items; }
   const MenuEntry& item(int i) const { return items()[static_cast<std::size_t>(i)]; }
-  int titleCount() const { return static_cast<int>(menu_.titles.size()); }
+  int titleCount() const { return static_cast<int>(titleCols_.size()); }
   int itemCount() const { return title_ < 0 ? 0 : static_cast<int>(items().size()); }
   bool pullDownOpen() const { return pullDown_.has_value(); }
 
@@ -216,7 +225,8 @@ class MenuRun {
       if (entry.inactive) attr = hot = colours_.inactive;
       const int col = titleCols_[static_cast<std::size_t>(t)];
       screen.put(col, kBarRow, ' ', attr);
-      screen.put(WriteMarked(screen, col + 1, kBarRow, entry.text, attr, hot), kBarRow, ' ', attr);
+      const std::string& text = titleTexts_[static_cast<std::size_t>(t)];
+      screen.put(WriteMarked(screen, col + 1, kBarRow, text, attr, hot), kBarRow, ' ', attr);
     }
   }
 
@@ -269,7 +279,9 @@ class MenuRun {
   Ui& ui_;
   const MenuModel& menu_;
   const MenuColours& colours_;
-  std::vector<int> titleCols_;
+  int barLastCol_;
+  std::vector<int> titleCols_;           // of the titles on the bar
+  std::vector<std::string> titleTexts_;  // their texts, cut to the bar
   int barEnd_ = kBarStart;
   int title_ = -1;
   bool dropped_ = false;  // pull-downs open as the highlight moves between titles
@@ -281,10 +293,10 @@ class MenuRun {
 
 }  // namespace
 
-std::int16_t RunMenu(Ui& ui, const MenuModel& menu, std::string_view notice,
+std::int16_t RunMenu(Ui& ui, const MenuModel& menu, std::string_view notice, int barLastCol,
                      const MenuColours& colours) {
   if (menu.titles.empty()) return 0;
-  return MenuRun(ui, menu, notice, colours).run();
+  return MenuRun(ui, menu, notice, barLastCol, colours).run();
 }
 
 }  // namespace kit

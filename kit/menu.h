@@ -53,8 +53,10 @@ struct MenuColours {
 
 // Runs the menu: returns the chosen entry's code, or 0 when left with Esc. A non-empty
 // `notice` (what became of the last command) stands on row 25 in place of the highlighted
-// entry's message until the first key.
+// entry's message until the first key. The bar ends at column `barLastCol` of row 1: a
+// title that would run past it is cut there, and the titles after it are left off the bar
+// (their accelerators still work).
 std::int16_t RunMenu(Ui& ui, const MenuModel& menu, std::string_view notice = {},
-                     const MenuColours& colours = {});
+                     int barLastCol = kColumns, const MenuColours& colours = {});
 
 }  // namespace kit

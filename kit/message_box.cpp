@@ -30,15 +30,43 @@ Rect MessageBoxFrame(std::string_view title, const std::vector<std::string>& lin
   return Rect{left, top, left + width - 1, top + height - 1};
 }
 
+constexpr std::string_view kEllipsis = "...";
+
 bool ClosesBox(int key) {
   return key == key::Enter || key == 'O' || key == 'o' || key == key::Esc;
 }
 
 }  // namespace
 
-void ShowMessageBox(Ui& ui, std::string_view title, const std::vector<std::string>& lines) {
+std::vector<std::string> FitBoxLines(Ui& ui, std::string_view title, std::vector<std::string> lines,
+                                     int width, int rows) {
+  const auto columns =
+      static_cast<std::size_t>(std::max(width, static_cast<int>(kEllipsis.size())));
+  const auto count = static_cast<std::size_t>(std::max(rows, 1));
+  std::string whole(title);
+  bool cut = lines.size() > count;
+  for (const std::string& line : lines) {
+    whole += "\n" + line;
+    cut = cut || line.size() > columns;
+  }
+  if (!cut) return lines;
+  ui.keepCutText(std::move(whole));
+  if (lines.size() > count) {
+    lines.resize(count);
+    lines.back() = " " + std::string(kEllipsis);
+  }
+  for (std::string& line : lines)
+    if (line.size() > columns)
+      line = line.substr(0, columns - kEllipsis.size()) + std::string(kEllipsis);
+  return lines;
+}
+
+void ShowMessageBox(Ui& ui, std::string_view title, const std::vector<std::string>& text) {
   WindowSpec layout;
-  layout.frame = MessageBoxFrame(title, lines);
+  layout.frame = MessageBoxFrame(title, text);
+  // What fits inside the border, above the button row and a blank row.
+  const std::vector<std::string> lines =
+      FitBoxLines(ui, title, text, layout.frame.width() - 2, layout.frame.height() - kExtraRows);
   layout.borderStyle = 4;
   layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
   layout.title = std::string(title);
@@ -47,12 +75,9 @@ void ShowMessageBox(Ui& ui, std::string_view title, const std::vector<std::strin
   Window window(ui, layout);
   Screen& screen = ui.screen();
   const Rect inside = window.interior();
-  const int shown = std::min(static_cast<int>(lines.size()), inside.height() - 2);
+  const int shown = static_cast<int>(lines.size());
   for (int i = 0; i < shown; ++i)
-    screen.write(inside.left, inside.top + i,
-                 std::string_view(lines[static_cast<std::size_t>(i)])
-                     .substr(0, static_cast<std::size_t>(inside.width())),
-                 kBoxAttr);
+    screen.write(inside.left, inside.top + i, lines[static_cast<std::size_t>(i)], kBoxAttr);
   const int buttonWidth = MarkedWidth(kButton);
   const int buttonCol = inside.left + (inside.width() - buttonWidth) / 2;
   const int buttonRow = inside.top + shown;

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "kit/backend.h"
 #include "kit/look.h"
@@ -44,6 +46,11 @@ class Ui {
   // Shows the screen without waiting for a key.
   void refresh() { backend_.present(screen_); }
 
+  // Texts a box had to cut to fit the screen, kept whole for standard error once the
+  // terminal is given back.
+  void keepCutText(std::string text) { cutTexts_.push_back(std::move(text)); }
+  std::vector<std::string> takeCutTexts() { return std::exchange(cutTexts_, {}); }
+
   FormLook& look() { return look_; }
   const FormLook& look() const { return look_; }
   ShadowLook& shadow() { return shadow_; }
@@ -57,6 +64,7 @@ class Ui {
   KeyHook keyHook_;
   FormLook look_;
   ShadowLook shadow_;
+  std::vector<std::string> cutTexts_;
 };
 
 // Installs a key-pressed hook for the lifetime of the guard, then puts back none.

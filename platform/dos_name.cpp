@@ -23,24 +23,30 @@ std::string DosShortName(std::string_view name) {
   return UpperCut(name.substr(0, dot), 8) + "." + UpperCut(name.substr(dot + 1), 3);
 }
 
-std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& dir,
-                                                 std::string_view name) {
+std::vector<std::filesystem::path> FindDosFiles(const std::filesystem::path& dir,
+                                                std::string_view name) {
   const std::string wanted = DosShortName(name);
+  std::vector<std::filesystem::path> found;
   std::error_code ec;
   std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
-  if (ec) return std::nullopt;
-  // Several spellings may name one DOS file here; prefer the one written as the short name,
-  // otherwise the first by byte order, so the choice does not depend on directory order.
-  std::optional<std::string> best;
+  if (ec) return found;
   for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     const std::string entry = it->path().filename().string();
-    if (DosShortName(entry) != wanted) continue;
-    if (entry == wanted) return dir / entry;
-    if (!best || entry < *best) best = entry;
+    if (UpperCut(entry, entry.size()) == wanted) found.push_back(dir / entry);
   }
-  if (best) return dir / *best;
-  return std::nullopt;
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& dir,
+                                                 std::string_view name) {
+  const std::vector<std::filesystem::path> found = FindDosFiles(dir, name);
+  if (found.empty()) return std::nullopt;
+  const std::string wanted = DosShortName(name);
+  for (const std::filesystem::path& entry : found)
+    if (entry.filename() == wanted) return entry;
+  return found.front();
 }
 
 std::filesystem::path DosPath(const std::filesystem::path& dir, std::string_view name) {

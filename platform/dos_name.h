@@ -1,20 +1,27 @@
-// File names as DOS sees them: matched without regard to case, the base name cut to eight
-// characters and the extension to three, so "Breloinfo.400", "BreloInfo.400" and
-// "BRELOINF.400" are one file.
+// File names as the program uses them: a name in the code may be longer than 8.3
+// ("Breloinfo.400"); it stands for its 8.3 upper-case form ("BRELOINF.400"), and an entry
+// of the folder is that file only when its whole name matches that form without regard to
+// case. "Breloinf (copy).400" or "BRELOINF.400.bak" are other files.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 // The 8.3 upper-case form of a name: "Breloinfo.400" -> "BRELOINF.400".
 std::string DosShortName(std::string_view name);
 
-// The existing entry of `dir` that `name` names (any kind of entry, like a directory
-// search admitting every attribute), if there is one.
+// Every entry of `dir` (of any kind, like a directory search admitting every attribute)
+// whose whole name is `name`'s short name without regard to case, in byte order.
+std::vector<std::filesystem::path> FindDosFiles(const std::filesystem::path& dir,
+                                                std::string_view name);
+
+// The entry of `dir` that `name` names, if there is one. Of several spellings, the one
+// written as the short name is taken, otherwise the first by byte order.
 std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& dir,
                                                  std::string_view name);
 

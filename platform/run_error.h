@@ -11,6 +11,7 @@ namespace err {
 constexpr int FileNotFound = 2;
 constexpr int PathNotFound = 3;
 constexpr int AccessDenied = 5;
+constexpr int NotEnoughMemory = 8;
 constexpr int ShortRead = 100;   // a read returned fewer bytes than a record
 constexpr int ShortWrite = 101;  // a write wrote fewer bytes than a record
 constexpr int NotOpen = 103;

@@ -21,7 +21,6 @@ namespace platform {
 namespace {
 
 constexpr int kTooManyOpenFiles = 4;
-constexpr int kNotEnoughMemory = 8;
 constexpr mode_t kOwnerOnly = 0600;
 
 // The DOS error number closest to an errno of opening, reading or closing.
@@ -37,7 +36,7 @@ int DosCode(int e) {
     case ENFILE:
       return kTooManyOpenFiles;
     case ENOMEM:
-      return kNotEnoughMemory;
+      return err::NotEnoughMemory;
     default:
       return err::AccessDenied;
   }
@@ -93,6 +92,11 @@ int WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
     Advance(iov, static_cast<std::size_t>(n));
   }
   return 0;
+}
+
+// The new file a save writes before it takes the target's place.
+std::filesystem::path NewFileBeside(const std::filesystem::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".new");
 }
 
 }  // namespace
@@ -178,11 +182,34 @@ int TypedFile::close() {
   return 0;
 }
 
+std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec) {
+  ec.clear();
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+    ec.clear();
+    return path;
+  }
+  return std::filesystem::canonical(path, ec);
+}
+
+void RemoveInterruptedSave(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path target = SaveTarget(path, ec);
+  if (!ec) ::unlink(NewFileBeside(target).c_str());
+}
+
 TypedFile::Replacement TypedFile::replaceContents(
     std::span<const std::span<const std::uint8_t>> records) {
-  const std::filesystem::path target = path();
+  // Through a symbolic link the file it points to is replaced, so the link stays a link.
+  std::error_code ec;
+  const std::filesystem::path target = SaveTarget(path(), ec);
+  if (ec) return {false, path().string() + " points to no file (" + ec.message() + ")"};
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 &&
+      ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    return {false, target.string() + " is read-only"};
+  }
   const std::filesystem::path dir = target.parent_path();
-  const std::filesystem::path temp = dir / ("." + target.filename().string() + ".new");
+  const std::filesystem::path temp = NewFileBeside(target);
 
   // A leftover from an interrupted save is removed; O_EXCL and O_NOFOLLOW then make sure
   // the new file is ours and not something the name was pointed at.

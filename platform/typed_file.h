@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
@@ -39,7 +40,9 @@ class TypedFile {
     bool replaced = false;  // the new contents stand in the file's place
     std::string problem;    // what went wrong, in words; empty when all went well
   };
-  // When not replaced, the old file and this open file are exactly as they were.
+  // When not replaced, the old file and this open file are exactly as they were. A file
+  // that is a symbolic link is replaced where the link points; a file without write
+  // permission (say mode 0400) is not replaced.
   Replacement replaceContents(std::span<const std::span<const std::uint8_t>> records);
 
   std::filesystem::path path() const;
@@ -53,5 +56,13 @@ class TypedFile {
   PendingError& errors_;
   UniqueFd file_;
 };
+
+// Where a save of the file at `path` writes: the file itself, or for a symbolic link the
+// file it finally points to. Sets `ec` when a link points nowhere.
+std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec);
+
+// Removes the new file that a save of the file at `path`, killed before it was complete,
+// left beside the file's target. Only for a caller that holds the lock of that folder.
+void RemoveInterruptedSave(const std::filesystem::path& path);
 
 }  // namespace platform

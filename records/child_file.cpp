@@ -1,7 +1,10 @@
 #include "records/child_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -12,6 +15,14 @@ namespace records {
 
 namespace {
 constexpr std::size_t kRecordsPerRead = 64;
+
+// Whether a file of `bytes` can be held in memory at all: never more than the machine has.
+bool FitsInMemory(std::uint64_t bytes) {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return true;
+  return bytes / static_cast<std::uint64_t>(pageSize) < static_cast<std::uint64_t>(pages);
+}
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record
 // is its bytes and nothing else.
@@ -47,7 +58,16 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& l
   // records; a partial last one is then read on its own, so that it fails as a short read
   // and stays pending, and is not taken.
   const std::uint64_t size = file_.byteSize();
-  const std::span<ChildRecord> records = roster.newLoadBlock(size / kChildRecordSize);
+  std::span<ChildRecord> records;
+  try {
+    if (!FitsInMemory(size)) throw std::bad_alloc();
+    records = roster.newLoadBlock(size / kChildRecordSize);
+  } catch (const std::bad_alloc&) {
+    // Too large to load: the run ends at the next checked step, the file left as it was.
+    errors_.fail(platform::err::NotEnoughMemory,
+                 "loading " + platform::DosShortName(kChildFileName));
+    return;
+  }
   std::size_t done = 0;
   while (done < records.size()) {
     const std::span<ChildRecord> batch =

@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           tmux faketime libfaketime cups cups-client cups-bsd ncurses-term python3 procps util-linux clang-format
-          libcairo2-dev fonts-dejavu-core nlohmann-json3-dev poppler-utils)
+          libcairo2-dev fonts-dejavu-core nlohmann-json3-dev poppler-utils
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,7 +8,6 @@
 namespace services {
 
 namespace {
-constexpr int kDateCol = 50;
 constexpr int kTimeLastCol = 79;
 }  // namespace
 
@@ -30,11 +29,12 @@ void ClockFace::show(kit::Ui& ui, const platform::Clock& clock) {
   const std::string time = TimeText(now);
   const int dateWidth = static_cast<int>(date.size());
   const int timeWidth = static_cast<int>(time.size());
-  if (dateWidth < dateWidth_) DrawTopBar(ui, kDateCol + dateWidth, kDateCol + dateWidth_ - 1);
+  if (dateWidth < dateWidth_)
+    DrawTopBar(ui, kClockFirstCol + dateWidth, kClockFirstCol + dateWidth_ - 1);
   if (timeWidth < timeWidth_)
     DrawTopBar(ui, kTimeLastCol + 1 - timeWidth_, kTimeLastCol - timeWidth);
   const std::uint8_t attr = Attr(ui, Role::Clock);
-  ui.screen().write(kDateCol, 1, date, attr);
+  ui.screen().write(kClockFirstCol, 1, date, attr);
   ui.screen().write(kTimeLastCol + 1 - timeWidth, 1, time, attr);
   dateWidth_ = dateWidth;
   timeWidth_ = timeWidth;

@@ -9,6 +9,9 @@
 
 namespace services {
 
+// The clock's first column on row 1; the menu bar stops before it.
+inline constexpr int kClockFirstCol = 50;
+
 // "9:05:07 a.m.", " 9:05:07 p.m.", "12:00:00 a.m.": 12-hour clock.
 std::string TimeText(const platform::DateTime& t);
 

@@ -3,8 +3,11 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "kit/terminal.h"
 #include "kit/ui.h"
@@ -14,20 +17,43 @@
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "services/app_state.h"
+#include "shell/data_folder.h"
 #include "shell/program.h"
 
 namespace {
 
 constexpr int kCannotStart = 1;
 
+// Hands the texts the boxes had to cut over to `out`, however the run ends.
+class CutTextsHandOver {
+ public:
+  CutTextsHandOver(kit::Ui& ui, std::vector<std::string>& out) : ui_(ui), out_(out) {}
+  ~CutTextsHandOver() { out_ = ui_.takeCutTexts(); }
+  CutTextsHandOver(const CutTextsHandOver&) = delete;
+  CutTextsHandOver& operator=(const CutTextsHandOver&) = delete;
+
+ private:
+  kit::Ui& ui_;
+  std::vector<std::string>& out_;
+};
+
 // Runs the program on the terminal; the terminal is given back before this returns, so
 // whatever it returns can be printed on a normal screen.
-shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir) {
+shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir,
+                                std::vector<std::string>& cutTexts) {
   platform::SystemClock clock;
   kit::TerminalBackend backend;
   kit::Ui ui(backend);
+  const CutTextsHandOver handOver(ui, cutTexts);
   services::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
   return shell::RunProgram(state);
+}
+
+// Ends the run with `message` after the whole texts of the boxes that were cut.
+int End(const std::vector<std::string>& cutTexts, const std::string& message, int code) {
+  for (const std::string& text : cutTexts) std::cerr << text << '\n';
+  if (!message.empty()) std::cerr << message << '\n';
+  return code;
 }
 
 }  // namespace
@@ -39,29 +65,25 @@ int main() {
   // A printer or pipe whose reader went away then fails the write, which is reported,
   // instead of killing the program with the terminal still in its hands.
   std::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> cutTexts;
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
-    auto lock = platform::InstanceLock::Acquire(dir);
-    if (const std::string* refusal = std::get_if<std::string>(&lock)) {
-      std::cerr << *refusal << '\n';
-      return kCannotStart;
-    }
+    auto claim = shell::ClaimDataFiles(dir);
+    if (const std::string* refusal = std::get_if<std::string>(&claim))
+      return End(cutTexts, *refusal, kCannotStart);
     // A change of xfer4's that a crash interrupted is finished before any file is read.
-    if (const auto problem = platform::FinishInterruptedChange(dir).problem) {
-      std::cerr << "BRELO 4 cannot start: " << *problem << '\n';
-      return kCannotStart;
-    }
-    const shell::ProgramEnd end = RunOnTerminal(dir);
-    if (!end.message.empty()) std::cerr << end.message << '\n';
-    return end.exitCode;
+    if (const auto problem = platform::FinishInterruptedChange(dir).problem)
+      return End(cutTexts, "BRELO 4 cannot start: " + *problem, kCannotStart);
+    const shell::ProgramEnd end = RunOnTerminal(dir, cutTexts);
+    return End(cutTexts, end.message, end.exitCode);
   } catch (const platform::RunError& e) {
-    std::cerr << e.message() << '\n';
-    return e.code();
+    return End(cutTexts, e.message(), e.code());
   } catch (const kit::TerminalUnusable& e) {
-    std::cerr << "BRELO 4 cannot start: " << e.what() << '\n';
-    return kCannotStart;
+    return End(cutTexts, std::string("BRELO 4 cannot start: ") + e.what(), kCannotStart);
+  } catch (const std::bad_alloc&) {
+    const platform::RunError outOfMemory(platform::err::NotEnoughMemory, "allocating memory");
+    return End(cutTexts, outOfMemory.message(), outOfMemory.code());
   } catch (const std::exception& e) {
-    std::cerr << "BRELO 4 stopped: " << e.what() << '\n';
-    return kCannotStart;
+    return End(cutTexts, std::string("BRELO 4 stopped: ") + e.what(), kCannotStart);
   }
 }

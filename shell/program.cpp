@@ -28,7 +28,7 @@ void GiveBlankValues(services::AppState& state) {
 void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
   std::string delivered;
   for (;;) {
-    const std::int16_t code = kit::RunMenu(state.ui, menu, delivered);
+    const std::int16_t code = kit::RunMenu(state.ui, menu, delivered, services::kClockFirstCol - 1);
     delivered.clear();
     if (code == kExitCode) {
       if (services::SettleUnsavedChildren(state, services::UnsavedMoment::AtExit)) return;

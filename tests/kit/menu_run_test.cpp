@@ -176,4 +176,25 @@ TEST(MenuEdgeTest, NoMenuReturnsAtOnce) {
   EXPECT_EQ(backend.presents(), 0);
 }
 
+TEST(MenuBar, TitlesStopBeforeTheBarsLastColumn) {
+  kit::HeadlessBackend backend;
+  kit::Ui ui(backend);
+  // " One " 2-6, " Second title of the bar " 7-31, then a title cut to end at column 49.
+  const kit::MenuModel menu =
+      kit::BuildMenu({"~O~ne\"\"1", "\\Second title of the bar\"\"2",
+                      "\\~T~hird title that runs far past\"\"3", "\\~F~ourth\"\"4\"301"});
+  for (int k : {key::Right, key::Right, key::Right, key::Enter}) backend.push(k);
+  EXPECT_EQ(kit::RunMenu(ui, menu, {}, 49), 1) << "Right from the cut title wraps to the first";
+  const kit::Screen& shown = backend.shown();
+  std::string bar;
+  for (int col = 1; col <= 80; ++col) bar += static_cast<char>(shown.at(col, 1).ch);
+  EXPECT_EQ(bar.substr(31, 18), " Third title that ");
+  EXPECT_EQ(bar.substr(49), std::string(31, ' ')) << "the rest of the row is blanked";
+
+  backend.push('F');
+  backend.push(key::Alt('F'));
+  backend.push(key::Alt('X'));
+  EXPECT_EQ(kit::RunMenu(ui, menu, {}, 49), 4) << "the left-off title's accelerator still works";
+}
+
 }  // namespace

@@ -112,4 +112,37 @@ TEST_F(MessageBoxTest, WideLinesStayOnTheScreen) {
   }
 }
 
+TEST_F(MessageBoxTest, TextTooLargeForTheScreenIsCutWithAnEllipsisAndKeptWhole) {
+  std::vector<std::string> lines{" ", " " + std::string(200, 'w')};
+  for (int i = 0; i < 40; ++i) lines.push_back(" line " + std::to_string(i));
+  backend.push(key::Enter);
+  kit::ShowMessageBox(ui, " ERROR ", lines);
+  const kit::Screen& shown = backend.shown();
+  const auto inside = [&shown](int row) {
+    std::string text;
+    for (int col = 2; col <= 77; ++col) text += static_cast<char>(shown.at(col, row).ch);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  };
+  // Width over 80 becomes 76 (+2 for the border): columns 1 to 78, rows 1 to 25, with
+  // 21 lines inside: the blank, the cut one, lines 0 to 17 and the ellipsis.
+  EXPECT_EQ(shown.at(1, 1).ch, 213);
+  EXPECT_EQ(shown.at(78, 25).ch, 190);
+  EXPECT_EQ(inside(3), " " + std::string(72, 'w') + "...");
+  EXPECT_EQ(inside(21), " line 17");
+  EXPECT_EQ(inside(22), " ...");
+  EXPECT_EQ(inside(23).find("OK"), 37u);
+
+  const std::vector<std::string> kept = ui.takeCutTexts();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].substr(0, 8), " ERROR \n");
+  EXPECT_NE(kept[0].find(std::string(200, 'w') + "\n"), std::string::npos);
+  EXPECT_NE(kept[0].find(" line 39"), std::string::npos);
+}
+
+TEST_F(MessageBoxTest, TextThatFitsIsNotKept) {
+  backend.push(key::Enter);
+  kit::ShowMessageBox(ui, "Note", {std::string(78, 'w')});
+  EXPECT_TRUE(ui.takeCutTexts().empty());
+}
+
 }  // namespace

@@ -40,6 +40,20 @@ TEST(FindDosFile, PrefersTheShortSpellingAmongSeveral) {
   dir.writeFile("breloinf.400", "");
   dir.writeFile("BRELOINF.400", "");
   EXPECT_EQ(FindDosFile(dir.path(), "Breloinfo.400"), dir.path() / "BRELOINF.400");
+  EXPECT_EQ(FindDosFiles(dir.path(), "Breloinfo.400"),
+            (std::vector{dir.path() / "BRELOINF.400", dir.path() / "breloinf.400"}));
+}
+
+TEST(FindDosFile, OnlyTheWholeNameMatches) {
+  testing_support::TempDir dir;
+  for (const char* name : {"Breloinf (copy).400", "Breloinf-old.400", "BRELOINF.400.bak",
+                           "Breloinfo.400", "BRELOINF.4000", "xBRELOINF.400"})
+    dir.writeFile(name, "");
+  EXPECT_EQ(FindDosFile(dir.path(), "Breloinfo.400"), std::nullopt);
+  EXPECT_EQ(DosPath(dir.path(), "Breloinfo.400"), dir.path() / "BRELOINF.400");
+
+  dir.writeFile("Breloinf.400", "");
+  EXPECT_EQ(FindDosFiles(dir.path(), "Breloinfo.400"), std::vector{dir.path() / "Breloinf.400"});
 }
 
 }  // namespace

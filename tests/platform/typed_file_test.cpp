@@ -93,6 +93,87 @@ TEST_F(TypedFileTest, OpensTheExistingSpellingInsteadOfMakingASecondFile) {
             1);
 }
 
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::size_t Entries(const std::filesystem::path& dir) {
+  return std::distance(std::filesystem::directory_iterator(dir),
+                       std::filesystem::directory_iterator());
+}
+
+TEST_F(TypedFileTest, ReplacesTheTargetOfALinkChainAndKeepsTheLinks) {
+  std::filesystem::create_directory(dir.path() / "shared");
+  dir.writeFile("shared/real.dat", "old");
+  std::filesystem::create_symlink("shared/real.dat", dir.path() / "hop");
+  std::filesystem::create_symlink("hop", dir.path() / "MyInfo.400");
+  TypedFile f(dir.path(), "MyInfo.400", 3, errors);
+  ASSERT_EQ(f.reset(), 0);
+
+  const std::string fresh = "new";
+  const std::span<const std::uint8_t> contents[] = {AsBytes(fresh)};
+  const auto outcome = f.replaceContents(contents);
+  EXPECT_TRUE(outcome.replaced) << outcome.problem;
+  EXPECT_EQ(dir.readFile("shared/real.dat"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "MyInfo.400"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "hop"));
+  EXPECT_EQ(Entries(dir.path()), 3u);
+  EXPECT_EQ(Entries(dir.path() / "shared"), 1u);
+  // The file stays open on the new contents.
+  ASSERT_EQ(f.seek(0), 0);
+  std::vector<std::uint8_t> in(3);
+  ASSERT_EQ(f.read(in), 0);
+  EXPECT_EQ(std::string(in.begin(), in.end()), "new");
+}
+
+TEST_F(TypedFileTest, NothingIsReplacedThroughALinkToNothingOrIntoAReadOnlyFile) {
+  std::filesystem::create_symlink("gone/real.dat", dir.path() / "MYINFO.400");
+  dir.writeFile("BRELONOT.400", "kept");
+  ::chmod((dir.path() / "BRELONOT.400").c_str(), 0400);
+  dir.writeFile("locked.dat", "kept");
+  ::chmod((dir.path() / "locked.dat").c_str(), 0400);
+  std::filesystem::create_symlink("locked.dat", dir.path() / "CURRPRNT.400");
+  struct Case {
+    const char* name;
+    const char* problem;
+  } cases[] = {{"MyInfo.400", "points to no file"},
+               {"Brelonot.400", "is read-only"},
+               {"CurrPrnt.400", "locked.dat is read-only"}};
+  const std::string fresh = "new!";
+  const std::span<const std::uint8_t> contents[] = {AsBytes(fresh)};
+  for (const Case& c : cases) {
+    TypedFile f(dir.path(), c.name, 4, errors);
+    const auto outcome = f.replaceContents(contents);
+    EXPECT_FALSE(outcome.replaced) << c.name;
+    EXPECT_NE(outcome.problem.find(c.problem), std::string::npos)
+        << c.name << ": " << outcome.problem;
+    EXPECT_FALSE(f.isOpen()) << c.name;
+  }
+  EXPECT_EQ(dir.readFile("BRELONOT.400"), "kept");
+  EXPECT_EQ(dir.readFile("locked.dat"), "kept");
+  EXPECT_EQ(std::filesystem::status(dir.path() / "locked.dat").permissions(),
+            std::filesystem::perms::owner_read);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
+  EXPECT_EQ(Entries(dir.path()), 4u);
+  EXPECT_FALSE(errors.pending());
+}
+
+TEST_F(TypedFileTest, RemovesOnlyTheLeftoverOfAnInterruptedSaveOfThatFile) {
+  std::filesystem::create_directory(dir.path() / "shared");
+  std::filesystem::create_symlink("shared/child.dat", dir.path() / "BRELOINF.400");
+  dir.writeFile("shared/child.dat", "records");
+  dir.writeFile("shared/.child.dat.new", "half a save");
+  dir.writeFile(".MYINFO.400.new", "half a save");
+  dir.writeFile(".BRELONOT.400.new", "half a save");
+
+  RemoveInterruptedSave(dir.path() / "BRELOINF.400");
+  RemoveInterruptedSave(dir.path() / "MYINFO.400");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "shared/.child.dat.new"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / ".MYINFO.400.new"));
+  EXPECT_EQ(dir.readFile(".BRELONOT.400.new"), "half a save");
+  EXPECT_EQ(dir.readFile("shared/child.dat"), "records");
+}
+
 // Run in a child process: the file-size limit must not outlive the test.
 void LimitFileSize(rlim_t bytes) {
   signal(SIGXFSZ, SIG_IGN);

@@ -116,6 +116,20 @@ TEST_F(ChildFileTest, LoadsEveryRecordOfALargeFile) {
   EXPECT_EQ(errors.code(), 100);
 }
 
+TEST_F(ChildFileTest, FileLargerThanMemoryIsLeftPendingAsError8AndNothingIsLoaded) {
+  const std::uint64_t memory = static_cast<std::uint64_t>(::sysconf(_SC_PHYS_PAGES)) *
+                               static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t size = 2 * memory / kChildRecordSize * kChildRecordSize;
+  dir.writeFile("BRELOINF.400", "");
+  ASSERT_EQ(::truncate((dir.path() / "BRELOINF.400").c_str(), static_cast<off_t>(size)), 0);
+  file.openChecked();
+  file.loadRoster(roster, current, lastStatus);
+  EXPECT_EQ(roster.count(), 0u);
+  EXPECT_EQ(errors.code(), 8);
+  EXPECT_EQ(errors.place(), "loading BRELOINF.400");
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "BRELOINF.400"), size);
+}
+
 TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
   file.createChecked();
   for (const char* name : {"Eve", "Dan", "Cid", "Bea", "Amy"}) roster.addRecord(Child(name));
