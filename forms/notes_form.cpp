@@ -21,8 +21,12 @@ FormTable NotesFormTable() {
 
 void RunNotesForm(services::AppState& state) {
   using services::Role;
-  const BoxSpec box{{5, 5, 75, 15}, 4, Role::NotesBox, Role::NotesBox, Role::NotesTitle,
-                    "NOTES ENTRY"};
+  const BoxSpec box{.frame = {5, 5, 75, 15},
+                    .borderStyle = 4,
+                    .border = Role::NotesBox,
+                    .inside = Role::NotesBox,
+                    .title = Role::NotesTitle,
+                    .titleText = "NOTES ENTRY"};
   RunRecordForm(state, box, NotesFormTable(), state.notes.bytes(), state.notesFile);
 }
 

@@ -38,9 +38,12 @@ FormTable ProviderFormTable() {
 
 void RunProviderForm(services::AppState& state) {
   using services::Role;
-  const BoxSpec box{{10, 5, 70, 20},      3,
-                    Role::ProviderBorder, Role::ProviderInside,
-                    Role::ProviderBorder, "Personal Data"};
+  const BoxSpec box{.frame = {10, 5, 70, 20},
+                    .borderStyle = 3,
+                    .border = Role::ProviderBorder,
+                    .inside = Role::ProviderInside,
+                    .title = Role::ProviderBorder,
+                    .titleText = "Personal Data"};
   RunRecordForm(state, box, ProviderFormTable(), state.provider.bytes(), state.providerFile);
 }
 
