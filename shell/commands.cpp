@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::uint8_t kEscaped = kit::Escaped;
 
-// What the loop does once a command has returned.
-enum class Afterwards {
-  Nothing,
-  DrawFrame,
-  ClearWorkArea,
-  ClearCancelFlag,
-  DrawFrameAndClearCancelFlag
-};
-
 void About(services::AppState& state) {
   // The title screen has no clock: the clock returns with the frame.
   state.ui.setIdleHook(nullptr);
@@ -59,13 +50,6 @@ void InformationSheet(services::AppState& state) {
   if (state.cancelFlag == 0) printing::PrintInformationSheet(state);
 }
 
-struct Command {
-  std::int16_t code;
-  void (*run)(services::AppState&);
-  Afterwards afterwards;
-  bool changesChildren;  // ends by rewriting the child file
-};
-
 constexpr Command kCommands[] = {
     {100, About, Afterwards::DrawFrame, false},
     {101, NoCommand, Afterwards::ClearWorkArea, false},
@@ -102,8 +86,12 @@ void Finish(services::AppState& state, Afterwards afterwards) {
 
 }  // namespace
 
+std::span<const Command> CommandTable() {
+  return kCommands;
+}
+
 void RunCommand(services::AppState& state, std::int16_t code) {
-  for (const Command& command : kCommands) {
+  for (const Command& command : CommandTable()) {
     if (command.code != code) continue;
     // A change the child file could not take is saved or given up before the next one.
     if (command.changesChildren &&

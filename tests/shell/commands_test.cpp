@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "kit/keys.h"
 #include "services/colours.h"
 #include "services/services.h"
@@ -45,6 +47,57 @@ TEST(Commands, AboutBoxThenTheFrameAndClockComeBack) {
   f.backend.push(kit::key::Esc);
   f.ui.readKey();
   EXPECT_EQ(f.ui.screen().at(79, 1).ch, '.') << "the clock is back";
+}
+
+// What each command leaves once it has run on a marked frame with the cancel flag set: the
+// frame drawn again, the work area cleared, the cancel flag cleared, or what it left. Every
+// row of the command table must be here. Each command is ended at once: no children, Esc
+// for any window, Enter for the about box.
+TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
+  kit::Screen framed;
+  services::DrawFrame(framed);
+  kit::Screen cleared = framed;
+  services::ClearWorkArea(cleared);
+  const kit::Cell mark{'X', 0x4E};
+  struct Left {
+    std::int16_t code;
+    bool frameDrawn;
+    std::optional<kit::Cell> workArea;  // none: whatever the command left there
+    bool cancelCleared;
+  };
+  const Left rows[] = {
+      {100, true, framed.at(5, 5), false},    // about box
+      {101, false, cleared.at(5, 5), false},  // clear screen
+      {102, false, cleared.at(5, 5), false},  // printer driver
+      {301, false, std::nullopt, true},       // edit child
+      {302, false, cleared.at(5, 5), false},  // provider form
+      {304, false, std::nullopt, true},       // add child
+      {307, false, cleared.at(5, 5), false},  // notes
+      {501, false, mark, false},              // child list
+      {502, true, framed.at(5, 5), true},     // invoice
+      {503, false, std::nullopt, true},       // payment history
+      {504, false, std::nullopt, true},       // information sheet
+  };
+  for (const shell::Command& command : shell::CommandTable()) {
+    SCOPED_TRACE(command.code);
+    const Left* want = nullptr;
+    for (const Left& row : rows)
+      if (row.code == command.code) want = &row;
+    ASSERT_NE(want, nullptr) << "a command this test does not know";
+    ShellFixture f;
+    f.installDistribution();
+    kit::Screen& screen = f.ui.screen();
+    services::DrawFrame(screen);
+    screen.put(1, 1, mark.ch, mark.attr);  // on the frame's top bar
+    screen.put(5, 5, mark.ch, mark.attr);  // in the work area
+    f.state.cancelFlag = 1;
+    for (int i = 0; i < 3; ++i) f.backend.push(kit::key::Esc);
+    f.backend.push(kit::key::Enter);  // the about box waits for Enter alone
+    shell::RunCommand(f.state, command.code);
+    EXPECT_EQ(screen.at(1, 1), want->frameDrawn ? framed.at(1, 1) : mark);
+    if (want->workArea) EXPECT_EQ(screen.at(5, 5), *want->workArea);
+    EXPECT_EQ(f.state.cancelFlag == 0, want->cancelCleared);
+  }
 }
 
 // Every command that asks for a child does nothing with no children but show message 1,
