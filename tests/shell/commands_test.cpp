@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "kit/headless.h"
 #include "kit/keys.h"
 #include "services/colours.h"
 #include "services/services.h"
@@ -54,10 +55,12 @@ TEST(Commands, AboutBoxThenTheFrameAndClockComeBack) {
 // row of the command table must be here. Each command is ended at once: no children, Esc
 // for any window, Enter for the about box.
 TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
-  kit::Screen framed;
-  services::DrawFrame(framed);
-  kit::Screen cleared = framed;
-  services::ClearWorkArea(cleared);
+  kit::HeadlessBackend backend;
+  kit::Ui reference(backend);
+  services::DrawFrame(reference);
+  const kit::Screen framed = reference.screen();
+  services::ClearWorkArea(reference);
+  const kit::Screen cleared = reference.screen();
   const kit::Cell mark{'X', 0x4E};
   struct Left {
     std::int16_t code;
@@ -87,7 +90,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
     ShellFixture f;
     f.installDistribution();
     kit::Screen& screen = f.ui.screen();
-    services::DrawFrame(screen);
+    services::DrawFrame(f.ui);
     screen.put(1, 1, mark.ch, mark.attr);  // on the frame's top bar
     screen.put(5, 5, mark.ch, mark.attr);  // in the work area
     f.state.cancelFlag = 1;
@@ -95,7 +98,9 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
     f.backend.push(kit::key::Enter);  // the about box waits for Enter alone
     shell::RunCommand(f.state, command.code);
     EXPECT_EQ(screen.at(1, 1), want->frameDrawn ? framed.at(1, 1) : mark);
-    if (want->workArea) EXPECT_EQ(screen.at(5, 5), *want->workArea);
+    if (want->workArea) {
+      EXPECT_EQ(screen.at(5, 5), *want->workArea);
+    }
     EXPECT_EQ(f.state.cancelFlag == 0, want->cancelCleared);
   }
 }
