@@ -16,19 +16,21 @@ kit::FormOptions InvoiceOptions(services::AppState& state) {
   kit::FormOptions options;
   options.helpKey = true;
   options.help = [&ui = state.ui](int helpId) { forms::ShowFieldHelp(ui, helpId); };
-  options.keyPressed = [&child = state.currentChild](kit::Form& invoice, int key) {
-    InvoiceKeyHook(invoice, child, key);
-  };
+  options.keyPressed =
+      InvoiceForm::Hook([&child = state.currentChild](InvoiceForm& invoice, int key) {
+        InvoiceKeyHook(invoice, child, key);
+      });
   return options;
 }
 
-void SetStartingValues(kit::Form& invoice, const services::AppState& state) {
+void SetStartingValues(InvoiceForm& invoice, const services::AppState& state) {
+  using enum InvoiceItem;
   const records::ChildRecord& child = state.currentChild;
-  invoice.setValue(field::childName, child.get(records::child::childName));
-  invoice.setValue(field::amountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
-  invoice.setValue(field::amountPastDue, AmountFieldText(child.balanceOwed()));
+  invoice.setValue(ChildName, child.get(records::child::childName));
+  invoice.setValue(AmountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
+  invoice.setValue(AmountPastDue, AmountFieldText(child.balanceOwed()));
   for (int k = 1; k <= kNoteLines; ++k)
-    invoice.setValue(field::firstNoteLine + static_cast<std::size_t>(k - 1),
+    invoice.setValue(kNoteLineItems[static_cast<std::size_t>(k - 1)],
                      state.notes.get(records::notes::line(k)));
 }
 
@@ -54,9 +56,9 @@ void RunInvoice(services::AppState& state) {
     return;
   }
   kit::Screen& screen = state.ui.screen();
-  DrawInvoiceFrame(screen);
+  DrawInvoiceFrame(state.ui);
   if (!printing::PrinterReadyCheck(state, false)) return;
-  DrawProviderData(screen, state.provider);
+  DrawProviderData(state.ui, state.provider);
   const records::ChildRecord& child = state.currentChild;
   if ((IsWeekly(child) || PaidByTheHour(child)) && !RateReadable(child)) TellUnreadableRate(screen);
 
@@ -64,11 +66,11 @@ void RunInvoice(services::AppState& state) {
   WeeklyHours week;
   if (hourly) week = RunWeeklyHours(state);
 
-  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
+  InvoiceForm invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
   SetStartingValues(invoice, state);
   if (hourly) {
-    invoice.setValue(field::hoursWatched, week.total);
-    invoice.setActive(field::hoursWatched, true);
+    invoice.setValue(InvoiceItem::HoursWatched, week.total);
+    invoice.setActive(InvoiceItem::HoursWatched, true);
   }
   const int result = invoice.run();
   if (result == kit::Finished) {

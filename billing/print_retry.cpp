@@ -5,6 +5,7 @@
 #include "kit/message_box.h"
 #include "kit/window.h"
 #include "kit/word_wrap.h"
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace billing {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kTryAgainResult = 12;
 constexpr int kSkipResult = 13;
-constexpr std::uint8_t kBoxAttr = 0x70;
 constexpr std::size_t kTextWidth = 56;
 
 constexpr const char* kNotReady =
@@ -44,12 +44,13 @@ bool OfferRetry(services::AppState& state, const std::string& problem, bool save
   kit::WindowSpec layout;
   layout.frame = {left, top, left + width - 1, top + height - 1};
   layout.borderStyle = 4;
-  layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
+  const std::uint8_t attr = services::Attr(state.ui, services::Role::AskAgain);
+  layout.borderAttr = layout.titleAttr = layout.interiorAttr = attr;
   layout.title = " PRINTER ";
   const kit::Window window(state.ui, layout);
   for (std::size_t i = 0; i < lines.size(); ++i)
     state.ui.screen().write(window.screenCol(1), window.screenRow(1 + static_cast<int>(i)),
-                            lines[i], kBoxAttr);
+                            lines[i], attr);
 
   const int buttonRow = static_cast<int>(lines.size()) + 2;
   const kit::ItemSpec tryAgain = kit::ButtonItem(" ~T~ry again ", width / 2 - 13, buttonRow,

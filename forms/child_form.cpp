@@ -6,6 +6,7 @@
 #include "forms/tables.h"
 #include "kit/keys.h"
 #include "records/child_record.h"
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace forms {
@@ -30,7 +31,7 @@ kit::FormOptions ChildFormOptions(services::AppState& state,
 
 int RunChildForm(services::AppState& state) {
   kit::Ui& ui = state.ui;
-  ui.screen().fill(kBackdrop, 219, 0x30);
+  ui.screen().fill(kBackdrop, 219, services::Attr(ui, services::Role::FormBackdrop));
 
   const FormTable table = ChildFormTable();
   const std::size_t birthDate = RowOf(table, records::child::birthDate.offset);
@@ -66,7 +67,7 @@ int RunChildForm(services::AppState& state) {
     }
     if (result == kit::Escaped) break;
   }
-  services::ClearWorkArea(ui.screen());
+  services::ClearWorkArea(ui);
   return result;
 }
 

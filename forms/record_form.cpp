@@ -17,11 +17,13 @@ constexpr std::string_view kKeyHint = "Alt+S saves    F10 or Esc leaves without 
 void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTable& table,
                    std::span<std::uint8_t> record, platform::TypedFile& file) {
   kit::Screen& screen = state.ui.screen();
+  const std::uint8_t inside = services::Attr(state.ui, box.inside);
   screen.fill({box.frame.left + 1, box.frame.top + 1, box.frame.right - 1, box.frame.bottom - 1},
-              ' ', box.interiorAttr);
-  screen.box(box.frame, box.borderStyle, box.borderAttr, box.title, box.titleAttr);
+              ' ', inside);
+  screen.box(box.frame, box.borderStyle, services::Attr(state.ui, box.border), box.titleText,
+             services::Attr(state.ui, box.title));
   const int hintCol = box.frame.left + (box.frame.width() - static_cast<int>(kKeyHint.size())) / 2;
-  screen.write(hintCol, box.frame.bottom - 1, kKeyHint, box.interiorAttr);
+  screen.write(hintCol, box.frame.bottom - 1, kKeyHint, inside);
 
   kit::FormOptions options;
   kit::Form form(state.ui, Items(table), options);

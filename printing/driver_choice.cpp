@@ -9,12 +9,12 @@
 #include "printing/blocks.h"
 #include "printing/driver_files.h"
 #include "printing/printing.h"
+#include "services/colours.h"
 
 namespace printing {
 
 namespace {
 
-constexpr std::uint8_t kHintAttr = 15;
 constexpr records::StringField kDriverName{0, 40};
 constexpr const char* kNothingChanged = "The printer driver in force stays as it was.";
 
@@ -90,8 +90,9 @@ void ChoosePrinterDriver(services::AppState& state) {
   }
 
   kit::Screen& screen = state.ui.screen();
-  screen.writeCentred(22, "Highlight The Printer Driver That You Want To Use", kHintAttr);
-  screen.writeCentred(23, "Press ESC To Abort Or Press ENTER To Continue And Save", kHintAttr);
+  const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
+  screen.writeCentred(22, "Highlight The Printer Driver That You Want To Use", hint);
+  screen.writeCentred(23, "Press ESC To Abort Or Press ENTER To Continue And Save", hint);
 
   kit::PickListSpec layout;
   layout.window.frame = {15, 3, 65, 20};

@@ -23,10 +23,10 @@ void ShowProblem(kit::Ui& ui, const std::vector<std::string>& lines);
 // a line of one blank before and after.
 std::vector<std::string> BoxLines(const std::string& text);
 
-void DrawFrame(kit::Screen& screen);
+void DrawFrame(kit::Ui& ui);
 // Columns first to last of row 1 as DrawFrame leaves them.
-void DrawTopBar(kit::Screen& screen, int first, int last);
-void ClearWorkArea(kit::Screen& screen);
+void DrawTopBar(kit::Ui& ui, int first, int last);
+void ClearWorkArea(kit::Ui& ui);
 
 // The picker: leaves the chosen child in currentChild and makes its node current. False
 // when the user left it (Esc or the close mark) or there is no child (message 1).

@@ -4,6 +4,7 @@
 #include "kit/keys.h"
 #include "kit/marked_text.h"
 #include "kit/window.h"
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace services {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kTryAgain = 9;
 constexpr int kLeaveWithout = 10;
-constexpr std::uint8_t kBoxAttr = 0x70;
 constexpr std::string_view kTryAgainLabel = " ~T~ry the save again ";
 constexpr std::string_view kLeaveLabel = " ~L~eave without it ";
 constexpr int kButtonGap = 4;
@@ -47,13 +47,13 @@ int Ask(kit::Ui& ui, const std::vector<std::string>& lines) {
   kit::WindowSpec layout;
   layout.frame = {left, top, left + inner + 1, top + height - 1};
   layout.borderStyle = 4;
-  layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
+  const std::uint8_t attr = Attr(ui, Role::AskAgain);
+  layout.borderAttr = layout.titleAttr = layout.interiorAttr = attr;
   layout.title = " NOT SAVED ";
   const kit::Window window(ui, layout);
   for (std::size_t i = 0; i < lines.size(); ++i)
     ui.screen().write(left + 1, top + 1 + static_cast<int>(i),
-                      std::string_view(lines[i]).substr(0, static_cast<std::size_t>(inner)),
-                      kBoxAttr);
+                      std::string_view(lines[i]).substr(0, static_cast<std::size_t>(inner)), attr);
 
   const int buttonRow = static_cast<int>(lines.size()) + 1;
   const int firstCol = 1 + (inner - ButtonsWidth()) / 2;

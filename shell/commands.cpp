@@ -63,10 +63,10 @@ void Finish(services::AppState& state, Afterwards afterwards) {
     case Afterwards::Nothing:
       break;
     case Afterwards::DrawFrame:
-      services::DrawFrame(state.ui.screen());
+      services::DrawFrame(state.ui);
       break;
     case Afterwards::ClearWorkArea:
-      services::ClearWorkArea(state.ui.screen());
+      services::ClearWorkArea(state.ui);
       break;
   }
 }

@@ -42,7 +42,8 @@ void ShutDown(services::AppState& state) {
   state.providerFile.close();
   state.errors.check();
   kit::Screen& screen = state.ui.screen();
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', 0x07);
+  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ',
+              services::Attr(state.ui, services::Role::LeftAtExit));
   screen.setCursor(1, 1, kit::CursorShape::Underline);
   state.ui.refresh();
 }
@@ -57,7 +58,7 @@ ProgramEnd RunProgram(services::AppState& state) {
   services::OpenChildFile(state);
   services::OpenProviderFile(state);
   services::InstallClock(state);
-  services::DrawFrame(state.ui.screen());
+  services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(state.dir);
   if (!menu) {
     ShutDown(state);

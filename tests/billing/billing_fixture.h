@@ -76,7 +76,7 @@ class BillingTest : public testing::Test, public testing_support::AppRig {
  protected:
   explicit BillingTest(bool colours = true) : AppRig(colours, {1996, 9, 30, 10, 30, 0}) {
     services::SetUpColours(ui);
-    services::DrawFrame(ui.screen());
+    services::DrawFrame(ui);
     state.provider = Provider();
     state.notes = Notes();
   }

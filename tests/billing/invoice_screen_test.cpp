@@ -445,7 +445,7 @@ TEST_F(InvoiceScreenTest, AnUnreadableRateCountsAsZero) {
   const auto bottomLine = [&] { return shownAt(13, 25, 60); };
   for (long double rate : damaged) {
     SCOPED_TRACE(static_cast<double>(rate));
-    services::DrawFrame(ui.screen());
+    services::DrawFrame(ui);
     records::ChildRecord weekly = Child("AMY SMITH", 0.0L, "WEEKLY", 10.0L);
     weekly.setRateAmount(rate);
     haveChildren({weekly});
@@ -454,7 +454,7 @@ TEST_F(InvoiceScreenTest, AnUnreadableRateCountsAsZero) {
     EXPECT_NE(bottomLine().find("The stored rate could not be read"), std::string::npos);
   }
 
-  services::DrawFrame(ui.screen());
+  services::DrawFrame(ui);
   records::ChildRecord hourly = Child("BEN JONES", 0.0L, "HOURLY");
   hourly.setRateAmount(HUGE_VALL);
   haveChildren({hourly});

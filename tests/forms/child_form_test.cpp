@@ -6,6 +6,7 @@
 #include "records/byte_record.h"
 #include "records/child_record.h"
 #include "records/real48.h"
+#include "services/colours.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace forms_test {
@@ -150,7 +151,9 @@ TEST_F(ChildFormTest, ClosingBlanksTheWorkArea) {
   forms::RunChildForm(state);
   for (int row = 2; row <= 23; ++row)
     for (int col = 1; col <= 80; ++col)
-      ASSERT_EQ(ui.screen().at(col, row), (kit::Cell{' ', 0x01})) << col << "," << row;
+      ASSERT_EQ(ui.screen().at(col, row),
+                (kit::Cell{' ', services::Attr(ui, services::Role::WorkArea)}))
+          << col << "," << row;
   for (int col = 13; col < 13 + 47; ++col) EXPECT_EQ(ui.screen().at(col, 25).ch, ' ') << col;
 }
 

@@ -37,7 +37,9 @@ void ExpectEachStatusShownAlone(FormsTest& f, const forms::FormTable& table, int
   for (std::size_t i = 0; i < active; ++i) {
     f.backend.pushHappening([&] {
       const std::string line = Trimmed(f.shownAt(col, row, static_cast<int>(width)));
-      if (!line.empty()) EXPECT_TRUE(statuses.contains(line)) << "[" << line << "]";
+      if (!line.empty()) {
+        EXPECT_TRUE(statuses.contains(line)) << "[" << line << "]";
+      }
       seen.insert(line);
     });
     f.press(key::Tab);

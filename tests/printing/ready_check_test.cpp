@@ -7,6 +7,7 @@
 
 #include "kit/keys.h"
 #include "printing/printing.h"
+#include "services/colours.h"
 #include "tests/printing/printing_fixture.h"
 
 namespace {
@@ -125,7 +126,9 @@ TEST(PrintingFailure, APrinterThatCannotStartAJobIsReportedBeforeAnythingIsPrint
   EXPECT_TRUE(log.showed(0, "\"lpt\" is not a kind of printer."));
   EXPECT_EQ(f.printer->allBytes(), "");
   EXPECT_FALSE(f.printer->inJob());
-  EXPECT_EQ(f.ui.screen().at(30, 10), (kit::Cell{' ', 0x01}));  // the abort's repaint
+  // the abort's repaint
+  EXPECT_EQ(f.ui.screen().at(30, 10),
+            (kit::Cell{' ', services::Attr(f.ui, services::Role::WorkArea)}));
 }
 
 }  // namespace

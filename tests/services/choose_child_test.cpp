@@ -16,7 +16,7 @@ void AddChildren(services::AppState& state, const std::vector<records::ChildReco
 
 TEST(ChooseChild, NoChildrenShowsMessageOneAndCancels) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.backend.push(kit::key::Enter);
   EXPECT_FALSE(services::ChooseChild(f.state));
   EXPECT_EQ(f.backend.bells(), 1);
@@ -38,7 +38,7 @@ TEST(ChooseChild, ListShowsNamesInRosterOrderUnderTheDayCareName) {
   f.state.provider.setCut(records::provider::dayCareName, "Sunny Days");
   AddChildren(f.state, {Child("Zoe"), Child("adam"), Child("Bob")});
   f.state.roster.sort(records::Roster::kNameKey, true);
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.backend.push(kit::key::Down);
   f.backend.push(kit::key::Enter);
   EXPECT_TRUE(services::ChooseChild(f.state));

@@ -11,7 +11,7 @@ using shell_testing::ShellFixture;
 
 TEST(Messages, NoChildrenMessageBeepsAndLeavesTheScreenAsItWas) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   const kit::Screen before = f.ui.screen();
   f.backend.push('o');
   services::ShowMessage(f.ui, 1);
@@ -22,7 +22,7 @@ TEST(Messages, NoChildrenMessageBeepsAndLeavesTheScreenAsItWas) {
 
 TEST(Messages, PrinterMessageLeavesTheClosingKey) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.backend.push(kit::key::Esc);
   services::ShowMessage(f.ui, 5);
   EXPECT_EQ(f.ui.lastKey(), kit::key::Esc);

@@ -4,18 +4,22 @@
 
 #include <optional>
 
+#include "kit/headless.h"
 #include "kit/keys.h"
+#include "services/colours.h"
 #include "services/services.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
 
+using services::Attr;
+using services::Role;
 using shell_testing::ShellFixture;
 
 TEST(Commands, UnknownCodesLeaveEverythingAsItWas) {
   for (std::int16_t code : {0, 1, 103, 9998, -1}) {
     ShellFixture f;
-    services::DrawFrame(f.ui.screen());
+    services::DrawFrame(f.ui);
     f.ui.screen().write(5, 5, "work", 0x4E);
     const std::string before = f.ui.screen().attrDump() + f.ui.screen().textDump();
     shell::RunCommand(f.state, code);
@@ -26,21 +30,21 @@ TEST(Commands, UnknownCodesLeaveEverythingAsItWas) {
 
 TEST(Commands, ClearScreenBlanksTheWorkArea) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.ui.screen().write(5, 5, "work", 0x4E);
   shell::RunCommand(f.state, 101);
-  EXPECT_EQ(f.ui.screen().at(5, 5), (kit::Cell{' ', 0x01}));
-  EXPECT_EQ(f.ui.screen().at(5, 24), (kit::Cell{219, 0x80}));
+  EXPECT_EQ(f.ui.screen().at(5, 5), (kit::Cell{' ', Attr(f.ui, Role::WorkArea)}));
+  EXPECT_EQ(f.ui.screen().at(5, 24), (kit::Cell{219, Attr(f.ui, Role::Background)}));
 }
 
 TEST(Commands, AboutBoxThenTheFrameAndClockComeBack) {
   ShellFixture f;
   f.backend.push(kit::key::Enter);
   shell::RunCommand(f.state, 100);
-  EXPECT_EQ(f.ui.screen().at(1, 1), (kit::Cell{177, 0x30}));
-  EXPECT_EQ(f.ui.screen().at(20, 5), (kit::Cell{219, 0x80}));
+  EXPECT_EQ(f.ui.screen().at(1, 1), (kit::Cell{177, Attr(f.ui, Role::Bar)}));
+  EXPECT_EQ(f.ui.screen().at(20, 5), (kit::Cell{219, Attr(f.ui, Role::Background)}));
   // The title screen was shown without the clock on it.
-  EXPECT_EQ(f.backend.shown().at(79, 1), (kit::Cell{' ', 0x00}));
+  EXPECT_EQ(f.backend.shown().at(79, 1), (kit::Cell{' ', Attr(f.ui, Role::AboutBackground)}));
   f.backend.push(kit::key::Esc);
   f.ui.readKey();
   EXPECT_EQ(f.ui.screen().at(79, 1).ch, '.') << "the clock is back";
@@ -50,10 +54,12 @@ TEST(Commands, AboutBoxThenTheFrameAndClockComeBack) {
 // work area cleared, or what it left. Every row of the command table must be here. Each command is
 // ended at once: no children, Esc for any window, Enter for the about box.
 TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
-  kit::Screen framed;
-  services::DrawFrame(framed);
-  kit::Screen cleared = framed;
-  services::ClearWorkArea(cleared);
+  kit::HeadlessBackend backend;
+  kit::Ui reference(backend);
+  services::DrawFrame(reference);
+  const kit::Screen framed = reference.screen();
+  services::ClearWorkArea(reference);
+  const kit::Screen cleared = reference.screen();
   const kit::Cell mark{'X', 0x4E};
   struct Left {
     std::int16_t code;
@@ -82,7 +88,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
     ShellFixture f;
     f.installDistribution();
     kit::Screen& screen = f.ui.screen();
-    services::DrawFrame(screen);
+    services::DrawFrame(f.ui);
     screen.put(1, 1, mark.ch, mark.attr);  // on the frame's top bar
     screen.put(5, 5, mark.ch, mark.attr);  // in the work area
     for (int i = 0; i < 3; ++i) f.backend.push(kit::key::Esc);
@@ -99,7 +105,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
 TEST(Commands, ChildCommandsWithoutChildrenShowMessageOne) {
   for (std::int16_t code : {301, 503, 504}) {
     ShellFixture f;
-    services::DrawFrame(f.ui.screen());
+    services::DrawFrame(f.ui);
     f.backend.push(kit::key::Enter);
     shell::RunCommand(f.state, code);
     EXPECT_EQ(f.backend.bells(), 1) << code;
