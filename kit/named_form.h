@@ -23,7 +23,7 @@ template <typename Name>
 class NamedForm : public Form {
  public:
   NamedForm(Ui& ui, const std::vector<NamedItem<Name>>& items, FormOptions options = {})
-      : Form(ui, SpecsOf(items), std::move(options)), names_(NamesOf(items)) {}
+      : Form(ui, PlainItemsOf(items), std::move(options)), names_(NamesOf(items)) {}
 
   using Form::setActive;
   using Form::setValue;
@@ -48,10 +48,10 @@ class NamedForm : public Form {
   void setActive(Name name, bool active) { setActive(at(name), active); }
 
  private:
-  static std::vector<ItemSpec> SpecsOf(const std::vector<NamedItem<Name>>& items) {
-    std::vector<ItemSpec> specs;
-    for (const NamedItem<Name>& named : items) specs.push_back(named.item);
-    return specs;
+  static std::vector<ItemSpec> PlainItemsOf(const std::vector<NamedItem<Name>>& items) {
+    std::vector<ItemSpec> plain;
+    for (const NamedItem<Name>& named : items) plain.push_back(named.item);
+    return plain;
   }
   static std::vector<Name> NamesOf(const std::vector<NamedItem<Name>>& items) {
     std::vector<Name> names;
