@@ -36,6 +36,7 @@ class NamedForm : public Form {
     if (found == names_.end()) throw std::out_of_range("the form has no item of that name");
     return static_cast<std::size_t>(found - names_.begin());
   }
+
   // A key-pressed hook for the options of a named form: the form it is given is this one,
   // so that the hook reaches the items by name.
   static FormOptions::KeyPressed Hook(std::function<void(NamedForm& self, int key)> hook) {
