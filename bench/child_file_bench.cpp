@@ -65,8 +65,7 @@ void LoadRosterAndSort(benchmark::State& state) {
   for (auto _ : state) {
     records::Roster roster;
     records::ChildRecord current;
-    std::int16_t lastStatus = 999;
-    file.loadRoster(roster, current, lastStatus);
+    file.loadRoster(roster, current);
     if (errors.pending() || roster.count() != state.range(0)) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(roster);
   }
@@ -112,12 +111,11 @@ void SaveRoster(benchmark::State& state) {
   records::ChildFile file(bench.dir(), errors);
   records::Roster roster;
   records::ChildRecord current;
-  std::int16_t lastStatus = 999;
   file.openChecked();
-  file.loadRoster(roster, current, lastStatus);
+  file.loadRoster(roster, current);
   roster.goTo(roster.count() / 2);
   for (auto _ : state) {
-    if (!file.saveRoster(roster, current).problem.empty()) state.SkipWithError("save failed");
+    if (!file.saveRoster(roster, current)) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bench.image().size()));
 }

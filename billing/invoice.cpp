@@ -10,21 +10,27 @@ namespace billing {
 
 namespace {
 
+// Only the invoice form's keys work the amounts out, not those of a box over it or of the
+// printer box after it.
 kit::FormOptions InvoiceOptions(services::AppState& state) {
   kit::FormOptions options;
-  options.keys = state.formKeys;
   options.helpKey = true;
   options.help = [&ui = state.ui](int helpId) { forms::ShowFieldHelp(ui, helpId); };
+  options.keyPressed =
+      InvoiceForm::Hook([&child = state.currentChild](InvoiceForm& invoice, int key) {
+        InvoiceKeyHook(invoice, child, key);
+      });
   return options;
 }
 
-void SetStartingValues(kit::Form& invoice, const services::AppState& state) {
+void SetStartingValues(InvoiceForm& invoice, const services::AppState& state) {
+  using enum InvoiceItem;
   const records::ChildRecord& child = state.currentChild;
-  invoice.setValue(field::childName, child.get(records::child::childName));
-  invoice.setValue(field::amountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
-  invoice.setValue(field::amountPastDue, AmountFieldText(child.balanceOwed()));
+  invoice.setValue(ChildName, child.get(records::child::childName));
+  invoice.setValue(AmountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
+  invoice.setValue(AmountPastDue, AmountFieldText(child.balanceOwed()));
   for (int k = 1; k <= kNoteLines; ++k)
-    invoice.setValue(field::firstNoteLine + static_cast<std::size_t>(k - 1),
+    invoice.setValue(kNoteLineItems[static_cast<std::size_t>(k - 1)],
                      state.notes.get(records::notes::line(k)));
 }
 
@@ -44,16 +50,15 @@ void RefuseFullRecord(services::AppState& state) {
 }  // namespace
 
 void RunInvoice(services::AppState& state) {
-  services::ChooseChild(state);
-  if (state.cancelFlag != 0) return;
+  if (!services::ChooseChild(state)) return;
   if (!HasRoomForPayment(state.currentChild)) {
     RefuseFullRecord(state);
     return;
   }
   kit::Screen& screen = state.ui.screen();
-  DrawInvoiceFrame(screen);
+  DrawInvoiceFrame(state.ui);
   if (!printing::PrinterReadyCheck(state, false)) return;
-  DrawProviderData(screen, state.provider);
+  DrawProviderData(state.ui, state.provider);
   const records::ChildRecord& child = state.currentChild;
   if ((IsWeekly(child) || PaidByTheHour(child)) && !RateReadable(child)) TellUnreadableRate(screen);
 
@@ -61,26 +66,18 @@ void RunInvoice(services::AppState& state) {
   WeeklyHours week;
   if (hourly) week = RunWeeklyHours(state);
 
-  kit::Form invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
-  int result = 0;
-  {
-    // Only the keys of the invoice form work the amounts out, not those of the printer box
-    // after it (a help box lifts the hook by itself).
-    const kit::KeyHookGuard hook(
-        state.ui, [&](int& key) { InvoiceKeyHook(invoice, state.currentChild, key); });
-    SetStartingValues(invoice, state);
-    if (hourly) {
-      invoice.setValue(field::hoursWatched, week.total);
-      invoice.setActive(field::hoursWatched, true);
-    }
-    result = invoice.run();
-    if (result == kit::Finished) {
-      int tab = kit::key::Tab;
-      state.ui.callKeyHook(tab);
-      invoice.draw();  // the amounts as they are stored and printed
-    }
+  InvoiceForm invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
+  SetStartingValues(invoice, state);
+  if (hourly) {
+    invoice.setValue(InvoiceItem::HoursWatched, week.total);
+    invoice.setActive(InvoiceItem::HoursWatched, true);
   }
-  state.formResult = static_cast<std::uint8_t>(result);
+  const int result = invoice.run();
+  if (result == kit::Finished) {
+    // A last recalculation, as a Tab would make it: the amounts as they are stored and printed.
+    InvoiceKeyHook(invoice, state.currentChild, kit::key::Tab);
+    invoice.draw();
+  }
   if (result != kit::Finished) {
     state.printer.abandonJob();
     return;

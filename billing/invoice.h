@@ -9,32 +9,40 @@
 #include <vector>
 
 #include "kit/form.h"
+#include "kit/named_form.h"
 #include "platform/clock.h"
 #include "records/child_record.h"
 #include "services/app_state.h"
 
 namespace billing {
 
-// Positions of the invoice form's items, in tab order.
-namespace field {
-constexpr std::size_t childName = 0;
-constexpr std::size_t periodFrom = 1;
-constexpr std::size_t periodThrough = 2;
-constexpr std::size_t hoursWatched = 3;
-constexpr std::size_t amountDue = 4;
-constexpr std::size_t amountPastDue = 5;
-constexpr std::size_t total = 6;
-constexpr std::size_t amountPaid = 7;
-constexpr std::size_t balanceOwed = 8;
-constexpr std::size_t firstNoteLine = 9;  // lines 1 to 4 follow one another
-}  // namespace field
+// The invoice form's items by name.
+enum class InvoiceItem {
+  ChildName,
+  PeriodFrom,
+  PeriodThrough,
+  HoursWatched,
+  AmountDue,
+  AmountPastDue,
+  Total,
+  AmountPaid,
+  BalanceOwed,
+  NoteLine1,
+  NoteLine2,
+  NoteLine3,
+  NoteLine4,
+};
+using InvoiceForm = kit::NamedForm<InvoiceItem>;
 
 inline constexpr int kNoteLines = 4;
+inline constexpr std::array<InvoiceItem, kNoteLines> kNoteLineItems{
+    InvoiceItem::NoteLine1, InvoiceItem::NoteLine2, InvoiceItem::NoteLine3, InvoiceItem::NoteLine4};
 inline constexpr int kContinueResult = 11;
 
-// The invoice form's items at their screen positions, and the weekly-hours window's
-// seven hour fields and its Continue button at positions inside the window.
-std::vector<kit::ItemSpec> InvoiceFormItems();
+// The invoice form's items at their screen positions, in tab order, and the weekly-hours
+// window's seven hour fields (Monday first) and its Continue button at positions inside the
+// window.
+std::vector<kit::NamedItem<InvoiceItem>> InvoiceFormItems();
 std::vector<kit::ItemSpec> WeeklyHoursItems();
 
 // The rate unit tests: the whole word "HOURLY" (weekly-hours window, hours on the page),
@@ -62,7 +70,7 @@ long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours
 
 // On Tab or F10: Total, then Balance Owed, then for a child paid by the hour Amount Due,
 // in that order, so Total and Balance use the Amount Due shown before the key.
-void InvoiceKeyHook(kit::Form& invoice, const records::ChildRecord& child, int key);
+void InvoiceKeyHook(InvoiceForm& invoice, const records::ChildRecord& child, int key);
 
 // What the invoice form and the weekly-hours window held when the form ended.
 struct InvoiceValues {
@@ -71,7 +79,7 @@ struct InvoiceValues {
   std::array<std::string, kNoteLines> noteLines;
   std::array<std::string, records::kWeekdays> weekdayHours;  // Monday first
 };
-InvoiceValues ValuesOf(const kit::Form& invoice,
+InvoiceValues ValuesOf(const InvoiceForm& invoice,
                        const std::array<std::string, records::kWeekdays>& weekdayHours);
 
 // True when the child's record has a free slot for one more payment entry.
@@ -91,8 +99,8 @@ bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoi
 
 // The invoice's screen: the frame, the three boxes, then (once the printer is ready) the
 // provider's data and the status text.
-void DrawInvoiceFrame(kit::Screen& screen);
-void DrawProviderData(kit::Screen& screen, const records::ProviderRecord& provider);
+void DrawInvoiceFrame(kit::Ui& ui);
+void DrawProviderData(kit::Ui& ui, const records::ProviderRecord& provider);
 
 // Runs the weekly-hours window. Returns the seven hour texts, and the weekly total when
 // the window was left with Continue or F10 (empty text when left with Esc).

@@ -31,22 +31,28 @@ kit::ItemSpec EraseFirstAmount(std::string label, int col, int row, int integerD
 
 }  // namespace
 
-std::vector<kit::ItemSpec> InvoiceFormItems() {
+std::vector<kit::NamedItem<InvoiceItem>> InvoiceFormItems() {
+  using enum InvoiceItem;
   kit::ItemSpec hours = EraseFirstAmount(" Hours Watched   : ", 25, 7, kHoursDigits, kHoursHelp);
   hours.active = false;
-  std::vector<kit::ItemSpec> items{
-      kit::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp),
-      kit::PictureItem(" Period Covered  : ", 25, 5, records::kDatePicture, kDateHelp),
-      kit::PictureItem(" Through ", 50, 5, records::kDatePicture, kThroughHelp),
-      hours,
-      EraseFirstAmount(" Amount Due      :  $", 27, 10, kAmountDigits, kProvidedHelp),
-      EraseFirstAmount(" Amount Past Due :  $", 27, 11, kAmountDigits, kProvidedHelp),
-      EraseFirstAmount(" Amount Total    :  $", 27, 12, kAmountDigits, kProvidedHelp),
-      EraseFirstAmount(" Amount Paid     :  $", 27, 14, kAmountDigits, kPaidHelp),
-      EraseFirstAmount(" Balance Owed    :  $", 27, 16, kAmountDigits, kProvidedHelp),
+  std::vector<kit::NamedItem<InvoiceItem>> items{
+      {ChildName, kit::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp)},
+      {PeriodFrom,
+       kit::PictureItem(" Period Covered  : ", 25, 5, records::kDatePicture, kDateHelp)},
+      {PeriodThrough, kit::PictureItem(" Through ", 50, 5, records::kDatePicture, kThroughHelp)},
+      {HoursWatched, hours},
+      {AmountDue, EraseFirstAmount(" Amount Due      :  $", 27, 10, kAmountDigits, kProvidedHelp)},
+      {AmountPastDue,
+       EraseFirstAmount(" Amount Past Due :  $", 27, 11, kAmountDigits, kProvidedHelp)},
+      {Total, EraseFirstAmount(" Amount Total    :  $", 27, 12, kAmountDigits, kProvidedHelp)},
+      {AmountPaid, EraseFirstAmount(" Amount Paid     :  $", 27, 14, kAmountDigits, kPaidHelp)},
+      {BalanceOwed,
+       EraseFirstAmount(" Balance Owed    :  $", 27, 16, kAmountDigits, kProvidedHelp)},
   };
   for (int k = 1; k <= kNoteLines; ++k)
-    items.push_back(kit::TextItem("Line " + std::to_string(k) + " : ", 15, 18 + k, 45, kNotesHelp));
+    items.push_back(
+        {kNoteLineItems[static_cast<std::size_t>(k - 1)],
+         kit::TextItem("Line " + std::to_string(k) + " : ", 15, 18 + k, 45, kNotesHelp)});
   return items;
 }
 
@@ -96,31 +102,30 @@ long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours
   return records::RoundToReal48(sum);
 }
 
-void InvoiceKeyHook(kit::Form& invoice, const records::ChildRecord& child, int key) {
+void InvoiceKeyHook(InvoiceForm& invoice, const records::ChildRecord& child, int key) {
   if (key != kit::key::Tab && key != kit::key::F10) return;
-  const auto read = [&](std::size_t i) { return ReadAmount(invoice.value(i)); };
-  invoice.setValue(field::total,
-                   AmountFieldText(read(field::amountDue) + read(field::amountPastDue)));
-  invoice.setValue(field::balanceOwed,
-                   AmountFieldText(read(field::total) - read(field::amountPaid)));
+  using enum InvoiceItem;
+  const auto read = [&](InvoiceItem item) { return ReadAmount(invoice.value(item)); };
+  invoice.setValue(Total, AmountFieldText(read(AmountDue) + read(AmountPastDue)));
+  invoice.setValue(BalanceOwed, AmountFieldText(read(Total) - read(AmountPaid)));
   if (PaidByTheHour(child))
-    invoice.setValue(field::amountDue, AmountFieldText(read(field::hoursWatched) * RateOf(child)));
+    invoice.setValue(AmountDue, AmountFieldText(read(HoursWatched) * RateOf(child)));
 }
 
-InvoiceValues ValuesOf(const kit::Form& invoice,
+InvoiceValues ValuesOf(const InvoiceForm& invoice,
                        const std::array<std::string, records::kWeekdays>& weekdayHours) {
+  using enum InvoiceItem;
   InvoiceValues v;
-  v.periodFrom = invoice.value(field::periodFrom);
-  v.periodThrough = invoice.value(field::periodThrough);
-  v.hoursWatched = invoice.value(field::hoursWatched);
-  v.amountDue = invoice.value(field::amountDue);
-  v.amountPastDue = invoice.value(field::amountPastDue);
-  v.total = invoice.value(field::total);
-  v.amountPaid = invoice.value(field::amountPaid);
-  v.balanceOwed = invoice.value(field::balanceOwed);
-  for (int k = 0; k < kNoteLines; ++k)
-    v.noteLines[static_cast<std::size_t>(k)] =
-        invoice.value(field::firstNoteLine + static_cast<std::size_t>(k));
+  v.periodFrom = invoice.value(PeriodFrom);
+  v.periodThrough = invoice.value(PeriodThrough);
+  v.hoursWatched = invoice.value(HoursWatched);
+  v.amountDue = invoice.value(AmountDue);
+  v.amountPastDue = invoice.value(AmountPastDue);
+  v.total = invoice.value(Total);
+  v.amountPaid = invoice.value(AmountPaid);
+  v.balanceOwed = invoice.value(BalanceOwed);
+  for (std::size_t k = 0; k < kNoteLineItems.size(); ++k)
+    v.noteLines[k] = invoice.value(kNoteLineItems[k]);
   v.weekdayHours = weekdayHours;
   return v;
 }

@@ -1,11 +1,9 @@
 #include "billing/invoice.h"
+#include "services/colours.h"
 
 namespace billing {
 
 namespace {
-
-constexpr std::uint8_t kFrameAttr = 14;
-constexpr std::uint8_t kTextAttr = 15;
 
 struct ProviderText {
   records::StringField field;
@@ -22,19 +20,23 @@ constexpr ProviderText kProviderTexts[] = {
 
 }  // namespace
 
-void DrawInvoiceFrame(kit::Screen& screen) {
+void DrawInvoiceFrame(kit::Ui& ui) {
+  kit::Screen& screen = ui.screen();
+  const std::uint8_t attr = services::Attr(ui, services::Role::InvoiceFrame);
   const kit::Rect frame{2, 2, 78, 24};
-  screen.fill({frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, ' ', kFrameAttr);
-  screen.box(frame, 2, kFrameAttr, " Invoice ", kFrameAttr);
-  screen.box({4, 9, 35, 17}, 1, kFrameAttr);
-  screen.box({45, 9, 76, 17}, 1, kFrameAttr);
-  screen.box({4, 18, 76, 23}, 1, kFrameAttr);
+  screen.fill({frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, ' ', attr);
+  screen.box(frame, 2, attr, " Invoice ", attr);
+  screen.box({4, 9, 35, 17}, 1, attr);
+  screen.box({45, 9, 76, 17}, 1, attr);
+  screen.box({4, 18, 76, 23}, 1, attr);
 }
 
-void DrawProviderData(kit::Screen& screen, const records::ProviderRecord& provider) {
+void DrawProviderData(kit::Ui& ui, const records::ProviderRecord& provider) {
+  const std::uint8_t attr = services::Attr(ui, services::Role::InvoiceText);
   for (const ProviderText& text : kProviderTexts)
-    screen.write(text.col, text.row, provider.get(text.field), kTextAttr);
-  screen.write(16, 24, "Press ESC to Cancel - F10 To Save And Print", kTextAttr);
+    ui.screen().write(text.col, text.row, provider.get(text.field), attr);
+  ui.screen().write(16, 24, "Press ESC to Cancel - F10 To Save And Print",
+                    services::Attr(ui, services::Role::KeyHint));
 }
 
 }  // namespace billing

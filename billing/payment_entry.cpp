@@ -31,7 +31,7 @@ void RecordPayment(services::AppState& state, const InvoiceValues& invoice) {
   if (const auto total = records::TryRoundToReal48(child.paidYearToDate() + paid))
     child.setPaidYearToDate(*total);
 
-  state.lastStatus = state.roster.replaceRecord(state.roster.currentNode(), child);
+  state.roster.replaceRecord(state.roster.currentNode(), child);
 }
 
 }  // namespace billing

@@ -5,6 +5,7 @@
 #include "kit/message_box.h"
 #include "kit/window.h"
 #include "kit/word_wrap.h"
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace billing {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kTryAgainResult = 12;
 constexpr int kSkipResult = 13;
-constexpr std::uint8_t kBoxAttr = 0x70;
 constexpr std::size_t kTextWidth = 56;
 
 constexpr const char* kNotReady =
@@ -44,12 +44,13 @@ bool OfferRetry(services::AppState& state, const std::string& problem, bool save
   kit::WindowSpec layout;
   layout.frame = {left, top, left + width - 1, top + height - 1};
   layout.borderStyle = 4;
-  layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
+  const std::uint8_t attr = services::Attr(state.ui, services::Role::AskAgain);
+  layout.borderAttr = layout.titleAttr = layout.interiorAttr = attr;
   layout.title = " PRINTER ";
   const kit::Window window(state.ui, layout);
   for (std::size_t i = 0; i < lines.size(); ++i)
     state.ui.screen().write(window.screenCol(1), window.screenRow(1 + static_cast<int>(i)),
-                            lines[i], kBoxAttr);
+                            lines[i], attr);
 
   const int buttonRow = static_cast<int>(lines.size()) + 2;
   const kit::ItemSpec tryAgain = kit::ButtonItem(" ~T~ry again ", width / 2 - 13, buttonRow,
@@ -60,28 +61,28 @@ bool OfferRetry(services::AppState& state, const std::string& problem, bool save
   kit::FormOptions options;
   options.originCol = layout.frame.left;
   options.originRow = layout.frame.top;
-  options.keys = state.formKeys;
   kit::Form form(state.ui, {tryAgain, skip}, options);
   return form.run() == kTryAgainResult;
 }
 
-// One attempt at the page. Empty when it got through, otherwise what went wrong.
-std::string PrintOnce(services::AppState& state, const InvoiceValues& invoice, bool jobBegun) {
+// One attempt at the page.
+platform::Outcome<> PrintOnce(services::AppState& state, const InvoiceValues& invoice,
+                              bool jobBegun) {
   platform::PrinterStream& printer = state.printer;
   if (!printer.ready()) {
     printer.abandonJob();
-    return kNotReady;
+    return platform::Failure{kNotReady};
   }
   if (!jobBegun) {
     printer.beginJob();
-    if (printer.failed()) {
-      std::string problem = printer.failure();
+    if (!printer.job()) {
+      platform::Outcome<> begun = printer.job();
       printer.abandonJob();
-      return problem;
+      return begun;
     }
   }
   PrintInvoice(state, invoice);
-  return printer.failed() ? printer.failure() : std::string();
+  return printer.job();
 }
 
 }  // namespace
@@ -89,10 +90,10 @@ std::string PrintOnce(services::AppState& state, const InvoiceValues& invoice, b
 bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoice, bool saved) {
   // The first attempt uses the job the readiness check began before the form was shown.
   for (bool jobBegun = true;; jobBegun = false) {
-    const std::string problem = PrintOnce(state, invoice, jobBegun);
-    if (problem.empty()) return true;
+    const platform::Outcome<> printed = PrintOnce(state, invoice, jobBegun);
+    if (printed) return true;
     services::AlertBeep(state.ui);
-    if (!OfferRetry(state, problem, saved)) return false;
+    if (!OfferRetry(state, printed.message(), saved)) return false;
   }
 }
 

@@ -1,17 +1,19 @@
 #include "billing/invoice.h"
 #include "kit/window.h"
+#include "services/colours.h"
 
 namespace billing {
 
 namespace {
 
-kit::WindowSpec WeeklyHoursWindow() {
+kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
+  using services::Role;
   kit::WindowSpec layout;
   layout.frame = {30, 4, 53, 21};
   layout.borderStyle = 4;
-  layout.borderAttr = 9;
-  layout.titleAttr = 15;
-  layout.interiorAttr = 14;
+  layout.borderAttr = services::Attr(ui, Role::WeeklyHoursBorder);
+  layout.titleAttr = services::Attr(ui, Role::WeeklyHoursTitle);
+  layout.interiorAttr = services::Attr(ui, Role::WeeklyHoursInside);
   layout.title = "Weekly Hours";
   return layout;
 }
@@ -19,11 +21,10 @@ kit::WindowSpec WeeklyHoursWindow() {
 }  // namespace
 
 WeeklyHours RunWeeklyHours(services::AppState& state) {
-  const kit::Window window(state.ui, WeeklyHoursWindow());
+  const kit::Window window(state.ui, WeeklyHoursWindow(state.ui));
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
-  options.keys = state.formKeys;
   kit::Form form(state.ui, WeeklyHoursItems(), options);
 
   const int result = form.run();

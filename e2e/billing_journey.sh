@@ -70,10 +70,7 @@ quit_brelo() {
 }
 
 # expect_job FILE GOLDEN : the captured job is the golden printout byte for byte.
-expect_job() {
-  cmp -s "$1" "$BILLING_GOLDEN/$2" ||
-    e2e_fail "job $(basename "$1") differs from $2: $(cmp "$1" "$BILLING_GOLDEN/$2" 2>&1)"
-}
+expect_job() { e2e_expect_printout "$1" "billing/journey/$2"; }
 
 # open_invoice : Billing > Invoice for the only child, up to the invoice form.
 open_invoice() {

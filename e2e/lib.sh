@@ -7,6 +7,7 @@ E2E_BUILD=${BRELO_BUILD:?set BRELO_BUILD to the build directory}
 E2E_SOURCE=${BRELO_SOURCE:?set BRELO_SOURCE to the source directory}
 BRELO4="$E2E_BUILD/shell/brelo4"
 BRELO4_INSTALL="$E2E_BUILD/installer/brelo4-install"
+GOLDEN_BYTES="$E2E_BUILD/tests/golden_bytes"
 FAKETIME_LIB=$(ls /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 2>/dev/null || true)
 
 e2e_begin() {
@@ -117,4 +118,12 @@ e2e_wait_exit() {
 # e2e_expect_eq WHAT EXPECTED ACTUAL
 e2e_expect_eq() {
   [ "$2" = "$3" ] || e2e_fail "$1: expected '$2', got '$3'"
+}
+
+# e2e_expect_printout JOB GOLDEN : the captured job is the escaped printer golden (a
+# file under tests/golden/) byte for byte.
+e2e_expect_printout() {
+  local want="$E2E_TMP/$(basename "$2").bytes"
+  "$GOLDEN_BYTES" "$E2E_SOURCE/tests/golden/$2" > "$want" || e2e_fail "cannot read golden $2"
+  cmp -s "$1" "$want" || e2e_fail "job $(basename "$1") differs from $2: $(cmp "$1" "$want" 2>&1)"
 }

@@ -29,9 +29,7 @@ report_information() { e2e_keys r i; e2e_wait_for "Amy Smith"; e2e_keys Enter; }
 report_payments() { e2e_keys r p; e2e_wait_for "Amy Smith"; e2e_keys Enter; }
 
 # expect_job FILE GOLDEN : the captured job is the golden printout byte for byte.
-expect_job() {
-  cmp -s "$1" "$GOLDEN/$2" || e2e_fail "job $(basename "$1") differs from $2: $(cmp "$1" "$GOLDEN/$2" 2>&1)"
-}
+expect_job() { e2e_expect_printout "$1" "printing/$2"; }
 
 # The id of this journey's brelo4 (other journeys run the same program at the same time).
 brelo_pid() {

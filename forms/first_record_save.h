@@ -2,18 +2,17 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 
+#include "platform/outcome.h"
 #include "platform/typed_file.h"
 
 namespace forms {
 
 // Replaces the file by the record followed by any later records as they were; the file
-// stays open on the new contents. Returns what went wrong, in words, when the file could
-// not be replaced; it is then left exactly as it was.
-std::optional<std::string> SaveFirstRecord(platform::TypedFile& file,
-                                           std::span<const std::uint8_t> record);
+// stays open on the new contents. When it could not be replaced it is left exactly as it
+// was.
+platform::Outcome<> SaveFirstRecord(platform::TypedFile& file,
+                                    std::span<const std::uint8_t> record);
 
 }  // namespace forms

@@ -1,13 +1,14 @@
-// The data-entry commands' forms. Each works on the shared records in place and reports
-// how it ended in state.formResult.
+// The data-entry commands' forms. Each works on the shared records in place.
 #pragma once
 
 #include "services/app_state.h"
 
 namespace forms {
 
-// The child form on state.currentChild. Sets formResult (9 saved, 3 F10, 4 Esc).
-void RunChildForm(services::AppState& state);
+// The child form on state.currentChild. Returns how it ended: kSaveResult (9) or
+// kit::Finished (3, F10) when it stored the fields in state.currentChild, kit::Escaped (4)
+// when it left them as they were.
+int RunChildForm(services::AppState& state);
 // "Personal Data": on save, stores state.provider as record 0 of the provider file.
 void RunProviderForm(services::AppState& state);
 // "NOTES ENTRY": on save, stores state.notes as record 0 of the notes file.

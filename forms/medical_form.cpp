@@ -1,5 +1,7 @@
 #include "forms/medical_form.h"
 
+#include <utility>
+
 #include "forms/forms.h"
 #include "forms/tables.h"
 #include "kit/window.h"
@@ -17,25 +19,26 @@ kit::WindowSpec MedicalWindow() {
   return layout;
 }
 
-kit::FormOptions MedicalFormOptions(services::AppState& state, const kit::Window& window) {
+kit::FormOptions MedicalFormOptions(services::AppState& state, const kit::Window& window,
+                                    kit::FormOptions::KeyPressed keyPressed) {
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
   options.statusCol = window.screenCol(4);
   options.statusRow = window.screenRow(18);
-  options.keys = state.formKeys;
   options.helpKey = true;
   options.help = [&ui = state.ui](int helpId) { ShowFieldHelp(ui, helpId); };
   options.hitsCloseMark = [&window](int col, int row) { return window.hitsCloseMark(col, row); };
+  options.keyPressed = std::move(keyPressed);
   return options;
 }
 
 }  // namespace
 
-void RunMedicalForm(services::AppState& state) {
+bool RunMedicalForm(services::AppState& state, kit::FormOptions::KeyPressed keyPressed) {
   const kit::Window window(state.ui, MedicalWindow());
   const FormTable table = MedicalFormTable();
-  kit::Form form(state.ui, Items(table), MedicalFormOptions(state, window));
+  kit::Form form(state.ui, Items(table), MedicalFormOptions(state, window, std::move(keyPressed)));
   LoadFields(form, table, state.currentChild.bytes());
 
   std::size_t focus = 0;
@@ -44,11 +47,11 @@ void RunMedicalForm(services::AppState& state) {
     focus = form.focus();
     if (result == kMedicalSaveResult) {
       StoreFields(form, table, state.currentChild.bytes());
-      return;
+      return true;
     }
     // Esc (or the close mark) and F10 leave only this window: what was typed in it is
     // dropped, the child form and its save go on as before.
-    if (result == kit::Escaped || result == kit::Finished) return;
+    if (result == kit::Escaped || result == kit::Finished) return false;
   }
 }
 

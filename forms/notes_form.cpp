@@ -20,7 +20,13 @@ FormTable NotesFormTable() {
 }
 
 void RunNotesForm(services::AppState& state) {
-  const BoxSpec box{{5, 5, 75, 15}, 4, 30, 30, 31, "NOTES ENTRY"};
+  using services::Role;
+  const BoxSpec box{.frame = {5, 5, 75, 15},
+                    .borderStyle = 4,
+                    .border = Role::NotesBox,
+                    .inside = Role::NotesBox,
+                    .title = Role::NotesTitle,
+                    .titleText = "NOTES ENTRY"};
   RunRecordForm(state, box, NotesFormTable(), state.notes.bytes(), state.notesFile);
 }
 

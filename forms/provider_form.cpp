@@ -37,7 +37,13 @@ FormTable ProviderFormTable() {
 }
 
 void RunProviderForm(services::AppState& state) {
-  const BoxSpec box{{10, 5, 70, 20}, 3, 15, 30, 15, "Personal Data"};
+  using services::Role;
+  const BoxSpec box{.frame = {10, 5, 70, 20},
+                    .borderStyle = 3,
+                    .border = Role::ProviderBorder,
+                    .inside = Role::ProviderInside,
+                    .title = Role::ProviderBorder,
+                    .titleText = "Personal Data"};
   RunRecordForm(state, box, ProviderFormTable(), state.provider.bytes(), state.providerFile);
 }
 

@@ -17,14 +17,15 @@ constexpr std::string_view kKeyHint = "Alt+S saves    F10 or Esc leaves without 
 void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTable& table,
                    std::span<std::uint8_t> record, platform::TypedFile& file) {
   kit::Screen& screen = state.ui.screen();
+  const std::uint8_t inside = services::Attr(state.ui, box.inside);
   screen.fill({box.frame.left + 1, box.frame.top + 1, box.frame.right - 1, box.frame.bottom - 1},
-              ' ', box.interiorAttr);
-  screen.box(box.frame, box.borderStyle, box.borderAttr, box.title, box.titleAttr);
+              ' ', inside);
+  screen.box(box.frame, box.borderStyle, services::Attr(state.ui, box.border), box.titleText,
+             services::Attr(state.ui, box.title));
   const int hintCol = box.frame.left + (box.frame.width() - static_cast<int>(kKeyHint.size())) / 2;
-  screen.write(hintCol, box.frame.bottom - 1, kKeyHint, box.interiorAttr);
+  screen.write(hintCol, box.frame.bottom - 1, kKeyHint, inside);
 
   kit::FormOptions options;
-  options.keys = state.formKeys;
   kit::Form form(state.ui, Items(table), options);
   LoadFields(form, table, record);
 
@@ -36,8 +37,8 @@ void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTabl
     if (result != kSaveResult) continue;
     std::vector<std::uint8_t> saved(record.begin(), record.end());
     StoreFields(form, table, saved);
-    if (const auto failure = SaveFirstRecord(file, saved)) {
-      services::ShowProblem(state.ui, {" The information could not be saved:", " " + *failure,
+    if (const platform::Outcome<> save = SaveFirstRecord(file, saved); !save) {
+      services::ShowProblem(state.ui, {" The information could not be saved:", " " + save.message(),
                                        " Nothing was changed."});
       continue;
     }

@@ -8,14 +8,15 @@
 
 #include "forms/form_table.h"
 #include "services/app_state.h"
+#include "services/colours.h"
 
 namespace forms {
 
 struct BoxSpec {
   kit::Rect frame;
   int borderStyle;
-  std::uint8_t borderAttr, interiorAttr, titleAttr;
-  std::string title;
+  services::Role border, inside, title;
+  std::string titleText;
 };
 
 // Runs the form until Save stores the record or F10 or Esc leaves it. The record changes

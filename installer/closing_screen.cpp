@@ -3,15 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "installer/colours.h"
 #include "installer/welcome_panel.h"
 #include "kit/keys.h"
 
 namespace installer {
 namespace {
 
-constexpr std::uint8_t kBox = 0x11;
-constexpr std::uint8_t kText = 0x1F;
-constexpr std::uint8_t kClosing = 0x0A;
 constexpr std::uint8_t kFullBlock = 219;
 constexpr int kTextCol = 5;
 constexpr int kTextWidth = 72;
@@ -57,8 +55,8 @@ std::string Cut(std::string text) {
 }
 
 std::vector<std::string> Summary(const InstallReport& report) {
-  if (!report.directoryProblem.empty())
-    return {"Cannot make " + report.destination + ": " + report.directoryProblem + "."};
+  if (report.directoryProblem)
+    return {"Cannot make " + report.destination + ": " + report.directoryProblem->message + "."};
   if (report.programRunning)
     return {"BRELO 4 is running in " + report.destination + ", so nothing was copied.",
             "Leave the program there first, then install again."};
@@ -72,27 +70,31 @@ std::vector<std::string> Summary(const InstallReport& report) {
 
 }  // namespace
 
-void ShowInstallReport(kit::Screen& screen, const InstallReport& report) {
+void ShowInstallReport(kit::Ui& ui, const InstallReport& report) {
+  kit::Screen& screen = ui.screen();
+  const std::uint8_t text = Attr(ui, Role::Report);
   const kit::Rect inside{kTextBox.left + 1, kTextBox.top + 1, kTextBox.right - 1,
                          kTextBox.bottom - 1};
-  screen.fill(inside, ' ', kBox);
+  screen.fill(inside, ' ', Attr(ui, Role::Box));
   int row = inside.top;
   for (std::string& line : Summary(report))
-    screen.write(kTextCol, row++, Cut(std::move(line)), kText);
+    screen.write(kTextCol, row++, Cut(std::move(line)), text);
   for (const FileReport& file : report.files) {
     if (file.outcome == FileOutcome::Copied || row > inside.bottom) continue;
     std::string line(file.name);
     line.resize(15, ' ');
     line += Reason(file.outcome);
-    screen.write(kTextCol + 2, row++, Cut(line), kText);
+    screen.write(kTextCol + 2, row++, Cut(line), text);
   }
 }
 
-void ShowClosingLine(kit::Screen& screen, std::optional<InstallEnd> end) {
-  screen.fill(kFieldBox, kFullBlock, kBox);
-  if (!end) screen.write(kTextCol, 18, "Nothing was installed.", kClosing);
+void ShowClosingLine(kit::Ui& ui, std::optional<InstallEnd> end) {
+  kit::Screen& screen = ui.screen();
+  const std::uint8_t closing = Attr(ui, Role::Closing);
+  screen.fill(kFieldBox, kFullBlock, Attr(ui, Role::Box));
+  if (!end) screen.write(kTextCol, 18, "Nothing was installed.", closing);
   const std::string_view text = end ? ClosingText(*end) : kCompleteText;
-  screen.write(kTextCol, 19, text, kClosing);
+  screen.write(kTextCol, 19, text, closing);
   screen.setCursor(kTextCol + static_cast<int>(text.size()) + 1, 19, kit::CursorShape::Underline);
 }
 
@@ -103,9 +105,9 @@ void WaitForEnter(kit::Ui& ui) {
   int col = start;
   for (int key = ui.readKey(); key != kit::key::Enter; key = ui.readKey()) {
     if (key == kit::key::Backspace && col > start) {
-      screen.put(--col, row, kFullBlock, kBox);
+      screen.put(--col, row, kFullBlock, Attr(ui, Role::Box));
     } else if (key >= 32 && key < 256 && col < kFieldBox.right) {
-      screen.put(col++, row, static_cast<std::uint8_t>(key), kClosing);
+      screen.put(col++, row, static_cast<std::uint8_t>(key), Attr(ui, Role::Closing));
     }
     screen.setCursor(col, row, kit::CursorShape::Underline);
   }

@@ -4,18 +4,17 @@
 #include <optional>
 
 #include "installer/install.h"
-#include "kit/screen.h"
 #include "kit/ui.h"
 
 namespace installer {
 
 // Replaces the text box's contents with a summary line and one line for every file that
 // was not copied, with the reason.
-void ShowInstallReport(kit::Screen& screen, const InstallReport& report);
+void ShowInstallReport(kit::Ui& ui, const InstallReport& report);
 
 // Fills the field box and writes the closing line: how the installation ended, or, when
 // none was tried (Esc, F10), the usual closing line under a note that nothing was done.
-void ShowClosingLine(kit::Screen& screen, std::optional<InstallEnd> end);
+void ShowClosingLine(kit::Ui& ui, std::optional<InstallEnd> end);
 
 // Waits for Enter; other characters typed before it are echoed after the closing line.
 void WaitForEnter(kit::Ui& ui);

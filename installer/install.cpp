@@ -65,7 +65,7 @@ int InstallReport::count(FileOutcome outcome) const {
 }
 
 InstallEnd InstallReport::end() const {
-  if (!directoryProblem.empty() || programRunning) return InstallEnd::NothingInstalled;
+  if (directoryProblem || programRunning) return InstallEnd::NothingInstalled;
   if (std::none_of(files.begin(), files.end(),
                    [](const FileReport& f) { return Failed(f.outcome); }))
     return InstallEnd::Complete;
@@ -77,27 +77,30 @@ bool IsInstallationMedium(const Drives& drives) {
                      [&](const CopyPair& pair) { return IsPlainFile(pair.source, drives); });
 }
 
-std::string MakeDestinationDirectory(std::string_view destination, const Drives& drives) {
+platform::Outcome<> MakeDestinationDirectory(std::string_view destination, const Drives& drives) {
   const std::optional<std::filesystem::path> path = ResolveDosPath(destination, drives);
   if (!path) {
     if (destination.size() >= 2 && destination[1] == ':')
-      return "drive " + std::string(destination.substr(0, 2)) + " is not available";
-    return "start the path with a drive, / or ~/";
+      return platform::Failure{"drive " + std::string(destination.substr(0, 2)) +
+                               " is not available"};
+    return platform::Failure{"start the path with a drive, / or ~/"};
   }
   std::error_code ec;
   std::filesystem::create_directories(*path, ec);
-  if (ec) return ec.message();
-  if (!std::filesystem::is_directory(*path, ec)) return "a file of that name is in the way";
+  if (ec) return platform::Failure{ec.message()};
+  if (!std::filesystem::is_directory(*path, ec))
+    return platform::Failure{"a file of that name is in the way"};
   return {};
 }
 
 InstallReport Install(std::string_view destination, const Drives& drives) {
   InstallReport report;
   report.destination = std::string(destination);
-  report.directoryProblem = MakeDestinationDirectory(destination, drives);
+  if (const platform::Outcome<> made = MakeDestinationDirectory(destination, drives); !made)
+    report.directoryProblem = made.failure();
   // Held until the copy is done; a folder that cannot be made has no lock to hold.
   std::variant<platform::UniqueFd, ProgramRunning> lock;
-  if (report.directoryProblem.empty()) lock = HoldProgramLock(*ResolveDosPath(destination, drives));
+  if (!report.directoryProblem) lock = HoldProgramLock(*ResolveDosPath(destination, drives));
   if (std::holds_alternative<ProgramRunning>(lock)) {
     report.programRunning = true;
     return report;

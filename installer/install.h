@@ -2,12 +2,14 @@
 // list is copied, except data files that already exist there, which are the user's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "installer/copy_file.h"
 #include "installer/copy_list.h"
 #include "installer/dos_path.h"
+#include "platform/outcome.h"
 
 namespace installer {
 
@@ -35,7 +37,7 @@ enum class InstallEnd { Complete, Incomplete, NothingInstalled };
 
 struct InstallReport {
   std::string destination;
-  std::string directoryProblem;   // empty when the destination directory exists
+  std::optional<platform::Failure> directoryProblem;  // none when the destination exists
   bool programRunning = false;    // a copy of the program runs there: nothing was copied
   std::vector<FileReport> files;  // in the order of the copy list
   int count(FileOutcome outcome) const;
@@ -47,8 +49,7 @@ struct InstallReport {
 bool IsInstallationMedium(const Drives& drives);
 
 // Makes the directory `destination` names, with any missing parents. Runs no program.
-// Returns what went wrong, in words, or an empty string.
-std::string MakeDestinationDirectory(std::string_view destination, const Drives& drives);
+platform::Outcome<> MakeDestinationDirectory(std::string_view destination, const Drives& drives);
 
 InstallReport Install(std::string_view destination, const Drives& drives);
 

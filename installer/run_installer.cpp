@@ -5,23 +5,25 @@
 #include <vector>
 
 #include "installer/closing_screen.h"
+#include "installer/colours.h"
 #include "installer/install.h"
 #include "installer/medium_notice.h"
 #include "installer/welcome_panel.h"
-#include "kit/form.h"
+#include "kit/named_form.h"
 
 namespace installer {
 namespace {
 
 constexpr std::uint8_t kFullBlock = 219;
-constexpr std::uint8_t kBox = 0x11;
-constexpr std::uint8_t kPleaseWait = 0x8A;
 
-std::vector<kit::ItemSpec> DestinationFormItems() {
-  kit::ItemSpec field = kit::TextItem(" Enter The Destination Drive And Path : ", 45, 19, 20);
-  field.upperCase = true;
-  field.insertMode = true;
-  return {field, kit::ButtonItem("INSTALL", 70, 20, kInstallResult)};
+enum class DestinationItem { Path, Install };
+
+std::vector<kit::NamedItem<DestinationItem>> DestinationFormItems() {
+  kit::ItemSpec path = kit::TextItem(" Enter The Destination Drive And Path : ", 45, 19, 20);
+  path.upperCase = true;
+  path.insertMode = true;
+  return {{DestinationItem::Path, path},
+          {DestinationItem::Install, kit::ButtonItem("INSTALL", 70, 20, kInstallResult)}};
 }
 
 // The field's text, without the blanks a field may leave behind it.
@@ -39,15 +41,15 @@ int RunInstaller(kit::Ui& ui, const Drives& drives, const std::filesystem::path&
       IsInstallationMedium(drives)
           ? std::string()
           : NotAMediumNotice(drives, medium, std::filesystem::current_path(ec));
-  DrawWelcomePanel(screen, ui.shadow(), notice);
+  DrawWelcomePanel(ui, notice);
 
   int result = 0;
   std::string destination;
   {
-    kit::Form form(ui, DestinationFormItems());
-    form.setValue(0, std::string(kDefaultDestination));
+    kit::NamedForm<DestinationItem> form(ui, DestinationFormItems());
+    form.setValue(DestinationItem::Path, std::string(kDefaultDestination));
     result = form.run();
-    destination = Destination(form.value(0));
+    destination = Destination(form.value(DestinationItem::Path));
   }
 
   std::optional<InstallReport> report;
@@ -55,21 +57,21 @@ int RunInstaller(kit::Ui& ui, const Drives& drives, const std::filesystem::path&
   if (result == kInstallResult && !notice.empty()) {
     end = InstallEnd::NothingInstalled;  // the panel says why; nothing is made or copied
   } else if (result == kInstallResult) {
-    screen.fill(kFieldBox, kFullBlock, kBox);
-    screen.write(5, 19, "Please Wait....Copying Files To Hard Drive", kPleaseWait);
+    screen.fill(kFieldBox, kFullBlock, Attr(ui, Role::Box));
+    screen.write(5, 19, "Please Wait....Copying Files To Hard Drive", Attr(ui, Role::PleaseWait));
     screen.setCursor(1, 1, kit::CursorShape::Hidden);
     ui.refresh();
     report = Install(destination, drives);
     end = report->end();
   } else if (result == kit::Escaped) {
-    DrawWelcomePanel(screen, ui.shadow(), notice);
+    DrawWelcomePanel(ui, notice);
   }
 
-  if (report) ShowInstallReport(screen, *report);
-  ShowClosingLine(screen, end);
+  if (report) ShowInstallReport(ui, *report);
+  ShowClosingLine(ui, end);
   WaitForEnter(ui);
 
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', 0x07);
+  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', Attr(ui, Role::LeftAtExit));
   screen.setCursor(1, 1, kit::CursorShape::Underline);
   ui.refresh();
   return 0;

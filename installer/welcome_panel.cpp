@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/colours.h"
 #include "installer/medium_notice.h"
 #include "kit/word_wrap.h"
 
@@ -12,10 +13,6 @@ namespace installer {
 namespace {
 
 constexpr std::uint8_t kShade = 177;
-constexpr std::uint8_t kPanel = 0x1F;
-constexpr std::uint8_t kBar = 0x30;
-constexpr std::uint8_t kBox = 0x11;
-constexpr std::uint8_t kNotice = 0x1E;
 constexpr int kInstructionsCol = 4;
 constexpr int kInstructionsRow = 12;
 constexpr std::size_t kInstructionsWidth = 73;
@@ -34,37 +31,42 @@ constexpr std::array<std::string_view, 4> kInstructions{
     "Then Press TAB To Change To The Install Button And Press Enter.",
 };
 
-void FilledBox(kit::Screen& screen, kit::Rect r, const kit::ShadowLook& shadow) {
-  screen.fill(r, ' ', kBox);
-  screen.box(r, 4, kBox);
-  screen.shadow(r, shadow.ch, shadow.attr);
+void FilledBox(kit::Ui& ui, kit::Rect r) {
+  const std::uint8_t box = Attr(ui, Role::Box);
+  ui.screen().fill(r, ' ', box);
+  ui.screen().box(r, 4, box);
+  ui.screen().shadow(r, ui.shadow().ch, ui.shadow().attr);
 }
 
 }  // namespace
 
-void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow, std::string_view notice) {
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, kShade, kPanel);
-  screen.fill({1, 1, kit::kColumns, 1}, kShade, kBar);
-  screen.writeCentred(1, " Plaver  Version 1.0 ", kBar);
-  screen.fill({1, kit::kRows, kit::kColumns, kit::kRows}, kShade, kBar);
-  FilledBox(screen, kTextBox, shadow);
+void DrawWelcomePanel(kit::Ui& ui, std::string_view notice) {
+  kit::Screen& screen = ui.screen();
+  const std::uint8_t panel = Attr(ui, Role::Panel);
+  const std::uint8_t bar = Attr(ui, Role::Bar);
+  screen.fill({1, 1, kit::kColumns, kit::kRows}, kShade, panel);
+  screen.fill({1, 1, kit::kColumns, 1}, kShade, bar);
+  screen.writeCentred(1, " Plaver  Version 1.0 ", bar);
+  screen.fill({1, kit::kRows, kit::kColumns, kit::kRows}, kShade, bar);
+  FilledBox(ui, kTextBox);
   screen.write(6, 4, "Thank You for trying BRELO the foremost in daycare management programs",
-               kPanel);
+               panel);
   for (std::size_t i = 0; i < kBanner.size(); ++i) {
     std::string row(kBanner[i]);
     std::replace(row.begin(), row.end(), '#', static_cast<char>(kShade));
-    screen.write(18, 6 + static_cast<int>(i), row, kPanel);
+    screen.write(18, 6 + static_cast<int>(i), row, panel);
   }
   if (notice.empty()) {
     for (std::size_t i = 0; i < kInstructions.size(); ++i)
       screen.write(kInstructionsCol, kInstructionsRow + static_cast<int>(i), kInstructions[i],
-                   kPanel);
+                   panel);
   } else {
     const std::vector<std::string> lines = kit::WrapWords(notice, kInstructionsWidth);
     for (std::size_t i = 0; i < lines.size() && i < kInstructions.size(); ++i)
-      screen.write(kInstructionsCol, kInstructionsRow + static_cast<int>(i), lines[i], kNotice);
+      screen.write(kInstructionsCol, kInstructionsRow + static_cast<int>(i), lines[i],
+                   Attr(ui, Role::Notice));
   }
-  FilledBox(screen, kFieldBox, shadow);
+  FilledBox(ui, kFieldBox);
 }
 
 }  // namespace installer

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "kit/look.h"
 #include "kit/screen.h"
+#include "kit/ui.h"
 
 namespace installer {
 
@@ -13,7 +13,6 @@ inline constexpr kit::Rect kTextBox{2, 3, 78, 16};
 inline constexpr kit::Rect kFieldBox{2, 17, 78, 20};
 
 // A `notice` takes the place of the instructions (the installer has nothing to install).
-void DrawWelcomePanel(kit::Screen& screen, const kit::ShadowLook& shadow,
-                      std::string_view notice = {});
+void DrawWelcomePanel(kit::Ui& ui, std::string_view notice = {});
 
 }  // namespace installer

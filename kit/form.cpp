@@ -53,6 +53,7 @@ int Form::run(std::size_t startAt) {
   for (;;) {
     placeCursor();
     const int key = ui_.readKey();
+    if (options_.keyPressed) options_.keyPressed(*this, key);
     keepFocusValid();
     if (const auto result = handleKey(key)) {
       loseFocus();
@@ -195,8 +196,7 @@ void Form::typeCharacter(std::uint8_t ch) {
     const field::EditState now{values_[focus_], cursor_, insert_[focus_]};
     if (field::IsFull(items_[focus_], now)) {
       // The character belongs to the next item, reached as if Tab had come first.
-      int tab = key::Tab;
-      ui_.callKeyHook(tab);
+      if (options_.keyPressed) options_.keyPressed(*this, key::Tab);
       step(true);
       if (!hasFocus() || items_[focus_].kind == ItemKind::Button) return;
     }

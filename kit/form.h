@@ -1,7 +1,7 @@
 // Data-entry forms as tables: each item is described by a row (kind, label, position,
 // width, help id, status text, ...) and one engine runs them all. A field's value is a
-// plain string that the caller reads and sets at any time, also from a key-pressed hook
-// while the form runs; the form never keeps a private copy of it.
+// plain string that the caller reads and sets at any time, also from the form's
+// key-pressed hook while it runs; the form never keeps a private copy of it.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +67,8 @@ ItemSpec AmountItem(std::string label, int col, int row, int integerDigits, int 
 ItemSpec ButtonItem(std::string label, int col, int row, int result, int hotKey = 0, int helpId = 0,
                     std::string status = {});
 
+class Form;
+
 struct FormOptions {
   // Added to item positions: an item at (col, row) stands at screen (originCol + col,
   // originRow + row). For a window's interior pass the window frame's left and top.
@@ -77,6 +79,11 @@ struct FormOptions {
   std::function<void(int helpId)> help;  // the help hook
   // True for a screen position on a window's close mark: a click there counts as Esc.
   std::function<bool(int col, int row)> hitsCloseMark;
+  // The key-pressed hook: sees each key the form reads before the form acts on it, and the
+  // Tab that a full field passes on to the next item; it may set the form's values. Only
+  // this form's keys: a box over the form reads its own, a nested form has its own hook.
+  using KeyPressed = std::function<void(Form& form, int key)>;
+  KeyPressed keyPressed;
 };
 
 class Form {

@@ -29,6 +29,7 @@ void HeadlessBackend::pushHappening(std::function<void()> happening) {
 void HeadlessBackend::present(const Screen& screen) {
   ++presents_;
   shown_ = screen;
+  cellsSent_.push_back(CellCount(terminal_.update(screen)));
 }
 
 std::optional<KeyEvent> HeadlessBackend::poll(std::chrono::milliseconds timeout) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/screen_diff.h"
 
 namespace kit {
 
@@ -40,6 +41,8 @@ class HeadlessBackend : public Backend {
   std::chrono::milliseconds lastTimeout() const { return lastTimeout_; }
   // What the last present showed.
   const Screen& shown() const { return shown_; }
+  // For each present so far, the cells a terminal would have been sent (all of them first).
+  const std::vector<std::size_t>& cellsSent() const { return cellsSent_; }
 
   void present(const Screen& screen) override;
   std::optional<KeyEvent> poll(std::chrono::milliseconds timeout) override;
@@ -59,6 +62,8 @@ class HeadlessBackend : public Backend {
   std::chrono::milliseconds slept_{0};
   std::chrono::milliseconds lastTimeout_{0};
   Screen shown_;
+  ShownScreen terminal_;
+  std::vector<std::size_t> cellsSent_;
 };
 
 }  // namespace kit

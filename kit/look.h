@@ -19,8 +19,6 @@ struct FormLook {
   ColourGroup labels{78, 76, 79, 76};
   // buttons: focused button, its hot letter, other buttons, their hot letters
   ColourGroup buttons{32, 46, 47, 46};
-  ColourGroup group3{48, 62, 63, 62};
-  ColourGroup group4{48, 62, 31, 30};
   // fields: field being edited, other fields, picture literals, inactive fields and labels
   ColourGroup fields{48, 31, 23, 71};
   std::uint8_t fillChar = 250;

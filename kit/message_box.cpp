@@ -71,7 +71,6 @@ void ShowMessageBox(Ui& ui, std::string_view title, const std::vector<std::strin
   layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
   layout.title = std::string(title);
   HiddenCursor hidden(ui.screen());
-  const KeyHookPause hookLifted(ui);
   Window window(ui, layout);
   Screen& screen = ui.screen();
   const Rect inside = window.interior();

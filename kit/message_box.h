@@ -19,9 +19,8 @@ std::vector<std::string> FitBoxLines(Ui& ui, std::string_view title, std::vector
 // Border style 4. Width: the largest of title length + 10, the longest line and 12 (over
 // 80 becomes 76), plus 2 for the border; height: lines + 4; left (80 - width) div 2, top
 // (25 - height) div 2. Returns when closed by Enter, O or o, Esc or a click on the button;
-// the closing key is left as the last key. Pauses 100 ms, then restores the screen. The
-// key-pressed hook of the form underneath sees none of the box's keys. Text too long or
-// too many lines for the screen is cut by FitBoxLines.
+// the closing key is left as the last key. Pauses 100 ms, then restores the screen. Text
+// too long or too many lines for the screen is cut by FitBoxLines.
 void ShowMessageBox(Ui& ui, std::string_view title, const std::vector<std::string>& lines);
 
 }  // namespace kit

@@ -14,6 +14,7 @@
 
 #include "kit/cell_style.h"
 #include "kit/input_decoder.h"
+#include "kit/screen_diff.h"
 #include "kit/terminal_capability.h"
 #include "kit/terminal_glyphs.h"
 #include "kit/terminal_restore.h"
@@ -143,7 +144,7 @@ class TerminalBackend::Impl {
   bool colours_ = false;
   Palette palette_ = Palette::Monochrome;
   InputDecoder decoder_;
-  std::vector<Cell> shown_;  // what the terminal shows; empty when it must all be drawn
+  ShownScreen shown_;
   bool noticeShown_ = false;
   int cursorVisibility_ = -1;
 };
@@ -224,17 +225,9 @@ void TerminalBackend::Impl::present(const Screen& screen) {
     showSizeNotice();
     return;
   }
-  const bool all = shown_.empty();
-  if (all) shown_.assign(static_cast<std::size_t>(kColumns * kRows), Cell{});
-  for (int row = 1; row <= kRows; ++row)
-    for (int col = 1; col <= kColumns; ++col) {
-      const Cell& cell = screen.at(col, row);
-      Cell& was = shown_[static_cast<std::size_t>((row - 1) * kColumns + col - 1)];
-      if (all || cell != was) {
-        draw(col, row, cell);
-        was = cell;
-      }
-    }
+  for (const CellRun& run : shown_.update(screen))
+    for (std::size_t i = 0; i < run.cells.size(); ++i)
+      draw(run.col + static_cast<int>(i), run.row, run.cells[i]);
   const int visibility = CursorVisibility(screen.cursorShape());
   if (visibility != cursorVisibility_) {
     curs_set(visibility);
@@ -257,7 +250,7 @@ void TerminalBackend::Impl::showSizeNotice() {
       if (y >= LINES) break;
       mvaddnstr(y++, 0, line.c_str(), static_cast<int>(line.size()));
     }
-    shown_.clear();
+    shown_.forget();
     noticeShown_ = true;
     curs_set(0);
     cursorVisibility_ = 0;
@@ -268,7 +261,7 @@ void TerminalBackend::Impl::showSizeNotice() {
 
 void TerminalBackend::Impl::resized() {
   // After a resize what the terminal shows is unknown: draw everything again once.
-  shown_.clear();
+  shown_.forget();
   noticeShown_ = false;
   cursorVisibility_ = -1;
   erase();

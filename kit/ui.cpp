@@ -22,16 +22,9 @@ int Ui::readKey() {
     backend_.present(screen_);
     if (const std::optional<KeyEvent> event = backend_.poll(UntilNextSecond())) {
       last_ = *event;
-      int key = event->code;
-      callKeyHook(key);
-      last_.code = key;
-      return key;
+      return event->code;
     }
   }
-}
-
-void Ui::callKeyHook(int& key) {
-  if (keyHook_) keyHook_(key);
 }
 
 }  // namespace kit

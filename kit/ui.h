@@ -1,5 +1,5 @@
-// The kit's run-time context: the screen, the backend, the keyboard hooks, the last key
-// and the look settings. One exists per program run; widgets take it by reference.
+// The kit's run-time context: the screen, the backend, the idle hook, the last key and
+// the look settings. One exists per program run; widgets take it by reference.
 #pragma once
 
 #include <chrono>
@@ -21,9 +21,8 @@ class Ui {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
-  // Waits for the next key: shows the screen, calls the idle hook on every pass of the
-  // wait (at least once a second), then passes the key to the key-pressed hook, which
-  // may look at it before any widget acts. Records the key as the last key.
+  // Waits for the next key: shows the screen and calls the idle hook on every pass of the
+  // wait (at least once a second). Records the key as the last key.
   int readKey();
   int lastKey() const { return last_.code; }
   const KeyEvent& lastEvent() const { return last_; }
@@ -31,14 +30,7 @@ class Ui {
   void setLastKey(int code) { last_ = KeyEvent{code, 0, 0}; }
 
   using IdleHook = std::function<void()>;
-  using KeyHook = std::function<void(int& key)>;
   void setIdleHook(IdleHook hook) { idle_ = std::move(hook); }
-  void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
-  void clearKeyHook() { keyHook_ = nullptr; }
-  // Removes the installed hook and hands it over (to be put back with setKeyHook).
-  KeyHook takeKeyHook() { return std::exchange(keyHook_, nullptr); }
-  // Calls the installed key-pressed hook directly (the invoice's last recalculation).
-  void callKeyHook(int& key);
 
   bool showsColours() const { return backend_.showsColours(); }
   void bell() { backend_.bell(); }
@@ -61,36 +53,9 @@ class Ui {
   Screen screen_;
   KeyEvent last_{};
   IdleHook idle_;
-  KeyHook keyHook_;
   FormLook look_;
   ShadowLook shadow_;
   std::vector<std::string> cutTexts_;
-};
-
-// Installs a key-pressed hook for the lifetime of the guard, then puts back none.
-class KeyHookGuard {
- public:
-  KeyHookGuard(Ui& ui, Ui::KeyHook hook) : ui_(ui) { ui_.setKeyHook(std::move(hook)); }
-  ~KeyHookGuard() { ui_.clearKeyHook(); }
-  KeyHookGuard(const KeyHookGuard&) = delete;
-  KeyHookGuard& operator=(const KeyHookGuard&) = delete;
-
- private:
-  Ui& ui_;
-};
-
-// Lifts the key-pressed hook while a box over a form reads its own keys: the hook belongs
-// to the form underneath, which must not act on keys meant for the box.
-class KeyHookPause {
- public:
-  explicit KeyHookPause(Ui& ui) : ui_(ui), hook_(ui.takeKeyHook()) {}
-  ~KeyHookPause() { ui_.setKeyHook(std::move(hook_)); }
-  KeyHookPause(const KeyHookPause&) = delete;
-  KeyHookPause& operator=(const KeyHookPause&) = delete;
-
- private:
-  Ui& ui_;
-  Ui::KeyHook hook_;
 };
 
 }  // namespace kit

@@ -6,10 +6,10 @@ namespace platform {
 
 namespace {
 
-std::string NotInstalled(const std::string& name, const char* detail) {
-  return "The print server library is not installed: " + name + " could not be loaded (" +
-         (detail ? detail : "no reason given") +
-         "). Install it (Debian package libcups2), or name a device or file in Printer.400.";
+Failure NotInstalled(const std::string& name, const char* detail) {
+  return {"The print server library is not installed: " + name + " could not be loaded (" +
+          (detail ? detail : "no reason given") +
+          "). Install it (Debian package libcups2), or name a device or file in Printer.400."};
 }
 
 // Finds one function; `missing` names the first one the library lacks.
@@ -21,7 +21,7 @@ void Find(void* library, const char* symbol, Function& function, std::string& mi
 
 }  // namespace
 
-std::variant<CupsLibrary, std::string> LoadCupsLibrary(const std::string& name) {
+Outcome<CupsLibrary> LoadCupsLibrary(const std::string& name) {
   // Never unloaded: the library keeps state of its own (its default connection, its
   // settings) for as long as the program runs.
   void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);

@@ -7,7 +7,8 @@
 
 #include <memory>
 #include <string>
-#include <variant>
+
+#include "platform/outcome.h"
 
 namespace platform {
 
@@ -31,8 +32,8 @@ struct CupsLibrary {
 };
 
 // Opens the library of that name (a versioned one, "libcups.so.2") and finds its
-// functions. The library stays loaded for the rest of the run. On failure: what the user
-// is told, starting "The print server library is not installed".
-std::variant<CupsLibrary, std::string> LoadCupsLibrary(const std::string& name);
+// functions. The library stays loaded for the rest of the run. A failure tells the user
+// "The print server library is not installed: ...".
+Outcome<CupsLibrary> LoadCupsLibrary(const std::string& name);
 
 }  // namespace platform

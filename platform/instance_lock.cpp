@@ -40,24 +40,24 @@ int LockExclusiveNow(const UniqueFd& file) {
   return result == 0 ? 0 : errno;
 }
 
-std::variant<InstanceLock, std::string> InstanceLock::Acquire(const std::filesystem::path& dir,
-                                                              std::string_view holder) {
+Outcome<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& dir,
+                                            std::string_view holder) {
   const std::string who(holder);
   const std::filesystem::path path = dir / kProgramLockName;
   UniqueFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!file.ok()) {
-    return who + " cannot start: it cannot create its lock file " + path.string() + " (" +
-           std::strerror(errno) + ").";
+    return Failure{who + " cannot start: it cannot create its lock file " + path.string() + " (" +
+                   std::strerror(errno) + ")."};
   }
   if (const int error = LockExclusiveNow(file); error != 0) {
     if (error == EWOULDBLOCK) {
       const std::string other = HolderOf(file.get());
-      return other + " is already running in " + dir.string() +
-             ". Only one program at a time may work with these files: finish " + other +
-             ", then start again.";
+      return Failure{other + " is already running in " + dir.string() +
+                     ". Only one program at a time may work with these files: finish " + other +
+                     ", then start again."};
     }
-    return who + " cannot start: it cannot lock " + path.string() + " (" + std::strerror(error) +
-           ").";
+    return Failure{who + " cannot start: it cannot lock " + path.string() + " (" +
+                   std::strerror(error) + ")."};
   }
   WriteHolder(file.get(), holder);
   return InstanceLock(std::move(file));

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "platform/outcome.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -23,8 +23,8 @@ int LockExclusiveNow(const UniqueFd& file);
 class InstanceLock {
  public:
   // The lock, or the message that tells the user why `holder` cannot work here.
-  static std::variant<InstanceLock, std::string> Acquire(const std::filesystem::path& dir,
-                                                         std::string_view holder = kBreloHolder);
+  static Outcome<InstanceLock> Acquire(const std::filesystem::path& dir,
+                                       std::string_view holder = kBreloHolder);
 
   InstanceLock(InstanceLock&& other) noexcept = default;
   InstanceLock& operator=(InstanceLock&&) = delete;

@@ -32,30 +32,26 @@ std::string StatusText(std::uint8_t status) {
 
 PrinterStream::PrinterStream(std::unique_ptr<PrinterPort> port) : port_(std::move(port)) {}
 
-bool PrinterStream::ready() {
-  lastStatus_ = port_->status();
-  return StatusReady(lastStatus_);
-}
-
-std::string PrinterStream::notReadyText() const {
+Outcome<> PrinterStream::ready() {
+  const std::uint8_t status = port_->status();
+  if (StatusReady(status)) return {};
   std::string reason = port_->notReadyReason();
-  if (reason.empty()) reason = StatusText(lastStatus_);
-  return port_->name() + ": " + reason;
+  if (reason.empty()) reason = StatusText(status);
+  return Failure{port_->name() + ": " + reason};
 }
 
 void PrinterStream::beginJob() {
   if (inJob_) abandonJob();
-  failure_.clear();
   deliveryNote_.clear();
   inJob_ = true;
-  failure_ = port_->beginJob();
+  job_ = port_->beginJob();
 }
 
 void PrinterStream::write(std::string_view text) {
   if (text.empty()) return;
   if (!inJob_) beginJob();
-  if (failed()) return;
-  failure_ = port_->write(text);
+  if (!job_) return;
+  job_ = port_->write(text);
 }
 
 void PrinterStream::writeChar(char c) {
@@ -70,12 +66,12 @@ void PrinterStream::formFeed() {
   write("\f\r\n");
   if (!inJob_) return;
   inJob_ = false;
-  if (failed()) {
+  if (!job_) {
     port_->abandonJob();
     return;
   }
-  failure_ = port_->endJob();
-  if (!failed()) deliveryNote_ = "Sent to " + port_->name();
+  job_ = port_->endJob();
+  if (job_) deliveryNote_ = "Sent to " + port_->name();
 }
 
 void PrinterStream::abandonJob() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/outcome.h"
+
 namespace platform {
 
 // Status bytes: bit 7 not busy, bit 5 paper out, bit 4 selected, bit 3 I/O error.
@@ -31,10 +33,9 @@ class PrinterPort {
   virtual ~PrinterPort() = default;
   // The status byte: bit 7 not busy, bit 5 paper out, bit 4 selected, bit 3 I/O error.
   virtual std::uint8_t status() = 0;
-  // Returns an empty string on success, otherwise what went wrong, in words.
-  virtual std::string beginJob() = 0;
-  virtual std::string write(std::string_view bytes) = 0;
-  virtual std::string endJob() = 0;
+  virtual Outcome<> beginJob() = 0;
+  virtual Outcome<> write(std::string_view bytes) = 0;
+  virtual Outcome<> endJob() = 0;
   // Drops a job that was begun but will not be finished.
   virtual void abandonJob() = 0;
   // The name the user knows the printer by: "LPT1.PRN", "queue front-desk", "/dev/usb/lp0".
@@ -51,9 +52,8 @@ class PrinterStream {
   explicit PrinterStream(std::unique_ptr<PrinterPort> port);
 
   PrinterPort& port() { return *port_; }
-  bool ready();
-  // The printer's name and why it was not ready at the last query.
-  std::string notReadyText() const;
+  // Asks the port; when it is not ready, the failure names the printer and says why.
+  Outcome<> ready();
 
   void beginJob();
   void write(std::string_view text);  // only its own characters
@@ -62,9 +62,9 @@ class PrinterStream {
   void formFeed();  // character 12, CR LF, and the end of the job
   void abandonJob();
 
-  // After the first failure nothing more is sent until the next job begins.
-  bool failed() const { return !failure_.empty(); }
-  const std::string& failure() const { return failure_; }
+  // How the job has gone so far: after its first failure nothing more is sent until the
+  // next job begins.
+  const Outcome<>& job() const { return job_; }
 
   // "Sent to NAME" once a job has reached the printer whole; taking it clears it, so it is
   // told once, and a job that fails clears it too.
@@ -72,9 +72,8 @@ class PrinterStream {
 
  private:
   std::unique_ptr<PrinterPort> port_;
-  std::string failure_;
+  Outcome<> job_;
   std::string deliveryNote_;
-  std::uint8_t lastStatus_ = 0;
   bool inJob_ = false;
 };
 

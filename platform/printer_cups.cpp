@@ -46,38 +46,39 @@ class CupsPort : public PrinterPort {
     return condition.status;
   }
 
-  std::string beginJob() override {
+  Outcome<> beginJob() override {
     abandonJob();
-    if (!load()) return loadProblem_;
+    if (!load()) return *loadProblem_;
     const Dest found(*cups_, lookUp());
     if (!found.dest) {
-      if (!serverReachable()) return "The " + unreachable() + ".";
-      return queue_.empty() ? "CUPS has no default printer; name a queue in Printer.400."
-                            : "CUPS has no printer named " + queue_ + ".";
+      if (!serverReachable()) return Failure{"The " + unreachable() + "."};
+      return Failure{queue_.empty() ? "CUPS has no default printer; name a queue in Printer.400."
+                                    : "CUPS has no printer named " + queue_ + "."};
     }
     destName_ = found.dest->name;
     return {};
   }
 
-  std::string write(std::string_view bytes) override {
+  Outcome<> write(std::string_view bytes) override {
     if (!http_) {
-      if (std::string problem = startJob(); !problem.empty()) return problem;
+      if (Outcome<> started = startJob(); !started) return started;
     }
     if (cups_->cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
         cups_->httpFlushWrite(http_) < 0) {
-      return "The print job could not be sent to " + destName_ + ": " + lastError() + ".";
+      return Failure{"The print job could not be sent to " + destName_ + ": " + lastError() + "."};
     }
     return {};
   }
 
-  std::string endJob() override {
+  Outcome<> endJob() override {
     if (!http_) return {};
     const ipp_status_t result = cups_->cupsFinishDocument(http_, destName_.c_str());
     cups_->httpClose(http_);
     http_ = nullptr;
     jobId_ = 0;
     if (result > IPP_STATUS_OK_EVENTS_COMPLETE) {
-      return "CUPS did not accept the print job for " + destName_ + ": " + lastError() + ".";
+      return Failure{"CUPS did not accept the print job for " + destName_ + ": " + lastError() +
+                     "."};
     }
     return {};
   }
@@ -109,16 +110,16 @@ class CupsPort : public PrinterPort {
     cups_dest_t* dest;
   };
 
-  // Loads libcups once; false (with the problem kept) when it cannot be loaded.
+  // Loads libcups once; false (with the failure kept) when it cannot be loaded.
   bool load() {
     if (cups_) return true;
-    if (!loadProblem_.empty()) return false;
-    auto loaded = LoadCupsLibrary(libraryName_);
-    if (auto* problem = std::get_if<std::string>(&loaded)) {
-      loadProblem_ = std::move(*problem);
+    if (loadProblem_) return false;
+    const Outcome<CupsLibrary> loaded = LoadCupsLibrary(libraryName_);
+    if (!loaded) {
+      loadProblem_ = loaded.failure();
       return false;
     }
-    cups_ = std::get<CupsLibrary>(loaded);
+    cups_ = *loaded;
     return true;
   }
 
@@ -147,19 +148,18 @@ class CupsPort : public PrinterPort {
     return text && *text ? text : "no reason given";
   }
 
-  std::string startJob() {
+  Outcome<> startJob() {
     http_ = connect(kJobTimeoutMs);
-    if (!http_) return "The print server cannot be reached.";
+    if (!http_) return Failure{"The print server cannot be reached."};
     jobId_ = cups_->cupsCreateJob(http_, destName_.c_str(), kJobTitle, 0, nullptr);
     if (jobId_ <= 0) {
-      std::string problem = "CUPS refused a print job for " + destName_ + ": " + lastError() + ".";
+      Failure problem{"CUPS refused a print job for " + destName_ + ": " + lastError() + "."};
       abandonJob();
       return problem;
     }
     if (cups_->cupsStartDocument(http_, destName_.c_str(), jobId_, kJobTitle, CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
-      std::string problem =
-          "The print job for " + destName_ + " could not start: " + lastError() + ".";
+      Failure problem{"The print job for " + destName_ + " could not start: " + lastError() + "."};
       abandonJob();
       return problem;
     }
@@ -169,7 +169,7 @@ class CupsPort : public PrinterPort {
   std::string queue_;
   std::string libraryName_;
   std::optional<CupsLibrary> cups_;
-  std::string loadProblem_;
+  std::optional<Failure> loadProblem_;
   std::string destName_;
   std::string reason_;
   http_t* http_ = nullptr;

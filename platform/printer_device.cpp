@@ -30,7 +30,7 @@ class DevicePort : public PrinterPort {
 
   std::uint8_t status() override {
     reason_.clear();
-    if (!openDevice()) return notReady(ErrorText(openError_));
+    if (const Outcome<> opened = openDevice(); !opened) return notReady(opened.message());
     int bits = 0;
     if (::ioctl(fd_.get(), LPGETSTATUS, &bits) != 0) {
       if (errno == ENOTTY || errno == EINVAL) return statusWithoutStatusLine();
@@ -40,22 +40,24 @@ class DevicePort : public PrinterPort {
     return usb_ ? StatusFromUsbPort(bits) : StatusFromParallelPort(bits);
   }
 
-  std::string beginJob() override {
-    if (!openDevice()) return problem("could not be opened", openError_);
+  Outcome<> beginJob() override {
+    if (const Outcome<> opened = openDevice(); !opened)
+      return problem("could not be opened", opened);
     return {};
   }
 
-  std::string write(std::string_view bytes) override {
-    if (!openDevice()) return problem("could not be opened", openError_);
-    if (const int error = WriteAllBytes(fd_.get(), bytes, stallLimit_)) {
+  Outcome<> write(std::string_view bytes) override {
+    if (const Outcome<> opened = openDevice(); !opened)
+      return problem("could not be opened", opened);
+    if (const Outcome<> written = WriteAllBytes(fd_.get(), bytes, stallLimit_); !written) {
       // A device that went away (unplugged) is opened afresh for the next job.
       fd_.reset();
-      return problem("did not take the data", error);
+      return problem("did not take the data", written);
     }
     return {};
   }
 
-  std::string endJob() override { return {}; }
+  Outcome<> endJob() override { return {}; }
   void abandonJob() override {}
   std::string name() const override { return name_; }
   std::string notReadyReason() const override { return reason_; }
@@ -63,26 +65,25 @@ class DevicePort : public PrinterPort {
  private:
   // A device without a status line (a serial port, a pipe) is ready while it takes data.
   std::uint8_t statusWithoutStatusLine() {
-    std::string why = WhyNotTakingData(fd_, stallLimit_);
-    return why.empty() ? status::Ready : notReady(std::move(why));
+    const Outcome<> takes = TakesData(fd_, stallLimit_);
+    return takes ? status::Ready : notReady(takes.message());
   }
-  bool openDevice() {
-    if (fd_.ok()) return true;
-    OpenedTarget opened = OpenPrinterTarget(path_, 0);
-    openError_ = opened.error;
-    if (!opened.fd.ok()) return false;
-    fd_ = std::move(opened.fd);
+  Outcome<> openDevice() {
+    if (fd_.ok()) return {};
+    Outcome<UniqueFd> opened = OpenPrinterTarget(path_, 0);
+    if (!opened) return opened.failure();
+    fd_ = std::move(*opened);
     // A parallel printer that goes off line or runs out of paper then fails the write
     // instead of holding the program until it is back.
     if (!usb_) ::ioctl(fd_.get(), LPABORT, 1);
-    return true;
+    return {};
   }
   std::uint8_t notReady(std::string reason) {
     reason_ = std::move(reason);
     return status::NotBusy | status::IoError;
   }
-  std::string problem(const char* what, int error) const {
-    return "The printer " + path_.string() + " " + what + ": " + ErrorText(error) + ".";
+  Failure problem(const char* what, const Outcome<>& step) const {
+    return {"The printer " + path_.string() + " " + what + ": " + step.message() + "."};
   }
 
   std::filesystem::path path_;
@@ -90,7 +91,6 @@ class DevicePort : public PrinterPort {
   bool usb_;
   std::chrono::milliseconds stallLimit_;
   UniqueFd fd_;
-  int openError_ = 0;
   std::string reason_;
 };
 

@@ -29,29 +29,29 @@ class FilePort : public PrinterPort {
     // The target stays open for the job, so that a reader does not see it end before it
     // has begun.
     if (!fd_.ok()) {
-      if (const int error = open()) return notReady(ErrorText(error));
+      if (const Outcome<> opened = open(); !opened) return notReady(opened.message());
     }
-    std::string why = WhyNotTakingData(fd_, stallLimit_);
-    return why.empty() ? status::Ready : notReady(std::move(why));
+    const Outcome<> takes = TakesData(fd_, stallLimit_);
+    return takes ? status::Ready : notReady(takes.message());
   }
 
-  std::string beginJob() override {
+  Outcome<> beginJob() override {
     if (fd_.ok()) return {};
-    if (const int error = open()) return problem("could not be opened", error);
+    if (const Outcome<> opened = open(); !opened) return problem("could not be opened", opened);
     return {};
   }
 
-  std::string write(std::string_view bytes) override {
-    if (!fd_.ok()) return problem("is not open", EBADF);
-    if (const int error = WriteAllBytes(fd_.get(), bytes, stallLimit_)) {
+  Outcome<> write(std::string_view bytes) override {
+    if (!fd_.ok()) return problem("is not open", Failure{ErrorText(EBADF)});
+    if (const Outcome<> written = WriteAllBytes(fd_.get(), bytes, stallLimit_); !written) {
       fd_.reset();
-      return problem("could not be written", error);
+      return problem("could not be written", written);
     }
     return {};
   }
 
-  std::string endJob() override {
-    if (fd_.close() != 0) return problem("could not be written", errno);
+  Outcome<> endJob() override {
+    if (fd_.close() != 0) return problem("could not be written", Failure{ErrorText(errno)});
     return {};
   }
 
@@ -60,17 +60,18 @@ class FilePort : public PrinterPort {
   std::string notReadyReason() const override { return reason_; }
 
  private:
-  int open() {
-    OpenedTarget opened = OpenPrinterTarget(path_, O_APPEND | O_CREAT);
-    fd_ = std::move(opened.fd);
-    return opened.error;
+  Outcome<> open() {
+    Outcome<UniqueFd> opened = OpenPrinterTarget(path_, O_APPEND | O_CREAT);
+    if (!opened) return opened.failure();
+    fd_ = std::move(*opened);
+    return {};
   }
   std::uint8_t notReady(std::string reason) {
     reason_ = std::move(reason);
     return status::NotBusy | status::IoError;
   }
-  std::string problem(const char* what, int error) const {
-    return "The printer file " + path_.string() + " " + what + ": " + ErrorText(error) + ".";
+  Failure problem(const char* what, const Outcome<>& step) const {
+    return {"The printer file " + path_.string() + " " + what + ": " + step.message() + "."};
   }
 
   std::filesystem::path path_;

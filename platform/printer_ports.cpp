@@ -17,16 +17,16 @@ namespace {
 // change at the printer would clear.
 class UnusablePrinter : public PrinterPort {
  public:
-  explicit UnusablePrinter(std::string problem) : problem_(std::move(problem)) {}
+  explicit UnusablePrinter(Failure problem) : problem_(std::move(problem)) {}
   std::uint8_t status() override { return status::Ready; }
-  std::string beginJob() override { return problem_; }
-  std::string write(std::string_view) override { return problem_; }
-  std::string endJob() override { return problem_; }
+  Outcome<> beginJob() override { return problem_; }
+  Outcome<> write(std::string_view) override { return problem_; }
+  Outcome<> endJob() override { return problem_; }
   void abandonJob() override {}
   std::string name() const override { return kPrinterSettingsName; }
 
  private:
-  std::string problem_;
+  Failure problem_;
 };
 
 std::string_view Trim(std::string_view s) {
@@ -41,14 +41,15 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string Problem(int line, std::string_view what) {
-  return std::string(kPrinterSettingsName) + ", line " + std::to_string(line) + ": " +
-         std::string(what);
+Failure Problem(int line, std::string_view what) {
+  return {std::string(kPrinterSettingsName) + ", line " + std::to_string(line) + ": " +
+          std::string(what)};
 }
 
 }  // namespace
 
-PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem::path& dir) {
+Outcome<PrinterSetting> ParsePrinterSettings(std::string_view text,
+                                             const std::filesystem::path& dir) {
   std::optional<PrinterSetting> setting;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -58,8 +59,7 @@ PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
     if (setting) {
-      return PrinterSettingsProblem{
-          Problem(lineNumber, "only one printer may be named; remove the other lines.")};
+      return Problem(lineNumber, "only one printer may be named; remove the other lines.");
     }
     std::size_t split = 0;
     while (split < line.size() && !std::isspace(static_cast<unsigned char>(line[split]))) ++split;
@@ -67,13 +67,12 @@ PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem
     const std::string_view argument = Trim(line.substr(split));
     if (kind == "cups") {
       if (argument.find_first_of(" \t") != std::string_view::npos) {
-        return PrinterSettingsProblem{Problem(lineNumber, "a CUPS queue name has no spaces.")};
+        return Problem(lineNumber, "a CUPS queue name has no spaces.");
       }
       setting = CupsPrinter{std::string(argument)};
     } else if (kind == "device" || kind == "file") {
       if (argument.empty()) {
-        return PrinterSettingsProblem{
-            Problem(lineNumber, "\"" + kind + "\" needs a path after it.")};
+        return Problem(lineNumber, "\"" + kind + "\" needs a path after it.");
       }
       const std::filesystem::path path = dir / std::filesystem::path(argument);
       if (kind == "device") {
@@ -82,14 +81,13 @@ PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem
         setting = FilePrinter{path, std::string(argument)};
       }
     } else {
-      return PrinterSettingsProblem{
-          Problem(lineNumber, "\"" + std::string(line.substr(0, split)) +
-                                  "\" is not a kind of printer; write cups, device or file.")};
+      return Problem(lineNumber, "\"" + std::string(line.substr(0, split)) +
+                                     "\" is not a kind of printer; write cups, device or file.");
     }
   }
   if (!setting) {
-    return PrinterSettingsProblem{std::string(kPrinterSettingsName) +
-                                  " names no printer; write cups, device PATH or file NAME."};
+    return Failure{std::string(kPrinterSettingsName) +
+                   " names no printer; write cups, device PATH or file NAME."};
   }
   return *setting;
 }
@@ -106,16 +104,16 @@ std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& 
   std::ostringstream text;
   text << in.rdbuf();
   if (!in) {
-    return std::make_unique<UnusablePrinter>(std::string(kPrinterSettingsName) +
-                                             " could not be read.");
+    return std::make_unique<UnusablePrinter>(
+        Failure{std::string(kPrinterSettingsName) + " could not be read."});
   }
-  PrinterSetting setting = ParsePrinterSettings(text.str(), dir);
-  if (auto* cups = std::get_if<CupsPrinter>(&setting)) return OpenCupsPrinter(cups->queue);
-  if (auto* device = std::get_if<DevicePrinter>(&setting))
+  const Outcome<PrinterSetting> setting = ParsePrinterSettings(text.str(), dir);
+  if (!setting) return std::make_unique<UnusablePrinter>(setting.failure());
+  if (auto* cups = std::get_if<CupsPrinter>(&*setting)) return OpenCupsPrinter(cups->queue);
+  if (auto* device = std::get_if<DevicePrinter>(&*setting))
     return OpenDevicePrinter(device->path, device->name);
-  if (auto* file = std::get_if<FilePrinter>(&setting))
-    return OpenFilePrinter(file->path, file->name);
-  return std::make_unique<UnusablePrinter>(std::get<PrinterSettingsProblem>(setting).text);
+  const FilePrinter& file = std::get<FilePrinter>(*setting);
+  return OpenFilePrinter(file.path, file.name);
 }
 
 QueueCondition CupsQueueCondition(int printerState, std::string_view reasons, bool acceptingJobs) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/outcome.h"
 #include "platform/printer.h"
 #include "platform/printer_write.h"
 
@@ -38,14 +39,12 @@ struct FilePrinter {
   std::filesystem::path path;
   std::string name;  // as the setting writes it
 };
-struct PrinterSettingsProblem {
-  std::string text;
-};
-using PrinterSetting =
-    std::variant<CupsPrinter, DevicePrinter, FilePrinter, PrinterSettingsProblem>;
+using PrinterSetting = std::variant<CupsPrinter, DevicePrinter, FilePrinter>;
 
-// Reads the settings text of "Printer.400"; relative paths are taken from `dir`.
-PrinterSetting ParsePrinterSettings(std::string_view text, const std::filesystem::path& dir);
+// Reads the settings text of "Printer.400"; relative paths are taken from `dir`. A failure
+// names the line and what is wrong with it.
+Outcome<PrinterSetting> ParsePrinterSettings(std::string_view text,
+                                             const std::filesystem::path& dir);
 
 // The printer that "Printer.400" in `dir` names. A setting that cannot be used gives a
 // port that reports itself ready, so that the job starts and its failure text, saying

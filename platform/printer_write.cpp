@@ -34,16 +34,9 @@ bool WaitWritable(int fd, SteadyClock::time_point deadline) {
   return true;
 }
 
-}  // namespace
-
-OpenedTarget OpenPrinterTarget(const std::filesystem::path& path, int flags) {
-  OpenedTarget opened;
-  opened.fd.reset(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, 0600));
-  if (!opened.fd.ok()) opened.error = errno;
-  return opened;
-}
-
-int WriteAllBytes(int fd, std::string_view bytes, std::chrono::milliseconds stallLimit) {
+// Writes every byte, waiting while the target is full; returns 0 or errno, ETIMEDOUT when
+// the target took nothing for `stallLimit`.
+int WriteWithin(int fd, std::string_view bytes, std::chrono::milliseconds stallLimit) {
   auto deadline = SteadyClock::now() + stallLimit;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -60,7 +53,20 @@ int WriteAllBytes(int fd, std::string_view bytes, std::chrono::milliseconds stal
   return 0;
 }
 
-std::string WhyNotTakingData(UniqueFd& fd, std::chrono::milliseconds limit) {
+}  // namespace
+
+Outcome<UniqueFd> OpenPrinterTarget(const std::filesystem::path& path, int flags) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, 0600));
+  if (!fd.ok()) return Failure{ErrorText(errno)};
+  return fd;
+}
+
+Outcome<> WriteAllBytes(int fd, std::string_view bytes, std::chrono::milliseconds stallLimit) {
+  if (const int error = WriteWithin(fd, bytes, stallLimit)) return Failure{ErrorText(error)};
+  return {};
+}
+
+Outcome<> TakesData(UniqueFd& fd, std::chrono::milliseconds limit) {
   pollfd target{fd.get(), POLLOUT, 0};
   int waited;
   do {
@@ -68,9 +74,9 @@ std::string WhyNotTakingData(UniqueFd& fd, std::chrono::milliseconds limit) {
   } while (waited < 0 && errno == EINTR);
   if (waited < 0 || (target.revents & (POLLERR | POLLHUP | POLLNVAL))) {
     fd.reset();
-    return ErrorText(EPIPE);
+    return Failure{ErrorText(EPIPE)};
   }
-  if (waited == 0) return "it takes no data";
+  if (waited == 0) return Failure{"it takes no data"};
   return {};
 }
 

@@ -194,7 +194,7 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
   return {ChangeOutcome::Done, {}};
 }
 
-Recovery FinishInterruptedChange(const std::filesystem::path& dir) {
+Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir) {
   const std::filesystem::path journalPath = JournalPath(dir);
   const std::optional<std::string> text = ReadWhole(journalPath);
   if (!text) {
@@ -205,22 +205,22 @@ Recovery FinishInterruptedChange(const std::filesystem::path& dir) {
       if (name.size() > 1 && name.front() == '.' && name.ends_with(kStagedSuffix))
         ::unlink(it->path().c_str());
     }
-    return {};
+    return Recovery::NothingToFinish;
   }
   const std::optional<std::vector<Step>> steps = ParseJournal(*text);
   if (!steps) {
-    return {false, "the record of an interrupted change, " + journalPath.string() +
-                       ", is damaged. Put the data files of your latest backup back, then "
-                       "remove that file."};
+    return Failure{"the record of an interrupted change, " + journalPath.string() +
+                   ", is damaged. Put the data files of your latest backup back, then "
+                   "remove that file."};
   }
   std::string failed = kJournalFileName;
   int e = CarryOut(dir, *steps, SystemSteps(), failed);
   if (e == 0) e = Conclude(dir, true);
   if (e != 0) {
-    return {false, "an interrupted change in " + dir.string() +
-                       " could not be finished: " + failed + ": " + Reason(e) + "."};
+    return Failure{"an interrupted change in " + dir.string() +
+                   " could not be finished: " + failed + ": " + Reason(e) + "."};
   }
-  return {true, std::nullopt};
+  return Recovery::Finished;
 }
 
 }  // namespace platform

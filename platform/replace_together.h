@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace platform {
 
 inline constexpr const char* kJournalFileName = "BRELO4.JNL";
@@ -43,12 +45,9 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
                               const ChangeSteps& steps = SystemSteps());
 
 // Run at start-up under the folder's lock: finishes a change whose journal is in place, or
-// removes the staged files of one that never reached it. Returns what went wrong, in words;
-// the folder must then not be used until it is mended.
-struct Recovery {
-  bool finished = false;  // an interrupted change was finished
-  std::optional<std::string> problem;
-};
-Recovery FinishInterruptedChange(const std::filesystem::path& dir);
+// removes the staged files of one that never reached it. On failure the folder must not be
+// used until it is mended.
+enum class Recovery { NothingToFinish, Finished };
+Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir);
 
 }  // namespace platform

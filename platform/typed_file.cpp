@@ -197,16 +197,16 @@ void RemoveInterruptedSave(const std::filesystem::path& path) {
   if (!ec) ::unlink(NewFileBeside(target).c_str());
 }
 
-TypedFile::Replacement TypedFile::replaceContents(
+Outcome<TypedFile::Replaced> TypedFile::replaceContents(
     std::span<const std::span<const std::uint8_t>> records) {
   // Through a symbolic link the file it points to is replaced, so the link stays a link.
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path(), ec);
-  if (ec) return {false, path().string() + " points to no file (" + ec.message() + ")"};
+  if (ec) return Failure{path().string() + " points to no file (" + ec.message() + ")"};
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 &&
       ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-    return {false, target.string() + " is read-only"};
+    return Failure{target.string() + " is read-only"};
   }
   const std::filesystem::path dir = target.parent_path();
   const std::filesystem::path temp = NewFileBeside(target);
@@ -216,7 +216,7 @@ TypedFile::Replacement TypedFile::replaceContents(
   ::unlink(temp.c_str());
   UniqueFd fresh(
       ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
-  if (!fresh.ok()) return {false, std::strerror(errno)};
+  if (!fresh.ok()) return Failure{std::strerror(errno)};
 
   int e = WritePieces(fresh.get(), records);
   if (e == 0 && ::fsync(fresh.get()) != 0) e = errno;
@@ -224,12 +224,12 @@ TypedFile::Replacement TypedFile::replaceContents(
   if (e != 0) {
     fresh.reset();
     ::unlink(temp.c_str());
-    return {false, std::strerror(e)};
+    return Failure{std::strerror(e)};
   }
 
   file_ = std::move(fresh);
-  if (const int d = SyncDirectory(dir)) return {true, std::strerror(d)};
-  return {true, {}};
+  if (const int d = SyncDirectory(dir)) return Replaced{Failure{std::strerror(d)}};
+  return Replaced{};
 }
 
 }  // namespace platform

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
 
+#include "platform/outcome.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
 
@@ -35,15 +37,16 @@ class TypedFile {
   int close();
   // Replaces the whole file by `records` without ever leaving it half written: they go to a
   // new file beside it, which is flushed and then renamed over it; this file is then open on
-  // the new contents, positioned at their end. Never touches the pending error.
-  struct Replacement {
-    bool replaced = false;  // the new contents stand in the file's place
-    std::string problem;    // what went wrong, in words; empty when all went well
+  // the new contents, positioned at their end. Never touches the pending error. On failure
+  // the old file and this open file are exactly as they were.
+  struct Replaced {
+    // Why the disk may not keep the new contents after a crash: their folder could not be
+    // flushed. None when it was.
+    std::optional<Failure> unconfirmed;
   };
-  // When not replaced, the old file and this open file are exactly as they were. A file
-  // that is a symbolic link is replaced where the link points; a file without write
+  // A file that is a symbolic link is replaced where the link points; a file without write
   // permission (say mode 0400) is not replaced.
-  Replacement replaceContents(std::span<const std::span<const std::uint8_t>> records);
+  Outcome<Replaced> replaceContents(std::span<const std::span<const std::uint8_t>> records);
 
   std::filesystem::path path() const;
 

@@ -55,8 +55,9 @@ void ShowPrintingProblem(kit::Ui& ui, std::string_view heading, std::string_view
 }
 
 bool ReportPrinterFailure(services::AppState& state) {
-  if (!state.printer.failed()) return false;
-  ShowPrintingProblem(state.ui, "The printout did not reach the printer:", state.printer.failure());
+  const platform::Outcome<>& job = state.printer.job();
+  if (job) return false;
+  ShowPrintingProblem(state.ui, "The printout did not reach the printer:", job.message());
   return true;
 }
 

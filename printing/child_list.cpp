@@ -30,7 +30,7 @@ void PrintChildBlock(platform::PrinterStream& p, const records::ChildRecord& c) 
 
 void PrintChildList(services::AppState& state) {
   if (!PrinterReadyCheck(state, false)) {
-    services::ClearWorkArea(state.ui.screen());
+    services::ClearWorkArea(state.ui);
     return;
   }
   platform::PrinterStream& p = state.printer;

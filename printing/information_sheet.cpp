@@ -6,6 +6,7 @@
 #include "printing/format.h"
 #include "printing/printing.h"
 #include "records/picture.h"
+#include "services/colours.h"
 
 namespace printing {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr kit::Rect kAbortFill{20, 5, 60, 20};
 constexpr std::uint8_t kFullBlock = 219;
-constexpr std::uint8_t kAbortAttr = 0x30;
 
 std::string Phone(const records::ChildRecord& c, records::StringField f) {
   return records::PictureMerge(c.get(f), records::kPhonePicture, ' ');
@@ -37,7 +37,8 @@ std::string ShotRow(const records::ChildRecord& c, const char* label,
 
 void PrintInformationSheet(services::AppState& state) {
   if (!PrinterReadyCheck(state, false)) {
-    state.ui.screen().fill(kAbortFill, kFullBlock, kAbortAttr);
+    state.ui.screen().fill(kAbortFill, kFullBlock,
+                           services::Attr(state.ui, services::Role::FormBackdrop));
     return;
   }
   namespace f = records::child;

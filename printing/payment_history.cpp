@@ -23,7 +23,7 @@ std::string Entry(const records::ChildRecord& c, int k) {
 
 void PrintPaymentHistory(services::AppState& state) {
   if (!PrinterReadyCheck(state, true)) {
-    services::ClearWorkArea(state.ui.screen());
+    services::ClearWorkArea(state.ui);
     return;
   }
   const records::ChildRecord& c = state.currentChild;

@@ -13,9 +13,8 @@ bool PrinterReadyCheck(services::AppState& state, bool alsoCloseAborts) {
   // Message 5 again and again until the printer is ready or the user leaves it with Esc;
   // leaving it with the close mark means try again. Under its text stand the printer and
   // the reason read from it, so that the user knows what to fix.
-  while (!state.printer.ready()) {
-    state.messageNumber = kPrinterNotReady;
-    services::ShowMessage(state, " Printer " + state.printer.notReadyText());
+  for (platform::Outcome<> ready = state.printer.ready(); !ready; ready = state.printer.ready()) {
+    services::ShowMessage(state.ui, kPrinterNotReady, " Printer " + ready.message());
     if (state.ui.lastKey() == kit::key::Esc) break;
   }
   const int key = state.ui.lastKey();

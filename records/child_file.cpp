@@ -51,7 +51,7 @@ void ChildFile::createChecked() {
   errors_.check();
 }
 
-void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus) {
+void ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
   roster = Roster{};
   file_.seek(0);
   // Whole records are read many at a time, straight into one block of the roster's own
@@ -73,7 +73,7 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& l
     const std::span<ChildRecord> batch =
         records.subspan(done, std::min(records.size() - done, kRecordsPerRead));
     if (file_.read(BytesOf(batch)) != 0) break;
-    for (ChildRecord& record : batch) lastStatus = roster.addLoaded(record);
+    for (ChildRecord& record : batch) roster.addLoaded(record);
     done += batch.size();
   }
   if (done == records.size() && size % kChildRecordSize != 0) {
@@ -84,7 +84,8 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current, std::int16_t& l
   roster.sort(Roster::kNameKey, true);
 }
 
-platform::TypedFile::Replacement ChildFile::saveRoster(Roster& roster, ChildRecord& current) {
+platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& roster,
+                                                                       ChildRecord& current) {
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::span<const std::uint8_t>> records;
   records.reserve(roster.count());
@@ -94,12 +95,14 @@ platform::TypedFile::Replacement ChildFile::saveRoster(Roster& roster, ChildReco
   roster.goTo(remembered);
   roster.fetchCurrent(current);
 
-  if (result.problem.empty()) return result;
-  if (result.replaced)
-    return {true,
-            "The child file was saved, but the disk did not confirm it: " + result.problem + "."};
-  return {false, "The child file could not be saved: " + result.problem +
-                     ". Your previous file is unchanged."};
+  if (!result)
+    return platform::Failure{"The child file could not be saved: " + result.message() +
+                             ". Your previous file is unchanged."};
+  if (const auto& unconfirmed = result->unconfirmed)
+    return platform::TypedFile::Replaced{platform::Failure{
+        "The child file was saved, but the disk did not confirm it: " + unconfirmed->message +
+        "."}};
+  return result;
 }
 
 void ChildFile::closeChecked() {

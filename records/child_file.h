@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/outcome.h"
 #include "platform/run_error.h"
 #include "platform/typed_file.h"
 #include "records/roster.h"
@@ -22,11 +23,10 @@ class ChildFile {
   void openChecked();    // opens the existing file; a failure (or a pending one) ends the run
   void createChecked();  // creates it empty
   // Reads every record in file order into the roster (unchecked), then sorts by name.
-  void loadRoster(Roster& roster, ChildRecord& current, std::int16_t& lastStatus);
+  void loadRoster(Roster& roster, ChildRecord& current);
   // Rewrites the file from the roster, then makes the remembered position current again
-  // and reloads `current` from it. Tells whether the file now holds the roster and, in
-  // words, what went wrong; when it was not replaced the old file stays exactly as it was.
-  platform::TypedFile::Replacement saveRoster(Roster& roster, ChildRecord& current);
+  // and reloads `current` from it. On failure the old file stays exactly as it was.
+  platform::Outcome<platform::TypedFile::Replaced> saveRoster(Roster& roster, ChildRecord& current);
   void closeChecked();
 
   std::filesystem::path path() const;

@@ -9,7 +9,6 @@ AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::p
     : ui(ui),
       clock(clock),
       dir(std::move(dir)),
-      formKeys(kit::FormKeys::Standard()),
       childFile(this->dir, errors),
       providerFile(this->dir, kProviderFileName, records::ProviderRecord::kSize, errors),
       notesFile(this->dir, kNotesFileName, records::NotesRecord::kSize, errors),

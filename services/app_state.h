@@ -1,16 +1,15 @@
 // The shared state of one run: the working records every command edits in place, the
-// roster, the flags, the open data files and the printer.
+// roster, the open data files, the printer and the user interface. What a command learns
+// from the operations it calls comes back as their return value, not through here.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string>
 
-#include "kit/form.h"
 #include "kit/ui.h"
 #include "platform/clock.h"
+#include "platform/outcome.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "platform/typed_file.h"
@@ -41,13 +40,8 @@ struct AppState {
   records::PrinterDriver currentDriver;
   records::Roster roster;
 
-  std::uint8_t messageNumber = 0;
-  std::uint8_t cancelFlag = 0;
-  std::uint8_t formResult = 0;
-  std::int16_t lastStatus = 999;
-  kit::FormKeys formKeys;
   // Why the child file could not take the roster's last change; none while it holds it.
-  std::optional<std::string> unsavedChildren;
+  std::optional<platform::Failure> unsavedChildren;
 
   records::ChildFile childFile;
   platform::TypedFile providerFile;

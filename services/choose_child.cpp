@@ -36,12 +36,11 @@ void TakeChosen(AppState& state, std::size_t chosen) {
 
 }  // namespace
 
-void ChooseChild(AppState& state) {
+bool ChooseChild(AppState& state) {
   const std::uint32_t count = state.roster.count();
   if (count == 0) {
-    state.messageNumber = kNoChildrenMessage;
-    ShowMessage(state);
-    return;
+    ShowMessage(state.ui, kNoChildrenMessage);
+    return false;
   }
   if (count == 1) {
     state.roster.fetchCurrent(state.currentChild);
@@ -50,7 +49,7 @@ void ChooseChild(AppState& state) {
     TakeChosen(state, chosen);
   }
   const int last = state.ui.lastKey();
-  if (last == kit::key::Esc || last == kit::key::CloseClick) state.cancelFlag = 1;
+  return last != kit::key::Esc && last != kit::key::CloseClick;
 }
 
 }  // namespace services

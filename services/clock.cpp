@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace services {
 
 namespace {
-constexpr std::uint8_t kClockAttr = 0x1F;
 constexpr int kTimeLastCol = 79;
 }  // namespace
 
@@ -23,25 +23,26 @@ std::string TimeText(const platform::DateTime& t) {
   return text;
 }
 
-void ClockFace::show(kit::Screen& screen, const platform::Clock& clock) {
+void ClockFace::show(kit::Ui& ui, const platform::Clock& clock) {
   const platform::DateTime now = clock.now();
   const std::string date = platform::DateText(now);
   const std::string time = TimeText(now);
   const int dateWidth = static_cast<int>(date.size());
   const int timeWidth = static_cast<int>(time.size());
   if (dateWidth < dateWidth_)
-    DrawTopBar(screen, kClockFirstCol + dateWidth, kClockFirstCol + dateWidth_ - 1);
+    DrawTopBar(ui, kClockFirstCol + dateWidth, kClockFirstCol + dateWidth_ - 1);
   if (timeWidth < timeWidth_)
-    DrawTopBar(screen, kTimeLastCol + 1 - timeWidth_, kTimeLastCol - timeWidth);
-  screen.write(kClockFirstCol, 1, date, kClockAttr);
-  screen.write(kTimeLastCol + 1 - timeWidth, 1, time, kClockAttr);
+    DrawTopBar(ui, kTimeLastCol + 1 - timeWidth_, kTimeLastCol - timeWidth);
+  const std::uint8_t attr = Attr(ui, Role::Clock);
+  ui.screen().write(kClockFirstCol, 1, date, attr);
+  ui.screen().write(kTimeLastCol + 1 - timeWidth, 1, time, attr);
   dateWidth_ = dateWidth;
   timeWidth_ = timeWidth;
 }
 
 void InstallClock(AppState& state) {
   state.ui.setIdleHook(
-      [&state, face = ClockFace{}]() mutable { face.show(state.ui.screen(), state.clock); });
+      [&state, face = ClockFace{}]() mutable { face.show(state.ui, state.clock); });
 }
 
 }  // namespace services

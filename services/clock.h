@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/screen.h"
+#include "kit/ui.h"
 #include "platform/clock.h"
 #include "services/app_state.h"
 
@@ -20,7 +20,7 @@ std::string TimeText(const platform::DateTime& t);
 // again instead of the old characters.
 class ClockFace {
  public:
-  void show(kit::Screen& screen, const platform::Clock& clock);
+  void show(kit::Ui& ui, const platform::Clock& clock);
 
  private:
   int dateWidth_ = 0;

@@ -4,36 +4,37 @@ namespace services {
 
 namespace {
 
-kit::FormLook ColourLook() {
-  kit::FormLook look;
-  look.labels = {11, 11, 112, 11};
-  look.buttons = {29, 14, 30, 14};
-  look.group3 = {48, 62, 63, 62};
-  look.group4 = {48, 62, 31, 30};
-  look.fields = {11, 11, 11, 11};
-  look.fillChar = ' ';
-  look.letterCase = kit::LetterCase::Upper;
-  look.convertOnDisplay = true;
-  look.cursorStart = kit::CursorStart::FirstPosition;
-  look.options = kit::kAutoAdvance;
-  return look;
-}
-
-kit::FormLook MonochromeLook() {
-  kit::FormLook look;
-  look.labels = {112, 126, 127, 126};
-  look.buttons = {32, 46, 47, 46};
-  look.group3 = {48, 62, 63, 62};
-  look.group4 = {48, 62, 31, 30};
-  look.fields = {48, 31, 23, 24};
-  return look;
+kit::ColourGroup Group(bool colourDisplay, Role focused, Role focusedLetter, Role other,
+                       Role otherLetter) {
+  const auto attr = [&](Role role) {
+    return kit::RoleAttr<Role>(kColourRoles, role, colourDisplay);
+  };
+  return {attr(focused), attr(focusedLetter), attr(other), attr(otherLetter)};
 }
 
 }  // namespace
 
+kit::FormLook FormLookFor(bool colourDisplay) {
+  kit::FormLook look;
+  look.labels = Group(colourDisplay, Role::FocusedLabel, Role::FocusedLabelLetter, Role::Label,
+                      Role::LabelLetter);
+  look.buttons = Group(colourDisplay, Role::FocusedButton, Role::FocusedButtonLetter, Role::Button,
+                       Role::ButtonLetter);
+  look.fields = Group(colourDisplay, Role::EditedField, Role::Field, Role::PictureLiteral,
+                      Role::InactiveItem);
+  if (colourDisplay) {
+    look.fillChar = ' ';
+    look.letterCase = kit::LetterCase::Upper;
+    look.convertOnDisplay = true;
+    look.cursorStart = kit::CursorStart::FirstPosition;
+    look.options = kit::kAutoAdvance;
+  }
+  return look;
+}
+
 void SetUpColours(kit::Ui& ui) {
-  ui.shadow() = kit::ShadowLook{177, 0x01};
-  ui.look() = ui.showsColours() ? ColourLook() : MonochromeLook();
+  ui.shadow() = kit::ShadowLook{177, Attr(ui, Role::Shadow)};
+  ui.look() = FormLookFor(ui.showsColours());
 }
 
 }  // namespace services

@@ -24,7 +24,7 @@ void OpenChildFile(AppState& state) {
   state.errors.check();
   if (state.childFile.exists()) {
     state.childFile.openChecked();
-    state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);
+    state.childFile.loadRoster(state.roster, state.currentChild);
   } else {
     state.childFile.createChecked();
   }

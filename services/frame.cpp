@@ -1,27 +1,25 @@
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace services {
 
 namespace {
 constexpr std::uint8_t kBarChar = 177;
-constexpr std::uint8_t kBarAttr = 0x30;
 constexpr std::uint8_t kBackgroundChar = 219;
-constexpr std::uint8_t kBackgroundAttr = 0x80;  // black on black: shows black
-constexpr std::uint8_t kWorkAreaAttr = 0x01;
 }  // namespace
 
-void DrawFrame(kit::Screen& screen) {
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, kBackgroundChar, kBackgroundAttr);
-  DrawTopBar(screen, 1, kit::kColumns);
-  screen.fill({1, kit::kRows, kit::kColumns, kit::kRows}, kBarChar, kBarAttr);
+void DrawFrame(kit::Ui& ui) {
+  ui.screen().fill({1, 1, kit::kColumns, kit::kRows}, kBackgroundChar, Attr(ui, Role::Background));
+  DrawTopBar(ui, 1, kit::kColumns);
+  ui.screen().fill({1, kit::kRows, kit::kColumns, kit::kRows}, kBarChar, Attr(ui, Role::Bar));
 }
 
-void DrawTopBar(kit::Screen& screen, int first, int last) {
-  screen.fill({first, 1, last, 1}, kBarChar, kBarAttr);
+void DrawTopBar(kit::Ui& ui, int first, int last) {
+  ui.screen().fill({first, 1, last, 1}, kBarChar, Attr(ui, Role::Bar));
 }
 
-void ClearWorkArea(kit::Screen& screen) {
-  screen.fill({1, 2, kit::kColumns, 23}, ' ', kWorkAreaAttr);
+void ClearWorkArea(kit::Ui& ui) {
+  ui.screen().fill({1, 2, kit::kColumns, 23}, ' ', Attr(ui, Role::WorkArea));
 }
 
 }  // namespace services

@@ -13,7 +13,6 @@ struct NumberedMessage {
   std::uint8_t number;
   std::string_view title;
   std::vector<std::string> lines;
-  bool cancels;  // the picker found no children: the command must do nothing
 };
 
 const std::array<NumberedMessage, 2>& Messages() {
@@ -21,15 +20,13 @@ const std::array<NumberedMessage, 2>& Messages() {
       {1,
        "ERROR-ERROR-ERROR-ERROR",
        {" ", " You must first Add a childs record from the Add Option        ",
-        " From the Edit Menu before choosing this option                ", " "},
-       true},
+        " From the Edit Menu before choosing this option                ", " "}},
       {5,
        " ERROR,ERROR,ERROR,ERROR,ERROR ",
        {" ", " The program has detected that your printer is not ready ",
         "  Please check to make sure that your printer is on-line ",
         " and is connect to LPT1, and has paper in it. Or press The",
-        "               ESC key to abort the Print ", " "},
-       false},
+        "               ESC key to abort the Print ", " "}},
   }};
   return messages;
 }
@@ -45,17 +42,15 @@ std::vector<std::string> BoxLines(const std::string& text) {
   return lines;
 }
 
-void ShowMessage(AppState& state, std::string_view addedLine) {
+void ShowMessage(kit::Ui& ui, std::uint8_t number, std::string_view addedLine) {
   for (const NumberedMessage& m : Messages()) {
-    if (m.number != state.messageNumber) continue;
-    AlertBeep(state.ui);
+    if (m.number != number) continue;
+    AlertBeep(ui);
     std::vector<std::string> lines = m.lines;
     if (!addedLine.empty()) lines.insert(lines.end() - 1, std::string(addedLine));
-    kit::ShowMessageBox(state.ui, m.title, lines);
-    if (m.cancels) state.cancelFlag = 1;
-    break;
+    kit::ShowMessageBox(ui, m.title, lines);
+    return;
   }
-  state.messageNumber = 0;
 }
 
 void AlertBeep(kit::Ui& ui) {

@@ -3,14 +3,15 @@
 namespace services {
 
 bool SaveRoster(AppState& state) {
-  const platform::TypedFile::Replacement save =
-      state.childFile.saveRoster(state.roster, state.currentChild);
-  if (save.replaced)
-    state.unsavedChildren.reset();
-  else
-    state.unsavedChildren = save.problem;
-  if (!save.problem.empty()) ShowProblem(state.ui, BoxLines(save.problem));
-  return save.replaced;
+  const auto save = state.childFile.saveRoster(state.roster, state.currentChild);
+  if (!save) {
+    state.unsavedChildren = save.failure();
+    ShowProblem(state.ui, BoxLines(save.message()));
+    return false;
+  }
+  state.unsavedChildren.reset();
+  if (save->unconfirmed) ShowProblem(state.ui, BoxLines(save->unconfirmed->message));
+  return true;
 }
 
 }  // namespace services

@@ -2,6 +2,7 @@
 // picker and the child file's rewrite.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +11,10 @@
 
 namespace services {
 
-// Shows the box of state.messageNumber (1 or 5) with AlertBeep; sets messageNumber to 0
-// (and cancelFlag to 1 for message 1). Shows nothing for 0. A non-empty `addedLine`
-// stands under the message's text, before its closing blank line.
-void ShowMessage(AppState& state, std::string_view addedLine = {});
+// Shows the box of message `number` (1 or 5) with AlertBeep; shows nothing for other
+// numbers. A non-empty `addedLine` stands under the message's text, before its closing
+// blank line.
+void ShowMessage(kit::Ui& ui, std::uint8_t number, std::string_view addedLine = {});
 // Two tones; on a terminal, the bell.
 void AlertBeep(kit::Ui& ui);
 // A message box of the program's own (failures reported to the user): title " ERROR ".
@@ -22,14 +23,14 @@ void ShowProblem(kit::Ui& ui, const std::vector<std::string>& lines);
 // a line of one blank before and after.
 std::vector<std::string> BoxLines(const std::string& text);
 
-void DrawFrame(kit::Screen& screen);
+void DrawFrame(kit::Ui& ui);
 // Columns first to last of row 1 as DrawFrame leaves them.
-void DrawTopBar(kit::Screen& screen, int first, int last);
-void ClearWorkArea(kit::Screen& screen);
+void DrawTopBar(kit::Ui& ui, int first, int last);
+void ClearWorkArea(kit::Ui& ui);
 
-// The picker: leaves the chosen child in currentChild and makes its node current, or sets
-// cancelFlag.
-void ChooseChild(AppState& state);
+// The picker: leaves the chosen child in currentChild and makes its node current. False
+// when the user left it (Esc or the close mark) or there is no child (message 1).
+[[nodiscard]] bool ChooseChild(AppState& state);
 // Rewrites the child file from the roster; tells the user in a box when it failed, and
 // keeps the reason in state.unsavedChildren until a save succeeds. True when saved.
 bool SaveRoster(AppState& state);

@@ -4,6 +4,7 @@
 #include "kit/keys.h"
 #include "kit/marked_text.h"
 #include "kit/window.h"
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace services {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kTryAgain = 9;
 constexpr int kLeaveWithout = 10;
-constexpr std::uint8_t kBoxAttr = 0x70;
 constexpr std::string_view kTryAgainLabel = " ~T~ry the save again ";
 constexpr std::string_view kLeaveLabel = " ~L~eave without it ";
 constexpr int kButtonGap = 4;
@@ -25,7 +25,7 @@ std::vector<std::string> QuestionLines(const AppState& state, UnsavedMoment mome
   std::vector<std::string> lines{
       " ", retried ? " The save was tried again and failed once more: "
                    : " The last change to the children's records is not on disk: "};
-  const std::vector<std::string> reason = BoxLines(*state.unsavedChildren);
+  const std::vector<std::string> reason = BoxLines(state.unsavedChildren->message);
   lines.insert(lines.end(), reason.begin() + 1, reason.end());
   lines.push_back(moment == UnsavedMoment::AtExit
                       ? " Leave without it: BRELO ends and the change is lost. "
@@ -47,13 +47,13 @@ int Ask(kit::Ui& ui, const std::vector<std::string>& lines) {
   kit::WindowSpec layout;
   layout.frame = {left, top, left + inner + 1, top + height - 1};
   layout.borderStyle = 4;
-  layout.borderAttr = layout.titleAttr = layout.interiorAttr = kBoxAttr;
+  const std::uint8_t attr = Attr(ui, Role::AskAgain);
+  layout.borderAttr = layout.titleAttr = layout.interiorAttr = attr;
   layout.title = " NOT SAVED ";
   const kit::Window window(ui, layout);
   for (std::size_t i = 0; i < lines.size(); ++i)
     ui.screen().write(left + 1, top + 1 + static_cast<int>(i),
-                      std::string_view(lines[i]).substr(0, static_cast<std::size_t>(inner)),
-                      kBoxAttr);
+                      std::string_view(lines[i]).substr(0, static_cast<std::size_t>(inner)), attr);
 
   const int buttonRow = static_cast<int>(lines.size()) + 1;
   const int firstCol = 1 + (inner - ButtonsWidth()) / 2;
@@ -83,7 +83,7 @@ bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
     if (answer == kit::Escaped) return false;
     if (answer == kLeaveWithout) {
       if (moment == UnsavedMoment::BeforeChange)
-        state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);
+        state.childFile.loadRoster(state.roster, state.currentChild);
       state.unsavedChildren.reset();
       return true;
     }

@@ -1,22 +1,23 @@
 #include "shell/about.h"
 
 #include "kit/keys.h"
+#include "services/colours.h"
 
 namespace shell {
 
 namespace {
-constexpr std::uint8_t kBoxAttr = 0x1F;
-constexpr std::uint8_t kTextAttr = 0x1E;
 constexpr kit::Rect kBox{20, 5, 60, 16};
 }  // namespace
 
 void ShowAbout(kit::Ui& ui) {
+  using services::Attr, services::Role;
   kit::Screen& screen = ui.screen();
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', 0x00);
-  screen.fill(kBox, ' ', kTextAttr);
-  screen.box(kBox, 1, kBoxAttr);
-  screen.writeCentred(7, kProgramTitle, kTextAttr);
-  screen.writeCentred(15, "  Press ENTER To Continue", kTextAttr);
+  const std::uint8_t text = Attr(ui, Role::AboutText);
+  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', Attr(ui, Role::AboutBackground));
+  screen.fill(kBox, ' ', text);
+  screen.box(kBox, 1, Attr(ui, Role::AboutBorder));
+  screen.writeCentred(7, kProgramTitle, text);
+  screen.writeCentred(15, "  Press ENTER To Continue", text);
   while (ui.readKey() != kit::key::Enter) {
   }
 }

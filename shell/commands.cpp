@@ -2,6 +2,7 @@
 
 #include "billing/billing.h"
 #include "forms/forms.h"
+#include "kit/form.h"
 #include "printing/printing.h"
 #include "services/clock.h"
 #include "services/services.h"
@@ -10,17 +11,6 @@
 namespace shell {
 
 namespace {
-
-constexpr std::uint8_t kEscaped = kit::Escaped;
-
-// What the loop does once a command has returned.
-enum class Afterwards {
-  Nothing,
-  DrawFrame,
-  ClearWorkArea,
-  ClearCancelFlag,
-  DrawFrameAndClearCancelFlag
-};
 
 void About(services::AppState& state) {
   // The title screen has no clock: the clock returns with the frame.
@@ -32,52 +22,40 @@ void About(services::AppState& state) {
 void NoCommand(services::AppState&) {}
 
 void EditChild(services::AppState& state) {
-  services::ChooseChild(state);
-  if (state.cancelFlag != 0) return;
-  forms::RunChildForm(state);
-  if (state.formResult == kEscaped || state.cancelFlag != 0) return;
-  state.lastStatus = state.roster.replaceRecord(state.roster.currentNode(), state.currentChild);
-  if (state.lastStatus == 0) services::SaveRoster(state);
+  if (!services::ChooseChild(state)) return;
+  if (forms::RunChildForm(state) == kit::Escaped) return;
+  if (state.roster.replaceRecord(state.roster.currentNode(), state.currentChild) == 0)
+    services::SaveRoster(state);
 }
 
 void AddChild(services::AppState& state) {
   state.currentChild = records::ChildRecord::NewChild();
-  forms::RunChildForm(state);
-  if (state.formResult == kEscaped || state.cancelFlag != 0) return;
-  state.lastStatus = state.roster.addRecord(state.currentChild);
+  if (forms::RunChildForm(state) == kit::Escaped) return;
+  state.roster.addRecord(state.currentChild);
   state.roster.sort(records::Roster::kNameKey, true);
   services::SaveRoster(state);
 }
 
 void PaymentHistory(services::AppState& state) {
-  services::ChooseChild(state);
-  if (state.cancelFlag == 0) printing::PrintPaymentHistory(state);
+  if (services::ChooseChild(state)) printing::PrintPaymentHistory(state);
 }
 
 void InformationSheet(services::AppState& state) {
-  services::ChooseChild(state);
-  if (state.cancelFlag == 0) printing::PrintInformationSheet(state);
+  if (services::ChooseChild(state)) printing::PrintInformationSheet(state);
 }
-
-struct Command {
-  std::int16_t code;
-  void (*run)(services::AppState&);
-  Afterwards afterwards;
-  bool changesChildren;  // ends by rewriting the child file
-};
 
 constexpr Command kCommands[] = {
     {100, About, Afterwards::DrawFrame, false},
     {101, NoCommand, Afterwards::ClearWorkArea, false},
     {102, printing::ChoosePrinterDriver, Afterwards::ClearWorkArea, false},
-    {301, EditChild, Afterwards::ClearCancelFlag, true},
+    {301, EditChild, Afterwards::Nothing, true},
     {302, forms::RunProviderForm, Afterwards::ClearWorkArea, false},
-    {304, AddChild, Afterwards::ClearCancelFlag, true},
+    {304, AddChild, Afterwards::Nothing, true},
     {307, forms::RunNotesForm, Afterwards::ClearWorkArea, false},
     {501, printing::PrintChildList, Afterwards::Nothing, false},
-    {502, billing::RunInvoice, Afterwards::DrawFrameAndClearCancelFlag, true},
-    {503, PaymentHistory, Afterwards::ClearCancelFlag, false},
-    {504, InformationSheet, Afterwards::ClearCancelFlag, false},
+    {502, billing::RunInvoice, Afterwards::DrawFrame, true},
+    {503, PaymentHistory, Afterwards::Nothing, false},
+    {504, InformationSheet, Afterwards::Nothing, false},
 };
 
 void Finish(services::AppState& state, Afterwards afterwards) {
@@ -85,25 +63,22 @@ void Finish(services::AppState& state, Afterwards afterwards) {
     case Afterwards::Nothing:
       break;
     case Afterwards::DrawFrame:
-      services::DrawFrame(state.ui.screen());
+      services::DrawFrame(state.ui);
       break;
     case Afterwards::ClearWorkArea:
-      services::ClearWorkArea(state.ui.screen());
-      break;
-    case Afterwards::ClearCancelFlag:
-      state.cancelFlag = 0;
-      break;
-    case Afterwards::DrawFrameAndClearCancelFlag:
-      services::DrawFrame(state.ui.screen());
-      state.cancelFlag = 0;
+      services::ClearWorkArea(state.ui);
       break;
   }
 }
 
 }  // namespace
 
+std::span<const Command> CommandTable() {
+  return kCommands;
+}
+
 void RunCommand(services::AppState& state, std::int16_t code) {
-  for (const Command& command : kCommands) {
+  for (const Command& command : CommandTable()) {
     if (command.code != code) continue;
     // A change the child file could not take is saved or given up before the next one.
     if (command.changesChildren &&

@@ -24,9 +24,10 @@ constexpr std::array<const char*, 8> kDataFiles{
     printing::kCurrentDriverName, printing::kDriverListName,     printing::kDriversName,
     services::kMenuFileName,      platform::kPrinterSettingsName};
 
-// The refusal when one name stands for several entries, which one would be used is a guess.
-std::optional<std::string> SeveralSpellings(const std::filesystem::path& dir,
-                                            const platform::DosFolderListing& listing) {
+// Refuses a folder where one name stands for several entries: which one would be used is a
+// guess.
+platform::Outcome<> OneEntryEach(const std::filesystem::path& dir,
+                                 const platform::DosFolderListing& listing) {
   for (const char* name : kDataFiles) {
     const std::vector<std::filesystem::path> found = listing.findAll(name);
     if (found.size() < 2) continue;
@@ -37,11 +38,11 @@ std::optional<std::string> SeveralSpellings(const std::filesystem::path& dir,
       names += found[i].filename().string();
       names += '"';
     }
-    return "BRELO 4 cannot start: " + names + " in " + dir.string() + " are all the file " +
-           platform::DosShortName(name) +
-           ". Rename or remove all but one of them, then start again.";
+    return platform::Failure{"BRELO 4 cannot start: " + names + " in " + dir.string() +
+                             " are all the file " + platform::DosShortName(name) +
+                             ". Rename or remove all but one of them, then start again."};
   }
-  return std::nullopt;
+  return {};
 }
 
 std::filesystem::path Canonical(const std::filesystem::path& p) {
@@ -52,24 +53,26 @@ std::filesystem::path Canonical(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::variant<std::vector<platform::InstanceLock>, std::string> ClaimDataFiles(
+platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
     const std::filesystem::path& dir) {
-  if (auto refusal = SeveralSpellings(dir, platform::DosFolderListing(dir))) return *refusal;
+  if (const platform::Outcome<> single = OneEntryEach(dir, platform::DosFolderListing(dir));
+      !single)
+    return single.failure();
 
   std::vector<platform::InstanceLock> locks;
   std::vector<std::filesystem::path> lockedFolders;
-  auto lockFolder = [&](const std::filesystem::path& folder) -> std::optional<std::string> {
+  auto lockFolder = [&](const std::filesystem::path& folder) -> platform::Outcome<> {
     const std::filesystem::path key = Canonical(folder);
     for (const std::filesystem::path& held : lockedFolders)
-      if (held == key) return std::nullopt;
+      if (held == key) return {};
     auto lock = platform::InstanceLock::Acquire(folder);
-    if (std::string* refusal = std::get_if<std::string>(&lock)) return *refusal;
-    locks.push_back(std::move(std::get<platform::InstanceLock>(lock)));
+    if (!lock) return lock.failure();
+    locks.push_back(std::move(*lock));
     lockedFolders.push_back(key);
-    return std::nullopt;
+    return {};
   };
 
-  if (auto refusal = lockFolder(dir)) return *refusal;
+  if (const platform::Outcome<> locked = lockFolder(dir); !locked) return locked.failure();
   // Read again under the lock, once for every look-up below: what they change (other
   // folders' locks, the leftovers of killed saves) is never a data file.
   const platform::DosFolderListing listing(dir);
@@ -79,8 +82,9 @@ std::variant<std::vector<platform::InstanceLock>, std::string> ClaimDataFiles(
     std::error_code ec;
     const std::filesystem::path target = platform::SaveTarget(*found, ec);
     if (ec) continue;  // a link to nothing fails when it is opened
-    if (auto refusal = lockFolder(target.parent_path()))
-      return found->filename().string() + " is a link to " + target.string() + ". " + *refusal;
+    if (const platform::Outcome<> locked = lockFolder(target.parent_path()); !locked)
+      return platform::Failure{found->filename().string() + " is a link to " + target.string() +
+                               ". " + locked.message()};
   }
   for (const char* name : kSavedFiles) platform::RemoveInterruptedSave(listing.path(name));
   return locks;

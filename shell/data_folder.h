@@ -5,18 +5,17 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/instance_lock.h"
+#include "platform/outcome.h"
 
 namespace shell {
 
 // Takes the lock of `dir` and of every folder a data file links into, then removes the
-// new files that killed saves left beside the data files. The locks to hold for the run,
-// or the message that tells the user why the program cannot start here.
-std::variant<std::vector<platform::InstanceLock>, std::string> ClaimDataFiles(
+// new files that killed saves left beside the data files. The locks to hold for the run;
+// a failure tells the user why the program cannot start here.
+platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
     const std::filesystem::path& dir);
 
 }  // namespace shell

@@ -4,9 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <new>
-#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "kit/terminal.h"
@@ -68,12 +66,11 @@ int main() {
   std::vector<std::string> cutTexts;
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
-    auto claim = shell::ClaimDataFiles(dir);
-    if (const std::string* refusal = std::get_if<std::string>(&claim))
-      return End(cutTexts, *refusal, kCannotStart);
+    const auto claim = shell::ClaimDataFiles(dir);
+    if (!claim) return End(cutTexts, claim.message(), kCannotStart);
     // A change of xfer4's that a crash interrupted is finished before any file is read.
-    if (const auto problem = platform::FinishInterruptedChange(dir).problem)
-      return End(cutTexts, "BRELO 4 cannot start: " + *problem, kCannotStart);
+    if (const auto recovery = platform::FinishInterruptedChange(dir); !recovery)
+      return End(cutTexts, "BRELO 4 cannot start: " + recovery.message(), kCannotStart);
     const shell::ProgramEnd end = RunOnTerminal(dir, cutTexts);
     return End(cutTexts, end.message, end.exitCode);
   } catch (const platform::RunError& e) {

@@ -49,16 +49,18 @@ std::vector<std::string> MenuFileLines(std::string_view text) {
   return lines;
 }
 
-std::optional<kit::MenuModel> LoadMenu(const std::filesystem::path& dir, std::uint8_t& status) {
+platform::Outcome<kit::MenuModel> LoadMenu(const std::filesystem::path& dir) {
+  const platform::Failure noMenu{"BRELO 4 cannot offer its commands: the menu file " +
+                                 std::string(services::kMenuFileName) + " in " + dir.string() +
+                                 " is missing, unreadable or empty."};
   const std::optional<std::string> text =
       ReadWhole(platform::DosPath(dir, services::kMenuFileName));
-  if (!text) {
-    status = 1;
-    return std::nullopt;
-  }
+  if (!text) return noMenu;
   std::vector<std::string> lines = MenuFileLines(*text);
   if (!lines.empty()) lines.erase(lines.begin());
-  return kit::BuildMenu(lines);
+  kit::MenuModel menu = kit::BuildMenu(lines);
+  if (menu.titles.empty()) return noMenu;
+  return menu;
 }
 
 }  // namespace shell

@@ -1,7 +1,6 @@
 // The menu definition file: text lines ended by CR LF, a header line, then one entry a line.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "kit/menu.h"
+#include "platform/outcome.h"
 
 namespace shell {
 
@@ -17,8 +17,8 @@ namespace shell {
 std::vector<std::string> MenuFileLines(std::string_view text);
 
 // Reads "BRELOMNU.400" in `dir` and builds the menu from every line after the header.
-// When the file cannot be opened, sets `status` to 1 and builds nothing; a read error
-// after it was opened ends the run (platform::RunError).
-std::optional<kit::MenuModel> LoadMenu(const std::filesystem::path& dir, std::uint8_t& status);
+// Fails, saying so for the user, when the file cannot be opened or offers no title; a read
+// error after it was opened ends the run (platform::RunError).
+platform::Outcome<kit::MenuModel> LoadMenu(const std::filesystem::path& dir);
 
 }  // namespace shell

@@ -18,8 +18,6 @@ void GiveBlankValues(services::AppState& state) {
   state.notes = records::NotesRecord{};
   state.currentChild.setAge(0);
   state.provider = records::ProviderRecord{};
-  state.cancelFlag = 0;
-  state.lastStatus = 999;
 }
 
 // Exit waits until the children's last change is on disk or the user gives it up. After a
@@ -44,15 +42,10 @@ void ShutDown(services::AppState& state) {
   state.providerFile.close();
   state.errors.check();
   kit::Screen& screen = state.ui.screen();
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ', 0x07);
+  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ',
+              services::Attr(state.ui, services::Role::LeftAtExit));
   screen.setCursor(1, 1, kit::CursorShape::Underline);
   state.ui.refresh();
-}
-
-std::string NoMenuMessage(const services::AppState& state) {
-  return "BRELO 4 cannot offer its commands: the menu file " +
-         std::string(services::kMenuFileName) + " in " + state.dir.string() +
-         " is missing, unreadable or empty.";
 }
 
 }  // namespace
@@ -64,14 +57,12 @@ ProgramEnd RunProgram(services::AppState& state) {
   services::OpenNotesFile(state);
   services::OpenChildFile(state);
   services::OpenProviderFile(state);
-  state.formKeys = kit::FormKeys::Standard();
   services::InstallClock(state);
-  state.messageNumber = 0;
-  services::DrawFrame(state.ui.screen());
-  const std::optional<kit::MenuModel> menu = LoadMenu(state.dir, state.messageNumber);
-  if (!menu || menu->titles.empty()) {
+  services::DrawFrame(state.ui);
+  const platform::Outcome<kit::MenuModel> menu = LoadMenu(state.dir);
+  if (!menu) {
     ShutDown(state);
-    return {kNoMenuExitCode, NoMenuMessage(state)};
+    return {kNoMenuExitCode, menu.message()};
   }
   RunCommandLoop(state, *menu);
   ShutDown(state);

@@ -8,6 +8,7 @@
 
 #include "kit/field_editing.h"
 #include "kit/screen.h"
+#include "platform/outcome.h"
 #include "records/picture.h"
 #include "records/real48.h"
 #include "xfer/child_columns.h"
@@ -26,10 +27,7 @@ constexpr std::size_t kBlankLength = 32;
 constexpr int kRateIntegerDigits = 5;  // the child form's Amount field
 constexpr int kMoneyDecimals = 2;
 
-struct Bad {
-  std::string what;
-};
-using Stored = std::variant<std::string, Bad>;  // CP437 text, or why not
+using Stored = platform::Outcome<std::string>;  // CP437 text, or why not
 
 // One UTF-8 sequence at `at`, or nothing for a malformed one.
 std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& at) {
@@ -50,13 +48,13 @@ Stored Cp437(std::string_view utf8) {
   std::string out;
   for (std::size_t at = 0; at < utf8.size();) {
     const auto cp = NextCodePoint(utf8, at);
-    if (!cp) return Bad{"the text is not valid UTF-8"};
+    if (!cp) return platform::Failure{"the text is not valid UTF-8"};
     const int ch = kit::UnicodeToCp437(*cp);
     if (ch < 0) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*cp));
-      return Bad{std::string("the character ") + code +
-                 " cannot be shown by BRELO (code page 437)"};
+      return platform::Failure{std::string("the character ") + code +
+                               " cannot be shown by BRELO (code page 437)"};
     }
     out += static_cast<char>(ch);
   }
@@ -74,13 +72,14 @@ bool DigitsOrBlanks(std::string_view s) {
 
 // The characters in the '#' positions of a value shown through its picture.
 Stored FromPicture(std::string_view shown, std::string_view picture) {
-  if (shown.size() > picture.size()) return Bad{"longer than " + std::string(picture)};
+  if (shown.size() > picture.size())
+    return platform::Failure{"longer than " + std::string(picture)};
   std::string digits;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (picture[i] == '#') {
       digits += shown[i];
     } else if (shown[i] != picture[i]) {
-      return Bad{"does not follow the picture " + std::string(picture)};
+      return platform::Failure{"does not follow the picture " + std::string(picture)};
     }
   }
   return digits;
@@ -90,9 +89,11 @@ Stored PictureDigits(std::string_view text, std::string_view picture) {
   const std::size_t positions = std::count(picture.begin(), picture.end(), '#');
   Stored digits = text.find_first_of("/-()") == std::string_view::npos ? Stored(std::string(text))
                                                                        : FromPicture(text, picture);
-  if (const auto* d = std::get_if<std::string>(&digits)) {
-    if (d->size() > positions) return Bad{"more than " + std::to_string(positions) + " digits"};
-    if (!DigitsOrBlanks(*d)) return Bad{"only digits may stand in " + std::string(picture)};
+  if (const std::string* d = digits ? &*digits : nullptr) {
+    if (d->size() > positions)
+      return platform::Failure{"more than " + std::to_string(positions) + " digits"};
+    if (!DigitsOrBlanks(*d))
+      return platform::Failure{"only digits may stand in " + std::string(picture)};
   }
   return digits;
 }
@@ -102,7 +103,7 @@ Stored DateDigits(std::string_view text) {
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
     const std::string digits = std::string(text.substr(5, 2)) + std::string(text.substr(8, 2)) +
                                std::string(text.substr(0, 4));
-    if (!DigitsDate(digits)) return Bad{"is not a real date (YYYY-MM-DD)"};
+    if (!DigitsDate(digits)) return platform::Failure{"is not a real date (YYYY-MM-DD)"};
     return digits;
   }
   return PictureDigits(text, records::kDatePicture);
@@ -145,26 +146,27 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// Stores one value into the record, or says why it cannot be stored.
-std::optional<std::string> Store(const ChildColumn& col, std::string_view utf8, bool asTyped,
-                                 records::ChildRecord& child) {
-  if (utf8.empty()) return std::nullopt;  // left as in a new child
+// Stores one value into the record; a failure says why it cannot be stored.
+platform::Outcome<> Store(const ChildColumn& col, std::string_view utf8, bool asTyped,
+                          records::ChildRecord& child) {
+  if (utf8.empty()) return {};  // left as in a new child
   auto& bytes = child.bytes();
   switch (col.kind) {
     case K::PaddedText:
     case K::CutText: {
       Stored text = Cp437(utf8);
-      if (const Bad* bad = std::get_if<Bad>(&text)) return bad->what;
-      std::string value = std::get<std::string>(text);
+      if (!text) return text.failure();
+      std::string value = *text;
       if (value.size() > col.field.capacity)
-        return "longer than " + std::to_string(col.field.capacity) + " characters";
+        return platform::Failure{"longer than " + std::to_string(col.field.capacity) +
+                                 " characters"};
       if (!asTyped) value = Upper(std::move(value));
       if (col.kind == K::PaddedText) {
         records::StorePadded(bytes, col.field, value);
       } else {
         records::StoreCut(bytes, col.field, Typed(value));
       }
-      return std::nullopt;
+      return {};
     }
     case K::DateDigits:
     case K::PhoneDigits:
@@ -173,33 +175,33 @@ std::optional<std::string> Store(const ChildColumn& col, std::string_view utf8, 
                             : col.kind == K::PhoneDigits
                                 ? PictureDigits(utf8, records::kPhonePicture)
                                 : PictureDigits(utf8, records::kZipPicture);
-      if (const Bad* bad = std::get_if<Bad>(&digits)) return bad->what;
-      records::StoreCut(bytes, col.field, Typed(std::get<std::string>(digits)));
-      return std::nullopt;
+      if (!digits) return digits.failure();
+      records::StoreCut(bytes, col.field, Typed(*digits));
+      return {};
     }
     case K::Age: {
       int age = 0;
       const auto [end, ec] = std::from_chars(utf8.data(), utf8.data() + utf8.size(), age);
       if (ec != std::errc() || end != utf8.data() + utf8.size() || age < -128 || age > 127)
-        return "not a whole number from -128 to 127";
+        return platform::Failure{"not a whole number from -128 to 127"};
       bytes[col.offset] = static_cast<std::uint8_t>(static_cast<std::int8_t>(age));
-      return std::nullopt;
+      return {};
     }
     case K::Rate: {
       const auto rate = Number(utf8, kRateIntegerDigits, kMoneyDecimals);
-      if (!rate) return "not an amount of at most 5 digits and 2 decimals";
+      if (!rate) return platform::Failure{"not an amount of at most 5 digits and 2 decimals"};
       records::StoreExtended80(bytes, col.offset, records::RoundToReal48(*rate));
-      return std::nullopt;
+      return {};
     }
     case K::Money: {
       const auto amount = Number(utf8, 0, kMoneyDecimals);
-      if (!amount) return "not an amount with at most 2 decimals";
-      if (!HeldByReal48(*amount)) return "too large for a 6-byte real";
+      if (!amount) return platform::Failure{"not an amount with at most 2 decimals"};
+      if (!HeldByReal48(*amount)) return platform::Failure{"too large for a 6-byte real"};
       records::StoreReal48(bytes, col.offset, *amount);
-      return std::nullopt;
+      return {};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // The fields of the medical window, which stores them all at once when it is saved.
@@ -286,8 +288,10 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped) {
     bool named = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const std::string& value = row.fields[i];
-      if (auto bad = Store(*columns[i], value, asTyped, child.record))
-        result.problems.push_back({row.line, i + 1, std::string(columns[i]->header), *bad});
+      if (const platform::Outcome<> stored = Store(*columns[i], value, asTyped, child.record);
+          !stored)
+        result.problems.push_back(
+            {row.line, i + 1, std::string(columns[i]->header), stored.message()});
       if (columns[i]->header == "childName") named = !TrimRight(value).empty();
     }
     if (!named) result.problems.push_back({row.line, 0, {}, "the child has no name"});

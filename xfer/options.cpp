@@ -63,8 +63,8 @@ const OptionRow* FindOption(std::string_view name) {
   return nullptr;
 }
 
-std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view> args,
-                                               std::span<const std::string_view> accepted) {
+platform::Outcome<Options> ParseOptions(std::span<const std::string_view> args,
+                                        std::span<const std::string_view> accepted) {
   Options options;
   bool onlyOperands = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -88,17 +88,17 @@ std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view>
     }
     const OptionRow* option = FindOption(word);
     if (option == nullptr || !Accepted(*option, accepted)) {
-      return UsageError{"unknown option " + std::string(word)};
+      return platform::Failure{"unknown option " + std::string(word)};
     }
     if (option->valueName.empty()) {
-      if (hasInlineValue) return UsageError{std::string(word) + " takes no value"};
+      if (hasInlineValue) return platform::Failure{std::string(word) + " takes no value"};
       option->apply(options, {});
       continue;
     }
     if (!hasInlineValue) {
       if (i + 1 >= args.size()) {
-        return UsageError{std::string(word) + " needs a value (" + std::string(option->valueName) +
-                          ")"};
+        return platform::Failure{std::string(word) + " needs a value (" +
+                                 std::string(option->valueName) + ")"};
       }
       inlineValue = args[++i];
     }

@@ -7,8 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "platform/outcome.h"
 
 namespace xfer {
 
@@ -45,13 +46,10 @@ struct OptionRow {
 std::span<const OptionRow> AllOptions();
 const OptionRow* FindOption(std::string_view nameOrShortName);
 
-struct UsageError {
-  std::string text;
-};
-
 // Parses `args`, taking only the options named in `accepted` (by their long names). An
-// option value may follow as the next word or, for a long option, after "=".
-std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view> args,
-                                               std::span<const std::string_view> accepted);
+// option value may follow as the next word or, for a long option, after "=". A failure is a
+// usage error.
+platform::Outcome<Options> ParseOptions(std::span<const std::string_view> args,
+                                        std::span<const std::string_view> accepted);
 
 }  // namespace xfer

@@ -20,28 +20,29 @@ bool IsDataFileName(const std::filesystem::path& path) {
   return extension == ".400";
 }
 
-std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
-                                          std::string_view bytes) {
+platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   if (IsDataFileName(path)) {
-    return "refusing to write " + path.string() +
-           ": names ending in .400 are BRELO's data files; choose another name";
+    return platform::Failure{"refusing to write " + path.string() +
+                             ": names ending in .400 are BRELO's data files; choose another name"};
   }
   const std::filesystem::path temporary = path.string() + ".xfer4-new";
   platform::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.ok()) {
-    return "cannot create " + temporary.string() + ": " + std::strerror(errno);
+    return platform::Failure{"cannot create " + temporary.string() + ": " + std::strerror(errno)};
   }
   if (const int e = platform::WriteAll(fd, bytes)) {
     std::remove(temporary.c_str());
-    return "cannot write " + path.string() + ": " + std::strerror(e) + "; nothing was written";
+    return platform::Failure{"cannot write " + path.string() + ": " + std::strerror(e) +
+                             "; nothing was written"};
   }
   if (::fsync(fd.get()) != 0 || fd.close() != 0 ||
       std::rename(temporary.c_str(), path.c_str()) != 0) {
     const std::string problem = std::strerror(errno);
     std::remove(temporary.c_str());
-    return "cannot write " + path.string() + ": " + problem + "; nothing was written";
+    return platform::Failure{"cannot write " + path.string() + ": " + problem +
+                             "; nothing was written"};
   }
-  return std::nullopt;
+  return {};
 }
 
 int DeliverOutput(const Invocation& run, std::string_view bytes) {
@@ -55,8 +56,8 @@ int DeliverOutput(const Invocation& run, std::string_view bytes) {
     return kExitOk;
   }
   const std::filesystem::path path = run.console.workingDir / *run.options.outputFile;
-  if (const auto problem = WriteWholeFile(path, bytes)) {
-    run.console.err << "xfer4: " << *problem << "\n";
+  if (const platform::Outcome<> written = WriteWholeFile(path, bytes); !written) {
+    run.console.err << "xfer4: " << written.message() << "\n";
     return kExitFailure;
   }
   return kExitOk;

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "platform/outcome.h"
 #include "xfer/commands.h"
 
 namespace xfer {
@@ -14,9 +13,8 @@ namespace xfer {
 // True for a name that BRELO keeps data under (the ".400" files).
 bool IsDataFileName(const std::filesystem::path& path);
 
-// Writes `bytes` whole to `path`; returns what went wrong, in words, or nullopt.
-std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
-                                          std::string_view bytes);
+// Writes `bytes` whole to `path`.
+platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The command's result to -o FILE or standard output; returns the exit code.
 int DeliverOutput(const Invocation& run, std::string_view bytes);

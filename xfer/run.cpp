@@ -1,4 +1,3 @@
-#include <variant>
 #include <vector>
 
 #include "xfer/commands.h"
@@ -48,11 +47,9 @@ int RunXfer(std::span<const std::string_view> args, const Console& console) {
   }
   const std::string usage = command != nullptr ? CommandUsage(*command) : ProgramUsage();
 
-  auto parsed = ParseOptions(rest, accepted);
-  if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
-    return UsageFailure(console, error->text, usage);
-  }
-  const Options& options = std::get<Options>(parsed);
+  const platform::Outcome<Options> parsed = ParseOptions(rest, accepted);
+  if (!parsed) return UsageFailure(console, parsed.message(), usage);
+  const Options& options = *parsed;
   if (options.help) {
     console.out << usage;
     return kExitOk;

@@ -42,33 +42,33 @@ std::string PagesText(const std::vector<Page>& pages) {
   return text;
 }
 
-std::optional<std::string> PrintPages(const std::vector<Page>& pages,
-                                      const std::filesystem::path& dataDir) {
+platform::Outcome<> PrintPages(const std::vector<Page>& pages,
+                               const std::filesystem::path& dataDir) {
   platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir));
   if (!printer.ready()) {
-    return "the printer is not ready: check that it is switched on, on line and has paper, "
-           "then try again (nothing was printed)";
+    return platform::Failure{
+        "the printer is not ready: check that it is switched on, on line and has paper, "
+        "then try again (nothing was printed)"};
   }
   printer.beginJob();
-  for (std::size_t p = 0; p < pages.size() && !printer.failed(); ++p) {
+  for (std::size_t p = 0; p < pages.size() && printer.job(); ++p) {
     for (const std::string& line : pages[p].lines) {
       printer.write(TrimRight(line));
       printer.endLine();
     }
     if (p + 1 < pages.size()) printer.write("\f\r\n");
   }
-  if (printer.failed()) {
-    const std::string problem = printer.failure();
+  if (!printer.job()) {
+    platform::Failure problem{"printing failed: " + printer.job().message()};
     printer.abandonJob();
-    return "printing failed: " + problem;
+    return problem;
   }
   printer.formFeed();
-  if (printer.failed()) return "printing failed: " + printer.failure();
-  return std::nullopt;
+  if (!printer.job()) return platform::Failure{"printing failed: " + printer.job().message()};
+  return {};
 }
 
-std::optional<std::string> WritePdf(const std::vector<Page>& pages,
-                                    const std::filesystem::path& path) {
+platform::Outcome<> WritePdf(const std::vector<Page>& pages, const std::filesystem::path& path) {
   std::string pdf;
   cairo_status_t status = CAIRO_STATUS_SUCCESS;
   {
@@ -100,7 +100,7 @@ std::optional<std::string> WritePdf(const std::vector<Page>& pages,
   cairo_debug_reset_static_data();
   FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
-    return std::string("cannot make the PDF: ") + cairo_status_to_string(status);
+    return platform::Failure{std::string("cannot make the PDF: ") + cairo_status_to_string(status)};
   }
   return WriteWholeFile(path, pdf);
 }
@@ -126,14 +126,14 @@ int DeliverPages(const Invocation& run, const std::vector<Page>& pages) {
   int code = kExitOk;
   if (o.outputFile || (!o.print && !o.pdfFile)) code = DeliverOutput(run, PagesText(pages));
   if (code == kExitOk && o.pdfFile) {
-    if (const auto problem = WritePdf(pages, run.console.workingDir / *o.pdfFile)) {
-      run.console.err << "xfer4: " << *problem << "\n";
+    if (const auto written = WritePdf(pages, run.console.workingDir / *o.pdfFile); !written) {
+      run.console.err << "xfer4: " << written.message() << "\n";
       code = kExitFailure;
     }
   }
   if (code == kExitOk && o.print) {
-    if (const auto problem = PrintPages(pages, run.dataDir)) {
-      run.console.err << "xfer4: " << *problem << "\n";
+    if (const auto printed = PrintPages(pages, run.dataDir); !printed) {
+      run.console.err << "xfer4: " << printed.message() << "\n";
       code = kExitFailure;
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/outcome.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 
@@ -20,14 +21,13 @@ struct Page {
 std::string PagesText(const std::vector<Page>& pages);
 
 // Prints the pages as one job on the printer that Printer.400 in `dataDir` names, each
-// line ending in CR LF, each page in a form feed. Returns what went wrong, or nullopt.
-std::optional<std::string> PrintPages(const std::vector<Page>& pages,
-                                      const std::filesystem::path& dataDir);
+// line ending in CR LF, each page in a form feed.
+platform::Outcome<> PrintPages(const std::vector<Page>& pages,
+                               const std::filesystem::path& dataDir);
 
 // The pages as a PDF document: US Letter, a monospaced font that shows every CP437
-// letter, a page that runs long continued on the next. Returns what went wrong, or nullopt.
-std::optional<std::string> WritePdf(const std::vector<Page>& pages,
-                                    const std::filesystem::path& path);
+// letter, a page that runs long continued on the next.
+platform::Outcome<> WritePdf(const std::vector<Page>& pages, const std::filesystem::path& path);
 
 // The children --child names (all of them without it); nullopt, after telling the user,
 // when no child has that name.

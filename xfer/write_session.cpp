@@ -1,7 +1,5 @@
 #include "xfer/write_session.h"
 
-#include <variant>
-
 #include "platform/dos_name.h"
 #include "platform/instance_lock.h"
 #include "platform/replace_together.h"
@@ -73,17 +71,18 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
         << ": no such folder; name the BRELO data folder with -C DIR\n";
     return kExitFailure;
   }
-  auto lock = platform::InstanceLock::Acquire(run.dataDir, "xfer4 " + std::string(command));
-  if (const std::string* refusal = std::get_if<std::string>(&lock)) {
-    err << "xfer4: " << *refusal << " Nothing was changed.\n";
+  const auto lock = platform::InstanceLock::Acquire(run.dataDir, "xfer4 " + std::string(command));
+  if (!lock) {
+    err << "xfer4: " << lock.message() << " Nothing was changed.\n";
     return kExitFailure;
   }
-  const platform::Recovery recovery = platform::FinishInterruptedChange(run.dataDir);
-  if (recovery.problem) {
-    err << "xfer4: " << *recovery.problem << "\n";
+  const auto recovery = platform::FinishInterruptedChange(run.dataDir);
+  if (!recovery) {
+    err << "xfer4: " << recovery.message() << "\n";
     return kExitFailure;
   }
-  if (recovery.finished) err << "xfer4: finished a change that a crash had interrupted.\n";
+  if (*recovery == platform::Recovery::Finished)
+    err << "xfer4: finished a change that a crash had interrupted.\n";
 
   try {
     const Plan plan = makePlan();

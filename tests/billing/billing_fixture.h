@@ -76,7 +76,7 @@ class BillingTest : public testing::Test, public testing_support::AppRig {
  protected:
   explicit BillingTest(bool colours = true) : AppRig(colours, {1996, 9, 30, 10, 30, 0}) {
     services::SetUpColours(ui);
-    services::DrawFrame(ui.screen());
+    services::DrawFrame(ui);
     state.provider = Provider();
     state.notes = Notes();
   }
@@ -87,7 +87,7 @@ class BillingTest : public testing::Test, public testing_support::AppRig {
     for (const records::ChildRecord& c : children) file += Bytes(c);
     dir.writeFile("BRELOINF.400", file);
     state.childFile.openChecked();
-    state.childFile.loadRoster(state.roster, state.currentChild, state.lastStatus);
+    state.childFile.loadRoster(state.roster, state.currentChild);
   }
   std::string childFile() const { return dir.readFile("BRELOINF.400"); }
 };

@@ -7,7 +7,7 @@
 namespace billing_test {
 namespace {
 
-namespace field = billing::field;
+using Item = billing::InvoiceItem;
 
 struct Shown {
   std::string due, total, balance;
@@ -131,32 +131,32 @@ TEST_F(CalculationTest, AmountsTabByTab) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const records::ChildRecord child = Child("AMY", c.rate, c.unit);
-    kit::Form invoice(ui, billing::InvoiceFormItems());
-    invoice.setValue(field::hoursWatched, c.hours);
-    invoice.setValue(field::amountDue, c.due);
-    invoice.setValue(field::amountPastDue, c.pastDue);
+    billing::InvoiceForm invoice(ui, billing::InvoiceFormItems());
+    invoice.setValue(Item::HoursWatched, c.hours);
+    invoice.setValue(Item::AmountDue, c.due);
+    invoice.setValue(Item::AmountPastDue, c.pastDue);
     for (const Step& step : c.steps) {
-      if (step.paid != "-") invoice.setValue(field::amountPaid, step.paid);
+      if (step.paid != "-") invoice.setValue(Item::AmountPaid, step.paid);
       billing::InvoiceKeyHook(invoice, child, step.key);
-      EXPECT_EQ(invoice.value(field::amountDue), step.after.due);
-      EXPECT_EQ(invoice.value(field::total), step.after.total);
-      EXPECT_EQ(invoice.value(field::balanceOwed), step.after.balance);
+      EXPECT_EQ(invoice.value(Item::AmountDue), step.after.due);
+      EXPECT_EQ(invoice.value(Item::Total), step.after.total);
+      EXPECT_EQ(invoice.value(Item::BalanceOwed), step.after.balance);
     }
   }
 }
 
 TEST_F(CalculationTest, OtherKeysChangeNoAmount) {
   const records::ChildRecord child = Child("AMY", 2.5L, "HOURLY");
-  kit::Form invoice(ui, billing::InvoiceFormItems());
-  invoice.setValue(field::hoursWatched, "40.00");
-  invoice.setValue(field::amountDue, "1.00");
-  invoice.setValue(field::amountPastDue, "2.00");
+  billing::InvoiceForm invoice(ui, billing::InvoiceFormItems());
+  invoice.setValue(Item::HoursWatched, "40.00");
+  invoice.setValue(Item::AmountDue, "1.00");
+  invoice.setValue(Item::AmountPastDue, "2.00");
   for (int k : {key::ShiftTab, key::Enter, key::Left, key::Right, key::Up, key::Down,
                 key::LeftClick, key::Esc, key::F1, static_cast<int>('5')}) {
     billing::InvoiceKeyHook(invoice, child, k);
-    EXPECT_EQ(invoice.value(field::amountDue), "1.00") << k;
-    EXPECT_EQ(invoice.value(field::total), "") << k;
-    EXPECT_EQ(invoice.value(field::balanceOwed), "") << k;
+    EXPECT_EQ(invoice.value(Item::AmountDue), "1.00") << k;
+    EXPECT_EQ(invoice.value(Item::Total), "") << k;
+    EXPECT_EQ(invoice.value(Item::BalanceOwed), "") << k;
   }
 }
 

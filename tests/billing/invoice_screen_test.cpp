@@ -15,10 +15,9 @@ namespace {
 
 class InvoiceScreenTest : public BillingTest {
  protected:
-  // The command as the menu runs it: chosen with Enter, the cancel flag clear.
+  // The command as the menu runs it: chosen with Enter.
   void invoice() {
     ui.setLastKey(key::Enter);
-    state.cancelFlag = 0;
     billing::RunInvoice(state);
   }
   // The weekly-hours window filled in and left with Continue.
@@ -98,7 +97,6 @@ TEST_F(InvoiceScreenTest, F10StoresPrintsAndRewritesTheChildFile) {
   press(key::F10);
   invoice();
 
-  EXPECT_EQ(state.formResult, kit::Finished);
   const records::ChildRecord& c = state.currentChild;
   EXPECT_EQ(c.paymentCount(), 1);
   EXPECT_EQ(c.balanceOwed(), 45.0L);
@@ -159,7 +157,6 @@ TEST_F(InvoiceScreenTest, EscChangesNothingAndPrintsNothing) {
   press(key::Tab);
   press(key::Esc);
   invoice();
-  EXPECT_EQ(state.formResult, kit::Escaped);
   EXPECT_EQ(Bytes(state.currentChild), Bytes(child));
   EXPECT_EQ(Bytes(state.roster.at(1)), Bytes(child));
   EXPECT_EQ(childFile(), Bytes(child));
@@ -448,7 +445,7 @@ TEST_F(InvoiceScreenTest, AnUnreadableRateCountsAsZero) {
   const auto bottomLine = [&] { return shownAt(13, 25, 60); };
   for (long double rate : damaged) {
     SCOPED_TRACE(static_cast<double>(rate));
-    services::DrawFrame(ui.screen());
+    services::DrawFrame(ui);
     records::ChildRecord weekly = Child("AMY SMITH", 0.0L, "WEEKLY", 10.0L);
     weekly.setRateAmount(rate);
     haveChildren({weekly});
@@ -457,7 +454,7 @@ TEST_F(InvoiceScreenTest, AnUnreadableRateCountsAsZero) {
     EXPECT_NE(bottomLine().find("The stored rate could not be read"), std::string::npos);
   }
 
-  services::DrawFrame(ui.screen());
+  services::DrawFrame(ui);
   records::ChildRecord hourly = Child("BEN JONES", 0.0L, "HOURLY");
   hourly.setRateAmount(HUGE_VALL);
   haveChildren({hourly});

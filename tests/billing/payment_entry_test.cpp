@@ -45,7 +45,6 @@ TEST_F(PaymentEntryTest, FirstInvoiceFillsSlotOneAndTheTwoTotals) {
   // The blank state's tiny value plus 50, rounded to six bytes, is 50.
   EXPECT_EQ(c.paidYearToDate(), 50.0L);
   EXPECT_TRUE(c.slotFree(2));
-  EXPECT_EQ(state.lastStatus, 0);
   EXPECT_EQ(Bytes(stored()), Bytes(c));
 }
 

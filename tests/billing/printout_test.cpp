@@ -51,7 +51,7 @@ TEST_F(PrintoutTest, WeeklyChildWithTheDriversControlStrings) {
   records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
   AddPayment(child, "Sep 23, 1996", 40.0L);
   const std::string page = bill(child, Weekly());
-  testing_support::ExpectGolden("billing/weekly.prn", page);
+  testing_support::ExpectPrinterGolden("billing/weekly.prn", page);
   EXPECT_EQ(page.substr(0, 22),
             "\x1b"
             "ESUNNY DAYS DAYCARE\r\n");
@@ -68,7 +68,7 @@ TEST_F(PrintoutTest, HourlyChildCarriesTheHoursOfTheEntry) {
   v.amountPaid = "98.75";
   v.balanceOwed = "0.00";
   const std::string page = bill(Child("BEN JONES", 2.5L, "HOURLY"), v);
-  testing_support::ExpectGolden("billing/hourly.prn", page);
+  testing_support::ExpectPrinterGolden("billing/hourly.prn", page);
   EXPECT_NE(
       page.find("Amount Due      : $ 98.75     Monday    :   8.00     Friday    :   7.50\r\n"),
       std::string::npos);
@@ -91,7 +91,7 @@ TEST_F(PrintoutTest, OnlyTheWholeWordHourlyPrintsAndStoresTheHours) {
 
 TEST_F(PrintoutTest, FirstInvoiceHasOneReceiptRowWithTheLeftColumnOnly) {
   const std::string page = bill(Child("AMY SMITH", 85.0L, "WEEKLY"), Weekly());
-  testing_support::ExpectGolden("billing/first_invoice.prn", page);
+  testing_support::ExpectPrinterGolden("billing/first_invoice.prn", page);
   const std::string rule(80, '_');
   EXPECT_NE(page.find("Sep 30, 1996         $ 50.00" + std::string(11, ' ') + "\r\n" + rule),
             std::string::npos);
@@ -104,7 +104,7 @@ TEST_F(PrintoutTest, ThirdInvoiceHasAFullRowAndALeftColumn) {
   records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
   AddPayment(child, "Sep 16, 1996", 85.0L);
   AddPayment(child, "Sep 23, 1996", 75.0L);
-  testing_support::ExpectGolden("billing/third_invoice.prn", bill(child, Weekly()));
+  testing_support::ExpectPrinterGolden("billing/third_invoice.prn", bill(child, Weekly()));
 }
 
 TEST_F(PrintoutTest, FiftyThirdInvoiceListsTwentySixFullRows) {
@@ -112,7 +112,7 @@ TEST_F(PrintoutTest, FiftyThirdInvoiceListsTwentySixFullRows) {
   for (int k = 1; k <= 52; ++k)
     AddPayment(child, "Sep " + std::to_string(k % 28 + 1) + ", 1995", 20.0L + k / 4.0L);
   const std::string page = bill(child, Weekly());
-  testing_support::ExpectGolden("billing/fifty_third_invoice.prn", page);
+  testing_support::ExpectPrinterGolden("billing/fifty_third_invoice.prn", page);
   EXPECT_EQ(page.find("Sep 30, 1996"), std::string::npos);  // slot 53 is never listed
   // The 52 payments of 1995 are not this year's: only this invoice's 50.00 is.
   EXPECT_NE(page.find("Year To Date : $ 50.00\r\n"), std::string::npos);
@@ -158,7 +158,7 @@ TEST_F(PrintoutTest, YearToDateStartsAgainInJanuary) {
 TEST_F(PrintoutTest, EmptyPeriodAndEmptyAmounts) {
   billing::InvoiceValues v;
   const std::string page = bill(Child("AMY SMITH", 0.0L, ""), v);
-  testing_support::ExpectGolden("billing/empty_period.prn", page);
+  testing_support::ExpectPrinterGolden("billing/empty_period.prn", page);
   EXPECT_NE(page.find("Period Covered  :   /  /      Through   :   /  /    \r\n"),
             std::string::npos);
 }

@@ -43,7 +43,6 @@ TEST_F(ChildCommandsTest, AddsAreStoredInNameOrder) {
   EXPECT_EQ(nameInFile(0), "ADAM" + std::string(21, ' '));
   EXPECT_EQ(nameInFile(1), "BOB" + std::string(22, ' '));
   EXPECT_EQ(nameInFile(2), "ZOE" + std::string(22, ' '));
-  EXPECT_EQ(state.cancelFlag, 0);
 }
 
 TEST_F(ChildCommandsTest, AddLeftWithEscStoresNothing) {
@@ -124,7 +123,6 @@ TEST_F(ChildCommandsTest, MedicalEscLeavesTheChildToBeStored) {
     shell::RunCommand(state, kEdit);
     EXPECT_EQ(nameInFile(0), "AMY" + std::string(22, ' '));
     EXPECT_EQ(childFile().substr(child::pediatrician.offset, 26), Stored(25, "DR NO", 25));
-    EXPECT_EQ(state.cancelFlag, 0);
   }
 }
 

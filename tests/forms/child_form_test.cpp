@@ -6,6 +6,7 @@
 #include "records/byte_record.h"
 #include "records/child_record.h"
 #include "records/real48.h"
+#include "services/colours.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace forms_test {
@@ -78,9 +79,7 @@ TEST_F(ChildFormTest, SaveStoresEachFieldByItsRule) {
   click(23, 20);  // Notes: 45 characters, the field's width
   type("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs");
   press(key::Alt('S'));
-  forms::RunChildForm(state);
-
-  EXPECT_EQ(state.formResult, 9);
+  EXPECT_EQ(forms::RunChildForm(state), 9);
   EXPECT_EQ(storedString(child::childName), Stored(25, "AMY SMITH", 25));
   EXPECT_EQ(storedString(child::room), Stored(10, "", 10));
   EXPECT_EQ(storedString(child::state), Stored(2, "MI", 2));
@@ -126,8 +125,7 @@ TEST_F(ChildFormTest, EscCopiesNothing) {
   type("zoe");
   press(key::Tab);
   press(key::Esc);
-  forms::RunChildForm(state);
-  EXPECT_EQ(state.formResult, 4);
+  EXPECT_EQ(forms::RunChildForm(state), 4);
   EXPECT_EQ(state.currentChild, before);
 }
 
@@ -136,8 +134,7 @@ TEST_F(ChildFormTest, EscCopiesNothing) {
 TEST_F(ChildFormTest, F10SavesWhatWasTyped) {
   type("zoe");
   press(key::F10);
-  forms::RunChildForm(state);
-  EXPECT_EQ(state.formResult, 3);
+  EXPECT_EQ(forms::RunChildForm(state), 3);
   EXPECT_EQ(storedString(child::childName), Stored(25, "ZOE", 25));
 
   state.currentChild = EditedChild();
@@ -149,16 +146,15 @@ TEST_F(ChildFormTest, F10SavesWhatWasTyped) {
   EXPECT_EQ(state.currentChild.age(), 5);
 }
 
-TEST_F(ChildFormTest, ClosingBlanksTheWorkAreaAndRemovesTheHook) {
+TEST_F(ChildFormTest, ClosingBlanksTheWorkArea) {
   press(key::Esc);
   forms::RunChildForm(state);
   for (int row = 2; row <= 23; ++row)
     for (int col = 1; col <= 80; ++col)
-      ASSERT_EQ(ui.screen().at(col, row), (kit::Cell{' ', 0x01})) << col << "," << row;
+      ASSERT_EQ(ui.screen().at(col, row),
+                (kit::Cell{' ', services::Attr(ui, services::Role::WorkArea)}))
+          << col << "," << row;
   for (int col = 13; col < 13 + 47; ++col) EXPECT_EQ(ui.screen().at(col, 25).ch, ' ') << col;
-  int tab = key::Tab;
-  ui.callKeyHook(tab);  // no hook left to act on it
-  EXPECT_EQ(tab, key::Tab);
 }
 
 TEST_F(ChildFormTest, TypedTextIsUpperCaseAndAFullFieldMovesOn) {
@@ -316,7 +312,6 @@ TEST_F(ChildFormTest, AgeIsWorkedOutAgainAfterTheMedicalWindow) {
   press(key::Alt('S'));
   forms::RunChildForm(state);
   EXPECT_EQ(state.currentChild.age(), 5);
-  EXPECT_EQ(state.cancelFlag, 0);
 }
 
 TEST_F(ChildFormTest, AgeNotANumberIsStoredAsZero) {
@@ -338,8 +333,7 @@ TEST_F(ChildFormTest, F1ShowsTheFocusedFieldsHelpAndTheFormCarriesOn) {
   press(key::Esc);  // closes the box, not the form
   type("zoe");
   press(key::Alt('S'));
-  forms::RunChildForm(state);
-  EXPECT_EQ(state.formResult, 9);
+  EXPECT_EQ(forms::RunChildForm(state), 9);
   EXPECT_EQ(StoredBytes(state.currentChild.bytes(), child::childName), Stored(25, "ZOE", 25));
 }
 

@@ -22,7 +22,7 @@ class FormsTest : public testing::Test, public testing_support::AppRig {
  protected:
   explicit FormsTest(bool colours = true) : AppRig(colours, {1996, 3, 15, 10, 30, 0}) {
     services::SetUpColours(ui);
-    services::DrawFrame(ui.screen());
+    services::DrawFrame(ui);
   }
 
   std::string shownGolden() const { return testing_support::ScreenGoldenText(backend.shown()); }

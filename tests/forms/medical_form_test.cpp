@@ -1,6 +1,9 @@
+#include "forms/medical_form.h"
+
 #include <gtest/gtest.h>
 
 #include "forms/forms.h"
+#include "forms/tables.h"
 #include "records/child_record.h"
 #include "tests/forms/forms_fixture.h"
 
@@ -47,10 +50,8 @@ TEST_F(MedicalFormTest, SaveCopiesTheMedicalFieldsAtOnce) {
   type("nuts");
   press(key::Alt('S'));  // the window's Save
   press(key::Esc);       // then leave the child form without saving it
-  forms::RunChildForm(state);
+  EXPECT_EQ(forms::RunChildForm(state), kit::Escaped);
 
-  EXPECT_EQ(state.formResult, 4);
-  EXPECT_EQ(state.cancelFlag, 0);
   EXPECT_EQ(storedString(child::pediatrician), Stored(25, "DR NO", 25));
   EXPECT_EQ(storedString(child::allergies), Stored(40, "NUTS", 40));
   EXPECT_EQ(storedString(child::dtpDate(3)), Stored(10, "06011992", 10));
@@ -58,6 +59,23 @@ TEST_F(MedicalFormTest, SaveCopiesTheMedicalFieldsAtOnce) {
   EXPECT_EQ(storedString(child::hepatitisDate(4)), Stored(10, "", 10));
   EXPECT_EQ(storedString(child::pediatricianPhone), Stored(16, "", 16));
   EXPECT_EQ(storedString(child::childName), Stored(25, "Amy", 25));  // the main form's own
+}
+
+// The window tells whether it saved, and passes each of its keys to the hook it was given.
+TEST_F(MedicalFormTest, SaysWhetherItSavedAndPassesItsKeysToItsHook) {
+  const struct {
+    const char* name;
+    int leave;
+    bool saved;
+  } cases[] = {{"Save", key::Alt('S'), true}, {"Esc", key::Esc, false}, {"F10", key::F10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> seen;
+    press(key::Tab);
+    press(c.leave);
+    EXPECT_EQ(forms::RunMedicalForm(state, [&](kit::Form&, int k) { seen.push_back(k); }), c.saved);
+    EXPECT_EQ(seen, (std::vector<int>{key::Tab, c.leave}));
+  }
 }
 
 TEST_F(MedicalFormTest, F10ChangesNothingAndTheWindowShowsTheOldValueAgain) {
@@ -69,7 +87,6 @@ TEST_F(MedicalFormTest, F10ChangesNothingAndTheWindowShowsTheOldValueAgain) {
   EXPECT_TRUE(runOut([&] { forms::RunChildForm(state); }));
   EXPECT_EQ(shownAt(kPediatricianCol, kPediatricianRow, 8), "DR WHO  ");
   EXPECT_EQ(state.currentChild, before);
-  EXPECT_EQ(state.cancelFlag, 0);
 }
 
 // Esc and the close mark drop what was typed in the window, and only that: the child form
@@ -83,11 +100,9 @@ TEST_F(MedicalFormTest, EscAndTheCloseMarkLeaveOnlyTheWindow) {
     backend.pushKeys({leave});
     type("z");
     press(key::Alt('S'));  // the child form's Save
-    forms::RunChildForm(state);
-    EXPECT_EQ(state.cancelFlag, 0) << leave.code;
+    EXPECT_EQ(forms::RunChildForm(state), forms::kSaveResult) << leave.code;
     EXPECT_EQ(storedString(child::pediatrician), Stored(25, "Dr Who", 25)) << leave.code;
     EXPECT_EQ(storedString(child::childName), Stored(25, "ZMY", 25)) << leave.code;
-    EXPECT_EQ(state.formResult, 9);
   }
 }
 

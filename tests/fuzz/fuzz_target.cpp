@@ -39,9 +39,9 @@ constexpr int kClockCol = 50;
 class NullPrinter : public platform::PrinterPort {
  public:
   std::uint8_t status() override { return 0x90; }
-  std::string beginJob() override { return {}; }
-  std::string write(std::string_view) override { return {}; }
-  std::string endJob() override { return {}; }
+  platform::Outcome<> beginJob() override { return {}; }
+  platform::Outcome<> write(std::string_view) override { return {}; }
+  platform::Outcome<> endJob() override { return {}; }
   void abandonJob() override {}
   std::string name() const override { return "nowhere"; }
 };

@@ -25,7 +25,7 @@ TEST(Install, MakesTheDirectoryAndCopiesTheWholeList) {
   Machine machine;
   machine.LayOutMedium();
   const InstallReport report = Install("C:\\BRELO", machine.drives());
-  EXPECT_EQ(report.directoryProblem, "");
+  EXPECT_FALSE(report.directoryProblem);
   EXPECT_EQ(Outcomes(report), std::vector<FileOutcome>(kCopyList.size(), FileOutcome::Copied));
   const std::filesystem::path dir = machine.home() / "BRELO";
   EXPECT_EQ(Machine::Read(dir / "Brelo4.txt"), "content of Brelo4.Doc");
@@ -50,7 +50,7 @@ TEST(Install, MakesMissingParentsAndUsesAnExistingDirectoryOfAnotherCase) {
   Machine machine;
   machine.LayOutMedium();
   std::filesystem::create_directories(machine.home() / "work");
-  EXPECT_EQ(Install("C:\\WORK\\KIDS\\BRELO", machine.drives()).directoryProblem, "");
+  EXPECT_FALSE(Install("C:\\WORK\\KIDS\\BRELO", machine.drives()).directoryProblem);
   EXPECT_TRUE(std::filesystem::exists(machine.home() / "work" / "KIDS" / "BRELO" / "Brelo4.Exe"));
 }
 
@@ -90,7 +90,7 @@ TEST(Install, ADestinationThatCannotBeMadeFailsEveryFile) {
   for (const char* destination : {"D:\\DAYCARE", "C:\\BLOCKED", "BRELO"}) {
     SCOPED_TRACE(destination);
     const InstallReport report = Install(destination, machine.drives());
-    EXPECT_NE(report.directoryProblem, "");
+    EXPECT_TRUE(report.directoryProblem);
     EXPECT_EQ(report.count(FileOutcome::CannotCreate), static_cast<int>(kCopyList.size()));
   }
 }
@@ -159,7 +159,8 @@ TEST(InstallReport, TheEndSaysWhetherAnythingWasLeftOut) {
   };
   for (const Case& c : cases) {
     InstallReport report;
-    report.directoryProblem = c.directoryProblem;
+    if (!c.directoryProblem.empty())
+      report.directoryProblem = platform::Failure{c.directoryProblem};
     report.programRunning = c.programRunning;
     for (FileOutcome outcome : c.files) report.files.push_back({"f", outcome});
     SCOPED_TRACE(::testing::PrintToString(Outcomes(report)) + " " + c.directoryProblem);

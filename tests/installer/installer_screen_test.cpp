@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "installer/colours.h"
 #include "installer/run_installer.h"
 #include "kit/headless.h"
 #include "kit/keys.h"
@@ -144,7 +145,7 @@ TEST_F(InstallerScreenTest, AFolderThatIsNoMediumSaysWhereTheMediumIsAndInstalls
             std::string::npos)
       << notice;
   EXPECT_NE(notice.find(machine.medium().filename().string() + "."), std::string::npos) << notice;
-  EXPECT_EQ(ui.screen().at(4, 12).attr, 0x1E);
+  EXPECT_EQ(ui.screen().at(4, 12).attr, installer::Attr(ui, installer::Role::Notice));
   EXPECT_EQ(Row(19, 5, 46), "Nothing Was Installed. Press Enter To Exit");
   EXPECT_TRUE(HomeIsEmpty());
 }

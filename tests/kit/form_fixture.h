@@ -8,6 +8,7 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/ui.h"
+#include "services/colours.h"
 
 namespace form_test {
 
@@ -20,26 +21,13 @@ inline kit::FormLook DistinctLook() {
   return look;
 }
 
-// The settings a colour display gets at start-up.
+// The looks the program gives a colour display (upper-case, auto-advancing fields) and a
+// monochrome one, from its colour table.
 inline kit::FormLook ColourLook() {
-  kit::FormLook look;
-  look.labels = {11, 11, 112, 11};
-  look.buttons = {29, 14, 30, 14};
-  look.fields = {11, 11, 11, 11};
-  look.fillChar = ' ';
-  look.letterCase = kit::LetterCase::Upper;
-  look.convertOnDisplay = true;
-  look.cursorStart = kit::CursorStart::FirstPosition;
-  look.options = kit::kAutoAdvance;
-  return look;
+  return services::FormLookFor(true);
 }
-
-// A monochrome display changes only the colours.
 inline kit::FormLook MonoLook() {
-  kit::FormLook look;
-  look.labels = {112, 126, 127, 126};
-  look.fields = {48, 31, 23, 24};
-  return look;
+  return services::FormLookFor(false);
 }
 
 struct Rig {
@@ -95,6 +83,13 @@ inline kit::ItemSpec Button(std::string text, int col, int row, int result, int 
   item.result = result;
   item.hotKey = hotKey;
   return item;
+}
+
+// Form options with `hook` as the form's key-pressed hook.
+inline kit::FormOptions Hooked(kit::FormOptions::KeyPressed hook) {
+  kit::FormOptions options;
+  options.keyPressed = std::move(hook);
+  return options;
 }
 
 }  // namespace form_test

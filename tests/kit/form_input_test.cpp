@@ -6,6 +6,7 @@
 
 #include "form_fixture.h"
 #include "kit/field_view.h"
+#include "kit/message_box.h"
 #include "tests/support/golden.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using form_test::Amount;
 using form_test::Button;
 using form_test::ColourLook;
+using form_test::Hooked;
 using form_test::MonoLook;
 using form_test::Picture;
 using form_test::Rig;
@@ -23,9 +25,10 @@ const std::string kDot(1, static_cast<char>(250));
 
 TEST(FormInput, PictureTakesDigitsAndTheCursorSkipsLiterals) {
   Rig rig;
-  kit::Form form(rig.ui, {Picture(" Start : ", 17, 4, "##/##/####")});
   std::vector<int> cursorCols;
-  kit::KeyHookGuard hook(rig.ui, [&](int&) { cursorCols.push_back(rig.ui.screen().cursorCol()); });
+  kit::Form form(rig.ui, {Picture(" Start : ", 17, 4, "##/##/####")}, Hooked([&](kit::Form&, int) {
+                   cursorCols.push_back(rig.ui.screen().cursorCol());
+                 }));
   rig.backend.pushText("05a141990");
   rig.backend.push(key::Esc);
   form.run();
@@ -52,12 +55,12 @@ TEST(FormInput, ColourLookConvertsAndAdvancesMonochromeDoesNeither) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig(c.look);
-    kit::Form form(rig.ui, {Text(" A : ", 10, 2, 3), Text(" B : ", 10, 3, 5)});
+    std::vector<int> cursorCols;
+    kit::Form form(
+        rig.ui, {Text(" A : ", 10, 2, 3), Text(" B : ", 10, 3, 5)},
+        Hooked([&](kit::Form&, int) { cursorCols.push_back(rig.ui.screen().cursorCol()); }));
     form.setValue(0, "z");
     form.setValue(1, "xy");
-    std::vector<int> cursorCols;
-    kit::KeyHookGuard hook(rig.ui,
-                           [&](int&) { cursorCols.push_back(rig.ui.screen().cursorCol()); });
     rig.backend.pushText("abcd");
     rig.backend.push(key::Esc);
     form.run();
@@ -89,10 +92,11 @@ TEST(FormInput, AFullFieldWaitsForTheNextCharacter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig(c.look);
-    kit::Form form(rig.ui, {Picture(" A : ", 10, 2, "##"), Picture(" B : ", 10, 3, "##"),
-                            Text(" C : ", 10, 4, 5)});
     int hookTabs = 0;
-    kit::KeyHookGuard hook(rig.ui, [&](int& k) { hookTabs += k == key::Tab ? 1 : 0; });
+    kit::Form form(
+        rig.ui,
+        {Picture(" A : ", 10, 2, "##"), Picture(" B : ", 10, 3, "##"), Text(" C : ", 10, 4, 5)},
+        Hooked([&](kit::Form&, int k) { hookTabs += k == key::Tab ? 1 : 0; }));
     for (int k : c.keys) rig.backend.push(k);
     rig.backend.push(key::Esc);
     form.run();
@@ -190,16 +194,18 @@ TEST(FormInput, AmountIsNormalisedOnLeavingAndEmptyStaysEmpty) {
 // is too narrow for it, and the value it set is what the caller reads back.
 TEST(FormInput, KeyHookSetsValuesWhileTheFormRuns) {
   Rig rig(MonoLook());
-  kit::Form form(rig.ui, {Amount(" Due : ", 27, 10, 3, 2), Amount(" Past : ", 27, 11, 3, 2),
-                          Amount(" Total : ", 27, 12, 3, 2)});
+  kit::Form form(rig.ui,
+                 {Amount(" Due : ", 27, 10, 3, 2), Amount(" Past : ", 27, 11, 3, 2),
+                  Amount(" Total : ", 27, 12, 3, 2)},
+                 Hooked([](kit::Form& self, int k) {
+                   if (k != key::Tab) return;
+                   const double total =
+                       std::stod("0" + self.value(0)) + std::stod("0" + self.value(1));
+                   char text[32];
+                   std::snprintf(text, sizeof text, "%.2f", total);
+                   self.setValue(2, text);
+                 }));
   form.setValue(1, "999.50");
-  kit::KeyHookGuard hook(rig.ui, [&](int& k) {
-    if (k != key::Tab) return;
-    const double total = std::stod("0" + form.value(0)) + std::stod("0" + form.value(1));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", total);
-    form.setValue(2, text);
-  });
   rig.backend.pushText("500");
   rig.backend.push(key::Tab);
   rig.backend.push(key::Esc);
@@ -212,10 +218,9 @@ TEST(FormInput, KeyHookSetsValuesWhileTheFormRuns) {
 
 TEST(FormInput, KeyHookMaySetTheFocusedField) {
   Rig rig(MonoLook());
-  kit::Form form(rig.ui, {Text(" Name : ", 20, 3, 10)});
-  kit::KeyHookGuard hook(rig.ui, [&](int& k) {
-    if (k == key::F2) form.setValue(0, "HELLO");
-  });
+  kit::Form form(rig.ui, {Text(" Name : ", 20, 3, 10)}, Hooked([](kit::Form& self, int k) {
+                   if (k == key::F2) self.setValue(0, "HELLO");
+                 }));
   rig.backend.pushText("abc");
   rig.backend.push(key::F2);
   rig.backend.pushText("!");
@@ -227,16 +232,31 @@ TEST(FormInput, KeyHookMaySetTheFocusedField) {
 
 TEST(FormInput, KeyHookMayDeactivateTheFocusedItem) {
   Rig rig(MonoLook());
-  kit::Form form(rig.ui, {Text(" A : ", 20, 3, 10), Text(" B : ", 20, 4, 10)});
-  kit::KeyHookGuard hook(rig.ui, [&](int& k) {
-    if (k == key::F2) form.setActive(0, false);
-  });
+  kit::Form form(rig.ui, {Text(" A : ", 20, 3, 10), Text(" B : ", 20, 4, 10)},
+                 Hooked([](kit::Form& self, int k) {
+                   if (k == key::F2) self.setActive(0, false);
+                 }));
   rig.backend.push(key::F2);
   rig.backend.pushText("b");
   rig.backend.push(key::Esc);
   form.run();
   EXPECT_EQ(form.value(0), "");
   EXPECT_EQ(form.value(1), "b");
+}
+
+// The hook is the form's own: the keys of a box shown over the form (F1's help) are the
+// box's, and the hook sees the form's keys again once it is closed.
+TEST(FormInput, KeyHookSeesNoneOfTheKeysOfABoxOverTheForm) {
+  Rig rig(MonoLook());
+  std::vector<int> seen;
+  kit::FormOptions options = Hooked([&](kit::Form&, int k) { seen.push_back(k); });
+  options.helpKey = true;
+  options.help = [&](int) { kit::ShowMessageBox(rig.ui, "Help", {"Some help"}); };
+  kit::Form form(rig.ui, {Text(" A : ", 20, 3, 10)}, options);
+  for (int k : {key::F1, key::Tab, key::Enter, int{'x'}, key::Esc}) rig.backend.push(k);
+  form.run();
+  EXPECT_EQ(seen, (std::vector<int>{key::F1, 'x', key::Esc}));
+  EXPECT_EQ(form.value(0), "x");
 }
 
 // A piece of the child form on a monochrome display, the user on the second field.

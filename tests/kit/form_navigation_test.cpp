@@ -51,9 +51,9 @@ TEST(FormNavigation, FocusFollowsTableOrderSkippingInactiveItems) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    kit::Form form(rig.ui, FourItems());
     std::vector<std::size_t> focus;
-    kit::KeyHookGuard hook(rig.ui, [&](int&) { focus.push_back(form.focus()); });
+    kit::Form form(rig.ui, FourItems(),
+                   form_test::Hooked([&](kit::Form& self, int) { focus.push_back(self.focus()); }));
     Script(rig, c.keys);
     EXPECT_EQ(form.run(), kit::Escaped);
     EXPECT_EQ(focus, c.focusAtEachKey);
@@ -125,9 +125,10 @@ TEST(FormNavigation, StatusTextShownWhileFocusedAndBlankedAfter) {
                                       Text(" C : ", 10, 4, 5)};
   items[0].status = "Enter A Here   ";
   items[2].status = "C";
-  kit::Form form(rig.ui, items);
   std::vector<std::string> status;
-  kit::KeyHookGuard hook(rig.ui, [&](int&) { status.push_back(rig.text(12, 25, 17)); });
+  kit::Form form(rig.ui, items, form_test::Hooked([&](kit::Form&, int) {
+                   status.push_back(rig.text(12, 25, 17));
+                 }));
   Script(rig, {{key::Tab}, {key::Tab}, {key::Esc}});
   form.run();
 

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "kit/menu.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
 using kit::EntryShape;
 
 struct EntryCase {
+  std::string name;  // of the test case
   std::string line;
   int position;
   std::string text, message;
@@ -42,38 +44,51 @@ const std::string k90(90, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseMenuEntryTest,
     testing::Values(
-        EntryCase{"~F~ile\"Files\"100\"286", 4, "~F~ile", "Files", 100, 286, 'F', false,
-                  EntryShape::Normal},
-        // No quote at all: the whole line is the text, the position is the code.
-        EntryCase{"Reports", 6, "Reports", "", 6, 0, 0, false, EntryShape::Normal},
-        // A message but no code field: the position is the code.
-        EntryCase{"~A~dd\"Add a child", 7, "~A~dd", "Add a child", 7, 0, 'A', false,
-                  EntryShape::Normal},
-        EntryCase{"Add\"m\"", 7, "Add", "m", 0, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\"abc", 7, "Add", "m", 0, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\"12x", 7, "Add", "m", 0, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\"40000", 7, "Add", "m", 0, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\"32767", 7, "Add", "m", 32767, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\"-32768", 7, "Add", "m", -32768, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\" 9999 ", 7, "Add", "m", 9999, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\"12\"0", 7, "Add", "m", 12, 0, 0, false, EntryShape::Normal},
-        EntryCase{"Add\"m\"12\"F1", 7, "Add", "m", 12, 0, 0, false, EntryShape::Normal},
-        // A further double quote belongs to the key field and makes it invalid.
-        EntryCase{"Add\"m\"12\"315\"9", 7, "Add", "m", 12, 0, 0, false, EntryShape::Normal},
-        EntryCase{"_~S~ave\"Save it\"5", 2, "~S~ave", "Save it", 5, 0, 'S', true,
-                  EntryShape::Normal},
-        EntryCase{"e~x~it\"\"9999", 2, "e~x~it", "", 9999, 0, 'X', false, EntryShape::Normal},
-        EntryCase{"a~b~c~d~", 2, "a~b~c~d~", "", 2, 0, 'B', false, EntryShape::Normal},
-        EntryCase{"tail~", 2, "tail~", "", 2, 0, 0, false, EntryShape::Normal},
-        EntryCase{"-", 3, "-", "", 3, 0, 0, false, EntryShape::SingleSeparator},
-        EntryCase{"=\"\"0", 3, "=", "", 0, 0, 0, false, EntryShape::DoubleSeparator},
-        EntryCase{"\"blank row\"8", 3, "", "blank row", 8, 0, 0, false, EntryShape::Empty},
-        EntryCase{"_", 3, "", "", 3, 0, 0, true, EntryShape::Empty},
-        EntryCase{k90 + "\"" + k90 + "\"1", 3, std::string(80, 'x'), std::string(80, 'x'), 1, 0, 0,
+        EntryCase{"all_four_fields", "~F~ile\"Files\"100\"286", 4, "~F~ile", "Files", 100, 286, 'F',
                   false, EntryShape::Normal},
+        // No quote at all: the whole line is the text, the position is the code.
+        EntryCase{"no_quote", "Reports", 6, "Reports", "", 6, 0, 0, false, EntryShape::Normal},
+        // A message but no code field: the position is the code.
+        EntryCase{"no_code_field", "~A~dd\"Add a child", 7, "~A~dd", "Add a child", 7, 0, 'A',
+                  false, EntryShape::Normal},
+        EntryCase{"empty_code", "Add\"m\"", 7, "Add", "m", 0, 0, 0, false, EntryShape::Normal},
+        EntryCase{"letters_for_code", "Add\"m\"abc", 7, "Add", "m", 0, 0, 0, false,
+                  EntryShape::Normal},
+        EntryCase{"code_with_letter", "Add\"m\"12x", 7, "Add", "m", 0, 0, 0, false,
+                  EntryShape::Normal},
+        EntryCase{"code_too_large", "Add\"m\"40000", 7, "Add", "m", 0, 0, 0, false,
+                  EntryShape::Normal},
+        EntryCase{"largest_code", "Add\"m\"32767", 7, "Add", "m", 32767, 0, 0, false,
+                  EntryShape::Normal},
+        EntryCase{"smallest_code", "Add\"m\"-32768", 7, "Add", "m", -32768, 0, 0, false,
+                  EntryShape::Normal},
+        EntryCase{"code_in_spaces", "Add\"m\" 9999 ", 7, "Add", "m", 9999, 0, 0, false,
+                  EntryShape::Normal},
+        EntryCase{"key_zero", "Add\"m\"12\"0", 7, "Add", "m", 12, 0, 0, false, EntryShape::Normal},
+        EntryCase{"key_not_a_number", "Add\"m\"12\"F1", 7, "Add", "m", 12, 0, 0, false,
+                  EntryShape::Normal},
+        // A further double quote belongs to the key field and makes it invalid.
+        EntryCase{"quote_in_key", "Add\"m\"12\"315\"9", 7, "Add", "m", 12, 0, 0, false,
+                  EntryShape::Normal},
+        EntryCase{"inactive", "_~S~ave\"Save it\"5", 2, "~S~ave", "Save it", 5, 0, 'S', true,
+                  EntryShape::Normal},
+        EntryCase{"hot_key_upper_case", "e~x~it\"\"9999", 2, "e~x~it", "", 9999, 0, 'X', false,
+                  EntryShape::Normal},
+        EntryCase{"first_mark_only", "a~b~c~d~", 2, "a~b~c~d~", "", 2, 0, 'B', false,
+                  EntryShape::Normal},
+        EntryCase{"unclosed_mark", "tail~", 2, "tail~", "", 2, 0, 0, false, EntryShape::Normal},
+        EntryCase{"single_separator", "-", 3, "-", "", 3, 0, 0, false, EntryShape::SingleSeparator},
+        EntryCase{"double_separator", "=\"\"0", 3, "=", "", 0, 0, 0, false,
+                  EntryShape::DoubleSeparator},
+        EntryCase{"no_text", "\"blank row\"8", 3, "", "blank row", 8, 0, 0, false,
+                  EntryShape::Empty},
+        EntryCase{"inactive_empty", "_", 3, "", "", 3, 0, 0, true, EntryShape::Empty},
+        EntryCase{"text_and_message_cut", k90 + "\"" + k90 + "\"1", 3, std::string(80, 'x'),
+                  std::string(80, 'x'), 1, 0, 0, false, EntryShape::Normal},
         // Only 255 characters count: the code field beyond them is lost.
-        EntryCase{"T\"" + std::string(260, 'm') + "\"42", 9, "T", std::string(80, 'm'), 9, 0, 0,
-                  false, EntryShape::Normal}));
+        EntryCase{"line_cut_at_255", "T\"" + std::string(260, 'm') + "\"42", 9, "T",
+                  std::string(80, 'm'), 9, 0, 0, false, EntryShape::Normal}),
+    testing_support::CaseName());
 
 std::vector<std::string> SampleMenu() {
   return {

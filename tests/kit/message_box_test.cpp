@@ -21,18 +21,6 @@ class MessageBoxTest : public testing::Test {
   kit::Ui ui;
 };
 
-TEST_F(MessageBoxTest, TheFormsKeyHookSeesNoneOfTheBoxsKeysAndIsBackAfterwards) {
-  std::vector<int> seen;
-  ui.setKeyHook([&seen](int& key) { seen.push_back(key); });
-  backend.push(key::Tab);
-  backend.push(key::Enter);
-  kit::ShowMessageBox(ui, "Note", {"Hello"});
-  EXPECT_TRUE(seen.empty());
-  backend.push('x');
-  ui.readKey();
-  EXPECT_EQ(seen, std::vector<int>{'x'});
-}
-
 TEST_F(MessageBoxTest, GeometryTitleLinesAndButton) {
   backend.push(key::Enter);
   kit::ShowMessageBox(ui, "Note", {"Hello", "World"});

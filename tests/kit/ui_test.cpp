@@ -12,22 +12,18 @@ namespace {
 using kit::HeadlessBackend;
 using kit::Ui;
 
-TEST(Ui, KeyHookSeesTheKeyBeforeReadKeyReturnsIt) {
+TEST(Ui, IdleHookRunsOnEveryPassOfTheWait) {
   HeadlessBackend backend;
   Ui ui(backend);
   std::string log;
   ui.setIdleHook([&] { log += "idle "; });
-  ui.setKeyHook([&](int& key) {
-    log += "hook" + std::to_string(key) + " ";
-    if (key == 'a') key = 'A';
-  });
   backend.pushWait();
   backend.pushWait();
   backend.push('a');
   const int key = ui.readKey();
   log += "got" + std::to_string(key);
-  EXPECT_EQ(log, "idle idle idle hook97 got65");
-  EXPECT_EQ(ui.lastKey(), 'A');
+  EXPECT_EQ(log, "idle idle idle got97");
+  EXPECT_EQ(ui.lastKey(), 'a');
 }
 
 TEST(Ui, PresentsOnEveryPassAndWaitsAtMostASecond) {
@@ -54,21 +50,6 @@ TEST(Ui, RecordsTheMousePositionOfTheLastEvent) {
   ui.setLastKey(kit::key::Esc);
   EXPECT_EQ(ui.lastKey(), kit::key::Esc);
   EXPECT_EQ(ui.lastEvent().col, 0);
-}
-
-TEST(Ui, CallKeyHookRunsTheInstalledHookOnly) {
-  HeadlessBackend backend;
-  Ui ui(backend);
-  int key = 'x';
-  ui.callKeyHook(key);  // none installed
-  {
-    kit::KeyHookGuard guard(ui, [](int& k) { k = kit::key::Tab; });
-    ui.callKeyHook(key);
-    EXPECT_EQ(key, kit::key::Tab);
-  }
-  key = 'y';
-  ui.callKeyHook(key);
-  EXPECT_EQ(key, 'y');
 }
 
 TEST(HeadlessBackend, ScriptedKeysThenScriptEnded) {

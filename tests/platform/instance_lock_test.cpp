@@ -11,26 +11,24 @@ TEST(InstanceLock, SecondCopyInTheSameDirectoryIsRefusedUntilTheFirstEnds) {
   testing_support::TempDir dir;
   {
     auto first = platform::InstanceLock::Acquire(dir.path());
-    ASSERT_TRUE(std::holds_alternative<platform::InstanceLock>(first));
+    ASSERT_TRUE(first.ok());
     auto second = platform::InstanceLock::Acquire(dir.path());
-    ASSERT_TRUE(std::holds_alternative<std::string>(second));
-    EXPECT_NE(std::get<std::string>(second).find("already running"), std::string::npos);
+    ASSERT_TRUE(!second.ok());
+    EXPECT_NE(second.message().find("already running"), std::string::npos);
 
     testing_support::TempDir other;
-    EXPECT_TRUE(std::holds_alternative<platform::InstanceLock>(
-        platform::InstanceLock::Acquire(other.path())));
+    EXPECT_TRUE(platform::InstanceLock::Acquire(other.path()).ok());
   }
-  EXPECT_TRUE(
-      std::holds_alternative<platform::InstanceLock>(platform::InstanceLock::Acquire(dir.path())));
+  EXPECT_TRUE(platform::InstanceLock::Acquire(dir.path()).ok());
 }
 
 TEST(InstanceLock, TheOneRefusedIsToldWhoHoldsTheFolder) {
   testing_support::TempDir dir;
   auto xfer = platform::InstanceLock::Acquire(dir.path(), "xfer4 close-year");
-  ASSERT_TRUE(std::holds_alternative<platform::InstanceLock>(xfer));
+  ASSERT_TRUE(xfer.ok());
   auto brelo = platform::InstanceLock::Acquire(dir.path());
-  ASSERT_TRUE(std::holds_alternative<std::string>(brelo));
-  EXPECT_EQ(std::get<std::string>(brelo).rfind("xfer4 close-year is already running in ", 0), 0u);
+  ASSERT_TRUE(!brelo.ok());
+  EXPECT_EQ(brelo.message().rfind("xfer4 close-year is already running in ", 0), 0u);
 }
 
 TEST(InstanceLock, TheLockFileNamesOnlyTheLastHolder) {
@@ -50,8 +48,8 @@ TEST(InstanceLock, LockFileIsTheOwnersOnly) {
 
 TEST(InstanceLock, UnwritableDirectoryIsReportedNotCrashedOn) {
   const auto refusal = platform::InstanceLock::Acquire("/nonexistent-brelo-dir");
-  ASSERT_TRUE(std::holds_alternative<std::string>(refusal));
-  EXPECT_NE(std::get<std::string>(refusal).find("cannot"), std::string::npos);
+  ASSERT_TRUE(!refusal.ok());
+  EXPECT_NE(refusal.message().find("cannot"), std::string::npos);
 }
 
 }  // namespace

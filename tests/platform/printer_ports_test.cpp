@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/printer.h"
+#include "tests/support/outcome_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -103,17 +104,17 @@ TEST(PrinterSettings, NameOnePrinterOfThreeKinds) {
   const std::filesystem::path dir = "/data";
   using namespace platform;
   auto cups = ParsePrinterSettings("# office\n\ncups\n", dir);
-  ASSERT_TRUE(std::holds_alternative<CupsPrinter>(cups));
-  EXPECT_EQ(std::get<CupsPrinter>(cups).queue, "");
+  ASSERT_TRUE(cups && std::holds_alternative<CupsPrinter>(*cups));
+  EXPECT_EQ(std::get<CupsPrinter>(*cups).queue, "");
   auto named = ParsePrinterSettings("  CUPS   Laser_2 \r\n", dir);
-  ASSERT_TRUE(std::holds_alternative<CupsPrinter>(named));
-  EXPECT_EQ(std::get<CupsPrinter>(named).queue, "Laser_2");
+  ASSERT_TRUE(named && std::holds_alternative<CupsPrinter>(*named));
+  EXPECT_EQ(std::get<CupsPrinter>(*named).queue, "Laser_2");
   auto device = ParsePrinterSettings("device /dev/usb/lp0", dir);
-  ASSERT_TRUE(std::holds_alternative<DevicePrinter>(device));
-  EXPECT_EQ(std::get<DevicePrinter>(device).path, "/dev/usb/lp0");
+  ASSERT_TRUE(device && std::holds_alternative<DevicePrinter>(*device));
+  EXPECT_EQ(std::get<DevicePrinter>(*device).path, "/dev/usb/lp0");
   auto file = ParsePrinterSettings("file out/my printout.prn\n", dir);
-  ASSERT_TRUE(std::holds_alternative<FilePrinter>(file));
-  EXPECT_EQ(std::get<FilePrinter>(file).path, "/data/out/my printout.prn");
+  ASSERT_TRUE(file && std::holds_alternative<FilePrinter>(*file));
+  EXPECT_EQ(std::get<FilePrinter>(*file).path, "/data/out/my printout.prn");
 }
 
 TEST(PrinterSettings, UnusableSettingsSayWhatIsWrong) {
@@ -132,10 +133,8 @@ TEST(PrinterSettings, UnusableSettingsSayWhatIsWrong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     auto setting = platform::ParsePrinterSettings(c.text, "/data");
-    ASSERT_TRUE(std::holds_alternative<platform::PrinterSettingsProblem>(setting));
-    EXPECT_NE(std::get<platform::PrinterSettingsProblem>(setting).text.find(c.says),
-              std::string::npos)
-        << std::get<platform::PrinterSettingsProblem>(setting).text;
+    ASSERT_FALSE(setting);
+    EXPECT_NE(setting.message().find(c.says), std::string::npos) << setting.message();
   }
 }
 
@@ -146,7 +145,7 @@ std::string PrintJob(const TempDir& dir, std::string_view bytes) {
   stream.beginJob();
   stream.write(bytes);
   stream.formFeed();
-  return stream.failure();
+  return testing_support::MessageOf(stream.job());
 }
 
 TEST(ConfiguredPrinter, WithoutSettingsJobsAreAppendedToLpt1PrnForTheOwnerOnly) {
@@ -185,7 +184,7 @@ TEST(ConfiguredPrinter, AFailingPrinterReportsWhyInsteadOfTakingTheBytes) {
   platform::PrinterStream stream(platform::OpenConfiguredPrinter(dir.path()));
   EXPECT_FALSE(stream.ready());
   stream.beginJob();
-  EXPECT_NE(stream.failure().find("could not be opened"), std::string::npos);
+  EXPECT_NE(stream.job().message().find("could not be opened"), std::string::npos);
 
   dir.writeFile("Printer.400", "file " + (dir.path() / "missing-dir" / "x").string() + "\n");
   EXPECT_NE(PrintJob(dir, "x").find("could not be opened"), std::string::npos);

@@ -4,8 +4,11 @@
 
 #include "platform/printer.h"
 #include "tests/support/memory_printer.h"
+#include "tests/support/outcome_text.h"
 
 namespace {
+
+using testing_support::MessageOf;
 
 using testing_support::MemoryPrinter;
 
@@ -27,7 +30,7 @@ TEST(ReadyRule, MasksTheStatusByteWithB8AndWants90) {
     EXPECT_EQ(platform::StatusReady(c.status), c.ready);
     Stream s;
     s.port->setStatus(c.status);
-    EXPECT_EQ(s.stream.ready(), c.ready);
+    EXPECT_EQ(s.stream.ready().ok(), c.ready);
   }
 }
 
@@ -42,7 +45,7 @@ TEST(PrinterStream, AJobRunsFromBeginToFormFeedWithEveryByteUnchanged) {
   ASSERT_EQ(s.port->jobs().size(), 1u);
   EXPECT_EQ(s.port->jobs()[0], std::string("\x1b@\x1a\x00x\x0c\r\n\x0c\r\n", 11));
   EXPECT_FALSE(s.port->inJob());
-  EXPECT_FALSE(s.stream.failed());
+  EXPECT_TRUE(s.stream.job());
 }
 
 TEST(PrinterStream, AfterAFailedWriteNothingMoreIsSentInThatJobAndTheFailureIsKept) {
@@ -53,8 +56,7 @@ TEST(PrinterStream, AfterAFailedWriteNothingMoreIsSentInThatJobAndTheFailureIsKe
   s.stream.write("def");
   s.stream.write("ghi");
   s.stream.formFeed();
-  EXPECT_TRUE(s.stream.failed());
-  EXPECT_EQ(s.stream.failure(), MemoryPrinter::kWriteFailure);
+  EXPECT_EQ(MessageOf(s.stream.job()), MemoryPrinter::kWriteFailure);
   EXPECT_EQ(s.port->allBytes(), "abcd");
   EXPECT_TRUE(s.port->jobs().empty());
   EXPECT_EQ(s.port->jobsAbandoned(), 1);
@@ -62,7 +64,7 @@ TEST(PrinterStream, AfterAFailedWriteNothingMoreIsSentInThatJobAndTheFailureIsKe
   // The next job starts afresh.
   s.port->failWritesAfter(100);
   s.stream.beginJob();
-  EXPECT_FALSE(s.stream.failed());
+  EXPECT_TRUE(s.stream.job());
   s.stream.write("x");
   s.stream.formFeed();
   ASSERT_EQ(s.port->jobs().size(), 1u);
@@ -71,9 +73,9 @@ TEST(PrinterStream, AfterAFailedWriteNothingMoreIsSentInThatJobAndTheFailureIsKe
 
 TEST(PrinterStream, AJobThatCannotBeginSendsNothing) {
   Stream s;
-  s.port->failBeginJob("no printer here");
+  s.port->failBeginJob(platform::Failure{"no printer here"});
   s.stream.beginJob();
-  EXPECT_EQ(s.stream.failure(), "no printer here");
+  EXPECT_EQ(MessageOf(s.stream.job()), "no printer here");
   s.stream.write("abc");
   s.stream.formFeed();
   EXPECT_EQ(s.port->allBytes(), "");
@@ -119,11 +121,9 @@ TEST(PrinterStream, TellsOnceWhereAWholeJobWentAndNothingForAFailedOrAbandonedOn
 TEST(PrinterStream, SaysWhichPrinterIsNotReadyAndWhyFromTheLastStatus) {
   Stream s;
   s.port->setStatus(0xB0);
-  EXPECT_FALSE(s.stream.ready());
-  EXPECT_EQ(s.stream.notReadyText(), "the test printer: out of paper");
+  EXPECT_EQ(MessageOf(s.stream.ready()), "the test printer: out of paper");
   s.port->setStatus(0x80);
-  EXPECT_FALSE(s.stream.ready());
-  EXPECT_EQ(s.stream.notReadyText(), "the test printer: off line");
+  EXPECT_EQ(MessageOf(s.stream.ready()), "the test printer: off line");
 }
 
 }  // namespace

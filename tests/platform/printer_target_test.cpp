@@ -15,9 +15,12 @@
 #include "platform/printer.h"
 #include "platform/printer_ports.h"
 #include "platform/unique_fd.h"
+#include "tests/support/outcome_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using testing_support::MessageOf;
 
 using namespace std::chrono_literals;
 using testing_support::TempDir;
@@ -65,9 +68,9 @@ TEST(PrinterTarget, APipeNobodyReadsIsNotReadyAtOnceAndSaysWhy) {
     Fifo fifo;
     platform::PrinterStream stream(kind.open(fifo.path, 10s));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(stream.ready());
+    const platform::Outcome<> ready = stream.ready();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-    EXPECT_EQ(stream.notReadyText(), "fifo: no such device, or nothing reads from it");
+    EXPECT_EQ(MessageOf(ready), "fifo: no such device, or nothing reads from it");
 
     // With a reader the same printer takes the job.
     const platform::UniqueFd reader = fifo.openReader();
@@ -75,7 +78,7 @@ TEST(PrinterTarget, APipeNobodyReadsIsNotReadyAtOnceAndSaysWhy) {
     stream.beginJob();
     stream.write("page");
     stream.formFeed();
-    EXPECT_FALSE(stream.failed()) << stream.failure();
+    EXPECT_EQ(MessageOf(stream.job()), "");
     char got[16] = {};
     EXPECT_EQ(::read(reader.get(), got, sizeof got), 7);
     EXPECT_EQ(std::string(got), "page\f\r\n");
@@ -92,12 +95,12 @@ TEST(PrinterTarget, AReaderThatGoesAwayMidJobFailsTheJobAndTheNextQueryIsNotRead
     ASSERT_TRUE(stream.ready());
     stream.beginJob();
     stream.write("first line\r\n");
-    EXPECT_FALSE(stream.failed());
+    EXPECT_TRUE(stream.job());
     reader.reset();
     stream.write("second line\r\n");
-    ASSERT_TRUE(stream.failed());
-    EXPECT_NE(stream.failure().find("nothing reads from it any more"), std::string::npos)
-        << stream.failure();
+    ASSERT_FALSE(stream.job());
+    EXPECT_NE(stream.job().message().find("nothing reads from it any more"), std::string::npos)
+        << stream.job().message();
     stream.formFeed();
     EXPECT_EQ(stream.takeDeliveryNote(), "");
     EXPECT_FALSE(stream.ready());
@@ -114,11 +117,11 @@ TEST(PrinterTarget, AReaderThatStopsReadingFailsTheWriteAndReadsAsNotReadyAfterT
     stream.beginJob();
     // More than any pipe holds.
     stream.write(std::string(std::size_t{4} << 20, 'x'));
-    ASSERT_TRUE(stream.failed());
-    EXPECT_NE(stream.failure().find("it took no data for"), std::string::npos) << stream.failure();
+    ASSERT_FALSE(stream.job());
+    EXPECT_NE(stream.job().message().find("it took no data for"), std::string::npos)
+        << stream.job().message();
     stream.abandonJob();
-    EXPECT_FALSE(stream.ready());
-    EXPECT_EQ(stream.notReadyText(), "fifo: it takes no data");
+    EXPECT_EQ(MessageOf(stream.ready()), "fifo: it takes no data");
   }
 }
 
@@ -126,12 +129,12 @@ TEST(PrinterTarget, WithoutThePrintServerLibraryACupsJobFailsAtOnceSayingSo) {
   platform::PrinterStream stream(platform::OpenCupsPrinter("front-desk", "libcups-absent.so.9"));
   EXPECT_TRUE(stream.ready());  // the job starts, so that its failure text is shown
   stream.beginJob();
-  EXPECT_TRUE(stream.failed());
-  EXPECT_EQ(stream.failure().rfind("The print server library is not installed: "
-                                   "libcups-absent.so.9 could not be loaded",
-                                   0),
+  EXPECT_FALSE(stream.job());
+  EXPECT_EQ(stream.job().message().rfind("The print server library is not installed: "
+                                         "libcups-absent.so.9 could not be loaded",
+                                         0),
             0u)
-      << stream.failure();
+      << stream.job().message();
   EXPECT_EQ(stream.port().name(), "queue front-desk");
 }
 

@@ -78,13 +78,13 @@ TEST_F(ReplaceTogetherTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
     EXPECT_EQ(dir.readFile("CHILD.400"), failing == 1 ? "old child" : "new child");
     EXPECT_EQ(dir.readFile("ARCHIVE.400"), "old archive");
 
-    const Recovery recovery = FinishInterruptedChange(dir.path());
-    EXPECT_TRUE(recovery.finished);
-    EXPECT_FALSE(recovery.problem) << *recovery.problem;
+    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    ASSERT_TRUE(recovery) << recovery.message();
+    EXPECT_EQ(*recovery, Recovery::Finished);
     expectNew();
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
     // A second start finds nothing left to do.
-    EXPECT_FALSE(FinishInterruptedChange(dir.path()).finished);
+    EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::NothingToFinish);
     expectNew();
   }
 }
@@ -94,9 +94,9 @@ TEST_F(ReplaceTogetherTest, ACrashBeforeTheJournalLeavesTheOldFilesAndItsLeftove
   dir.writeFile(".CHILD.400.xfer", "new child");
   dir.writeFile(".BRELO4.JNL.xfer", "BRELO4 change\n");
   dir.writeFile(".BRELOINF.400.new", "a save of brelo4's own");
-  const Recovery recovery = FinishInterruptedChange(dir.path());
-  EXPECT_FALSE(recovery.finished);
-  EXPECT_FALSE(recovery.problem);
+  const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+  ASSERT_TRUE(recovery);
+  EXPECT_EQ(*recovery, Recovery::NothingToFinish);
   expectOld();
   EXPECT_EQ(Listing(dir.path()),
             (std::vector<std::string>{".BRELOINF.400.new", "ARCHIVE.400", "CHILD.400"}));
@@ -125,7 +125,7 @@ TEST_F(ReplaceTogetherTest, CreatesMissingFilesAndRemovesOnesWithoutContents) {
                                            {dir.path() / "ARCHIVE.400", std::nullopt}};
   const ChangeOutcome outcome = ReplaceTogether(dir.path(), changes, FailingRename(1));
   ASSERT_EQ(outcome.state, ChangeOutcome::Pending);
-  EXPECT_TRUE(FinishInterruptedChange(dir.path()).finished);
+  EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::Finished);
   EXPECT_EQ(dir.readFile("HISTORY.400"), "history");
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"CHILD.400", "HISTORY.400"}));
 }
@@ -135,9 +135,9 @@ TEST_F(ReplaceTogetherTest, ADamagedJournalStopsTheStartAndTouchesNothing) {
                               "BRELO4 change\nreplace\t../x\tCHILD.400\nend\n", "rubbish"}) {
     dir.writeFile(kJournalFileName, journal);
     dir.writeFile(".CHILD.400.xfer", "new child");
-    const Recovery recovery = FinishInterruptedChange(dir.path());
-    ASSERT_TRUE(recovery.problem) << journal;
-    EXPECT_NE(recovery.problem->find("damaged"), std::string::npos);
+    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    ASSERT_FALSE(recovery) << journal;
+    EXPECT_NE(recovery.message().find("damaged"), std::string::npos);
     expectOld();
     EXPECT_TRUE(std::filesystem::exists(dir.path() / ".CHILD.400.xfer"));
   }

@@ -113,7 +113,7 @@ TEST_F(TypedFileTest, ReplacesTheTargetOfALinkChainAndKeepsTheLinks) {
   const std::string fresh = "new";
   const std::span<const std::uint8_t> contents[] = {AsBytes(fresh)};
   const auto outcome = f.replaceContents(contents);
-  EXPECT_TRUE(outcome.replaced) << outcome.problem;
+  EXPECT_TRUE(outcome) << outcome.message();
   EXPECT_EQ(dir.readFile("shared/real.dat"), "new");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "MyInfo.400"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "hop"));
@@ -144,9 +144,9 @@ TEST_F(TypedFileTest, NothingIsReplacedThroughALinkToNothingOrIntoAReadOnlyFile)
   for (const Case& c : cases) {
     TypedFile f(dir.path(), c.name, 4, errors);
     const auto outcome = f.replaceContents(contents);
-    EXPECT_FALSE(outcome.replaced) << c.name;
-    EXPECT_NE(outcome.problem.find(c.problem), std::string::npos)
-        << c.name << ": " << outcome.problem;
+    ASSERT_FALSE(outcome) << c.name;
+    EXPECT_NE(outcome.message().find(c.problem), std::string::npos)
+        << c.name << ": " << outcome.message();
     EXPECT_FALSE(f.isOpen()) << c.name;
   }
   EXPECT_EQ(dir.readFile("BRELONOT.400"), "kept");

@@ -7,6 +7,7 @@
 
 #include "kit/keys.h"
 #include "printing/printing.h"
+#include "services/colours.h"
 #include "tests/printing/printing_fixture.h"
 
 namespace {
@@ -42,7 +43,6 @@ TEST(PrinterReadyCheck, ShowsMessage5UntilThePrinterIsReadyThenPrints) {
   EXPECT_TRUE(log.showed(1, " Printer the test printer: busy ")) << log.screens[1];
   EXPECT_EQ(f.backend.bells(), 2);
   EXPECT_EQ(f.printer->jobs().size(), 1u);
-  EXPECT_EQ(f.state.messageNumber, 0);
 }
 
 TEST(PrinterReadyCheck, EscAbandonsTheJobWithNotAByteSentAndRepaints) {
@@ -118,14 +118,17 @@ TEST(PrintingFailure, AWriteFailingMidJobIsShownAtOnceAndNothingMoreIsSent) {
 TEST(PrintingFailure, APrinterThatCannotStartAJobIsReportedBeforeAnythingIsPrinted) {
   PrintingFixture f;
   ScreenLog log(f);
-  f.printer->failBeginJob("Printer.400, line 1: \"lpt\" is not a kind of printer.");
+  f.printer->failBeginJob(
+      platform::Failure{"Printer.400, line 1: \"lpt\" is not a kind of printer."});
   f.backend.push(kit::key::Enter);
   printing::PrintPaymentHistory(f.state);
   ASSERT_EQ(log.screens.size(), 1u);
   EXPECT_TRUE(log.showed(0, "\"lpt\" is not a kind of printer."));
   EXPECT_EQ(f.printer->allBytes(), "");
   EXPECT_FALSE(f.printer->inJob());
-  EXPECT_EQ(f.ui.screen().at(30, 10), (kit::Cell{' ', 0x01}));  // the abort's repaint
+  // the abort's repaint
+  EXPECT_EQ(f.ui.screen().at(30, 10),
+            (kit::Cell{' ', services::Attr(f.ui, services::Role::WorkArea)}));
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ using printing_testing::PrintingFixture;
 using printing_testing::SampleChild;
 using printing_testing::SampleProvider;
 using printing_testing::SetPayment;
-using testing_support::ExpectGolden;
+using testing_support::ExpectPrinterGolden;
 
 void ExpectPrintout(const PrintingFixture& f, const std::string& name) {
   ASSERT_EQ(f.printer->jobs().size(), 1u);
   EXPECT_FALSE(f.printer->inJob());
-  ExpectGolden("printing/" + name + ".prn", f.job());
+  ExpectPrinterGolden("printing/" + name + ".prn", f.job());
 }
 
 TEST(ChildList, EmptyRosterPrintsTheHeadingAndTheFormFeed) {

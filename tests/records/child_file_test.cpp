@@ -32,6 +32,12 @@ std::string Name(const ChildRecord& r) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+// What a save said, in words: empty when the file holds the roster and the disk confirmed it.
+std::string Said(const platform::Outcome<platform::TypedFile::Replaced>& save) {
+  if (!save) return save.message();
+  return save->unconfirmed ? save->unconfirmed->message : std::string();
+}
+
 class ChildFileTest : public ::testing::Test {
  protected:
   std::size_t entries() const {
@@ -48,7 +54,6 @@ class ChildFileTest : public ::testing::Test {
   ChildFile file{dir.path(), errors};
   Roster roster;
   ChildRecord current;
-  std::int16_t lastStatus = 999;
 };
 
 TEST_F(ChildFileTest, CreatesAnEmptyOwnerOnlyFileUnderTheShortName) {
@@ -80,14 +85,13 @@ TEST_F(ChildFileTest, LoadsInFileOrderThenSortsWithTheLastReadCurrent) {
   dir.writeFile("Breloinf.400", Image({Child("Zoe"), Child("adam"), Child("Bob")}));
   ASSERT_TRUE(file.exists());
   file.openChecked();
-  file.loadRoster(roster, current, lastStatus);
+  file.loadRoster(roster, current);
   ASSERT_EQ(roster.count(), 3u);
   EXPECT_EQ(Name(roster.at(1)), "Bob");
   EXPECT_EQ(Name(roster.at(2)), "Zoe");
   EXPECT_EQ(Name(roster.at(3)), "adam");
   EXPECT_EQ(roster.currentIndex(), 3u);
   EXPECT_EQ(current, Child("Bob"));
-  EXPECT_EQ(lastStatus, 0);
   EXPECT_FALSE(errors.pending());
 }
 
@@ -95,7 +99,7 @@ TEST_F(ChildFileTest, PartialLastRecordIsLeftPendingAndNotAdded) {
   const std::string image = Image({Child("Ann"), Child("Bob")}) + std::string(100, 'x');
   dir.writeFile("Breloinf.400", image);
   file.openChecked();
-  file.loadRoster(roster, current, lastStatus);
+  file.loadRoster(roster, current);
   EXPECT_EQ(roster.count(), 2u);
   EXPECT_EQ(current, Child("Bob"));
   EXPECT_EQ(errors.code(), 100);
@@ -108,7 +112,7 @@ TEST_F(ChildFileTest, LoadsEveryRecordOfALargeFile) {
   for (int i = 0; i < 300; ++i) records.push_back(Child("child " + std::to_string(1000 - i)));
   dir.writeFile("Breloinf.400", Image(records) + "x");
   file.openChecked();
-  file.loadRoster(roster, current, lastStatus);
+  file.loadRoster(roster, current);
   ASSERT_EQ(roster.count(), 300u);
   EXPECT_EQ(Name(roster.at(1)), "child 1000");
   EXPECT_EQ(Name(roster.at(300)), "child 999");
@@ -123,7 +127,7 @@ TEST_F(ChildFileTest, FileLargerThanMemoryIsLeftPendingAsError8AndNothingIsLoade
   dir.writeFile("BRELOINF.400", "");
   ASSERT_EQ(::truncate((dir.path() / "BRELOINF.400").c_str(), static_cast<off_t>(size)), 0);
   file.openChecked();
-  file.loadRoster(roster, current, lastStatus);
+  file.loadRoster(roster, current);
   EXPECT_EQ(roster.count(), 0u);
   EXPECT_EQ(errors.code(), 8);
   EXPECT_EQ(errors.place(), "loading BRELOINF.400");
@@ -138,7 +142,7 @@ TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
   current = Child("someone else");
   errors.fail(2, "opening CURRPRNT.400");
 
-  EXPECT_EQ(file.saveRoster(roster, current).problem, "");
+  EXPECT_EQ(Said(file.saveRoster(roster, current)), "");
   EXPECT_EQ(dir.readFile("BRELOINF.400"),
             Image({Child("Amy"), Child("Bea"), Child("Cid"), Child("Dan"), Child("Eve")}));
   EXPECT_EQ(roster.currentIndex(), 3u);
@@ -149,7 +153,7 @@ TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
   EXPECT_EQ(errors.place(), "opening CURRPRNT.400");
 
   roster.replaceRecord(3, Child("Cyd"));
-  EXPECT_EQ(file.saveRoster(roster, current).problem, "");
+  EXPECT_EQ(Said(file.saveRoster(roster, current)), "");
   EXPECT_EQ(dir.readFile("BRELOINF.400").substr(2 * kChildRecordSize, kChildRecordSize),
             Image({Child("Cyd")}));
   EXPECT_EQ(current, Child("Cyd"));
@@ -158,16 +162,16 @@ TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
 TEST_F(ChildFileTest, SaveReplacesTheExistingSpellingAndReopensOnTheNewFile) {
   dir.writeFile("Breloinf.400", Image({Child("Old")}));
   file.openChecked();
-  file.loadRoster(roster, current, lastStatus);
+  file.loadRoster(roster, current);
   roster.addRecord(Child("New"));
-  ASSERT_EQ(file.saveRoster(roster, current).problem, "");
+  ASSERT_EQ(Said(file.saveRoster(roster, current)), "");
   EXPECT_EQ(dir.readFile("Breloinf.400"), Image({Child("Old"), Child("New")}));
   EXPECT_EQ(entries(), 1u);
 
   ChildFile again(dir.path(), errors);
   again.openChecked();
   Roster reloaded;
-  again.loadRoster(reloaded, current, lastStatus);
+  again.loadRoster(reloaded, current);
   EXPECT_EQ(reloaded.count(), 2u);
   file.closeChecked();
   EXPECT_FALSE(errors.pending());
@@ -176,7 +180,7 @@ TEST_F(ChildFileTest, SaveReplacesTheExistingSpellingAndReopensOnTheNewFile) {
 TEST_F(ChildFileTest, EmptyRosterGivesAnEmptyFile) {
   dir.writeFile("Breloinf.400", Image({Child("Old")}));
   file.openChecked();
-  EXPECT_EQ(file.saveRoster(roster, current).problem, "");
+  EXPECT_EQ(Said(file.saveRoster(roster, current)), "");
   EXPECT_EQ(dir.readFile("Breloinf.400"), "");
   EXPECT_EQ(current, ChildRecord());
   file.closeChecked();
@@ -186,7 +190,7 @@ TEST_F(ChildFileTest, FailedSaveLeavesTheOldFileAndSaysWhy) {
   const std::string old = Image({Child("Ann"), Child("Bob")});
   dir.writeFile("Breloinf.400", old);
   file.openChecked();
-  file.loadRoster(roster, current, lastStatus);
+  file.loadRoster(roster, current);
   for (const char* name : {"Cid", "Dan", "Eve"}) roster.addRecord(Child(name));
   roster.goTo(2);
 
@@ -197,11 +201,11 @@ TEST_F(ChildFileTest, FailedSaveLeavesTheOldFileAndSaysWhy) {
     setrlimit(RLIMIT_FSIZE, &limit);
     const auto save = file.saveRoster(roster, current);
     std::vector<std::string> wrong;
-    if (save.replaced) wrong.push_back("reported as replaced");
-    if (save.problem !=
+    if (save) wrong.push_back("reported as replaced");
+    if (Said(save) !=
         "The child file could not be saved: File too large. Your previous file is "
         "unchanged.")
-      wrong.push_back("reason: " + save.problem);
+      wrong.push_back("reason: " + Said(save));
     if (dir.readFile("Breloinf.400") != old) wrong.push_back("old file changed");
     if (entries() != 1) wrong.push_back("temporary file left behind");
     if (errors.pending()) wrong.push_back("error left pending");

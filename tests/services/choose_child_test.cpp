@@ -16,10 +16,9 @@ void AddChildren(services::AppState& state, const std::vector<records::ChildReco
 
 TEST(ChooseChild, NoChildrenShowsMessageOneAndCancels) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.backend.push(kit::key::Enter);
-  services::ChooseChild(f.state);
-  EXPECT_EQ(f.state.cancelFlag, 1);
+  EXPECT_FALSE(services::ChooseChild(f.state));
   EXPECT_EQ(f.backend.bells(), 1);
   testing_support::ExpectGolden("services/no_children.txt",
                                 testing_support::ScreenGoldenText(f.backend.shown()));
@@ -29,9 +28,8 @@ TEST(ChooseChild, OneChildIsTakenWithoutAList) {
   ShellFixture f;
   AddChildren(f.state, {Child("Zoe")});
   f.ui.setLastKey(kit::key::Enter);  // the key that chose the menu command
-  services::ChooseChild(f.state);
+  EXPECT_TRUE(services::ChooseChild(f.state));
   EXPECT_EQ(f.backend.presents(), 0);
-  EXPECT_EQ(f.state.cancelFlag, 0);
   EXPECT_EQ(f.state.currentChild, Child("Zoe"));
 }
 
@@ -40,11 +38,10 @@ TEST(ChooseChild, ListShowsNamesInRosterOrderUnderTheDayCareName) {
   f.state.provider.setCut(records::provider::dayCareName, "Sunny Days");
   AddChildren(f.state, {Child("Zoe"), Child("adam"), Child("Bob")});
   f.state.roster.sort(records::Roster::kNameKey, true);
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.backend.push(kit::key::Down);
   f.backend.push(kit::key::Enter);
-  services::ChooseChild(f.state);
-  EXPECT_EQ(f.state.cancelFlag, 0);
+  EXPECT_TRUE(services::ChooseChild(f.state));
   EXPECT_EQ(f.state.currentChild, Child("Zoe"));
   EXPECT_EQ(f.state.roster.currentIndex(), 2u);
   testing_support::ExpectGolden("services/child_list.txt",
@@ -66,7 +63,7 @@ TEST(ChooseChild, EqualNamesGiveTheChildAtTheChosenLine) {
       AddChildren(f.state, {first, second});
       if (line == 2) f.backend.push(kit::key::Down);
       f.backend.push(kit::key::Enter);
-      services::ChooseChild(f.state);
+      EXPECT_TRUE(services::ChooseChild(f.state));
       EXPECT_EQ(f.state.currentChild, line == 1 ? first : second) << line;
       EXPECT_EQ(f.state.roster.currentIndex(), line) << line;
     }
@@ -83,8 +80,7 @@ TEST(ChooseChild, EscAndTheCloseMarkCancelWithTheHighlightedChildCurrent) {
     } else {
       f.backend.push(kit::key::CloseClick);
     }
-    services::ChooseChild(f.state);
-    EXPECT_EQ(f.state.cancelFlag, 1) << cancel;
+    EXPECT_FALSE(services::ChooseChild(f.state)) << cancel;
     EXPECT_EQ(f.state.currentChild, Child("Bob")) << cancel;
   }
 }
@@ -98,8 +94,7 @@ TEST(ChooseChild, WorksForMoreThan255Children) {
   f.state.roster.sort(records::Roster::kNameKey, true);
   f.backend.push(kit::key::End);
   f.backend.push(kit::key::Enter);
-  services::ChooseChild(f.state);
-  EXPECT_EQ(f.state.cancelFlag, 0);
+  EXPECT_TRUE(services::ChooseChild(f.state));
   EXPECT_EQ(f.state.currentChild, Child("Child 1300"));
   EXPECT_EQ(f.state.roster.currentIndex(), 300u);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/headless.h"
+#include "services/colours.h"
 #include "services/services.h"
 
 namespace {
@@ -30,8 +32,8 @@ struct PlacedText {
   int dateFirst, dateLast, timeFirst;
 };
 
-// The date starts at column 50, the time ends at column 79, both white on blue; on a first
-// showing no other cell changes.
+// The date starts at column 50, the time ends at column 79, both in the clock's colours; on
+// a first showing no other cell changes.
 TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
   const PlacedText cases[] = {
       {{1980, 1, 1, 9, 5, 7}, 50, 60, 68},
@@ -39,17 +41,19 @@ TEST(ClockText, WritesOnlyTheDateAndTimeCells) {
       {{1980, 12, 31, 0, 0, 0}, 50, 61, 67},
   };
   for (const PlacedText& c : cases) {
-    kit::Screen screen;
+    kit::HeadlessBackend backend;
+    kit::Ui ui(backend);
+    kit::Screen& screen = ui.screen();
     screen.fill({1, 1, 80, 25}, 'x', 0x42);
     const kit::Screen before = screen;
     platform::FixedClock clock(c.when);
-    services::ClockFace().show(screen, clock);
+    services::ClockFace().show(ui, clock);
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
         const bool date = row == 1 && col >= c.dateFirst && col <= c.dateLast;
         const bool time = row == 1 && col >= c.timeFirst && col <= 79;
         if (date || time) {
-          EXPECT_EQ(screen.at(col, row).attr, 0x1F) << col;
+          EXPECT_EQ(screen.at(col, row).attr, services::Attr(ui, services::Role::Clock)) << col;
         } else {
           EXPECT_EQ(screen.at(col, row), before.at(col, row)) << col << "," << row;
         }
@@ -84,17 +88,20 @@ TEST(ClockText, AShorterTextLeavesNoOldCharacters) {
   };
   for (const Transition& c : cases) {
     SCOPED_TRACE(c.name);
-    kit::Screen screen;
-    services::DrawFrame(screen);
+    kit::HeadlessBackend backend;
+    kit::Ui ui(backend);
+    services::DrawFrame(ui);
     platform::FixedClock clock(c.before);
     services::ClockFace face;
-    face.show(screen, clock);
+    face.show(ui, clock);
     clock.set(c.after);
-    face.show(screen, clock);
+    face.show(ui, clock);
     std::string row;
     for (int col = 48; col <= 80; ++col) {
-      const kit::Cell cell = screen.at(col, 1);
-      row += cell == kit::Cell{177, 0x30} ? '#' : static_cast<char>(cell.ch);
+      const kit::Cell cell = ui.screen().at(col, 1);
+      row += cell == kit::Cell{177, services::Attr(ui, services::Role::Bar)}
+                 ? '#'
+                 : static_cast<char>(cell.ch);
     }
     EXPECT_EQ(row, c.row);
   }

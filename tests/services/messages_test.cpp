@@ -9,28 +9,22 @@ namespace {
 
 using shell_testing::ShellFixture;
 
-TEST(Messages, NoChildrenMessageBeepsCancelsAndResetsTheNumber) {
+TEST(Messages, NoChildrenMessageBeepsAndLeavesTheScreenAsItWas) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   const kit::Screen before = f.ui.screen();
   f.backend.push('o');
-  f.state.messageNumber = 1;
-  services::ShowMessage(f.state);
+  services::ShowMessage(f.ui, 1);
   EXPECT_EQ(f.backend.bells(), 1);
-  EXPECT_EQ(f.state.cancelFlag, 1);
-  EXPECT_EQ(f.state.messageNumber, 0);
   EXPECT_EQ(f.ui.lastKey(), 'o');
   EXPECT_EQ(f.ui.screen().textDump(), before.textDump());
 }
 
-TEST(Messages, PrinterMessageLeavesTheCancelFlagAndTheClosingKey) {
+TEST(Messages, PrinterMessageLeavesTheClosingKey) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.backend.push(kit::key::Esc);
-  f.state.messageNumber = 5;
-  services::ShowMessage(f.state);
-  EXPECT_EQ(f.state.cancelFlag, 0);
-  EXPECT_EQ(f.state.messageNumber, 0);
+  services::ShowMessage(f.ui, 5);
   EXPECT_EQ(f.ui.lastKey(), kit::key::Esc);
   testing_support::ExpectGolden("services/message5.txt",
                                 testing_support::ScreenGoldenText(f.backend.shown()));
@@ -39,11 +33,9 @@ TEST(Messages, PrinterMessageLeavesTheCancelFlagAndTheClosingKey) {
 TEST(Messages, NumberZeroAndUnknownNumbersShowNothing) {
   for (std::uint8_t number : {0, 2, 9}) {
     ShellFixture f;
-    f.state.messageNumber = number;
-    services::ShowMessage(f.state);
+    services::ShowMessage(f.ui, number);
     EXPECT_EQ(f.backend.bells(), 0);
     EXPECT_EQ(f.backend.presents(), 0);
-    EXPECT_EQ(f.state.messageNumber, 0);
   }
 }
 

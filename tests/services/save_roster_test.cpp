@@ -27,7 +27,7 @@ TEST(SaveRoster, FailedWriteShowsABoxAndLeavesTheFile) {
   const std::string old = Bytes(Child("Ann"));
   f.dir.writeFile("BRELOINF.400", old);
   f.state.childFile.openChecked();
-  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
+  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
   f.state.roster.addRecord(Child("Bob"));
   f.state.roster.addRecord(Child("Cy"));
   f.backend.push(kit::key::Enter);

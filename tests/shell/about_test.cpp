@@ -12,7 +12,7 @@ namespace {
 TEST(About, TitleBoxOnABlackScreenClosedByEnter) {
   kit::HeadlessBackend backend;
   kit::Ui ui(backend);
-  services::DrawFrame(ui.screen());
+  services::DrawFrame(ui);
   backend.pushText("abc");
   backend.push(kit::key::Esc);
   backend.push(kit::key::Enter);

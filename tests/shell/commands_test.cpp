@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "kit/headless.h"
 #include "kit/keys.h"
+#include "services/colours.h"
 #include "services/services.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
 
+using services::Attr;
+using services::Role;
 using shell_testing::ShellFixture;
 
 TEST(Commands, UnknownCodesLeaveEverythingAsItWas) {
   for (std::int16_t code : {0, 1, 103, 9998, -1}) {
     ShellFixture f;
-    services::DrawFrame(f.ui.screen());
+    services::DrawFrame(f.ui);
     f.ui.screen().write(5, 5, "work", 0x4E);
     const std::string before = f.ui.screen().attrDump() + f.ui.screen().textDump();
     shell::RunCommand(f.state, code);
@@ -24,37 +30,86 @@ TEST(Commands, UnknownCodesLeaveEverythingAsItWas) {
 
 TEST(Commands, ClearScreenBlanksTheWorkArea) {
   ShellFixture f;
-  services::DrawFrame(f.ui.screen());
+  services::DrawFrame(f.ui);
   f.ui.screen().write(5, 5, "work", 0x4E);
   shell::RunCommand(f.state, 101);
-  EXPECT_EQ(f.ui.screen().at(5, 5), (kit::Cell{' ', 0x01}));
-  EXPECT_EQ(f.ui.screen().at(5, 24), (kit::Cell{219, 0x80}));
+  EXPECT_EQ(f.ui.screen().at(5, 5), (kit::Cell{' ', Attr(f.ui, Role::WorkArea)}));
+  EXPECT_EQ(f.ui.screen().at(5, 24), (kit::Cell{219, Attr(f.ui, Role::Background)}));
 }
 
 TEST(Commands, AboutBoxThenTheFrameAndClockComeBack) {
   ShellFixture f;
   f.backend.push(kit::key::Enter);
   shell::RunCommand(f.state, 100);
-  EXPECT_EQ(f.ui.screen().at(1, 1), (kit::Cell{177, 0x30}));
-  EXPECT_EQ(f.ui.screen().at(20, 5), (kit::Cell{219, 0x80}));
+  EXPECT_EQ(f.ui.screen().at(1, 1), (kit::Cell{177, Attr(f.ui, Role::Bar)}));
+  EXPECT_EQ(f.ui.screen().at(20, 5), (kit::Cell{219, Attr(f.ui, Role::Background)}));
   // The title screen was shown without the clock on it.
-  EXPECT_EQ(f.backend.shown().at(79, 1), (kit::Cell{' ', 0x00}));
+  EXPECT_EQ(f.backend.shown().at(79, 1), (kit::Cell{' ', Attr(f.ui, Role::AboutBackground)}));
   f.backend.push(kit::key::Esc);
   f.ui.readKey();
   EXPECT_EQ(f.ui.screen().at(79, 1).ch, '.') << "the clock is back";
 }
 
-// Every command that asks for a child does nothing with no children but show message 1,
-// and leaves the cancel flag clear for the menu.
+// What each command leaves once it has run on a marked frame: the frame drawn again, the
+// work area cleared, or what it left. Every row of the command table must be here. Each command is
+// ended at once: no children, Esc for any window, Enter for the about box.
+TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
+  kit::HeadlessBackend backend;
+  kit::Ui reference(backend);
+  services::DrawFrame(reference);
+  const kit::Screen framed = reference.screen();
+  services::ClearWorkArea(reference);
+  const kit::Screen cleared = reference.screen();
+  const kit::Cell mark{'X', 0x4E};
+  struct Left {
+    std::int16_t code;
+    bool frameDrawn;
+    std::optional<kit::Cell> workArea;  // none: whatever the command left there
+  };
+  const Left rows[] = {
+      {100, true, framed.at(5, 5)},    // about box
+      {101, false, cleared.at(5, 5)},  // clear screen
+      {102, false, cleared.at(5, 5)},  // printer driver
+      {301, false, std::nullopt},      // edit child
+      {302, false, cleared.at(5, 5)},  // provider form
+      {304, false, std::nullopt},      // add child
+      {307, false, cleared.at(5, 5)},  // notes
+      {501, false, mark},              // child list
+      {502, true, framed.at(5, 5)},    // invoice
+      {503, false, std::nullopt},      // payment history
+      {504, false, std::nullopt},      // information sheet
+  };
+  for (const shell::Command& command : shell::CommandTable()) {
+    SCOPED_TRACE(command.code);
+    const Left* want = nullptr;
+    for (const Left& row : rows)
+      if (row.code == command.code) want = &row;
+    ASSERT_NE(want, nullptr) << "a command this test does not know";
+    ShellFixture f;
+    f.installDistribution();
+    kit::Screen& screen = f.ui.screen();
+    services::DrawFrame(f.ui);
+    screen.put(1, 1, mark.ch, mark.attr);  // on the frame's top bar
+    screen.put(5, 5, mark.ch, mark.attr);  // in the work area
+    for (int i = 0; i < 3; ++i) f.backend.push(kit::key::Esc);
+    f.backend.push(kit::key::Enter);  // the about box waits for Enter alone
+    shell::RunCommand(f.state, command.code);
+    EXPECT_EQ(screen.at(1, 1), want->frameDrawn ? framed.at(1, 1) : mark);
+    if (want->workArea) {
+      EXPECT_EQ(screen.at(5, 5), *want->workArea);
+    }
+  }
+}
+
+// Every command that asks for a child does nothing with no children but show message 1.
 TEST(Commands, ChildCommandsWithoutChildrenShowMessageOne) {
   for (std::int16_t code : {301, 503, 504}) {
     ShellFixture f;
-    services::DrawFrame(f.ui.screen());
+    services::DrawFrame(f.ui);
     f.backend.push(kit::key::Enter);
     shell::RunCommand(f.state, code);
     EXPECT_EQ(f.backend.bells(), 1) << code;
     EXPECT_EQ(f.backend.pending(), 0u) << code;
-    EXPECT_EQ(f.state.cancelFlag, 0) << code;
     EXPECT_EQ(f.backend.shown().textDump().find("ERROR-ERROR-ERROR-ERROR") != std::string::npos,
               true)
         << code;
@@ -81,7 +136,6 @@ TEST(Commands, AddedChildrenAreSortedByNameAndSaved) {
   for (const char* name : {"Zoe", "adam", "Bob"}) {
     TypeNameAndFinish(f.backend, name);
     shell::RunCommand(f.state, 304);
-    EXPECT_EQ(f.state.cancelFlag, 0);
   }
   ASSERT_EQ(f.state.roster.count(), 3u);
   const std::string file = f.dir.readFile("BRELOINF.400");
@@ -111,15 +165,13 @@ TEST(Commands, EditOfTheOnlyChild) {
     const std::string old = shell_testing::Bytes(shell_testing::Child("Zoe"));
     f.dir.writeFile("BRELOINF.400", old);
     f.state.childFile.openChecked();
-    f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
+    f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
     f.ui.setLastKey(kit::key::Enter);
     f.backend.push(key);
     shell::RunCommand(f.state, 301);
-    EXPECT_EQ(f.state.cancelFlag, 0);
     if (key == kit::key::Esc) {
       EXPECT_EQ(f.dir.readFile("BRELOINF.400"), old);
     } else {
-      EXPECT_EQ(f.state.lastStatus, 0);
       EXPECT_EQ(f.dir.readFile("BRELOINF.400"), shell_testing::Bytes(f.state.roster.at(1)));
       EXPECT_EQ(StoredName(f.state.roster.at(1)), "Zoe");
     }

@@ -18,9 +18,8 @@ using shell_testing::Bytes;
 using shell_testing::Child;
 using shell_testing::ShellFixture;
 
-const std::string* Refusal(
-    const std::variant<std::vector<platform::InstanceLock>, std::string>& c) {
-  return std::get_if<std::string>(&c);
+const std::string* Refusal(const platform::Outcome<std::vector<platform::InstanceLock>>& c) {
+  return c ? nullptr : &c.message();
 }
 
 TEST(ClaimDataFiles, TwoSpellingsOfOneDataFileRefuseTheStartNamingBoth) {
@@ -56,7 +55,7 @@ TEST(ClaimDataFiles, TheFolderALinkedDataFileLiesInIsLockedToo) {
   {
     const auto held = shell::ClaimDataFiles(first.path());
     ASSERT_EQ(Refusal(held), nullptr);
-    EXPECT_EQ(std::get<std::vector<platform::InstanceLock>>(held).size(), 2u);
+    EXPECT_EQ(held->size(), 2u);
 
     const auto other = shell::ClaimDataFiles(second.path());
     ASSERT_NE(Refusal(other), nullptr);
@@ -76,7 +75,7 @@ TEST(ClaimDataFiles, ALinkWithinTheFolderTakesItsOneLock) {
   fs::create_symlink("child.dat", dir.path() / "BRELOINF.400");
   const auto held = shell::ClaimDataFiles(dir.path());
   ASSERT_EQ(Refusal(held), nullptr);
-  EXPECT_EQ(std::get<std::vector<platform::InstanceLock>>(held).size(), 1u);
+  EXPECT_EQ(held->size(), 1u);
 }
 
 TEST(ClaimDataFiles, TheLeftoverOfAKilledSaveGoesOnceTheLockIsHeld) {
@@ -121,7 +120,7 @@ TEST(DataFiles, ALinkedChildFileIsSavedWhereItPoints) {
   shared.writeFile("children.dat", Bytes(Child("Ann")));
   fs::create_symlink(shared.path() / "children.dat", f.dir.path() / "BRELOINF.400");
   f.state.childFile.openChecked();
-  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
+  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
   f.state.roster.addRecord(Child("Bob"));
   services::SaveRoster(f.state);
   EXPECT_EQ(shared.readFile("children.dat"), Bytes(Child("Ann")) + Bytes(Child("Bob")));
@@ -135,7 +134,7 @@ TEST(DataFiles, AReadOnlyChildFileRefusesTheSaveWithTheFailureBox) {
   f.dir.writeFile("BRELOINF.400", old);
   ::chmod((f.dir.path() / "BRELOINF.400").c_str(), 0400);
   f.state.childFile.openChecked();
-  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild, f.state.lastStatus);
+  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
   f.state.roster.addRecord(Child("Bob"));
   f.backend.push(kit::key::Enter);
   services::SaveRoster(f.state);

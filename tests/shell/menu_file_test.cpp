@@ -36,20 +36,23 @@ TEST(MenuFileLines, KeepsTheFirst255CharactersOfALine) {
   EXPECT_EQ(lines[2], "next");
 }
 
-TEST(LoadMenu, MissingFileSetsTheStatusAndBuildsNothing) {
-  testing_support::TempDir dir;
-  std::uint8_t status = 0;
-  EXPECT_FALSE(shell::LoadMenu(dir.path(), status).has_value());
-  EXPECT_EQ(status, 1);
+// A missing file and one that offers no title both fail, naming the file and the folder.
+TEST(LoadMenu, MissingOrEmptyFileFailsSayingSo) {
+  for (const char* text : {static_cast<const char*>(nullptr), "\\header only\r\n"}) {
+    testing_support::TempDir dir;
+    if (text) dir.writeFile("BRELOMNU.400", text);
+    const auto menu = shell::LoadMenu(dir.path());
+    ASSERT_FALSE(menu) << (text ? "empty" : "missing");
+    EXPECT_EQ(menu.message(), "BRELO 4 cannot offer its commands: the menu file BRELOMNU.400 in " +
+                                  dir.path().string() + " is missing, unreadable or empty.");
+  }
 }
 
 TEST(LoadMenu, SkipsTheHeaderAndFindsTheFileInAnyCase) {
   testing_support::TempDir dir;
   dir.writeFile("Brelomnu.400", "\\Not a title: header\r\n\\~F~ile\r\n~Q~uit\"Leave\"9999\r\n");
-  std::uint8_t status = 0;
-  const auto menu = shell::LoadMenu(dir.path(), status);
-  ASSERT_TRUE(menu.has_value());
-  EXPECT_EQ(status, 0);
+  const auto menu = shell::LoadMenu(dir.path());
+  ASSERT_TRUE(menu);
   ASSERT_EQ(menu->titles.size(), 1u);
   EXPECT_EQ(menu->titles[0].entry.hotKey, 'F');
   ASSERT_EQ(menu->titles[0].items.size(), 1u);
@@ -64,9 +67,8 @@ TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
   for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
     ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "line end at " << i << " is not CR LF";
   dir.writeFile("BRELOMNU.400", text);
-  std::uint8_t status = 0;
-  const auto menu = shell::LoadMenu(dir.path(), status);
-  ASSERT_TRUE(menu.has_value());
+  const auto menu = shell::LoadMenu(dir.path());
+  ASSERT_TRUE(menu);
   std::set<int> codes;
   for (const kit::MenuTitle& title : menu->titles) {
     EXPECT_NE(title.entry.hotKey, 0) << title.entry.text;

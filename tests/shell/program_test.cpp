@@ -6,6 +6,7 @@
 
 #include "kit/keys.h"
 #include "platform/run_error.h"
+#include "services/colours.h"
 #include "services/data_files.h"
 #include "tests/support/shell_fixture.h"
 
@@ -48,7 +49,6 @@ TEST(Program, FirstStartCreatesThreeEmptyDataFilesAndShowsTheMenu) {
   for (const char* title : {"File", "Edit", "Billing", "Reports", "Jan 1, 1980", "9:05:07 a.m."})
     EXPECT_NE(top.find(title), std::string::npos) << title << " in " << top;
   EXPECT_EQ(f.state.roster.count(), 0u);
-  EXPECT_EQ(f.state.lastStatus, 999);
 }
 
 TEST(Program, EscOnTheMenuThenTheExitCommandEndsTheRun) {
@@ -70,7 +70,9 @@ TEST(Program, EscOnTheMenuThenTheExitCommandEndsTheRun) {
     EXPECT_EQ(f.backend.pending(), 0u) << c.what;
     for (int row = 1; row <= kit::kRows; ++row)
       EXPECT_EQ(Row(f.ui.screen(), row), std::string(kit::kColumns, ' ')) << c.what << row;
-    EXPECT_EQ(f.ui.screen().at(1, 1), (kit::Cell{' ', 0x07})) << c.what;
+    EXPECT_EQ(f.ui.screen().at(1, 1),
+              (kit::Cell{' ', services::Attr(f.ui, services::Role::LeftAtExit)}))
+        << c.what;
     EXPECT_EQ(f.ui.screen().cursorCol(), 1);
     EXPECT_EQ(f.ui.screen().cursorRow(), 1);
     EXPECT_EQ(f.ui.screen().cursorShape(), kit::CursorShape::Underline) << c.what;

@@ -5,50 +5,71 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "tests/support/printer_golden.h"
 
 namespace testing_support {
 
-std::string ScreenGoldenText(const kit::Screen& screen, bool withAttributes) {
-  std::string out = screen.textDump();
+namespace {
+
+std::filesystem::path GoldenPath(std::string_view name) {
+  return std::filesystem::path(BRELO_GOLDEN_DIR) / name;
+}
+
+std::optional<std::string> ReadGolden(std::string_view name) {
+  std::ifstream in(GoldenPath(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void FailAndKeep(std::string_view name, bool missing, std::string_view produced) {
+  const std::filesystem::path scratch = std::filesystem::path(BRELO_SCRATCH_DIR) / name;
+  std::filesystem::create_directories(scratch.parent_path());
+  std::ofstream(scratch, std::ios::binary) << produced;
+  ADD_FAILURE() << (missing ? "missing" : "differs from") << " golden " << GoldenPath(name)
+                << "; what was produced is in " << scratch;
+}
+
+std::string AttributeMark(std::uint8_t attr) {
+  char mark[8];
+  std::snprintf(mark, sizeof mark, "%02X", attr);
+  return "\u00AB" + std::string(mark) + "\u00BB";
+}
+
+}  // namespace
+
+std::string ScreenGoldenText(const kit::Screen& screen) {
+  constexpr std::uint8_t kMarkOpen = 0xAE;  // « in CP437
+  std::string out;
+  for (int row = 1; row <= kit::kRows; ++row) {
+    for (int col = 1; col <= kit::kColumns; ++col) {
+      const kit::Cell& cell = screen.at(col, row);
+      if (col == 1 || cell.attr != screen.at(col - 1, row).attr) out += AttributeMark(cell.attr);
+      const std::string shown = kit::Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
+      out += cell.ch == kMarkOpen ? shown + shown : shown;
+    }
+    out += '\n';
+  }
   out += "cursor " + std::to_string(screen.cursorCol()) + "," + std::to_string(screen.cursorRow()) +
          "\n";
-  if (withAttributes) out += screen.attrDump();
   return out;
 }
 
 void ExpectGolden(std::string_view name, std::string_view actual) {
-  const std::filesystem::path golden = std::filesystem::path(BRELO_GOLDEN_DIR) / name;
-  std::ifstream in(golden, std::ios::binary);
-  std::string expected;
-  if (in) {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    expected = ss.str();
-  }
-  if (!in || expected != actual) {
-    const std::filesystem::path scratch = std::filesystem::path(BRELO_SCRATCH_DIR) / name;
-    std::filesystem::create_directories(scratch.parent_path());
-    std::ofstream(scratch, std::ios::binary) << actual;
-    ADD_FAILURE() << (in ? "differs from" : "missing") << " golden " << golden
-                  << "; what was produced is in " << scratch;
-  }
+  const std::optional<std::string> expected = ReadGolden(name);
+  if (expected != actual) FailAndKeep(name, !expected, actual);
 }
 
-std::string PrinterBytesText(std::string_view bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == '\n') {
-      out += "<0A>\n";
-    } else if (c >= 32 && c < 127 && c != '<') {
-      out += static_cast<char>(c);
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "<%02X>", c);
-      out += buf;
-    }
-  }
-  return out;
+void ExpectPrinterGolden(std::string_view name, std::string_view bytes) {
+  const std::optional<std::string> golden = ReadGolden(name);
+  const std::optional<std::string> expected =
+      golden ? PrinterBytesOf(*golden) : std::optional<std::string>();
+  if (golden && !expected) ADD_FAILURE() << "golden " << GoldenPath(name) << " is not escaped";
+  if (expected != bytes) FailAndKeep(name, !golden, EscapedPrinterBytes(bytes));
 }
 
 }  // namespace testing_support

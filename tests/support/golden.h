@@ -1,6 +1,6 @@
-// Golden files for tests: a screen as reviewable text, or printer bytes. A missing or
-// different golden fails the test and writes what was produced to the scratch folder
-// (build/golden-new/) for a person to review and copy into tests/golden/.
+// Golden files for tests: a screen as reviewable text, or printer bytes in their escaped
+// form. A missing or different golden fails the test and writes what was produced to the
+// scratch folder (build/golden-new/) for a person to review and copy into tests/golden/.
 #pragma once
 
 #include <string>
@@ -10,14 +10,17 @@
 
 namespace testing_support {
 
-// The screen as 25 text lines, a line of the cursor position, then 25 attribute lines.
-std::string ScreenGoldenText(const kit::Screen& screen, bool withAttributes = true);
+// The screen as 25 text lines with the colours in line, then a line of the cursor
+// position. Each line starts with its first cell's attribute as «HH» and has «HH» again
+// before every cell whose attribute differs from the cell to its left; a « on the screen
+// is written ««.
+std::string ScreenGoldenText(const kit::Screen& screen);
 
 // Compares `actual` with tests/golden/<name>; EXPECTs equality.
 void ExpectGolden(std::string_view name, std::string_view actual);
 
-// Printer bytes shown as text: printable characters as they are, others as <HH>, a line
-// break after every LF so that a diff reads line by line.
-std::string PrinterBytesText(std::string_view bytes);
+// Compares printer bytes with tests/golden/<name>, a printout in the escaped form of
+// printer_golden.h decoded back to bytes; EXPECTs the same bytes.
+void ExpectPrinterGolden(std::string_view name, std::string_view bytes);
 
 }  // namespace testing_support

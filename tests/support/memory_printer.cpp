@@ -18,7 +18,7 @@ void MemoryPrinter::failWritesAfter(std::size_t bytes) {
   writeBudget_ = bytes;
 }
 
-void MemoryPrinter::failBeginJob(std::string problem) {
+void MemoryPrinter::failBeginJob(std::optional<platform::Failure> problem) {
   beginFailure_ = std::move(problem);
 }
 
@@ -29,27 +29,27 @@ std::uint8_t MemoryPrinter::status() {
   return s;
 }
 
-std::string MemoryPrinter::beginJob() {
+platform::Outcome<> MemoryPrinter::beginJob() {
   ++begun_;
   open_.clear();
-  if (!beginFailure_.empty()) return beginFailure_;
+  if (beginFailure_) return *beginFailure_;
   inJob_ = true;
   return {};
 }
 
-std::string MemoryPrinter::write(std::string_view bytes) {
+platform::Outcome<> MemoryPrinter::write(std::string_view bytes) {
   std::string_view taken = bytes;
   if (writeBudget_) taken = bytes.substr(0, std::min(bytes.size(), *writeBudget_));
   open_.append(taken);
   all_.append(taken);
   if (writeBudget_) {
     *writeBudget_ -= taken.size();
-    if (taken.size() < bytes.size()) return std::string(kWriteFailure);
+    if (taken.size() < bytes.size()) return platform::Failure{std::string(kWriteFailure)};
   }
   return {};
 }
 
-std::string MemoryPrinter::endJob() {
+platform::Outcome<> MemoryPrinter::endJob() {
   jobs_.push_back(std::move(open_));
   open_.clear();
   inJob_ = false;

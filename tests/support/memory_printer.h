@@ -21,8 +21,8 @@ class MemoryPrinter : public platform::PrinterPort {
   void setStatusSequence(std::vector<std::uint8_t> statuses);
   // From now on writes take `bytes` more bytes in all, then fail.
   void failWritesAfter(std::size_t bytes);
-  // The next beginJob fails with this text (empty: it succeeds again).
-  void failBeginJob(std::string problem);
+  // The next beginJob fails with this message (none: it succeeds again).
+  void failBeginJob(std::optional<platform::Failure> problem);
 
   // Jobs finished with endJob, in order.
   const std::vector<std::string>& jobs() const { return jobs_; }
@@ -36,9 +36,9 @@ class MemoryPrinter : public platform::PrinterPort {
   bool inJob() const { return inJob_; }
 
   std::uint8_t status() override;
-  std::string beginJob() override;
-  std::string write(std::string_view bytes) override;
-  std::string endJob() override;
+  platform::Outcome<> beginJob() override;
+  platform::Outcome<> write(std::string_view bytes) override;
+  platform::Outcome<> endJob() override;
   void abandonJob() override;
   std::string name() const override { return std::string(kName); }
 
@@ -50,7 +50,7 @@ class MemoryPrinter : public platform::PrinterPort {
   std::vector<std::uint8_t> statuses_{0x90};
   std::size_t nextStatus_ = 0;
   std::optional<std::size_t> writeBudget_;
-  std::string beginFailure_;
+  std::optional<platform::Failure> beginFailure_;
   std::vector<std::string> jobs_;
   std::string open_;
   std::string all_;

@@ -156,7 +156,7 @@ TEST_F(ArchiveTest, ADamagedBackupIsRefusedUnlessForced) {
 
 TEST_F(ArchiveTest, EveryWritingCommandRefusesWhileBrelo4HoldsTheFolder) {
   const auto lock = platform::InstanceLock::Acquire(dir());
-  ASSERT_TRUE(std::holds_alternative<platform::InstanceLock>(lock));
+  ASSERT_TRUE(lock.ok());
   const auto before = snapshot();
   writeFile("x.csv", "childName\nX\n");
   for (auto args : {std::vector<std::string_view>{"close-year", "1996"},

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include "records/real48.h"
+#include "tests/support/case_name.h"
 #include "tests/xfer/xfer_fixture.h"
 
 namespace xfer_test {
@@ -21,13 +22,13 @@ TEST_F(CheckTest, CleanFolderSaysWhatItRead) {
 }
 
 struct Damage {
-  const char* what;
+  const char* name;
   void (*apply)(XferTest& t, std::vector<records::ChildRecord>& children, std::string& extra);
   const char* expected;
 };
 
 void PrintTo(const Damage& damage, std::ostream* os) {
-  *os << damage.what;
+  *os << damage.name;
 }
 
 class CheckDamageTest : public CheckTest, public ::testing::WithParamInterface<Damage> {};
@@ -83,11 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  children[0].slot(1)[0] = 20;
                },
                "record 1 (AMY): payment 1 entryDate: length byte 20"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return name;
-    });
+    testing_support::CaseName());
 
 TEST_F(CheckTest, MissingRequiredFilesAndDamagedSmallFiles) {
   writeFolder({Child("AMY")});

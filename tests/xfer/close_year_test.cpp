@@ -162,7 +162,7 @@ TEST_F(CloseYearCommandTest, ACrashAtAnyRenameLosesAndDoublesNoPayment) {
     EXPECT_EQ(platform::ReplaceTogether(dir(), changes, steps).state,
               platform::ChangeOutcome::Pending);
     // The next start of either program (here xfer4's export) finishes the change first.
-    EXPECT_TRUE(platform::FinishInterruptedChange(dir()).finished);
+    EXPECT_EQ(*platform::FinishInterruptedChange(dir()), platform::Recovery::Finished);
     EXPECT_EQ(exportedPayments(), 106u) << "crash at rename " << crash;
     EXPECT_EQ(snapshot(), closed) << "crash at rename " << crash;
   }
