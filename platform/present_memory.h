@@ -1,5 +1,6 @@
 // Memory of its own pages, every page made present at once when it is made, so that a
-// large block then filled from a file costs no page fault per page.
+// large block then filled from a file costs no page fault per page. Where the system offers
+// huge pages, the block lies on them: one page made present per 2 MiB instead of per 4 KiB.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,7 @@ class PresentMemory {
 
   void* data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t mapped_ = 0;  // the whole huge pages the block's mapping spans
 };
 
 }  // namespace platform
