@@ -77,7 +77,8 @@ bool IsInstallationMedium(const Drives& drives) {
                      [&](const CopyPair& pair) { return IsPlainFile(pair.source, drives); });
 }
 
-platform::Outcome<> MakeDestinationDirectory(std::string_view destination, const Drives& drives) {
+platform::Outcome<std::filesystem::path> MakeDestinationDirectory(std::string_view destination,
+                                                                  const Drives& drives) {
   const std::optional<std::filesystem::path> path = ResolveDosPath(destination, drives);
   if (!path) {
     if (destination.size() >= 2 && destination[1] == ':')
@@ -90,17 +91,18 @@ platform::Outcome<> MakeDestinationDirectory(std::string_view destination, const
   if (ec) return platform::Failure{ec.message()};
   if (!std::filesystem::is_directory(*path, ec))
     return platform::Failure{"a file of that name is in the way"};
-  return {};
+  return *path;
 }
 
 InstallReport Install(std::string_view destination, const Drives& drives) {
   InstallReport report;
   report.destination = std::string(destination);
-  if (const platform::Outcome<> made = MakeDestinationDirectory(destination, drives); !made)
-    report.directoryProblem = made.failure();
+  const platform::Outcome<std::filesystem::path> folder =
+      MakeDestinationDirectory(destination, drives);
+  if (!folder) report.directoryProblem = folder.failure();
   // Held until the copy is done; a folder that cannot be made has no lock to hold.
-  std::variant<platform::UniqueFd, ProgramRunning> lock;
-  if (!report.directoryProblem) lock = HoldProgramLock(*ResolveDosPath(destination, drives));
+  const std::variant<platform::UniqueFd, ProgramRunning> lock =
+      folder ? HoldProgramLock(*folder) : platform::UniqueFd{};
   if (std::holds_alternative<ProgramRunning>(lock)) {
     report.programRunning = true;
     return report;

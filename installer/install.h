@@ -48,8 +48,10 @@ struct InstallReport {
 // list; run from anywhere else (the build folder, say) it has nothing to install.
 bool IsInstallationMedium(const Drives& drives);
 
-// Makes the directory `destination` names, with any missing parents. Runs no program.
-platform::Outcome<> MakeDestinationDirectory(std::string_view destination, const Drives& drives);
+// Makes the directory `destination` names, with any missing parents, and returns where it
+// is. Runs no program.
+platform::Outcome<std::filesystem::path> MakeDestinationDirectory(std::string_view destination,
+                                                                  const Drives& drives);
 
 InstallReport Install(std::string_view destination, const Drives& drives);
 
