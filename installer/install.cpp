@@ -41,8 +41,7 @@ bool IsPlainFile(std::string_view name, const Drives& drives) {
   return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-}  // namespace
-
+// Whether a file's outcome leaves the installation short of it.
 bool Failed(FileOutcome outcome) {
   switch (outcome) {
     case FileOutcome::Copied:
@@ -58,6 +57,27 @@ bool Failed(FileOutcome outcome) {
   }
   return true;
 }
+
+// Makes the directory `destination` names, with any missing parents, and returns where it
+// is. Runs no program.
+platform::Outcome<std::filesystem::path> MakeDestinationDirectory(std::string_view destination,
+                                                                  const Drives& drives) {
+  const std::optional<std::filesystem::path> path = ResolveDosPath(destination, drives);
+  if (!path) {
+    if (destination.size() >= 2 && destination[1] == ':')
+      return platform::Failure{"drive " + std::string(destination.substr(0, 2)) +
+                               " is not available"};
+    return platform::Failure{"start the path with a drive, / or ~/"};
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(*path, ec);
+  if (ec) return platform::Failure{ec.message()};
+  if (!std::filesystem::is_directory(*path, ec))
+    return platform::Failure{"a file of that name is in the way"};
+  return *path;
+}
+
+}  // namespace
 
 int InstallReport::count(FileOutcome outcome) const {
   return static_cast<int>(std::count_if(files.begin(), files.end(),
@@ -75,23 +95,6 @@ InstallEnd InstallReport::end() const {
 bool IsInstallationMedium(const Drives& drives) {
   return std::any_of(kCopyList.begin(), kCopyList.end(),
                      [&](const CopyPair& pair) { return IsPlainFile(pair.source, drives); });
-}
-
-platform::Outcome<std::filesystem::path> MakeDestinationDirectory(std::string_view destination,
-                                                                  const Drives& drives) {
-  const std::optional<std::filesystem::path> path = ResolveDosPath(destination, drives);
-  if (!path) {
-    if (destination.size() >= 2 && destination[1] == ':')
-      return platform::Failure{"drive " + std::string(destination.substr(0, 2)) +
-                               " is not available"};
-    return platform::Failure{"start the path with a drive, / or ~/"};
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(*path, ec);
-  if (ec) return platform::Failure{ec.message()};
-  if (!std::filesystem::is_directory(*path, ec))
-    return platform::Failure{"a file of that name is in the way"};
-  return *path;
 }
 
 InstallReport Install(std::string_view destination, const Drives& drives) {
