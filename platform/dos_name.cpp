@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -25,23 +26,41 @@ std::string DosShortName(std::string_view name) {
 
 std::vector<std::filesystem::path> FindDosFiles(const std::filesystem::path& dir,
                                                 std::string_view name) {
-  const std::string wanted = DosShortName(name);
-  std::vector<std::filesystem::path> found;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
-  if (ec) return found;
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    const std::string entry = it->path().filename().string();
-    if (UpperCut(entry, entry.size()) == wanted) found.push_back(dir / entry);
-  }
-  std::sort(found.begin(), found.end());
-  return found;
+  return DosFolderListing(dir).findAll(name);
 }
 
 std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& dir,
                                                  std::string_view name) {
-  const std::vector<std::filesystem::path> found = FindDosFiles(dir, name);
+  return DosFolderListing(dir).find(name);
+}
+
+std::filesystem::path DosPath(const std::filesystem::path& dir, std::string_view name) {
+  return DosFolderListing(dir).path(name);
+}
+
+DosFolderListing::DosFolderListing(std::filesystem::path dir) : dir_(std::move(dir)) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir_.empty() ? "." : dir_, ec);
+  if (ec) return;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string entry = it->path().filename().string();
+    std::string upper = UpperCut(entry, entry.size());
+    entries_.push_back({std::move(entry), std::move(upper)});
+  }
+}
+
+std::vector<std::filesystem::path> DosFolderListing::findAll(std::string_view name) const {
+  const std::string wanted = DosShortName(name);
+  std::vector<std::filesystem::path> found;
+  for (const Entry& entry : entries_)
+    if (entry.upperName == wanted) found.push_back(dir_ / entry.name);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::optional<std::filesystem::path> DosFolderListing::find(std::string_view name) const {
+  const std::vector<std::filesystem::path> found = findAll(name);
   if (found.empty()) return std::nullopt;
   const std::string wanted = DosShortName(name);
   for (const std::filesystem::path& entry : found)
@@ -49,9 +68,9 @@ std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& di
   return found.front();
 }
 
-std::filesystem::path DosPath(const std::filesystem::path& dir, std::string_view name) {
-  if (auto found = FindDosFile(dir, name)) return *found;
-  return dir / DosShortName(name);
+std::filesystem::path DosFolderListing::path(std::string_view name) const {
+  if (auto found = find(name)) return *found;
+  return dir_ / DosShortName(name);
 }
 
 }  // namespace platform

@@ -29,4 +29,23 @@ std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& di
 // the one spelling used when creating.
 std::filesystem::path DosPath(const std::filesystem::path& dir, std::string_view name);
 
+// The entries of `dir` read once, for many look-ups that each answer as the functions above
+// would, as long as nothing adds, removes or renames an entry they look for meanwhile.
+class DosFolderListing {
+ public:
+  explicit DosFolderListing(std::filesystem::path dir);
+
+  std::vector<std::filesystem::path> findAll(std::string_view name) const;  // as FindDosFiles
+  std::optional<std::filesystem::path> find(std::string_view name) const;   // as FindDosFile
+  std::filesystem::path path(std::string_view name) const;                  // as DosPath
+
+ private:
+  struct Entry {
+    std::string name;
+    std::string upperName;
+  };
+  std::filesystem::path dir_;
+  std::vector<Entry> entries_;
+};
+
 }  // namespace platform

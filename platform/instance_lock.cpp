@@ -20,12 +20,14 @@ std::string HolderOf(int fd) {
   return holder.empty() ? "another copy of BRELO 4 or xfer4" : holder;
 }
 
+// Only a courtesy for the message of the one refused: the lock holds without it. The line is
+// written over the last holder's before the rest is cut, so that a file that already says
+// the same costs no freeing and allocating of its block.
 void WriteHolder(int fd, std::string_view holder) {
   const std::string line = std::string(holder) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    // Only a courtesy for the message of the one refused: the lock holds without it.
-    [[maybe_unused]] const ssize_t n = ::pwrite(fd, line.data(), line.size(), 0);
-  }
+  const ssize_t n = ::pwrite(fd, line.data(), line.size(), 0);
+  const bool whole = n == static_cast<ssize_t>(line.size());
+  [[maybe_unused]] const int cut = ::ftruncate(fd, whole ? n : 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -50,10 +51,12 @@ std::int16_t Roster::addRecord(const ChildRecord& record) {
 }
 
 std::span<ChildRecord> Roster::newLoadBlock(std::size_t count) {
-  std::vector<ChildRecord> block;
-  block.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) block.emplace_back(ChildRecord::Unfilled{});
-  return blocks_.emplace_back(std::move(block));
+  if (count > std::numeric_limits<std::size_t>::max() / sizeof(ChildRecord)) throw std::bad_alloc();
+  platform::PresentMemory block(count * sizeof(ChildRecord));
+  auto* records = static_cast<ChildRecord*>(block.data());
+  loadBlocks_.push_back(std::move(block));
+  for (std::size_t i = 0; i < count; ++i) new (records + i) ChildRecord(ChildRecord::Unfilled{});
+  return {records, count};
 }
 
 std::int16_t Roster::addLoaded(ChildRecord& record) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/present_memory.h"
 #include "records/child_record.h"
 
 namespace records {
@@ -52,8 +53,10 @@ class Roster {
 
   std::vector<ChildRecord*> nodes_;
   // Every record the nodes point at. A block never changes size once made, so its records
-  // stay where they are.
+  // stay where they are. A load's block has its pages present from the start, as the whole
+  // file is read into it at once.
   std::vector<std::vector<ChildRecord>> blocks_;
+  std::vector<platform::PresentMemory> loadBlocks_;
   std::uint32_t current_ = 0;
   int sortKey_ = 0;
   bool ascending_ = true;

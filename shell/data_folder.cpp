@@ -26,14 +26,17 @@ constexpr std::array<const char*, 8> kDataFiles{
 
 // Refuses a folder where one name stands for several entries: which one would be used is a
 // guess.
-platform::Outcome<> OneEntryEach(const std::filesystem::path& dir) {
+platform::Outcome<> OneEntryEach(const std::filesystem::path& dir,
+                                 const platform::DosFolderListing& listing) {
   for (const char* name : kDataFiles) {
-    const std::vector<std::filesystem::path> found = platform::FindDosFiles(dir, name);
+    const std::vector<std::filesystem::path> found = listing.findAll(name);
     if (found.size() < 2) continue;
     std::string names;
     for (std::size_t i = 0; i < found.size(); ++i) {
       names += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ");
-      names += "\"" + found[i].filename().string() + "\"";
+      names += '"';
+      names += found[i].filename().string();
+      names += '"';
     }
     return platform::Failure{"BRELO 4 cannot start: " + names + " in " + dir.string() +
                              " are all the file " + platform::DosShortName(name) +
@@ -52,7 +55,9 @@ std::filesystem::path Canonical(const std::filesystem::path& p) {
 
 platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
     const std::filesystem::path& dir) {
-  if (const platform::Outcome<> single = OneEntryEach(dir); !single) return single.failure();
+  if (const platform::Outcome<> single = OneEntryEach(dir, platform::DosFolderListing(dir));
+      !single)
+    return single.failure();
 
   std::vector<platform::InstanceLock> locks;
   std::vector<std::filesystem::path> lockedFolders;
@@ -68,8 +73,11 @@ platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
   };
 
   if (const platform::Outcome<> locked = lockFolder(dir); !locked) return locked.failure();
+  // Read again under the lock, once for every look-up below: what they change (other
+  // folders' locks, the leftovers of killed saves) is never a data file.
+  const platform::DosFolderListing listing(dir);
   for (const char* name : kSavedFiles) {
-    const std::optional<std::filesystem::path> found = platform::FindDosFile(dir, name);
+    const std::optional<std::filesystem::path> found = listing.find(name);
     if (!found || !std::filesystem::is_symlink(*found)) continue;
     std::error_code ec;
     const std::filesystem::path target = platform::SaveTarget(*found, ec);
@@ -78,8 +86,7 @@ platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
       return platform::Failure{found->filename().string() + " is a link to " + target.string() +
                                ". " + locked.message()};
   }
-  for (const char* name : kSavedFiles)
-    platform::RemoveInterruptedSave(platform::DosPath(dir, name));
+  for (const char* name : kSavedFiles) platform::RemoveInterruptedSave(listing.path(name));
   return locks;
 }
 

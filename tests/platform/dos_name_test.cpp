@@ -56,5 +56,22 @@ TEST(FindDosFile, OnlyTheWholeNameMatches) {
   EXPECT_EQ(FindDosFiles(dir.path(), "Breloinfo.400"), std::vector{dir.path() / "Breloinf.400"});
 }
 
+TEST(DosFolderListing, AnswersAsTheSearchesFromOneReading) {
+  testing_support::TempDir dir;
+  dir.writeFile("breloinf.400", "");
+  dir.writeFile("BRELOINF.400", "");
+  dir.writeFile("Brelonot.400", "");
+  const DosFolderListing listing(dir.path());
+  for (const char* name : {"Breloinfo.400", "Brelonot.400", "MyInfo.400"}) {
+    EXPECT_EQ(listing.findAll(name), FindDosFiles(dir.path(), name)) << name;
+    EXPECT_EQ(listing.find(name), FindDosFile(dir.path(), name)) << name;
+    EXPECT_EQ(listing.path(name), DosPath(dir.path(), name)) << name;
+  }
+  dir.writeFile("MYINFO.400", "");
+  EXPECT_EQ(listing.find("MyInfo.400"), std::nullopt);
+  EXPECT_EQ(DosFolderListing(dir.path()).find("MyInfo.400"), dir.path() / "MYINFO.400");
+  EXPECT_EQ(DosFolderListing(dir.path() / "missing").find("MyInfo.400"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace platform

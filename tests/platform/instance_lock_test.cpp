@@ -31,6 +31,13 @@ TEST(InstanceLock, TheOneRefusedIsToldWhoHoldsTheFolder) {
   EXPECT_EQ(brelo.message().rfind("xfer4 close-year is already running in ", 0), 0u);
 }
 
+TEST(InstanceLock, TheLockFileNamesOnlyTheLastHolder) {
+  testing_support::TempDir dir;
+  platform::InstanceLock::Acquire(dir.path(), "xfer4 close-year");
+  platform::InstanceLock::Acquire(dir.path(), "BRELO 4");
+  EXPECT_EQ(dir.readFile(platform::kProgramLockName), "BRELO 4\n");
+}
+
 TEST(InstanceLock, LockFileIsTheOwnersOnly) {
   testing_support::TempDir dir;
   auto lock = platform::InstanceLock::Acquire(dir.path());
