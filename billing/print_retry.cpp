@@ -19,15 +19,9 @@ constexpr std::size_t kTextWidth = 56;
 constexpr const char* kNotReady =
     "The printer is not ready: it is off line, out of paper or switched off.";
 
-// A space, then the words in lines of at most kTextWidth characters.
-void AddWrapped(std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : kit::WrapWords(text, kTextWidth)) lines.push_back(" " + line);
-}
-
 // The box that tells what went wrong and asks whether to print again. True: try again.
 bool OfferRetry(services::AppState& state, const std::string& problem, bool saved) {
-  std::vector<std::string> why;
-  AddWrapped(why, problem);
+  std::vector<std::string> why = kit::BoxTextLines(problem, kTextWidth);
   // The problem is cut to what the screen holds beside the two lines and the buttons.
   why = kit::FitBoxLines(state.ui, " PRINTER ", std::move(why), kit::kColumns - 3, kit::kRows - 6);
   std::vector<std::string> lines{" The invoice did not reach the printer."};

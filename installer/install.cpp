@@ -41,8 +41,7 @@ bool IsPlainFile(std::string_view name, const Drives& drives) {
   return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-}  // namespace
-
+// Whether a file's outcome leaves the installation short of it.
 bool Failed(FileOutcome outcome) {
   switch (outcome) {
     case FileOutcome::Copied:
@@ -58,6 +57,27 @@ bool Failed(FileOutcome outcome) {
   }
   return true;
 }
+
+// Makes the directory `destination` names, with any missing parents, and returns where it
+// is. Runs no program.
+platform::Outcome<std::filesystem::path> MakeDestinationDirectory(std::string_view destination,
+                                                                  const Drives& drives) {
+  const std::optional<std::filesystem::path> path = ResolveDosPath(destination, drives);
+  if (!path) {
+    if (destination.size() >= 2 && destination[1] == ':')
+      return platform::Failure{"drive " + std::string(destination.substr(0, 2)) +
+                               " is not available"};
+    return platform::Failure{"start the path with a drive, / or ~/"};
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(*path, ec);
+  if (ec) return platform::Failure{ec.message()};
+  if (!std::filesystem::is_directory(*path, ec))
+    return platform::Failure{"a file of that name is in the way"};
+  return *path;
+}
+
+}  // namespace
 
 int InstallReport::count(FileOutcome outcome) const {
   return static_cast<int>(std::count_if(files.begin(), files.end(),
@@ -77,30 +97,15 @@ bool IsInstallationMedium(const Drives& drives) {
                      [&](const CopyPair& pair) { return IsPlainFile(pair.source, drives); });
 }
 
-platform::Outcome<> MakeDestinationDirectory(std::string_view destination, const Drives& drives) {
-  const std::optional<std::filesystem::path> path = ResolveDosPath(destination, drives);
-  if (!path) {
-    if (destination.size() >= 2 && destination[1] == ':')
-      return platform::Failure{"drive " + std::string(destination.substr(0, 2)) +
-                               " is not available"};
-    return platform::Failure{"start the path with a drive, / or ~/"};
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(*path, ec);
-  if (ec) return platform::Failure{ec.message()};
-  if (!std::filesystem::is_directory(*path, ec))
-    return platform::Failure{"a file of that name is in the way"};
-  return {};
-}
-
 InstallReport Install(std::string_view destination, const Drives& drives) {
   InstallReport report;
   report.destination = std::string(destination);
-  if (const platform::Outcome<> made = MakeDestinationDirectory(destination, drives); !made)
-    report.directoryProblem = made.failure();
+  const platform::Outcome<std::filesystem::path> folder =
+      MakeDestinationDirectory(destination, drives);
+  if (!folder) report.directoryProblem = folder.failure();
   // Held until the copy is done; a folder that cannot be made has no lock to hold.
-  std::variant<platform::UniqueFd, ProgramRunning> lock;
-  if (!report.directoryProblem) lock = HoldProgramLock(*ResolveDosPath(destination, drives));
+  const std::variant<platform::UniqueFd, ProgramRunning> lock =
+      folder ? HoldProgramLock(*folder) : platform::UniqueFd{};
   if (std::holds_alternative<ProgramRunning>(lock)) {
     report.programRunning = true;
     return report;

@@ -24,9 +24,6 @@ enum class FileOutcome {
   DiskFull
 };
 
-// Whether a file's outcome leaves the installation short of it.
-bool Failed(FileOutcome outcome);
-
 struct FileReport {
   std::string_view name;  // the destination name, without its leading backslash
   FileOutcome outcome;
@@ -47,9 +44,6 @@ struct InstallReport {
 // The installer's own folder is an installation medium when it holds any file of the copy
 // list; run from anywhere else (the build folder, say) it has nothing to install.
 bool IsInstallationMedium(const Drives& drives);
-
-// Makes the directory `destination` names, with any missing parents. Runs no program.
-platform::Outcome<> MakeDestinationDirectory(std::string_view destination, const Drives& drives);
 
 InstallReport Install(std::string_view destination, const Drives& drives);
 

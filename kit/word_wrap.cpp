@@ -26,4 +26,10 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
   return lines;
 }
 
+std::vector<std::string> BoxTextLines(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines = WrapWords(text, width);
+  for (std::string& line : lines) line.insert(0, 1, ' ');
+  return lines;
+}
+
 }  // namespace kit

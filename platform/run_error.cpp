@@ -14,7 +14,7 @@ RunError::RunError(int code, std::string place)
     : std::runtime_error(RunErrorText(code, place)), code_(code), place_(std::move(place)) {}
 
 std::string RunError::message() const {
-  return RunErrorText(code_, place_);
+  return what();
 }
 
 void PendingError::fail(int code, std::string place) {

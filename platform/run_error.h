@@ -18,7 +18,7 @@ constexpr int NotOpen = 103;
 }  // namespace err
 
 // Thrown by a checked operation; the program's entry catches it after the terminal is
-// restored, prints Message() on a line of its own and exits with Code().
+// restored, prints message() on a line of its own and exits with code().
 class RunError : public std::runtime_error {
  public:
   RunError(int code, std::string place);

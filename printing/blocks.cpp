@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::size_t kBoxTextWidth = 60;
 
-// The words of `text` in lines of at most kBoxTextWidth characters, each with a space in
-// front as the message boxes have.
-std::vector<std::string> Wrap(std::string_view text) {
-  std::vector<std::string> lines;
-  for (const std::string& line : kit::WrapWords(text, kBoxTextWidth)) lines.push_back(" " + line);
-  return lines;
-}
-
 }  // namespace
 
 void PrintLine(platform::PrinterStream& printer, std::string_view text) {
@@ -48,8 +40,10 @@ void PrintReportHeading(platform::PrinterStream& printer, std::string_view title
 
 void ShowPrintingProblem(kit::Ui& ui, std::string_view heading, std::string_view text) {
   std::vector<std::string> lines{" "};
-  for (std::string& line : Wrap(heading)) lines.push_back(std::move(line));
-  for (std::string& line : Wrap(text)) lines.push_back(std::move(line));
+  for (const std::string_view part : {heading, text}) {
+    const std::vector<std::string> wrapped = kit::BoxTextLines(part, kBoxTextWidth);
+    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+  }
   lines.push_back(" ");
   services::ShowProblem(ui, lines);
 }

@@ -36,8 +36,7 @@ const std::array<NumberedMessage, 2>& Messages() {
 std::vector<std::string> BoxLines(const std::string& text) {
   constexpr std::size_t kLineWidth = 60;
   std::vector<std::string> lines{" "};
-  for (const std::string& line : kit::WrapWords(text, kLineWidth))
-    lines.push_back(" " + line + " ");
+  for (const std::string& line : kit::BoxTextLines(text, kLineWidth)) lines.push_back(line + " ");
   lines.push_back(" ");
   return lines;
 }

@@ -84,25 +84,20 @@ int RunEmergency(const Invocation& run) {
                     << "Usage: xfer4 emergency [--child NAME] [--print] [--pdf FILE]\n";
     return kExitUsage;
   }
-  try {
-    const DataSet data = ReadDataSet(run.dataDir);
-    const platform::DateTime now = run.console.clock.now();
-    const CalendarDate today{now.year, now.month, now.day};
-    const auto children = ChosenChildren(run, data);
-    if (!children) return kExitFailure;
-    std::vector<Page> pages;
-    for (const records::ChildRecord* child : *children) {
-      if (Current(*child, today)) pages.push_back(EmergencyPage(data, *child, today));
-    }
-    if (pages.empty()) {
-      run.console.err << "xfer4: no current child (every End Date has passed)\n";
-      return kExitFailure;
-    }
-    return DeliverPages(run, pages);
-  } catch (const DataFileError& e) {
-    run.console.err << "xfer4: " << e.message() << "\n";
+  const DataSet data = ReadDataSet(run.dataDir);
+  const platform::DateTime now = run.console.clock.now();
+  const CalendarDate today{now.year, now.month, now.day};
+  const auto children = ChosenChildren(run, data);
+  if (!children) return kExitFailure;
+  std::vector<Page> pages;
+  for (const records::ChildRecord* child : *children) {
+    if (Current(*child, today)) pages.push_back(EmergencyPage(data, *child, today));
+  }
+  if (pages.empty()) {
+    run.console.err << "xfer4: no current child (every End Date has passed)\n";
     return kExitFailure;
   }
+  return DeliverPages(run, pages);
 }
 
 }  // namespace xfer

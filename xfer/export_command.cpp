@@ -108,19 +108,14 @@ int RunExport(const Invocation& run) {
     return kExitUsage;
   }
   const bool children = operands[0] == "children";
-  try {
-    const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
-    std::string text;
-    if (run.options.json) {
-      text = ExportJson(data, children);
-    } else {
-      text = children ? ChildrenCsv(data) : PaymentsCsv(data);
-    }
-    return DeliverOutput(run, text);
-  } catch (const DataFileError& e) {
-    run.console.err << "xfer4: " << e.message() << "\n";
-    return kExitFailure;
+  const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
+  std::string text;
+  if (run.options.json) {
+    text = ExportJson(data, children);
+  } else {
+    text = children ? ChildrenCsv(data) : PaymentsCsv(data);
   }
+  return DeliverOutput(run, text);
 }
 
 }  // namespace xfer

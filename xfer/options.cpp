@@ -51,10 +51,6 @@ bool Accepted(const OptionRow& option, std::span<const std::string_view> accepte
 
 }  // namespace
 
-std::span<const OptionRow> AllOptions() {
-  return kOptions;
-}
-
 const OptionRow* FindOption(std::string_view name) {
   for (const OptionRow& option : kOptions) {
     if (option.name == name || (!option.shortName.empty() && option.shortName == name))

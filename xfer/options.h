@@ -42,8 +42,7 @@ struct OptionRow {
   void (*apply)(Options&, std::string_view value);
 };
 
-// Every option of the program.
-std::span<const OptionRow> AllOptions();
+// The option of that long or short name; nullptr when the program has none.
 const OptionRow* FindOption(std::string_view nameOrShortName);
 
 // Parses `args`, taking only the options named in `accepted` (by their long names). An

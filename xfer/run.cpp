@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "xfer/commands.h"
+#include "xfer/data_folder.h"
 #include "xfer/usage.h"
 #include "xfer/xfer.h"
 
@@ -59,7 +60,14 @@ int RunXfer(std::span<const std::string_view> args, const Console& console) {
     return kExitOk;
   }
   if (command == nullptr) return UsageFailure(console, "no command given", usage);
-  return command->run(Invocation{options, console, DataDir(options, console)});
+  try {
+    return command->run(Invocation{options, console, DataDir(options, console)});
+  } catch (const DataFileError& e) {
+    // A data file that cannot be read ends the command (check and the writing commands
+    // catch it themselves to say more).
+    console.err << "xfer4: " << e.message() << "\n";
+    return kExitFailure;
+  }
 }
 
 }  // namespace xfer

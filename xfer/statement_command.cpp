@@ -102,30 +102,25 @@ int RunStatement(const Invocation& run) {
                     << "Usage: xfer4 statement YEAR [--child NAME] [--print] [--pdf FILE]\n";
     return kExitUsage;
   }
-  try {
-    const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
-    const auto children = ChosenChildren(run, data);
-    if (!children) return kExitFailure;
-    std::vector<Page> pages;
-    for (const records::ChildRecord* child : *children) {
-      std::vector<Payment> ofYear;
-      for (const Payment& p : PaymentsOf(data, *child)) {
-        const auto date = EntryDate(p.entryDate);
-        if (date && date->year == *year) ofYear.push_back(p);
-      }
-      if (!ofYear.empty()) pages.push_back(StatementPage(data, *child, ofYear, *year));
+  const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
+  const auto children = ChosenChildren(run, data);
+  if (!children) return kExitFailure;
+  std::vector<Page> pages;
+  for (const records::ChildRecord* child : *children) {
+    std::vector<Payment> ofYear;
+    for (const Payment& p : PaymentsOf(data, *child)) {
+      const auto date = EntryDate(p.entryDate);
+      if (date && date->year == *year) ofYear.push_back(p);
     }
-    if (pages.empty()) {
-      run.console.err << "xfer4: no payment was entered in " << *year
-                      << (run.options.childName ? " for that child" : "")
-                      << "; there is no statement to make\n";
-      return kExitFailure;
-    }
-    return DeliverPages(run, pages);
-  } catch (const DataFileError& e) {
-    run.console.err << "xfer4: " << e.message() << "\n";
+    if (!ofYear.empty()) pages.push_back(StatementPage(data, *child, ofYear, *year));
+  }
+  if (pages.empty()) {
+    run.console.err << "xfer4: no payment was entered in " << *year
+                    << (run.options.childName ? " for that child" : "")
+                    << "; there is no statement to make\n";
     return kExitFailure;
   }
+  return DeliverPages(run, pages);
 }
 
 }  // namespace xfer

@@ -26,4 +26,9 @@ TEST(WrapWords, BreaksAtBlanksAndCutsAWordLongerThanALine) {
   }
 }
 
+TEST(BoxTextLines, EveryLineStartsAfterASpace) {
+  EXPECT_EQ(kit::BoxTextLines("short abcdefghij", 8),
+            (std::vector<std::string>{" short", " abcdefgh", " ij"}));
+}
+
 }  // namespace

@@ -33,8 +33,9 @@ TEST(InstanceLock, TheOneRefusedIsToldWhoHoldsTheFolder) {
 
 TEST(InstanceLock, TheLockFileNamesOnlyTheLastHolder) {
   testing_support::TempDir dir;
-  platform::InstanceLock::Acquire(dir.path(), "xfer4 close-year");
-  platform::InstanceLock::Acquire(dir.path(), "BRELO 4");
+  // One holder after the other: nothing of the first one's longer line is left.
+  ASSERT_TRUE(platform::InstanceLock::Acquire(dir.path(), "xfer4 close-year").ok());
+  ASSERT_TRUE(platform::InstanceLock::Acquire(dir.path(), "BRELO 4").ok());
   EXPECT_EQ(dir.readFile(platform::kProgramLockName), "BRELO 4\n");
 }
 
