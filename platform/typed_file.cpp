@@ -115,8 +115,23 @@ int TypedFile::fail(int code, const char* step) {
 }
 
 int TypedFile::reset() {
+  return openExisting(path());
+}
+
+int TypedFile::reset(const DosFolderListing& folder) {
+  return openExisting(folder.path(name_));
+}
+
+int TypedFile::rewrite() {
+  return create(path());
+}
+
+int TypedFile::rewrite(const DosFolderListing& folder) {
+  return create(folder.path(name_));
+}
+
+int TypedFile::openExisting(const std::filesystem::path& p) {
   file_.reset();
-  const std::filesystem::path p = path();
   file_.reset(::open(p.c_str(), O_RDWR | O_CLOEXEC));
   // A file the user may only read is still opened, for reading; writes then fail.
   if (!file_.ok() && (errno == EACCES || errno == EROFS))
@@ -125,9 +140,9 @@ int TypedFile::reset() {
   return 0;
 }
 
-int TypedFile::rewrite() {
+int TypedFile::create(const std::filesystem::path& p) {
   file_.reset();
-  file_.reset(::open(path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
+  file_.reset(::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
   if (!file_.ok()) return fail(DosCode(errno), "creating");
   return 0;
 }

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class DosFolderListing;
+
 class TypedFile {
  public:
   TypedFile(std::filesystem::path dir, std::string dosName, std::size_t recordSize,
@@ -29,6 +31,9 @@ class TypedFile {
 
   int reset();    // open an existing file for reading and writing, at record 0
   int rewrite();  // create or empty the file, open for reading and writing, at record 0
+  // The same, with the file's entry looked up in a reading of its folder taken before.
+  int reset(const DosFolderListing& folder);
+  int rewrite(const DosFolderListing& folder);
   int read(std::span<std::uint8_t> record);         // the next record; short -> 100
   int write(std::span<const std::uint8_t> record);  // the next record; short -> 101
   int seek(std::uint64_t recordNumber);
@@ -52,6 +57,8 @@ class TypedFile {
 
  private:
   int fail(int code, const char* step);
+  int openExisting(const std::filesystem::path& p);
+  int create(const std::filesystem::path& p);
 
   std::filesystem::path dir_;
   std::string name_;

@@ -38,7 +38,7 @@ ChildFile::ChildFile(std::filesystem::path dir, platform::PendingError& errors)
     : dir_(dir), errors_(errors), file_(std::move(dir), kChildFileName, kChildRecordSize, errors) {}
 
 bool ChildFile::exists() const {
-  return platform::FindDosFile(dir_, kChildFileProbe).has_value();
+  return exists(platform::DosFolderListing(dir_));
 }
 
 void ChildFile::openChecked() {
@@ -48,6 +48,20 @@ void ChildFile::openChecked() {
 
 void ChildFile::createChecked() {
   file_.rewrite();
+  errors_.check();
+}
+
+bool ChildFile::exists(const platform::DosFolderListing& folder) const {
+  return folder.find(kChildFileProbe).has_value();
+}
+
+void ChildFile::openChecked(const platform::DosFolderListing& folder) {
+  file_.reset(folder);
+  errors_.check();
+}
+
+void ChildFile::createChecked(const platform::DosFolderListing& folder) {
+  file_.rewrite(folder);
   errors_.check();
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/dos_name.h"
 #include "platform/outcome.h"
 #include "platform/run_error.h"
 #include "platform/typed_file.h"
@@ -22,6 +23,10 @@ class ChildFile {
   bool exists() const;   // a directory search for "BreloInfo.400" finds an entry
   void openChecked();    // opens the existing file; a failure (or a pending one) ends the run
   void createChecked();  // creates it empty
+  // The same, with the entries looked up in a reading of the folder taken before.
+  bool exists(const platform::DosFolderListing& folder) const;
+  void openChecked(const platform::DosFolderListing& folder);
+  void createChecked(const platform::DosFolderListing& folder);
   // Reads every record in file order into the roster (unchecked), then sorts by name.
   void loadRoster(Roster& roster, ChildRecord& current);
   // Rewrites the file from the roster, then makes the remembered position current again

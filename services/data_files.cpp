@@ -1,42 +1,34 @@
 #include "services/data_files.h"
 
-#include "platform/dos_name.h"
-
 namespace services {
 
-namespace {
-bool Exists(const AppState& state, const char* name) {
-  return platform::FindDosFile(state.dir, name).has_value();
-}
-}  // namespace
-
-void OpenNotesFile(AppState& state) {
-  if (!Exists(state, kNotesFileName)) {
-    state.notesFile.rewrite();
+void OpenNotesFile(AppState& state, const platform::DosFolderListing& folder) {
+  if (!folder.find(kNotesFileName)) {
+    state.notesFile.rewrite(folder);
     return;
   }
-  state.notesFile.reset();
+  state.notesFile.reset(folder);
   if (!state.notesFile.atEnd()) state.notesFile.read(state.notes.bytes());
 }
 
-void OpenChildFile(AppState& state) {
+void OpenChildFile(AppState& state, const platform::DosFolderListing& folder) {
   // A failure left by the driver or notes steps ends the run before the child file is touched.
   state.errors.check();
-  if (state.childFile.exists()) {
-    state.childFile.openChecked();
+  if (state.childFile.exists(folder)) {
+    state.childFile.openChecked(folder);
     state.childFile.loadRoster(state.roster, state.currentChild);
   } else {
-    state.childFile.createChecked();
+    state.childFile.createChecked(folder);
   }
 }
 
-void OpenProviderFile(AppState& state) {
-  if (!Exists(state, kProviderFileName)) {
-    state.providerFile.rewrite();
+void OpenProviderFile(AppState& state, const platform::DosFolderListing& folder) {
+  if (!folder.find(kProviderFileName)) {
+    state.providerFile.rewrite(folder);
     state.errors.check();
     return;
   }
-  state.providerFile.reset();
+  state.providerFile.reset(folder);
   state.errors.check();
   while (!state.providerFile.atEnd()) {
     state.providerFile.read(state.provider.bytes());

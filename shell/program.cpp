@@ -54,9 +54,10 @@ ProgramEnd RunProgram(services::AppState& state) {
   services::SetUpColours(state.ui);
   GiveBlankValues(state);
   printing::LoadCurrentDriver(state);
-  services::OpenNotesFile(state);
-  services::OpenChildFile(state);
-  services::OpenProviderFile(state);
+  const platform::DosFolderListing folder(state.dir);
+  services::OpenNotesFile(state, folder);
+  services::OpenChildFile(state, folder);
+  services::OpenProviderFile(state, folder);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(state.dir);

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -37,6 +38,25 @@ TEST_F(TypedFileTest, MissingDriverEndsAs103AfterReadAndCloseOfTheUnopenedFile) 
   EXPECT_EQ(errors.code(), 103);
   EXPECT_EQ(errors.place(), "closing CURRPRNT.400");
   EXPECT_EQ(f.write(driver), err::NotOpen);
+}
+
+// Opened through a reading of the folder: the entry it found in any case, or the short name
+// when it found none, exactly as the file's own look-up would.
+TEST_F(TypedFileTest, OpensAndCreatesWhereAReadingOfTheFolderSays) {
+  dir.writeFile("myinfo.400", std::string(158, 'm'));
+  const DosFolderListing folder(dir.path());
+  TypedFile found(dir.path(), "MyInfo.400", 158, errors);
+  ASSERT_EQ(found.reset(folder), 0);
+  ASSERT_EQ(found.read(record), 0);
+  EXPECT_EQ(record.front(), 'm');
+
+  TypedFile created(dir.path(), "BreloNotes.400", 158, errors);
+  ASSERT_EQ(created.rewrite(folder), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "BRELONOT.400"));
+
+  std::filesystem::remove(dir.path() / "myinfo.400");
+  EXPECT_EQ(found.reset(folder), err::FileNotFound);  // the entry it named is gone
+  EXPECT_EQ(errors.place(), "opening MYINFO.400");
 }
 
 TEST_F(TypedFileTest, PathThroughAPlainFileIsError3) {
