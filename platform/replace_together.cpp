@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "platform/file_io.h"
+#include "platform/typed_file.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -18,6 +20,9 @@ namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
 constexpr const char* kStagedSuffix = ".xfer";
+// Beside the file a link points to: a name the recovery of that file's own folder, which
+// removes its staged files when it has no change to finish, leaves to this folder's journal.
+constexpr const char* kLinkedStagedSuffix = ".xferlink";
 constexpr const char* kJournalHeader = "BRELO4 change";
 constexpr const char* kJournalEnd = "end";
 
@@ -25,8 +30,9 @@ std::string Reason(int e) {
   return std::strerror(e);
 }
 
-std::filesystem::path StagedPath(const std::filesystem::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + kStagedSuffix);
+std::filesystem::path StagedPath(const std::filesystem::path& target,
+                                 const char* suffix = kStagedSuffix) {
+  return target.parent_path() / ("." + target.filename().string() + suffix);
 }
 
 std::filesystem::path JournalPath(const std::filesystem::path& dir) {
@@ -54,7 +60,8 @@ int RemoveIfThere(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
-// One rename or removal of a journal.
+// One rename or removal of a journal. A file of the folder is named by its name; the file
+// a symbolic link of the folder points to, by its full path.
 struct Step {
   std::string staged;  // empty for a removal
   std::string target;
@@ -63,6 +70,22 @@ struct Step {
 bool PlainName(const std::string& name) {
   return !name.empty() && name.find_first_of("/\t\n") == std::string::npos && name != "." &&
          name != "..";
+}
+
+bool LinkedTarget(const std::string& path) {
+  const std::filesystem::path p(path);
+  return p.is_absolute() && path.find_first_of("\t\n") == std::string::npos &&
+         PlainName(p.filename().string()) && p.lexically_normal() == p;
+}
+
+// A staged file that may be renamed over `target`: the one beside it, under its name.
+bool StagedFor(const std::string& staged, const std::string& target) {
+  if (PlainName(target)) return PlainName(staged);
+  return LinkedTarget(target) && staged == StagedPath(target, kLinkedStagedSuffix).string();
+}
+
+std::filesystem::path At(const std::filesystem::path& dir, const std::string& name) {
+  return std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : dir / name;
 }
 
 std::string JournalText(std::span<const Step> steps) {
@@ -88,7 +111,7 @@ std::optional<std::vector<Step>> ParseJournal(const std::string& text) {
     std::getline(fields, second, '\t');
     if (verb == "remove" && PlainName(first) && second.empty()) {
       steps.push_back({{}, first});
-    } else if (verb == "replace" && PlainName(first) && PlainName(second)) {
+    } else if (verb == "replace" && StagedFor(first, second)) {
       steps.push_back({first, second});
     } else {
       return std::nullopt;
@@ -113,8 +136,8 @@ int CarryOut(const std::filesystem::path& dir, std::span<const Step> steps, cons
     int e = 0;
     if (s.staged.empty()) {
       e = RemoveIfThere(dir / s.target);
-    } else if (::access((dir / s.staged).c_str(), F_OK) == 0) {
-      e = fs.rename(dir / s.staged, dir / s.target);
+    } else if (::access(At(dir, s.staged).c_str(), F_OK) == 0) {
+      e = fs.rename(At(dir, s.staged), At(dir, s.target));
     }
     if (e != 0) {
       failed = s.target;
@@ -124,18 +147,39 @@ int CarryOut(const std::filesystem::path& dir, std::span<const Step> steps, cons
   return 0;
 }
 
-// After the last step: the renames made durable, then the journal taken away. A journal
-// that comes back after a crash is carried out again, which changes nothing.
-int Conclude(const std::filesystem::path& dir, bool journal) {
-  if (const int e = SyncDirectory(dir)) return e;
+// After the last step: the renames made durable, in the folder and in each folder a link
+// points into, then the journal taken away. A journal that comes back after a crash is
+// carried out again, which changes nothing.
+int Conclude(const std::filesystem::path& dir, std::span<const Step> steps, bool journal) {
+  std::set<std::filesystem::path> folders{dir};
+  for (const Step& s : steps) folders.insert(At(dir, s.target).parent_path());
+  for (const std::filesystem::path& folder : folders)
+    if (const int e = SyncDirectory(folder)) return e;
   if (!journal) return 0;
   if (const int e = RemoveIfThere(JournalPath(dir))) return e;
   return SyncDirectory(dir);
 }
 
+// The step that puts new contents (or none) in the place of the folder's file `name`: for
+// a symbolic link, in the place of the file it points to, so that the link stays a link.
+Outcome<Step> StepFor(const std::filesystem::path& dir, const std::string& name, bool replaced) {
+  const std::filesystem::path entry = dir / name;
+  std::error_code ec;
+  const std::filesystem::path target = SaveTarget(entry, ec);
+  if (ec) {
+    const std::filesystem::path to = std::filesystem::read_symlink(entry, ec);
+    return Failure{name + " is a link to " + to.string() +
+                   ", which does not exist; link it to the file or remove the link"};
+  }
+  if (target == entry) return Step{replaced ? StagedPath(entry).filename().string() : "", name};
+  if (!LinkedTarget(target.string()))
+    return Failure{name + " is a link to " + target.string() + ", a name this change cannot use"};
+  return Step{StagedPath(target, kLinkedStagedSuffix).string(), target.string()};
+}
+
 void RemoveStaged(const std::filesystem::path& dir, std::span<const Step> steps) {
   for (const Step& s : steps)
-    if (!s.staged.empty()) ::unlink((dir / s.staged).c_str());
+    if (!s.staged.empty()) ::unlink(At(dir, s.staged).c_str());
   ::unlink(JournalDraftPath(dir).c_str());
 }
 
@@ -150,14 +194,25 @@ ChangeSteps SystemSteps() {
 ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
                               const ChangeSteps& steps) {
   std::vector<Step> plan;
+  std::vector<std::optional<std::span<const std::uint8_t>>> contents;
   for (const FileChange& c : changes) {
-    const std::string target = c.target.filename().string();
-    if (!PlainName(target)) return {ChangeOutcome::Unchanged, "unusable file name " + target};
-    plan.push_back({c.contents ? StagedPath(c.target).filename().string() : "", target});
+    const std::string name = c.target.filename().string();
+    if (!PlainName(name)) return {ChangeOutcome::Unchanged, "unusable file name " + name};
+    Outcome<Step> step = StepFor(dir, name, c.contents.has_value());
+    if (!step) return {ChangeOutcome::Unchanged, step.message()};
+    plan.push_back(*step);
+    // A file that is a link is emptied rather than removed: the link and the folders that
+    // share the file through it stay as they are.
+    if (c.contents)
+      contents.emplace_back(*c.contents);
+    else if (!plan.back().staged.empty())
+      contents.emplace_back(std::span<const std::uint8_t>{});
+    else
+      contents.emplace_back();
   }
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    if (!changes[i].contents) continue;
-    if (const int e = WriteFlushed(dir / plan[i].staged, *changes[i].contents)) {
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (!contents[i]) continue;
+    if (const int e = WriteFlushed(At(dir, plan[i].staged), *contents[i])) {
       RemoveStaged(dir, plan);
       return {ChangeOutcome::Unchanged, plan[i].target + " could not be written: " + Reason(e)};
     }
@@ -189,7 +244,7 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
                                         "); the change is recorded in " + kJournalFileName +
                                         " and is finished at the next start of brelo4 or xfer4"};
   }
-  if (const int e = Conclude(dir, journal))
+  if (const int e = Conclude(dir, plan, journal))
     return {ChangeOutcome::Done, "the disk did not confirm the change: " + Reason(e)};
   return {ChangeOutcome::Done, {}};
 }
@@ -215,7 +270,7 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir) {
   }
   std::string failed = kJournalFileName;
   int e = CarryOut(dir, *steps, SystemSteps(), failed);
-  if (e == 0) e = Conclude(dir, true);
+  if (e == 0) e = Conclude(dir, *steps, true);
   if (e != 0) {
     return Failure{"an interrupted change in " + dir.string() +
                    " could not be finished: " + failed + ": " + Reason(e) + "."};

@@ -56,6 +56,12 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
   platform::UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.ok()) {
     const int e = errno;
+    std::error_code ec;
+    if (e == ENOENT && std::filesystem::is_symlink(*found, ec)) {
+      throw DataFileError(shown, ErrorNumber(e),
+                          "is a link to " + std::filesystem::read_symlink(*found, ec).string() +
+                              ", which does not exist; link it to the file or remove the link");
+    }
     throw DataFileError(shown, ErrorNumber(e),
                         std::string("cannot be opened for reading (") + std::strerror(e) +
                             "); check its permissions");

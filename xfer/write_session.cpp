@@ -1,8 +1,9 @@
 #include "xfer/write_session.h"
 
 #include "platform/dos_name.h"
-#include "platform/instance_lock.h"
+#include "platform/folder_claim.h"
 #include "platform/replace_together.h"
+#include "printing/data_file_names.h"
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
 
@@ -71,9 +72,13 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
         << ": no such folder; name the BRELO data folder with -C DIR\n";
     return kExitFailure;
   }
-  const auto lock = platform::InstanceLock::Acquire(run.dataDir, "xfer4 " + std::string(command));
-  if (!lock) {
-    err << "xfer4: " << lock.message() << " Nothing was changed.\n";
+  // Claimed as brelo4 claims it: the folders the data files link into are locked too.
+  const std::string holder = "xfer4 " + std::string(command);
+  const auto locks = platform::ClaimDataFolder(
+      run.dataDir, {holder, "xfer4 cannot change this folder", printing::kDataFolderFiles,
+                    printing::kDataFolderFiles});
+  if (!locks) {
+    err << "xfer4: " << locks.message() << " Nothing was changed.\n";
     return kExitFailure;
   }
   const auto recovery = platform::FinishInterruptedChange(run.dataDir);

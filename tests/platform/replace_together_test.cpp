@@ -143,5 +143,82 @@ TEST_F(ReplaceTogetherTest, ADamagedJournalStopsTheStartAndTouchesNothing) {
   }
 }
 
+// The child and archive files of the folder are links into another folder, as when two
+// folders share them.
+class LinkedFilesTest : public ReplaceTogetherTest {
+ protected:
+  void SetUp() override {
+    shared.writeFile("child.dat", "old child");
+    shared.writeFile("archive.dat", "old archive");
+    std::filesystem::create_symlink(shared.path() / "child.dat", dir.path() / "CHILD.400");
+    std::filesystem::create_symlink(shared.path() / "archive.dat", dir.path() / "ARCHIVE.400");
+  }
+  void expectLinks() const {
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "CHILD.400"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "ARCHIVE.400"));
+    EXPECT_EQ(Listing(shared.path()), (std::vector<std::string>{"archive.dat", "child.dat"}));
+  }
+  testing_support::TempDir shared;
+};
+
+TEST_F(LinkedFilesTest, TheFilesTheLinksPointToAreReplacedAndTheLinksStay) {
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  ASSERT_EQ(outcome.state, ChangeOutcome::Done) << outcome.problem;
+  EXPECT_EQ(shared.readFile("child.dat"), "new child");
+  EXPECT_EQ(shared.readFile("archive.dat"), "new archive");
+  expectLinks();
+}
+
+TEST_F(LinkedFilesTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
+  for (int failing : {1, 2}) {
+    shared.writeFile("child.dat", "old child");
+    shared.writeFile("archive.dat", "old archive");
+    ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(failing)).state,
+              ChangeOutcome::Pending);
+    // The journal names the files the links point to, not the links.
+    const std::string journal = dir.readFile(kJournalFileName);
+    EXPECT_NE(journal.find((std::filesystem::canonical(shared.path()) / "archive.dat").string()),
+              std::string::npos)
+        << journal;
+    EXPECT_EQ(shared.readFile("archive.dat"), "old archive");
+    // The folder the files lie in, started first, leaves the change to its own folder.
+    EXPECT_EQ(*FinishInterruptedChange(shared.path()), Recovery::NothingToFinish);
+    EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::Finished);
+    expectNew();
+    expectLinks();
+  }
+}
+
+TEST_F(LinkedFilesTest, ALinkToNothingChangesNothing) {
+  std::filesystem::remove(shared.path() / "archive.dat");
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged);
+  EXPECT_NE(outcome.problem.find("ARCHIVE.400 is a link to"), std::string::npos);
+  EXPECT_NE(outcome.problem.find("which does not exist"), std::string::npos);
+  EXPECT_EQ(shared.readFile("child.dat"), "old child");
+  EXPECT_EQ(Listing(shared.path()), (std::vector<std::string>{"child.dat"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / kJournalFileName));
+}
+
+TEST_F(LinkedFilesTest, AFileToBeRemovedIsEmptiedWhereTheLinkPoints) {
+  const std::vector<FileChange> removal = {{dir.path() / "CHILD.400", Bytes("new child")},
+                                           {dir.path() / "ARCHIVE.400", std::nullopt}};
+  ASSERT_EQ(ReplaceTogether(dir.path(), removal).state, ChangeOutcome::Done);
+  EXPECT_EQ(shared.readFile("archive.dat"), "");
+  expectLinks();
+}
+
+TEST_F(ReplaceTogetherTest, AJournalMayNameOnlyAStagedFileBesideItsTarget) {
+  for (const char* journal :
+       {"BRELO4 change\nreplace\t/tmp/.x.xferlink\t/etc/y\nend\n",
+        "BRELO4 change\nreplace\t/tmp/.y.xfer\t/tmp/y\nend\n",
+        "BRELO4 change\nreplace\t/tmp/a/../.y.xferlink\t/tmp/a/../y\nend\n"}) {
+    dir.writeFile(kJournalFileName, journal);
+    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    ASSERT_FALSE(recovery) << journal;
+    EXPECT_NE(recovery.message().find("damaged"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace platform

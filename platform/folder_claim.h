@@ -1,0 +1,31 @@
+// What must hold before a program touches the files of a data folder: each data file name
+// stands for one entry of the folder, no other program works with these files (also
+// through a symbolic link into another folder), and nothing is left of a save that was
+// killed. brelo4 and the writing commands of xfer4 both claim a folder this way.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/instance_lock.h"
+#include "platform/outcome.h"
+
+namespace platform {
+
+// Who claims a folder, and the files it works with there (DOS names).
+struct Claimant {
+  std::string_view holder;   // written into the lock file for the one refused
+  std::string_view refusal;  // begins the message of a refusal, e.g. "BRELO 4 cannot start"
+  std::span<const char* const> read;      // each must be one entry of the folder
+  std::span<const char* const> replaced;  // their links' folders are locked too
+};
+
+// Takes the lock of `dir` and of every folder a replaced file links into, then removes
+// the new files that killed saves left beside the replaced files. The locks to hold for
+// the run; a failure tells the user why the claimant cannot work here.
+Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& dir,
+                                                   const Claimant& claimant);
+
+}  // namespace platform
