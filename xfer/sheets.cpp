@@ -45,10 +45,10 @@ std::string PagesText(const std::vector<Page>& pages) {
 platform::Outcome<> PrintPages(const std::vector<Page>& pages,
                                const std::filesystem::path& dataDir) {
   platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir));
-  if (!printer.ready()) {
-    return platform::Failure{
-        "the printer is not ready: check that it is switched on, on line and has paper, "
-        "then try again (nothing was printed)"};
+  if (const platform::Outcome<> ready = printer.ready(); !ready) {
+    return platform::Failure{"the printer is not ready (" + ready.message() +
+                             "): check that it is switched on, on line and has paper, "
+                             "then try again (nothing was printed)"};
   }
   printer.beginJob();
   for (std::size_t p = 0; p < pages.size() && printer.job(); ++p) {

@@ -25,11 +25,12 @@ using testing_support::MessageOf;
 using namespace std::chrono_literals;
 using testing_support::TempDir;
 
-// Both programs ignore SIGPIPE; so does a test that lets a reader go away.
-class IgnoredSigpipe {
+// SIGPIPE at its default, as in a program that does not ignore it: a reader that goes
+// away must still only fail the write, not end the program.
+class DefaultSigpipe {
  public:
-  IgnoredSigpipe() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
-  ~IgnoredSigpipe() { std::signal(SIGPIPE, previous_); }
+  DefaultSigpipe() : previous_(std::signal(SIGPIPE, SIG_DFL)) {}
+  ~DefaultSigpipe() { std::signal(SIGPIPE, previous_); }
 
  private:
   void (*previous_)(int);
@@ -86,7 +87,7 @@ TEST(PrinterTarget, APipeNobodyReadsIsNotReadyAtOnceAndSaysWhy) {
 }
 
 TEST(PrinterTarget, AReaderThatGoesAwayMidJobFailsTheJobAndTheNextQueryIsNotReady) {
-  const IgnoredSigpipe ignored;
+  const DefaultSigpipe sigpipe;
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.setting);
     Fifo fifo;

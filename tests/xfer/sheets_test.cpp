@@ -111,7 +111,9 @@ TEST_F(StatementTest, PrinterFailureIsReported) {
   writeFile("Printer.400", "device /nonexistent/lp0\n");
   const Outcome r = run({"statement", "1996", "--print"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("xfer4: "), std::string::npos) << r.err;
+  // The printer's name and the reason it gives, as brelo4's not-ready box shows them.
+  EXPECT_NE(r.err.find("xfer4: the printer is not ready (/nonexistent/lp0: "), std::string::npos)
+      << r.err;
 }
 
 class EmergencyTest : public XferTest {};
