@@ -9,11 +9,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/bench_roster.h"
 #include "records/child_file.h"
 
 namespace {
@@ -21,17 +21,8 @@ namespace {
 class ChildFileBench {
  public:
   explicit ChildFileBench(int children) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brelo-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    dir_ = pattern;
-    std::mt19937 random(static_cast<unsigned>(children));
-    for (int i = 0; i < children; ++i) {
-      records::ChildRecord r = records::ChildRecord::NewChild();
-      std::string name;
-      for (int k = 0; k < 12; ++k) name += static_cast<char>((k ? 'a' : 'A') + random() % 26);
-      r.setPadded(records::child::childName, name);
-      image_.insert(image_.end(), r.bytes().begin(), r.bytes().end());
-    }
+    dir_ = bench::MakeTempFolder("brelo-bench-");
+    image_ = bench::RandomChildFileImage(children);
     writeImage(path());
   }
   ~ChildFileBench() { std::filesystem::remove_all(dir_); }

@@ -15,12 +15,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "records/child_record.h"
+#include "bench/bench_roster.h"
 
 namespace {
 
@@ -37,21 +37,13 @@ constexpr std::string_view kMinimalDrawn = "first frame of the minimal program";
 class WorkingDirectory {
  public:
   explicit WorkingDirectory(int children) {
-    std::string pattern = (fs::temp_directory_path() / "brelo-startup-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    dir_ = pattern;
+    dir_ = bench::MakeTempFolder("brelo-startup-");
     for (const char* name : {"BRELOMNU.400", "CurrPrnt.400"})
       fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, dir_ / name);
+    const std::vector<std::uint8_t> image = bench::RandomChildFileImage(children);
     std::ofstream file(dir_ / "BRELOINF.400", std::ios::binary);
-    std::mt19937 random(static_cast<unsigned>(children));
-    for (int i = 0; i < children; ++i) {
-      records::ChildRecord r = records::ChildRecord::NewChild();
-      std::string name;
-      for (int k = 0; k < 12; ++k) name += static_cast<char>((k ? 'a' : 'A') + random() % 26);
-      r.setPadded(records::child::childName, name);
-      file.write(reinterpret_cast<const char*>(r.bytes().data()),
-                 static_cast<std::streamsize>(r.bytes().size()));
-    }
+    file.write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
     if (!file.flush()) throw std::runtime_error("cannot write the child file");
   }
   ~WorkingDirectory() { fs::remove_all(dir_); }

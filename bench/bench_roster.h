@@ -1,0 +1,37 @@
+// What the benchmarks start from: a temporary folder of their own, and a child file of
+// `children` children with random twelve-letter names (the same names for the same count).
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "records/child_record.h"
+
+namespace bench {
+
+inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  return pattern;
+}
+
+inline std::vector<std::uint8_t> RandomChildFileImage(int children) {
+  std::vector<std::uint8_t> image;
+  std::mt19937 random(static_cast<unsigned>(children));
+  for (int i = 0; i < children; ++i) {
+    records::ChildRecord r = records::ChildRecord::NewChild();
+    std::string name;
+    for (int k = 0; k < 12; ++k) name += static_cast<char>((k ? 'a' : 'A') + random() % 26);
+    r.setPadded(records::child::childName, name);
+    image.insert(image.end(), r.bytes().begin(), r.bytes().end());
+  }
+  return image;
+}
+
+}  // namespace bench
