@@ -7,14 +7,6 @@ namespace xfer {
 
 namespace {
 
-std::optional<int> Year(const Options& options) {
-  if (options.operands.size() != 1) return std::nullopt;
-  const std::string& word = options.operands[0];
-  if (word.size() != 4 || word.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  return std::stoi(word);
-}
-
 void Describe(const YearClose& closed, std::string_view where, int year, Plan& plan) {
   for (const ClosedChild& c : closed.children) {
     plan.lines.push_back(std::string(where) + c.name + ": " + std::to_string(c.moved) +
@@ -27,7 +19,7 @@ void Describe(const YearClose& closed, std::string_view where, int year, Plan& p
 }  // namespace
 
 int RunCloseYear(const Invocation& run) {
-  const auto year = Year(run.options);
+  const auto year = YearOperand(run.options);
   if (!year) {
     run.console.err << "xfer4: close-year needs the year, four digits (for example 1996)\n"
                     << "Usage: xfer4 close-year YEAR [--dry-run] [--no-backup]\n";

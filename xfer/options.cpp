@@ -103,4 +103,12 @@ platform::Outcome<Options> ParseOptions(std::span<const std::string_view> args,
   return options;
 }
 
+std::optional<int> YearOperand(const Options& options) {
+  if (options.operands.size() != 1) return std::nullopt;
+  const std::string& word = options.operands[0];
+  if (word.size() != 4 || word.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(word);
+}
+
 }  // namespace xfer

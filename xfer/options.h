@@ -51,4 +51,7 @@ const OptionRow* FindOption(std::string_view nameOrShortName);
 platform::Outcome<Options> ParseOptions(std::span<const std::string_view> args,
                                         std::span<const std::string_view> accepted);
 
+// The one operand as a year of four digits (close-year, statement); nothing otherwise.
+std::optional<int> YearOperand(const Options& options);
+
 }  // namespace xfer

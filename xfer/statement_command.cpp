@@ -84,15 +84,6 @@ Page StatementPage(const DataSet& data, const records::ChildRecord& child,
   return page;
 }
 
-std::optional<int> YearOperand(const Options& options) {
-  if (options.operands.size() != 1) return std::nullopt;
-  const std::string& word = options.operands[0];
-  if (word.size() != 4 || word.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  return std::stoi(word);
-}
-
 }  // namespace
 
 int RunStatement(const Invocation& run) {

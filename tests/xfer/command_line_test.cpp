@@ -27,6 +27,8 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheUsageAndExitTwo) {
       {{"statement"}, 2, "statement needs the year"},
       {{"statement", "96"}, 2, "statement needs the year"},
       {{"statement", "1996", "1997"}, 2, "statement needs the year"},
+      {{"close-year"}, 2, "close-year needs the year"},
+      {{"close-year", "199x"}, 2, "close-year needs the year"},
       {{"emergency", "now"}, 2, "emergency takes no words"},
       {{"check", "--json"}, 2, "unknown option --json"},
       {{"backup"}, 2, "backup needs one folder"},
