@@ -43,8 +43,21 @@ e2e_fresh_dir() {
   echo "$dir"
 }
 
-# Ends the session of the program started last, if it is still there.
-e2e_end_session() { tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/null || true; }
+# Ends the session of the program started last, if it is still there. When it was the
+# server's last session, waits for that tmux server to be gone: a new session started on
+# the same socket must not meet the old server on its way out ("server exited
+# unexpectedly").
+e2e_end_session() {
+  local server i
+  server=$(tmux -S "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{pid}' 2>/dev/null) ||
+    return 0
+  tmux -S "$E2E_SOCKET" kill-session -t "$E2E_SESSION" 2>/dev/null || true
+  tmux -S "$E2E_SOCKET" list-sessions >/dev/null 2>&1 && return 0
+  for i in $(seq 200); do
+    kill -0 "$server" 2>/dev/null || return 0
+    sleep 0.05
+  done
+}
 
 # e2e_start DIR TERM FAKETIME COMMAND... : starts the command in DIR under tmux.
 # FAKETIME is "" for the real clock or "@YYYY-MM-DD hh:mm:ss".
