@@ -1,31 +1,10 @@
 #include "xfer/field_text.h"
 
-#include <array>
-#include <cstdio>
-
 #include "kit/amount_text.h"
 #include "kit/screen.h"
-#include "platform/clock.h"
 #include "records/picture.h"
 
 namespace xfer {
-
-namespace {
-
-bool AllDigits(std::string_view s) {
-  for (char ch : s) {
-    if (ch < '0' || ch > '9') return false;
-  }
-  return !s.empty();
-}
-
-int Number(std::string_view digits) {
-  int n = 0;
-  for (char ch : digits) n = n * 10 + (ch - '0');
-  return n;
-}
-
-}  // namespace
 
 std::string_view TrimRight(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -40,46 +19,6 @@ std::string StoredText(std::span<const std::uint8_t> record, records::StringFiel
 
 std::string Utf8(std::string_view cp437) {
   return kit::Cp437ToUtf8(cp437);
-}
-
-bool IsRealDate(const CalendarDate& d) {
-  if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-  static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-  const int days = kDays[static_cast<std::size_t>(d.month - 1)] + (d.month == 2 && leap ? 1 : 0);
-  return d.day <= days;
-}
-
-std::optional<CalendarDate> DigitsDate(std::string_view digits) {
-  digits = TrimRight(digits);
-  if (digits.size() != 8 || !AllDigits(digits)) return std::nullopt;
-  const CalendarDate date{Number(digits.substr(4, 4)), Number(digits.substr(0, 2)),
-                          Number(digits.substr(2, 2))};
-  if (!IsRealDate(date)) return std::nullopt;
-  return date;
-}
-
-std::optional<CalendarDate> EntryDate(std::string_view text) {
-  text = TrimRight(text);
-  // "Mmm D, YYYY" or "Mmm DD, YYYY"
-  if (text.size() < 11 || text[3] != ' ') return std::nullopt;
-  const int month = platform::MonthOfAbbreviation(text.substr(0, 3));
-  const std::size_t comma = text.find(", ", 4);
-  if (month == 0 || comma == std::string_view::npos) return std::nullopt;
-  const std::string_view day = text.substr(4, comma - 4);
-  const std::string_view year = text.substr(comma + 2);
-  if (day.empty() || day.size() > 2 || !AllDigits(day) || year.size() != 4 || !AllDigits(year)) {
-    return std::nullopt;
-  }
-  const CalendarDate date{Number(year), month, Number(day)};
-  if (!IsRealDate(date)) return std::nullopt;
-  return date;
-}
-
-std::string IsoText(const CalendarDate& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buf;
 }
 
 std::string DateText(std::string_view digits) {

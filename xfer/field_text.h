@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/calendar_date.h"
 #include "records/byte_record.h"
 
 namespace xfer {
@@ -19,16 +20,11 @@ std::string Utf8(std::string_view cp437);
 // The CP437 text without its trailing spaces.
 std::string_view TrimRight(std::string_view text);
 
-struct CalendarDate {
-  int year = 0, month = 0, day = 0;
-  auto operator<=>(const CalendarDate&) const = default;
-};
-bool IsRealDate(const CalendarDate& date);
-// The date that picture digits MMDDYYYY stand for, when they form a real date.
-std::optional<CalendarDate> DigitsDate(std::string_view digits);
-// The date of a payment's entry date text such as "Mar 15, 1996".
-std::optional<CalendarDate> EntryDate(std::string_view text);
-std::string IsoText(const CalendarDate& date);  // "1996-03-15"
+using platform::CalendarDate;
+using platform::DigitsDate;
+using platform::EntryDate;
+using platform::IsoText;
+using platform::IsRealDate;
 
 // Picture digits of a date: ISO 8601 when real, otherwise as stored (UTF-8).
 std::string DateText(std::string_view digits);
