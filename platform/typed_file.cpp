@@ -15,6 +15,7 @@
 #include "platform/disk_full.h"
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 
 namespace platform {
 
@@ -96,7 +97,7 @@ int WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
 
 // The new file a save writes before it takes the target's place.
 std::filesystem::path NewFileBeside(const std::filesystem::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + ".new");
+  return target.parent_path() / ("." + target.filename().string() + std::string(kSavedNewSuffix));
 }
 
 }  // namespace
@@ -206,6 +207,14 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_c
   return std::filesystem::canonical(path, ec);
 }
 
+bool IsReadOnlyFile(const std::filesystem::path& path) {
+  // The mode bits decide, not only access(): root may write any file, but a file without a
+  // write bit was made read-only on purpose.
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 &&
+         ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0);
+}
+
 void RemoveInterruptedSave(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path, ec);
@@ -218,11 +227,7 @@ Outcome<TypedFile::Replaced> TypedFile::replaceContents(
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path(), ec);
   if (ec) return Failure{path().string() + " points to no file (" + ec.message() + ")"};
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 &&
-      ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-    return Failure{target.string() + " is read-only"};
-  }
+  if (IsReadOnlyFile(target)) return Failure{target.string() + " is read-only"};
   const std::filesystem::path dir = target.parent_path();
   const std::filesystem::path temp = NewFileBeside(target);
 
