@@ -15,7 +15,8 @@ int RunChildForm(services::AppState& state);
 // What the bottom line says of a stored child whose rate unit an invoice cannot bill by:
 // nothing for HOURLY and WEEKLY.
 std::string RateUnitNote(const records::ChildRecord& child);
-// "Personal Data": on save, stores state.provider as record 0 of the provider file.
+// "Personal Data": on save, stores state.provider in place of the provider file's last
+// record, the one start-up loads.
 void RunProviderForm(services::AppState& state);
 // "NOTES ENTRY": on save, stores state.notes as record 0 of the notes file.
 void RunNotesForm(services::AppState& state);
