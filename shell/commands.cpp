@@ -40,6 +40,7 @@ void EditChild(services::AppState& state) {
   const records::ChildRecord previous = state.currentChild;
   if (!FormUntilNameAccepted(state, &previous)) return;
   services::StoreEditedChild(state, previous);
+  state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
 void AddChild(services::AppState& state) {
@@ -48,6 +49,7 @@ void AddChild(services::AppState& state) {
   state.roster.addRecord(state.currentChild);
   state.roster.sort(records::Roster::kNameKey, true);
   services::SaveRoster(state);
+  state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
 void PaymentHistory(services::AppState& state) {
