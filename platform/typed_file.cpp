@@ -207,18 +207,20 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_c
   return std::filesystem::canonical(path, ec);
 }
 
-bool IsReadOnlyFile(const std::filesystem::path& path) {
-  // The mode bits decide, not only access(): root may write any file, but a file without a
-  // write bit was made read-only on purpose.
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 &&
-         ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0);
-}
-
 void RemoveInterruptedSave(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path, ec);
   if (!ec) ::unlink(NewFileBeside(target).c_str());
+}
+
+std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target) {
+  // The mode bits decide, so that a file made read-only stays so even for root.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 &&
+      ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    return Failure{target.string() + " is read-only"};
+  }
+  return std::nullopt;
 }
 
 Outcome<TypedFile::Replaced> TypedFile::replaceContents(
@@ -227,7 +229,7 @@ Outcome<TypedFile::Replaced> TypedFile::replaceContents(
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path(), ec);
   if (ec) return Failure{path().string() + " points to no file (" + ec.message() + ")"};
-  if (IsReadOnlyFile(target)) return Failure{target.string() + " is read-only"};
+  if (auto refusal = ReadOnlyRefusal(target)) return *refusal;
   const std::filesystem::path dir = target.parent_path();
   const std::filesystem::path temp = NewFileBeside(target);
 

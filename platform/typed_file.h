@@ -71,10 +71,9 @@ class TypedFile {
 // file it finally points to. Sets `ec` when a link points nowhere.
 std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec);
 
-// Whether the file at `path` (through links) is one the user made read-only, say mode
-// 0400: a file that exists and has no write permission bit, or that this process may not
-// write. Such a file is never replaced.
-bool IsReadOnlyFile(const std::filesystem::path& path);
+// Why a save must not replace the file at `target` (the file itself, not a link to it): it
+// was made read-only. None when it may, or when there is no file yet.
+std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target);
 
 // Removes the new file that a save of the file at `path`, killed before it was complete,
 // left beside the file's target. Only for a caller that holds the lock of that folder.

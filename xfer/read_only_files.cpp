@@ -10,7 +10,9 @@ namespace xfer {
 void RefuseReadOnlyFiles(const std::filesystem::path& dataDir, std::span<const PlannedFile> files) {
   for (const PlannedFile& file : files) {
     const std::filesystem::path path = platform::DosPath(dataDir, file.dosName);
-    if (!platform::IsReadOnlyFile(path)) continue;
+    std::error_code ec;
+    const std::filesystem::path target = platform::SaveTarget(path, ec);
+    if (ec || !platform::ReadOnlyRefusal(target)) continue;  // a link to nothing fails later
     const std::string name = path.filename().string();
     throw Refusal(name +
                   " is read-only, and BRELO never replaces a file made read-only; make it "
