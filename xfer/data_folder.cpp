@@ -18,9 +18,7 @@
 
 namespace xfer {
 
-namespace {
-
-int ErrorNumber(int errnoValue) {
+int FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:
       return platform::err::FileNotFound;
@@ -30,6 +28,8 @@ int ErrorNumber(int errnoValue) {
       return platform::err::AccessDenied;
   }
 }
+
+namespace {
 
 std::string Upper(std::string_view text) {
   std::string out(TrimRight(text));
@@ -58,11 +58,11 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
     const int e = errno;
     std::error_code ec;
     if (e == ENOENT && std::filesystem::is_symlink(*found, ec)) {
-      throw DataFileError(shown, ErrorNumber(e),
+      throw DataFileError(shown, FileErrorNumber(e),
                           "is a link to " + std::filesystem::read_symlink(*found, ec).string() +
                               ", which does not exist; link it to the file or remove the link");
     }
-    throw DataFileError(shown, ErrorNumber(e),
+    throw DataFileError(shown, FileErrorNumber(e),
                         std::string("cannot be opened for reading (") + std::strerror(e) +
                             "); check its permissions");
   }

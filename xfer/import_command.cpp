@@ -1,6 +1,11 @@
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_io.h"
+#include "platform/run_error.h"
+#include "platform/unique_fd.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -11,13 +16,23 @@ namespace xfer {
 
 namespace {
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+// The table's text; a file that is missing or cannot be read is named with BRELO's error
+// number.
+std::string ReadTable(const std::filesystem::path& path) {
+  const std::string shown = path.string();
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) {
+    const int e = errno;
+    if (e == ENOENT) throw DataFileError(shown, FileErrorNumber(e), "not found");
+    throw DataFileError(shown, FileErrorNumber(e),
+                        std::string("cannot be opened for reading (") + std::strerror(e) + ")");
+  }
+  std::string text;
+  if (const int e = platform::ReadToEnd(fd, text)) {
+    throw DataFileError(shown, platform::err::AccessDenied,
+                        std::string("cannot be read (") + std::strerror(e) + ")");
+  }
+  return text;
 }
 
 bool NameTaken(const std::vector<records::ChildRecord>& children, const std::string& name) {
@@ -37,9 +52,8 @@ int RunImport(const Invocation& run) {
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {
-    const auto text = ReadText(file);
-    if (!text) throw Refusal(file.string() + " cannot be read.");
-    const ChildImport imported = ImportChildren(*text, o.asTyped);
+    const ChildImport imported =
+        ImportChildren(ReadTable(file), o.asTyped, run.console.clock.now());
     if (!imported.problems.empty()) {
       std::string list;
       for (const ImportProblem& p : imported.problems)
