@@ -2,6 +2,7 @@
 
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/message_filter.h"
 #include "xfer/usage.h"
 #include "xfer/xfer.h"
 
@@ -31,9 +32,7 @@ std::filesystem::path DataDir(const Options& options, const Console& console) {
   return console.workingDir / *options.dataDir;
 }
 
-}  // namespace
-
-int RunXfer(std::span<const std::string_view> args, const Console& console) {
+int RunCommandLine(std::span<const std::string_view> args, const Console& console) {
   const std::size_t at = CommandPosition(args);
   const Command* command = at < args.size() ? FindCommand(args[at]) : nullptr;
   if (at < args.size() && command == nullptr) {
@@ -68,6 +67,15 @@ int RunXfer(std::span<const std::string_view> args, const Console& console) {
     console.err << "xfer4: " << e.message() << "\n";
     return kExitFailure;
   }
+}
+
+}  // namespace
+
+int RunXfer(std::span<const std::string_view> args, const Console& console) {
+  MessageFilter filter(console.err);
+  std::ostream err(&filter);
+  return RunCommandLine(args,
+                        Console{console.out, err, console.clock, console.workingDir, console.in});
 }
 
 }  // namespace xfer
