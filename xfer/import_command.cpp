@@ -6,6 +6,7 @@
 #include "platform/file_io.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
+#include "records/child_names.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -35,12 +36,6 @@ std::string ReadTable(const std::filesystem::path& path) {
   return text;
 }
 
-bool NameTaken(const std::vector<records::ChildRecord>& children, const std::string& name) {
-  for (const auto& child : children)
-    if (NamedAs(child, name)) return true;
-  return false;
-}
-
 }  // namespace
 
 int RunImport(const Invocation& run) {
@@ -64,17 +59,25 @@ int RunImport(const Invocation& run) {
     FolderRecords folder = ReadFolderRecords(run.dataDir);
     Plan plan;
     std::vector<records::ChildRecord> all = folder.children;
+    // A name the history holds is taken too: a new child of it would be given those payments.
+    records::TakenNames taken;
+    taken.add(folder.children, records::NameHolder::ChildFile);
+    taken.add(folder.archived, records::NameHolder::Archive);
+    taken.add(folder.history);
     std::size_t added = 0;
     for (const ImportedChild& child : imported.children) {
       const std::string name = ShownName(child.record);
       const std::string where = " (line " + std::to_string(child.line) + ")";
-      if (!o.allowSameName && (NameTaken(all, name) || NameTaken(folder.archived, name))) {
-        plan.lines.push_back("skipped " + name + where +
-                             ": a child of that name is there already (--allow-same-name adds it)");
+      const auto holder = taken.holderOf(child.record);
+      if (holder && !o.allowSameName) {
+        plan.lines.push_back("skipped " + name + where + ": a child of that name is in " +
+                             std::string(records::HolderText(*holder)) +
+                             " already (--allow-same-name adds it)");
         continue;
       }
       plan.lines.push_back("added " + name + where);
       all.push_back(child.record);
+      taken.add(child.record, records::NameHolder::ChildFile);
       ++added;
     }
     if (added > 0) plan.files.push_back(ChildFilePlan(SortedAsBrelo(std::move(all))));

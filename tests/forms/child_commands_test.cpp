@@ -72,7 +72,7 @@ TEST_F(ChildCommandsTest, EditStoresChangesOnSaveAndF10Only) {
     press(key::Down);  // the second in the picker: ZOE
     press(key::Enter);
     press(key::Tab, 3);  // End Date
-    type(c.leaveKey == key::F10 ? "0101" : "0202");
+    type(c.leaveKey == key::F10 ? "01011997" : "02021997");
     press(c.leaveKey);
     shell::RunCommand(state, kEdit);
     const std::string file = childFile();
@@ -80,7 +80,8 @@ TEST_F(ChildCommandsTest, EditStoresChangesOnSaveAndF10Only) {
     EXPECT_EQ(file.substr(0, 5033), before.substr(0, 5033)) << c.leaveKey;  // AMY untouched
     const std::string endDate = file.substr(5033 + child::endDate.offset, 11);
     if (c.stored)
-      EXPECT_EQ(endDate, Stored(10, c.leaveKey == key::F10 ? "0101" : "0202", 10)) << c.leaveKey;
+      EXPECT_EQ(endDate, Stored(10, c.leaveKey == key::F10 ? "01011997" : "02021997", 10))
+          << c.leaveKey;
     else
       EXPECT_EQ(file, was) << c.leaveKey;
   }
