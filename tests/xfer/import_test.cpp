@@ -215,7 +215,6 @@ TEST_F(ImportCommandTest, AddsGoodRowsSortedAndSkipsNamesThatExist) {
   EXPECT_EQ(readFile("BRELOINF.400").size(), 7 * records::kChildRecordSize);
 }
 
-<<<<<<< HEAD
 TEST_F(ImportCommandTest, AMissingFileIsNotFound) {
   const auto before = snapshot();
   const Outcome r = run({"import", "children", "missing.csv"});
@@ -235,7 +234,8 @@ TEST_F(ImportCommandTest, EscapeBytesOfTheTableAreShownEscaped) {
   EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("column 2 (\\x1B]0;owned\\x07\\x1B[2J): no such column"), std::string::npos)
       << r.err;
-=======
+}
+
 // A name the archive or the payment history holds is taken as well: a new child of it
 // would be given the payments closed under it.
 TEST_F(ImportCommandTest, NamesOfTheArchiveAndTheHistoryAreTakenToo) {
@@ -258,7 +258,6 @@ TEST_F(ImportCommandTest, NamesOfTheArchiveAndTheHistoryAreTakenToo) {
       << r.out;
   EXPECT_NE(r.out.find("added EVE NEW (line 4)"), std::string::npos);
   EXPECT_EQ(readFile("BRELOINF.400").size(), 3 * records::kChildRecordSize);
->>>>>>> main
 }
 
 TEST_F(ImportCommandTest, ABadRowWritesNothing) {
