@@ -141,5 +141,30 @@ TEST_F(ChildCommandsTest, MedicalSaveIsStoredWithTheChild) {
   EXPECT_EQ(file.substr(child::dtpDate(2).offset, 11), Stored(10, "", 10));
 }
 
+// Whether an invoice can bill by the stored rate unit is said after an edit as after an
+// add, and only once the child is stored.
+TEST_F(ChildCommandsTest, AnEditedRateUnitIsToldOfOnceStored) {
+  add("Zoe");
+  const struct {
+    const char* unit;
+    int leaveKey;
+    bool told;
+  } cases[] = {{"weekly", key::Alt('S'), false},
+               {"daily", key::Esc, false},
+               {"daily", key::Alt('S'), true},
+               {"hourly", key::F10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    state.afterwardsNote.clear();
+    ui.setLastKey(key::Enter);  // as the menu leaves it; the only child needs no picker
+    click(62, 18);              // Per
+    press(key::Delete, 6);
+    type(c.unit);
+    press(c.leaveKey);
+    shell::RunCommand(state, kEdit);
+    EXPECT_EQ(state.afterwardsNote.empty(), !c.told) << state.afterwardsNote;
+  }
+}
+
 }  // namespace
 }  // namespace forms_test
