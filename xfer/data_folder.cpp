@@ -1,23 +1,19 @@
 #include "xfer/data_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
-#include "platform/file_io.h"
 #include "platform/run_error.h"
-#include "platform/unique_fd.h"
 #include "records/child_file.h"
 #include "records/roster.h"
 #include "services/app_state.h"
 #include "xfer/field_text.h"
+#include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
 
 namespace xfer {
 
+<<<<<<< HEAD
 int FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:
@@ -29,6 +25,8 @@ int FileErrorNumber(int errnoValue) {
   }
 }
 
+=======
+>>>>>>> main
 namespace {
 
 std::string Upper(std::string_view text) {
@@ -45,11 +43,13 @@ DataFileError::DataFileError(std::string file, int code, std::string what)
     : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
 
 std::string DataFileError::message() const {
+  if (code_ == 0) return file_ + ": " + what();
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
 std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
                                                       std::string_view dosName) {
+<<<<<<< HEAD
   const auto found = platform::FindDosFile(dir, dosName);
   if (!found) return std::nullopt;
   const std::string shown = found->string();
@@ -76,6 +76,9 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
                         std::string("could not be read (") + std::strerror(e) + ")");
   }
   return std::vector<std::uint8_t>(text.begin(), text.end());
+=======
+  return ReadFoundDataFile(platform::FindDosFiles(dir, dosName));
+>>>>>>> main
 }
 
 DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
