@@ -1,7 +1,18 @@
+<<<<<<< HEAD
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_io.h"
+#include "platform/run_error.h"
+#include "platform/unique_fd.h"
+=======
 #include <cstring>
 
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
+>>>>>>> main
 #include "records/child_names.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
@@ -13,6 +24,24 @@ namespace xfer {
 
 namespace {
 
+<<<<<<< HEAD
+// The table's text; a file that is missing or cannot be read is named with BRELO's error
+// number.
+std::string ReadTable(const std::filesystem::path& path) {
+  const std::string shown = path.string();
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) {
+    const int e = errno;
+    if (e == ENOENT) throw DataFileError(shown, FileErrorNumber(e), "not found");
+    throw DataFileError(shown, FileErrorNumber(e),
+                        std::string("cannot be opened for reading (") + std::strerror(e) + ")");
+  }
+  std::string text;
+  if (const int e = platform::ReadToEnd(fd, text)) {
+    throw DataFileError(shown, platform::err::AccessDenied,
+                        std::string("cannot be read (") + std::strerror(e) + ")");
+  }
+=======
 // The table's text; a FIFO or device named as the table is refused, never waited on.
 std::string ReadTable(const std::filesystem::path& path) {
   const platform::OpenedFile file = platform::OpenPlainFile(path);
@@ -22,6 +51,7 @@ std::string ReadTable(const std::filesystem::path& path) {
   text.reserve(file.size);
   if (const int e = platform::ReadToEnd(file.fd, text))
     throw Refusal(path.string() + " could not be read (" + std::strerror(e) + ").");
+>>>>>>> main
   return text;
 }
 
@@ -36,7 +66,12 @@ int RunImport(const Invocation& run) {
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {
+<<<<<<< HEAD
+    const ChildImport imported =
+        ImportChildren(ReadTable(file), o.asTyped, run.console.clock.now());
+=======
     const ChildImport imported = ImportChildren(ReadTable(file), o.asTyped);
+>>>>>>> main
     if (!imported.problems.empty()) {
       std::string list;
       for (const ImportProblem& p : imported.problems)

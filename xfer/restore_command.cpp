@@ -12,6 +12,7 @@
 #include "xfer/check.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/field_text.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -89,7 +90,8 @@ int RunRestore(const Invocation& run) {
       const auto bytes = ReadDataFile(backup, name);
       if (!bytes) throw Refusal(file.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
-      plan.lines.push_back(name + " from the backup (" + std::to_string(bytes->size()) + " bytes)");
+      plan.lines.push_back(MessageText(name) + " from the backup (" +
+                           std::to_string(bytes->size()) + " bytes)");
       plan.files.push_back({name, *bytes});
     }
     ShowLeftOut(backup, plan);

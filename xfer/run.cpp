@@ -5,6 +5,7 @@
 #include "platform/run_error.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/message_filter.h"
 #include "xfer/usage.h"
 #include "xfer/xfer.h"
 
@@ -74,17 +75,20 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
 }  // namespace
 
 int RunXfer(std::span<const std::string_view> args, const Console& console) {
+  MessageFilter filter(console.err);
+  std::ostream err(&filter);
+  const Console filtered{console.out, err, console.clock, console.workingDir, console.in};
   // Whatever ends a command early gives the folder's lock back on the way out (a frame
   // left owns it), and a change it left staged is undone at the next start.
   try {
-    return RunCommandLine(args, console);
+    return RunCommandLine(args, filtered);
   } catch (const std::bad_alloc&) {
     // Out of memory ends xfer4 as it ends brelo4.
     const platform::RunError outOfMemory(platform::err::NotEnoughMemory, "allocating memory");
-    console.err << "xfer4: " << outOfMemory.message() << "\n";
+    err << "xfer4: " << outOfMemory.message() << "\n";
     return outOfMemory.code();
   } catch (const std::exception& e) {
-    console.err << "xfer4 stopped: " << e.what() << "\n";
+    err << "xfer4 stopped: " << e.what() << "\n";
     return kExitFailure;
   }
 }
