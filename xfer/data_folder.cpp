@@ -1,6 +1,5 @@
 #include "xfer/data_folder.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
@@ -13,17 +12,6 @@
 #include "xfer/record_files.h"
 
 namespace xfer {
-
-int FileErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return platform::err::FileNotFound;
-    case ENOTDIR:
-      return platform::err::PathNotFound;
-    default:
-      return platform::err::AccessDenied;
-  }
-}
 
 namespace {
 
