@@ -84,7 +84,7 @@ NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previo
   std::string text;
   const auto taken = TakenNamesFor(state, previous);
   // A rename needs the history anyway: when it cannot be read, the store says so.
-  if (!taken && previous != nullptr) return NameChoice::Store;
+  if (!taken && previous != nullptr && !ReadHistory(state.dir)) return NameChoice::Store;
   if (!taken) {
     text = "The name \"" + name +
            "\" could not be checked against the archive and the payment "

@@ -202,5 +202,21 @@ TEST_F(ChildNamesTest, ARenameThatFailsPartWayIsFinishedAtOnce) {
   }
 }
 
+// A change whose renames kept failing waits in its journal; the next save of the child file
+// carries it out first, so that it cannot later put its older child file over that save.
+TEST_F(ChildNamesTest, AChangeLeftUnfinishedIsCarriedOutBeforeTheNextSave) {
+  add("Amy");
+  dir.writeFile(".BRELOINF.400.xfer", testing_support::Bytes(Named("OLD")));
+  dir.writeFile(".BRELOPAY.400.xfer", EntryBytes("AMY", 1));
+  dir.writeFile("BRELO4.JNL",
+                "BRELO4 change\nreplace\t.BRELOINF.400.xfer\tBRELOINF.400\n"
+                "replace\t.BRELOPAY.400.xfer\tBRELOPAY.400\nend\n");
+  add("Bob");
+  EXPECT_EQ(nameInFile(0), "AMY");
+  EXPECT_EQ(nameInFile(1), "BOB");
+  EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("AMY", 1));
+  EXPECT_EQ(files().size(), 2u);
+}
+
 }  // namespace
 }  // namespace forms_test
