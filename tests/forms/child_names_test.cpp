@@ -109,6 +109,18 @@ TEST_F(ChildNamesTest, TheQuestionBox) {
   testing_support::ExpectGolden("forms/same_name_question.txt", shownGolden());
 }
 
+// A name that cannot be checked is asked about too, with the reason.
+TEST_F(ChildNamesTest, ANameThatCannotBeCheckedIsAskedAbout) {
+  dir.writeFile("BRELOARC.400", "short");
+  type("Zoe");
+  press(key::Alt('S'));
+  EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kAdd); }));
+  EXPECT_NE(shownText().find("could not be checked against the archive"), std::string::npos)
+      << shownText();
+  add("Zoe", key::Alt('S'));
+  EXPECT_EQ(nameInFile(0), "ZOE");
+}
+
 TEST_F(ChildNamesTest, ARenameTakesTheChildsHistoryEntriesInOneChange) {
   add("Amy");
   dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1) + EntryBytes("BOB", 2) + EntryBytes("AMY", 3));
@@ -122,6 +134,21 @@ TEST_F(ChildNamesTest, ARenameTakesTheChildsHistoryEntriesInOneChange) {
   EXPECT_EQ(nameInFile(0), "ABE");
   EXPECT_EQ(dir.readFile("BRELOPAY.400"),
             EntryBytes("ABE", 1) + EntryBytes("BOB", 2) + EntryBytes("ABE", 3));
+}
+
+// Two children of one name: the history cannot tell whose its entries are, so renaming one
+// leaves them under the name the other keeps.
+TEST_F(ChildNamesTest, EntriesOfANameAnotherChildKeepsStayWithThatName) {
+  add("Amy");
+  add("Amy", key::Alt('S'));
+  dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1));
+  press(key::Enter);  // the picker's first
+  type("Ann");
+  press(key::Alt('S'));
+  shell::RunCommand(state, kEdit);
+  EXPECT_EQ(nameInFile(0), "ANN");
+  EXPECT_EQ(nameInFile(1), "AMY");
+  EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("AMY", 1));
 }
 
 // Renaming a history's name to one the history holds asks too; the child's own do not count.
