@@ -22,8 +22,8 @@
 
 namespace services {
 
-inline constexpr const char* kNotesFileName = "Brelonot.400";
-inline constexpr const char* kProviderFileName = "MyInfo.400";
+inline constexpr const char* kNotesFileName = records::kNotesFileName;
+inline constexpr const char* kProviderFileName = records::kProviderFileName;
 inline constexpr const char* kMenuFileName = "BRELOMNU.400";
 
 struct AppState {
