@@ -1,13 +1,13 @@
 #include <array>
 
 #include "billing/invoice.h"
-#include "printing/format.h"
+#include "pages/format.h"
 #include "records/picture.h"
 #include "records/year_to_date.h"
 
 namespace billing {
 
-using printing::PrintedAmount;
+using pages::PrintedAmount;
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int kLastListedSlot = 52;
 
 std::string ReceiptCell(const records::ChildRecord& child, int s) {
   const auto slot = child.slot(s);
-  return printing::LeftJustify(records::ReadString(slot, records::payment::entryDate), 14, ' ') +
+  return pages::LeftJustify(records::ReadString(slot, records::payment::entryDate), 14, ' ') +
          "       $" + PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
 }
 
