@@ -37,10 +37,6 @@ std::span<std::uint8_t> BytesOf(std::span<ChildRecord> records) {
 ChildFile::ChildFile(std::filesystem::path dir, platform::PendingError& errors)
     : dir_(dir), errors_(errors), file_(std::move(dir), kChildFileName, kChildRecordSize, errors) {}
 
-bool ChildFile::exists() const {
-  return exists(platform::DosFolderListing(dir_));
-}
-
 void ChildFile::openChecked() {
   file_.reset();
   errors_.check();

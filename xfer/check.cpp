@@ -61,19 +61,13 @@ std::optional<std::string> LengthProblem(std::span<const std::uint8_t> record,
 
 class Checker {
  public:
-  explicit Checker(const std::filesystem::path& dir) : dir_(dir) {}
+  explicit Checker(const platform::FolderSnapshot& folder) : folder_(folder) {}
 
   CheckReport run() {
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir_, error)) {
-      throw DataFileError(dir_.string(), platform::err::PathNotFound,
-                          "no such folder; name the BRELO data folder with -C DIR");
-    }
     for (const FileRule& rule : kFileRules) checkFile(rule);
-    if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
+    if (const auto& underWay = folder_.changeUnderWay()) {
       problem(platform::kJournalFileName,
-              "a change was interrupted; start brelo4 or any writing command of xfer4 here to "
-              "finish it");
+              *underWay + "; start brelo4 or any writing command of xfer4 there to finish it");
     }
     return std::move(report_);
   }
@@ -85,7 +79,7 @@ class Checker {
 
   void checkFile(const FileRule& rule) {
     const std::string shown = platform::DosShortName(rule.name);
-    const auto bytes = ReadDataFile(dir_, rule.name);
+    const auto bytes = ReadDataFile(folder_, rule.name);
     if (!bytes) {
       if (rule.required) {
         problem(shown,
@@ -197,14 +191,14 @@ class Checker {
     }
   }
 
-  std::filesystem::path dir_;
+  const platform::FolderSnapshot& folder_;
   CheckReport report_;
 };
 
 }  // namespace
 
-CheckReport CheckDataFolder(const std::filesystem::path& dir) {
-  return Checker(dir).run();
+CheckReport CheckDataFolder(const platform::FolderSnapshot& folder) {
+  return Checker(folder).run();
 }
 
 }  // namespace xfer

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -48,18 +49,37 @@ std::string DataFileError::message() const {
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
-std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
+platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
+                                    const platform::SnapshotSteps& steps, bool underWayAllowed) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error)) {
+    throw DataFileError(dir.string(), platform::err::PathNotFound,
+                        "no such folder; name the BRELO data folder with -C DIR");
+  }
+  platform::Outcome<platform::FolderSnapshot> folder = platform::FolderSnapshot::Take(dir, steps);
+  if (!folder) throw DataFileError(dir.string(), platform::err::AccessDenied, folder.message());
+  if (folder->changeUnderWay() && !underWayAllowed) {
+    throw DataFileError(dir.string(), platform::err::AccessDenied,
+                        *folder->changeUnderWay() +
+                            ", so its files may be half changed; try again in a moment, or "
+                            "start brelo4 or any writing command of xfer4 there to finish it");
+  }
+  return std::move(*folder);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnapshot& folder,
                                                       std::string_view dosName) {
-  const auto found = platform::FindDosFile(dir, dosName);
+  const platform::SnapshotFile* found = folder.file(dosName);
   if (!found) return std::nullopt;
-  const std::string shown = found->string();
-  platform::UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC));
+  const std::string shown = found->path.string();
+  const platform::UniqueFd& fd = found->fd;
   if (!fd.ok()) {
-    const int e = errno;
+    const int e = found->openError;
     std::error_code ec;
-    if (e == ENOENT && std::filesystem::is_symlink(*found, ec)) {
+    if (e == ENOENT && std::filesystem::is_symlink(found->path, ec)) {
       throw DataFileError(shown, ErrorNumber(e),
-                          "is a link to " + std::filesystem::read_symlink(*found, ec).string() +
+                          "is a link to " +
+                              std::filesystem::read_symlink(found->path, ec).string() +
                               ", which does not exist; link it to the file or remove the link");
     }
     throw DataFileError(shown, ErrorNumber(e),
@@ -71,6 +91,10 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
     throw DataFileError(shown, platform::err::AccessDenied, "is not a plain file");
   }
   std::string text;
+  if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
+    throw DataFileError(shown, platform::err::ShortRead,
+                        std::string("could not be read (") + std::strerror(errno) + ")");
+  }
   if (const int e = platform::ReadToEnd(fd, text)) {
     throw DataFileError(shown, platform::err::ShortRead,
                         std::string("could not be read (") + std::strerror(e) + ")");
@@ -78,13 +102,9 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(dir, error)) {
-    throw DataFileError(dir.string(), platform::err::PathNotFound,
-                        "no such folder; name the BRELO data folder with -C DIR");
-  }
-  const auto childBytes = ReadDataFile(dir, records::kChildFileProbe);
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
+  const std::filesystem::path& dir = folder.listing().dir();
+  const auto childBytes = ReadDataFile(folder, records::kChildFileProbe);
   if (!childBytes) {
     throw DataFileError((dir / platform::DosShortName(records::kChildFileName)).string(),
                         platform::err::FileNotFound,
@@ -93,7 +113,7 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
   }
   if (childBytes->size() % records::kChildRecordSize != 0) {
     throw DataFileError(
-        platform::FindDosFile(dir, records::kChildFileProbe)->string(), platform::err::ShortRead,
+        folder.file(records::kChildFileProbe)->path.string(), platform::err::ShortRead,
         "the file is not a whole number of " + std::to_string(records::kChildRecordSize) +
             "-byte records (" + std::to_string(childBytes->size()) +
             " bytes); run \"xfer4 check\" to see the damage and restore a backup");
@@ -108,7 +128,8 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
     roster.addLoaded(block[i]);
   }
   std::vector<records::ChildRecord> archived;
-  if (withArchive) archived = ReadChildRecords(dir, records::kArchiveFileName).value_or(archived);
+  if (withArchive)
+    archived = ReadChildRecords(folder, records::kArchiveFileName).value_or(archived);
   for (const records::ChildRecord& child : archived) roster.addRecord(child);
   roster.sort(records::Roster::kNameKey, true);
 
@@ -116,11 +137,11 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
   data.children.reserve(roster.count());
   for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
 
-  data.history = ReadHistory(dir);
-  if (const auto provider = ReadDataFile(dir, services::kProviderFileName)) {
+  data.history = ReadHistory(folder);
+  if (const auto provider = ReadDataFile(folder, services::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw DataFileError(platform::FindDosFile(dir, services::kProviderFileName)->string(),
+      throw DataFileError(folder.file(services::kProviderFileName)->path.string(),
                           platform::err::ShortRead,
                           "the file ends in a partial " + std::to_string(size) +
                               "-byte record; run \"xfer4 check\" and restore a backup");

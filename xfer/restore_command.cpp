@@ -17,11 +17,12 @@ namespace {
 // the current ones, or their children and payments would be there twice.
 constexpr const char* kMadeByXfer[] = {records::kArchiveFileName, records::kHistoryFileName};
 
-void RefuseDamaged(const std::filesystem::path& backup, bool force) {
-  if (!platform::FindDosFile(backup, records::kChildFileProbe)) {
+void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
+  const std::filesystem::path& backup = files.listing().dir();
+  if (!files.file(records::kChildFileProbe)) {
     throw Refusal(backup.string() + " holds no child file, so it is no backup of a BRELO folder.");
   }
-  const CheckReport report = CheckDataFolder(backup);
+  const CheckReport report = CheckDataFolder(files);
   if (report.clean() || force) return;
   std::string list;
   for (const std::string& problem : report.problems) list += "\n  " + problem;
@@ -42,23 +43,25 @@ int RunRestore(const Invocation& run) {
     std::error_code error;
     if (!std::filesystem::is_directory(backup, error))
       throw Refusal(backup.string() + ": no such folder.");
-    RefuseDamaged(backup, run.options.force);
+    const platform::FolderSnapshot files = ReadFolder(backup, run.console.folderSteps);
+    RefuseDamaged(files, run.options.force);
     Plan plan;
     std::set<std::string> restored;
-    for (const std::filesystem::path& file : DataFilesOf(backup)) {
-      const std::string name = file.filename().string();
+    for (const platform::SnapshotFile* file : DataFilesOf(files)) {
+      const std::string name = file->path.filename().string();
       if (restored.count(platform::DosShortName(name)) != 0) {
         throw Refusal("the backup holds two spellings of " + platform::DosShortName(name) +
                       "; keep one of them.");
       }
-      const auto bytes = ReadDataFile(backup, name);
-      if (!bytes) throw Refusal(file.string() + " went away while it was read.");
+      const auto bytes = ReadDataFile(files, name);
+      if (!bytes) throw Refusal(file->path.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
       plan.lines.push_back(name + " from the backup (" + std::to_string(bytes->size()) + " bytes)");
       plan.files.push_back({name, *bytes});
     }
+    const platform::FolderSnapshot current = ReadFolder(run.dataDir, run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
-      if (restored.count(name) == 0 && platform::FindDosFile(run.dataDir, name)) {
+      if (restored.count(name) == 0 && current.file(name)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");
         plan.files.push_back({name, std::nullopt});
       }

@@ -93,7 +93,8 @@ int RunStatement(const Invocation& run) {
                     << "Usage: xfer4 statement YEAR [--child NAME] [--print] [--pdf FILE]\n";
     return kExitUsage;
   }
-  const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
+  const DataSet data =
+      ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive);
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
   std::vector<Page> pages;

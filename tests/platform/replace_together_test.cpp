@@ -25,6 +25,13 @@ std::vector<std::string> Listing(const std::filesystem::path& dir) {
   return names;
 }
 
+// The data files of the folders of these tests.
+constexpr const char* kDataFiles[] = {"CHILD.400", "ARCHIVE.400", "HISTORY.400"};
+
+Outcome<Recovery> Finish(const std::filesystem::path& dir) {
+  return FinishInterruptedChange(dir, kDataFiles);
+}
+
 // Renames like the system until the n-th (1-based), which fails as a crash would stop it.
 ChangeSteps FailingRename(int n) {
   auto calls = std::make_shared<int>(0);
@@ -78,13 +85,13 @@ TEST_F(ReplaceTogetherTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
     EXPECT_EQ(dir.readFile("CHILD.400"), failing == 1 ? "old child" : "new child");
     EXPECT_EQ(dir.readFile("ARCHIVE.400"), "old archive");
 
-    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    const Outcome<Recovery> recovery = Finish(dir.path());
     ASSERT_TRUE(recovery) << recovery.message();
     EXPECT_EQ(*recovery, Recovery::Finished);
     expectNew();
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
     // A second start finds nothing left to do.
-    EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::NothingToFinish);
+    EXPECT_EQ(*Finish(dir.path()), Recovery::NothingToFinish);
     expectNew();
   }
 }
@@ -94,7 +101,7 @@ TEST_F(ReplaceTogetherTest, ACrashBeforeTheJournalLeavesTheOldFilesAndItsLeftove
   dir.writeFile(".CHILD.400.xfer", "new child");
   dir.writeFile(".BRELO4.JNL.xfer", "BRELO4 change\n");
   dir.writeFile(".BRELOINF.400.new", "a save of brelo4's own");
-  const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+  const Outcome<Recovery> recovery = Finish(dir.path());
   ASSERT_TRUE(recovery);
   EXPECT_EQ(*recovery, Recovery::NothingToFinish);
   expectOld();
@@ -125,7 +132,7 @@ TEST_F(ReplaceTogetherTest, CreatesMissingFilesAndRemovesOnesWithoutContents) {
                                            {dir.path() / "ARCHIVE.400", std::nullopt}};
   const ChangeOutcome outcome = ReplaceTogether(dir.path(), changes, FailingRename(1));
   ASSERT_EQ(outcome.state, ChangeOutcome::Pending);
-  EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::Finished);
+  EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
   EXPECT_EQ(dir.readFile("HISTORY.400"), "history");
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"CHILD.400", "HISTORY.400"}));
 }
@@ -135,7 +142,7 @@ TEST_F(ReplaceTogetherTest, ADamagedJournalStopsTheStartAndTouchesNothing) {
                               "BRELO4 change\nreplace\t../x\tCHILD.400\nend\n", "rubbish"}) {
     dir.writeFile(kJournalFileName, journal);
     dir.writeFile(".CHILD.400.xfer", "new child");
-    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    const Outcome<Recovery> recovery = Finish(dir.path());
     ASSERT_FALSE(recovery) << journal;
     EXPECT_NE(recovery.message().find("damaged"), std::string::npos);
     expectOld();
@@ -182,8 +189,8 @@ TEST_F(LinkedFilesTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
         << journal;
     EXPECT_EQ(shared.readFile("archive.dat"), "old archive");
     // The folder the files lie in, started first, leaves the change to its own folder.
-    EXPECT_EQ(*FinishInterruptedChange(shared.path()), Recovery::NothingToFinish);
-    EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::Finished);
+    EXPECT_EQ(*Finish(shared.path()), Recovery::NothingToFinish);
+    EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
     expectNew();
     expectLinks();
   }
@@ -214,7 +221,7 @@ TEST_F(ReplaceTogetherTest, AJournalMayNameOnlyAStagedFileBesideItsTarget) {
         "BRELO4 change\nreplace\t/tmp/.y.xfer\t/tmp/y\nend\n",
         "BRELO4 change\nreplace\t/tmp/a/../.y.xferlink\t/tmp/a/../y\nend\n"}) {
     dir.writeFile(kJournalFileName, journal);
-    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    const Outcome<Recovery> recovery = Finish(dir.path());
     ASSERT_FALSE(recovery) << journal;
     EXPECT_NE(recovery.message().find("damaged"), std::string::npos);
   }
