@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/folder_snapshot.h"
 #include "records/child_record.h"
 #include "records/small_records.h"
 #include "tests/support/temp_dir.h"
@@ -51,9 +52,11 @@ class XferTest : public ::testing::Test {
   std::map<std::string, std::string> snapshot() const;
 
   Outcome run(std::initializer_list<std::string_view> args) const;
+  Outcome run(const std::vector<std::string_view>& args) const;
 
   records::ProviderRecord provider;
   platform::FixedClock clock{{1997, 3, 1, 9, 30, 0}};
+  platform::SnapshotSteps folderSteps;  // how run() lists data folders
 
  private:
   testing_support::TempDir folder_;
