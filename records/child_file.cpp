@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "records/payment_history.h"
 
 namespace records {
 
@@ -113,6 +115,41 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
         "The child file was saved, but the disk did not confirm it: " + unconfirmed->message +
         "."}};
   return result;
+}
+
+platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecord& current,
+                                                      std::vector<platform::FileChange> others,
+                                                      const platform::ChangeSteps& steps) {
+  const std::uint32_t remembered = roster.currentIndex();
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(std::size_t{roster.count()} * kChildRecordSize);
+  for (std::uint32_t i = 1; i <= roster.count(); ++i)
+    bytes.insert(bytes.end(), roster.at(i).bytes().begin(), roster.at(i).bytes().end());
+  std::vector<platform::FileChange> changes{{path(), std::move(bytes)}};
+  std::move(others.begin(), others.end(), std::back_inserter(changes));
+
+  platform::ChangeOutcome outcome;
+  for (const platform::FileChange& change : changes) {
+    std::error_code ec;
+    const std::filesystem::path target = platform::SaveTarget(change.target, ec);
+    if (const auto refusal = ec ? std::nullopt : platform::ReadOnlyRefusal(target))
+      outcome = {platform::ChangeOutcome::Unchanged, refusal->message};
+  }
+  if (outcome.problem.empty()) outcome = platform::ReplaceTogether(dir_, changes, steps);
+  // A rename that failed after the change was decided is tried once more at once, as the
+  // next start would do; the folder's lock is held.
+  if (outcome.state == platform::ChangeOutcome::Pending) {
+    const char* const changed[] = {kChildFileName, kHistoryFileName};
+    if (const auto finished = platform::FinishInterruptedChange(dir_, changed))
+      outcome = {platform::ChangeOutcome::Done, {}};
+    else
+      outcome.problem += "; " + finished.message();
+  }
+  // The old file was renamed away: this one must be opened on the new one.
+  if (outcome.state != platform::ChangeOutcome::Unchanged) file_.reset();
+  roster.goTo(remembered);
+  roster.fetchCurrent(current);
+  return outcome;
 }
 
 void ChildFile::closeChecked() {
