@@ -1,6 +1,5 @@
 #include "platform/folder_snapshot.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,21 +32,18 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
-Identity IdentityOf(const SnapshotFile& file) {
+// The file the entry's name reaches now.
+Identity IdentityNow(const std::filesystem::path& path) {
   struct stat info {};
-  if (!file.fd.ok()) return {0, 0, file.openError};
-  if (::fstat(file.fd.get(), &info) != 0) return {0, 0, errno};
+  if (::stat(path.c_str(), &info) != 0) return {0, 0, errno};
   return {info.st_dev, info.st_ino, 0};
 }
 
-// What the entry stands for now: the file a new open would reach.
-Identity IdentityNow(const SnapshotFile& file) {
+// The file that was opened, or the one the name reached when none could be.
+Identity IdentityOf(const SnapshotFile& file) {
   struct stat info {};
-  if (!file.fd.ok()) {
-    const UniqueFd again(::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    return {0, 0, again.ok() ? 0 : errno};
-  }
-  if (::stat(file.path.c_str(), &info) != 0) return {0, 0, errno};
+  if (!file.opened.fd.ok()) return IdentityNow(file.path);
+  if (::fstat(file.opened.fd.get(), &info) != 0) return {0, 0, errno};
   return {info.st_dev, info.st_ino, 0};
 }
 
@@ -76,6 +72,14 @@ void SnapshotSteps::PauseBeforeAttempt(int attempt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20 * attempt, 200)));
 }
 
+std::vector<const SnapshotFile*> FolderSnapshot::filesNamed(std::string_view dosName) const {
+  std::vector<const SnapshotFile*> found;
+  for (const std::filesystem::path& entry : listing_.findAll(dosName))
+    for (const SnapshotFile& f : files_)
+      if (f.path == entry) found.push_back(&f);
+  return found;
+}
+
 const SnapshotFile* FolderSnapshot::file(std::string_view dosName) const {
   const std::optional<std::filesystem::path> entry = listing_.find(dosName);
   if (!entry) return nullptr;
@@ -95,9 +99,7 @@ Outcome<FolderSnapshot> FolderSnapshot::Take(const std::filesystem::path& dir,
     std::vector<Identity> opened;
     for (const std::string& name : snapshot.listing_.names()) {
       if (!DataFileName(name)) continue;
-      SnapshotFile file{
-          dir / name, UniqueFd(::open((dir / name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), 0};
-      if (!file.fd.ok()) file.openError = errno;
+      SnapshotFile file{dir / name, OpenPlainFile(dir / name)};
       opened.push_back(IdentityOf(file));
       snapshot.files_.push_back(std::move(file));
     }
@@ -108,7 +110,7 @@ Outcome<FolderSnapshot> FolderSnapshot::Take(const std::filesystem::path& dir,
     if (!again) return again.failure();
     bool still = again->names() == snapshot.listing_.names();
     for (std::size_t i = 0; still && i < snapshot.files_.size(); ++i)
-      still = IdentityNow(snapshot.files_[i]) == opened[i];
+      still = IdentityNow(snapshot.files_[i].path) == opened[i];
     const std::optional<std::string> underWayNow = UnderWay(folders);
     if (!still) continue;
     if (!snapshot.underWay_ && !underWayNow) return snapshot;

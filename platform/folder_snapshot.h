@@ -17,7 +17,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/outcome.h"
-#include "platform/unique_fd.h"
+#include "platform/plain_file.h"
 
 namespace platform {
 
@@ -32,8 +32,7 @@ inline constexpr int kSnapshotAttempts = 12;
 
 struct SnapshotFile {
   std::filesystem::path path;  // the entry of the folder
-  UniqueFd fd;                 // open for reading, unless it could not be opened
-  int openError = 0;           // the errno of opening it then
+  OpenedFile opened;           // as OpenPlainFile left it: open for reading, or why not
 };
 
 class FolderSnapshot {
@@ -47,6 +46,8 @@ class FolderSnapshot {
   const DosFolderListing& listing() const { return listing_; }
   // The opened entry that the DOS name finds in the listing; none when there is none.
   const SnapshotFile* file(std::string_view dosName) const;
+  // Every entry that spells the DOS name, in byte order.
+  std::vector<const SnapshotFile*> filesNamed(std::string_view dosName) const;
   // Every ".400" entry, in byte order of their names.
   std::span<const SnapshotFile> files() const { return files_; }
   const std::optional<std::string>& changeUnderWay() const { return underWay_; }

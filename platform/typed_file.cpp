@@ -15,6 +15,7 @@
 #include "platform/disk_full.h"
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 
 namespace platform {
 
@@ -104,7 +105,7 @@ Outcome<DosFolderListing> ReadFolder(const std::filesystem::path& dir, int& erro
 
 // The new file a save writes before it takes the target's place.
 std::filesystem::path NewFileBeside(const std::filesystem::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + ".new");
+  return target.parent_path() / ("." + target.filename().string() + std::string(kSavedNewSuffix));
 }
 
 }  // namespace

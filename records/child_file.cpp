@@ -1,7 +1,5 @@
 #include "records/child_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -11,20 +9,13 @@
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "platform/plain_file.h"
 #include "records/payment_history.h"
 
 namespace records {
 
 namespace {
 constexpr std::size_t kRecordsPerRead = 64;
-
-// Whether a file of `bytes` can be held in memory at all: never more than the machine has.
-bool FitsInMemory(std::uint64_t bytes) {
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return true;
-  return bytes / static_cast<std::uint64_t>(pageSize) < static_cast<std::uint64_t>(pages);
-}
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record
 // is its bytes and nothing else.
@@ -72,7 +63,7 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
   const std::uint64_t size = file_.byteSize();
   std::span<ChildRecord> records;
   try {
-    if (!FitsInMemory(size)) throw std::bad_alloc();
+    if (!platform::FitsInMemory(size)) throw std::bad_alloc();
     records = roster.newLoadBlock(size / kChildRecordSize);
   } catch (const std::bad_alloc&) {
     // Too large to load: the run ends at the next checked step, the file left as it was.

@@ -11,6 +11,7 @@
 
 #include "platform/disk_full.h"
 #include "platform/file_io.h"
+#include "platform/plain_file.h"
 #include "platform/unique_fd.h"
 
 namespace xfer {
@@ -39,8 +40,12 @@ void CopyVerified(const platform::SnapshotFile& file, const fs::path& target) {
   // The source was opened with the others at one moment: a file brelo4 replaces by rename
   // meanwhile is still read whole, as it was then.
   const fs::path& source = file.path;
-  const platform::UniqueFd& in = file.fd;
-  if (!in.ok()) throw BackupError(Problem("cannot read " + source.string(), file.openError));
+  const platform::OpenedFile& opened = file.opened;
+  if (opened.state == platform::OpenedFile::CannotOpen)
+    throw BackupError(Problem("cannot read " + source.string(), opened.error));
+  if (opened.state != platform::OpenedFile::Opened)
+    throw BackupError(source.string() + " " + opened.problem());
+  const platform::UniqueFd& in = opened.fd;
   platform::UniqueFd out(
       ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (!out.ok()) throw BackupError(Problem("cannot create " + target.string(), errno));
@@ -90,9 +95,10 @@ std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSna
   std::vector<const platform::SnapshotFile*> files;
   for (const platform::SnapshotFile& file : folder.files()) {
     struct stat info {};
-    const int kind =
-        file.fd.ok() ? ::fstat(file.fd.get(), &info) : ::stat(file.path.c_str(), &info);
-    if (kind == 0 && S_ISREG(info.st_mode)) files.push_back(&file);
+    const bool plain = file.opened.state == platform::OpenedFile::CannotOpen
+                           ? ::stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                           : file.opened.state != platform::OpenedFile::NotPlain;
+    if (plain) files.push_back(&file);
   }
   return files;
 }

@@ -1,36 +1,19 @@
 #include "xfer/data_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
-#include "platform/file_io.h"
 #include "platform/run_error.h"
-#include "platform/unique_fd.h"
 #include "records/child_file.h"
 #include "records/roster.h"
 #include "services/app_state.h"
 #include "xfer/field_text.h"
+#include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
 
 namespace xfer {
 
 namespace {
-
-int ErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return platform::err::FileNotFound;
-    case ENOTDIR:
-      return platform::err::PathNotFound;
-    default:
-      return platform::err::AccessDenied;
-  }
-}
 
 std::string Upper(std::string_view text) {
   std::string out(TrimRight(text));
@@ -46,6 +29,7 @@ DataFileError::DataFileError(std::string file, int code, std::string what)
     : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
 
 std::string DataFileError::message() const {
+  if (code_ == 0) return file_ + ": " + what();
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
@@ -69,37 +53,7 @@ platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
 
 std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnapshot& folder,
                                                       std::string_view dosName) {
-  const platform::SnapshotFile* found = folder.file(dosName);
-  if (!found) return std::nullopt;
-  const std::string shown = found->path.string();
-  const platform::UniqueFd& fd = found->fd;
-  if (!fd.ok()) {
-    const int e = found->openError;
-    std::error_code ec;
-    if (e == ENOENT && std::filesystem::is_symlink(found->path, ec)) {
-      throw DataFileError(shown, ErrorNumber(e),
-                          "is a link to " +
-                              std::filesystem::read_symlink(found->path, ec).string() +
-                              ", which does not exist; link it to the file or remove the link");
-    }
-    throw DataFileError(shown, ErrorNumber(e),
-                        std::string("cannot be opened for reading (") + std::strerror(e) +
-                            "); check its permissions");
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw DataFileError(shown, platform::err::AccessDenied, "is not a plain file");
-  }
-  std::string text;
-  if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
-    throw DataFileError(shown, platform::err::ShortRead,
-                        std::string("could not be read (") + std::strerror(errno) + ")");
-  }
-  if (const int e = platform::ReadToEnd(fd, text)) {
-    throw DataFileError(shown, platform::err::ShortRead,
-                        std::string("could not be read (") + std::strerror(e) + ")");
-  }
-  return std::vector<std::uint8_t>(text.begin(), text.end());
+  return ReadFoundDataFile(folder.filesNamed(dosName));
 }
 
 DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {

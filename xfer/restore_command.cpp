@@ -1,12 +1,18 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <set>
 
 #include "platform/dos_name.h"
+#include "platform/plain_file.h"
+#include "printing/data_file_names.h"
 #include "records/child_file.h"
 #include "records/payment_history.h"
 #include "xfer/backup.h"
 #include "xfer/check.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/field_text.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -30,6 +36,40 @@ void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
                 "\nGive --force to put it back all the same.");
 }
 
+// The backup's entry of each data file it holds. Only plain files are taken: a symbolic
+// link would put back whatever it points to, a FIFO would never end.
+std::vector<std::filesystem::path> BackedUpFiles(const platform::FolderSnapshot& backup) {
+  std::vector<std::filesystem::path> files;
+  for (const char* name : printing::kDataFolderFiles) {
+    const std::vector<std::filesystem::path> found = backup.listing().findAll(name);
+    if (found.empty()) continue;
+    if (found.size() > 1) {
+      throw Refusal("the backup holds two spellings of " + platform::DosShortName(name) +
+                    "; keep one of them.");
+    }
+    struct stat st {};
+    if (::lstat(found.front().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      throw Refusal(found.front().string() + " is " + platform::FileKindText(st.st_mode) +
+                    ", not a plain file; a backup holds plain copies of the data files only.");
+    }
+    files.push_back(found.front());
+  }
+  return files;
+}
+
+// Lines for the backup's ".400" files that are none of BRELO's: they are not put back.
+void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
+  for (const platform::SnapshotFile* entry : DataFilesOf(backup)) {
+    const std::filesystem::path& file = entry->path;
+    const std::string name = platform::DosShortName(file.filename().string());
+    if (std::none_of(std::begin(printing::kDataFolderFiles), std::end(printing::kDataFolderFiles),
+                     [&](const char* known) { return platform::DosShortName(known) == name; })) {
+      plan.lines.push_back(file.filename().string() +
+                           " stays in the backup: it is none of BRELO's files");
+    }
+  }
+}
+
 }  // namespace
 
 int RunRestore(const Invocation& run) {
@@ -44,21 +84,20 @@ int RunRestore(const Invocation& run) {
     if (!std::filesystem::is_directory(backup, error))
       throw Refusal(backup.string() + ": no such folder.");
     const platform::FolderSnapshot files = ReadFolder(backup, run.console.folderSteps);
+    const std::vector<std::filesystem::path> entries = BackedUpFiles(files);
     RefuseDamaged(files, run.options.force);
     Plan plan;
     std::set<std::string> restored;
-    for (const platform::SnapshotFile* file : DataFilesOf(files)) {
-      const std::string name = file->path.filename().string();
-      if (restored.count(platform::DosShortName(name)) != 0) {
-        throw Refusal("the backup holds two spellings of " + platform::DosShortName(name) +
-                      "; keep one of them.");
-      }
+    for (const std::filesystem::path& file : entries) {
+      const std::string name = file.filename().string();
       const auto bytes = ReadDataFile(files, name);
-      if (!bytes) throw Refusal(file->path.string() + " went away while it was read.");
+      if (!bytes) throw Refusal(file.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
-      plan.lines.push_back(name + " from the backup (" + std::to_string(bytes->size()) + " bytes)");
+      plan.lines.push_back(MessageText(name) + " from the backup (" +
+                           std::to_string(bytes->size()) + " bytes)");
       plan.files.push_back({name, *bytes});
     }
+    ShowLeftOut(files, plan);
     const platform::FolderSnapshot current = ReadFolder(run.dataDir, run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
       if (restored.count(name) == 0 && current.file(name)) {

@@ -56,10 +56,10 @@ class FolderSnapshotTest : public ::testing::Test {
 
   static std::string Read(const FolderSnapshot& snapshot, std::string_view name) {
     const SnapshotFile* file = snapshot.file(name);
-    if (file == nullptr || !file->fd.ok()) return "(none)";
+    if (file == nullptr || !file->opened.fd.ok()) return "(none)";
     std::string text;
-    EXPECT_EQ(::lseek(file->fd.get(), 0, SEEK_SET), 0);
-    EXPECT_EQ(ReadToEnd(file->fd, text), 0);
+    EXPECT_EQ(::lseek(file->opened.fd.get(), 0, SEEK_SET), 0);
+    EXPECT_EQ(ReadToEnd(file->opened.fd, text), 0);
     return text;
   }
   static std::string Both(const FolderSnapshot& snapshot) {
