@@ -11,8 +11,7 @@ using printing::PrintedAmount;
 
 namespace {
 
-// The walk stops at slot 52; slot 53 is never listed.
-constexpr int kLastListedSlot = 52;
+constexpr int kSlots = static_cast<int>(records::kPaymentSlots);
 
 std::string ReceiptCell(const records::ChildRecord& child, int s) {
   const auto slot = child.slot(s);
@@ -20,16 +19,16 @@ std::string ReceiptCell(const records::ChildRecord& child, int s) {
          "       $" + PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
 }
 
+// Two payments to a row, from slot 1 up to the first free slot; every stored entry is
+// listed, the 53rd alone on the last row.
 void WriteReceiptRows(platform::PrinterStream& p, const records::ChildRecord& child) {
-  for (int s = 1; !child.slotFree(s);) {
+  for (int s = 1; s <= kSlots && !child.slotFree(s); ++s) {
     p.write(ReceiptCell(child, s) + std::string(11, ' '));
     ++s;
-    if (!child.slotFree(s)) {
+    if (s <= kSlots && !child.slotFree(s)) {
       p.write(ReceiptCell(child, s));
       p.endLine();
     }
-    if (s == kLastListedSlot) break;
-    ++s;
   }
   p.endLine();
 }
