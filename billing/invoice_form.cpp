@@ -35,6 +35,7 @@ std::vector<kit::NamedItem<InvoiceItem>> InvoiceFormItems() {
   using enum InvoiceItem;
   kit::ItemSpec hours = EraseFirstAmount(" Hours Watched   : ", 25, 7, kHoursDigits, kHoursHelp);
   hours.active = false;
+  hours.noMinus = true;
   std::vector<kit::NamedItem<InvoiceItem>> items{
       {ChildName, kit::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp)},
       {PeriodFrom,
@@ -61,8 +62,10 @@ std::vector<kit::ItemSpec> WeeklyHoursItems() {
       "MONDAY    : ", "TUESDAY   : ", "WEDNESDAY : ", "THURSDAY  : ",
       "FRIDAY    : ", "SATURDAY  : ", "SUNDAY    : "};
   std::vector<kit::ItemSpec> items;
-  for (std::size_t d = 0; d < records::kWeekdays; ++d)
+  for (std::size_t d = 0; d < records::kWeekdays; ++d) {
     items.push_back(EraseFirstAmount(kDays[d], 14, 2 + 2 * static_cast<int>(d), kDayDigits, 0));
+    items.back().noMinus = true;  // hours are never negative
+  }
   items.push_back(kit::ButtonItem("Continue", 13, 16, kContinueResult, 0));
   return items;
 }

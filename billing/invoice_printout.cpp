@@ -1,6 +1,7 @@
 #include <array>
 
 #include "billing/invoice.h"
+#include "platform/calendar_date.h"
 #include "printing/format.h"
 #include "records/picture.h"
 #include "records/year_to_date.h"
@@ -100,8 +101,12 @@ void PrintInvoice(services::AppState& state, const InvoiceValues& invoice) {
   WriteReceiptRows(p, child);
   line(rule);
   line("");
-  // The year's payments, not the stored total that runs on from year to year.
-  const int year = state.clock.now().year;
+  // The payments of the year of the entry printed (today's, on the invoice itself), not the
+  // stored total that runs on from year to year.
+  std::optional<platform::CalendarDate> entered;
+  if (k >= 1 && k <= static_cast<int>(records::kPaymentSlots))
+    entered = platform::EntryDate(records::ReadString(child.slot(k), records::payment::entryDate));
+  const int year = entered ? entered->year : state.clock.now().year;
   line("Total Amount Paid Year To Date : $" + PrintedAmount(records::PaidInYear(child, year)));
   line("Total Amount Outstanding       : $" + PrintedAmount(child.balanceOwed()));
   line("");

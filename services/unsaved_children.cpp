@@ -75,22 +75,22 @@ int Ask(kit::Ui& ui, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
+Settlement SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
   bool retried = false;
   while (state.unsavedChildren) {
     AlertBeep(state.ui);
     const int answer = Ask(state.ui, QuestionLines(state, moment, retried));
-    if (answer == kit::Escaped) return false;
+    if (answer == kit::Escaped) return Settlement::Kept;
     if (answer == kLeaveWithout) {
       if (moment == UnsavedMoment::BeforeChange)
         state.childFile.loadRoster(state.roster, state.currentChild);
       state.unsavedChildren.reset();
-      return true;
+      return Settlement::GivenUp;
     }
     SaveRoster(state);
     retried = true;
   }
-  return true;
+  return Settlement::OnDisk;
 }
 
 }  // namespace services
