@@ -17,18 +17,7 @@ open_invoice
 e2e_wait_for "your printer is not ready"
 e2e_wait_for "Record without printing"
 e2e_keys M-r
-e2e_wait_for "Weekly Hours"
-for day in 8 8 8 8 7.5 0 0; do
-  e2e_type "$day"
-  e2e_keys Tab
-done
-e2e_keys Enter
-e2e_wait_for "Press ESC to Cancel - F10 To Save And Print"
-e2e_keys Tab
-e2e_type 09161996  # the digit after a full date goes on to Through
-e2e_type 09201996
-e2e_keys Tab Tab Tab Tab Tab  # Hours Watched, Amount Due, Past Due, Total, Amount Paid
-e2e_type 50
+hourly_invoice 09161996 09201996 50 8 8 8 8 7.5 0 0
 e2e_keys F10
 e2e_wait_for "Payment recorded, not printed: Payment history, F9 prints it"
 e2e_expect_eq "child file: count, balance, paid to date" "1 48.75 50.00" "$(billing_child_file "$dir")"
