@@ -36,7 +36,7 @@ std::optional<InvoiceRefusal> PeriodRefusal(const InvoiceForm& invoice) {
 std::string RateUnitNote(const records::ChildRecord& child) {
   if (!IsHourly(child) && !IsWeekly(child))
     return "The rate unit is neither HOURLY nor WEEKLY: the rate is not billed";
-  if ((IsWeekly(child) || PaidByTheHour(child)) && !RateReadable(child))
+  if (!RateReadable(child))
     return "The stored rate could not be read; it counts as 0.00";
   return {};
 }
