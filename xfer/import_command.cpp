@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "records/child_names.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -18,12 +19,6 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return text.str();
-}
-
-bool NameTaken(const std::vector<records::ChildRecord>& children, const std::string& name) {
-  for (const auto& child : children)
-    if (NamedAs(child, name)) return true;
-  return false;
 }
 
 }  // namespace
@@ -50,17 +45,25 @@ int RunImport(const Invocation& run) {
     FolderRecords folder = ReadFolderRecords(run.dataDir);
     Plan plan;
     std::vector<records::ChildRecord> all = folder.children;
+    // A name the history holds is taken too: a new child of it would be given those payments.
+    records::TakenNames taken;
+    taken.add(folder.children, records::NameHolder::ChildFile);
+    taken.add(folder.archived, records::NameHolder::Archive);
+    taken.add(folder.history);
     std::size_t added = 0;
     for (const ImportedChild& child : imported.children) {
       const std::string name = ShownName(child.record);
       const std::string where = " (line " + std::to_string(child.line) + ")";
-      if (!o.allowSameName && (NameTaken(all, name) || NameTaken(folder.archived, name))) {
-        plan.lines.push_back("skipped " + name + where +
-                             ": a child of that name is there already (--allow-same-name adds it)");
+      const auto holder = taken.holderOf(child.record);
+      if (holder && !o.allowSameName) {
+        plan.lines.push_back("skipped " + name + where + ": a child of that name is in " +
+                             std::string(records::HolderText(*holder)) +
+                             " already (--allow-same-name adds it)");
         continue;
       }
       plan.lines.push_back("added " + name + where);
       all.push_back(child.record);
+      taken.add(child.record, records::NameHolder::ChildFile);
       ++added;
     }
     if (added > 0) plan.files.push_back(ChildFilePlan(SortedAsBrelo(std::move(all))));

@@ -1,5 +1,6 @@
 #include "xfer/payments.h"
 
+#include "records/child_names.h"
 #include "xfer/field_text.h"
 
 namespace xfer {
@@ -24,10 +25,9 @@ Payment EntryPayment(std::span<const std::uint8_t, records::kPaymentEntrySize> s
 
 std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child) {
   std::vector<Payment> payments;
-  const std::string name = StoredText(child.bytes(), records::child::childName);
+  const std::string name = records::NameKey(child);
   for (const records::HistoryRecord& closed : data.history) {
-    if (StoredText(closed.bytes(), records::history::childName) == name)
-      payments.push_back(EntryPayment(closed.entry(), 0));
+    if (records::NameKey(closed) == name) payments.push_back(EntryPayment(closed.entry(), 0));
   }
   for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
     payments.push_back(EntryPayment(child.slot(k), k));
