@@ -41,9 +41,9 @@ void RefuseFullRecord(services::AppState& state) {
        " To make room, leave BRELO and close the past year", " with: xfer4 close-year YEAR", " "});
 }
 
-// Runs the form until F10 with a period that can be stored: a date that is not a real one,
-// or a Through before the Period Covered, sounds the bell, is named on the bottom line and
-// takes the cursor back to its field. False when the form was left otherwise.
+// Runs the form until F10 with a period that can be stored: a Through before the Period
+// Covered sounds the bell, is named on the bottom line and takes the cursor back to its
+// field. False when the form was left otherwise.
 bool RunToStorablePeriod(InvoiceForm& invoice, kit::Ui& ui) {
   for (std::size_t start = 0;;) {
     if (invoice.run(start) != kit::Finished) return false;

@@ -73,8 +73,8 @@ long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours
 // in that order, so Total and Balance use the Amount Due shown before the key.
 void InvoiceKeyHook(InvoiceForm& invoice, const records::ChildRecord& child, int key);
 
-// Why the period on the form cannot be stored, and the field to put right: a date typed
-// that is not a real one, or a Through before the Period Covered. None for empty dates.
+// Why the period on the form cannot be stored, and the field to put right: a Through
+// before the Period Covered. (Each date field itself takes only a real date or nothing.)
 struct InvoiceRefusal {
   InvoiceItem item;
   std::string_view message;

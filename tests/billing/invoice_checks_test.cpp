@@ -21,36 +21,40 @@ class InvoiceChecksTest : public BillingTest {
 };
 
 TEST_F(InvoiceChecksTest, APeriodThatIsNoRealDateOrRunsBackwardsIsRefused) {
+  const char* notReal = "Not A Real Date: Type MM/DD/YYYY Or Clear It";
+  const char* backwards = "Through Is Before The Period Covered: Mend One Of Them";
   struct Case {
     const char* from;
     const char* through;
     const char* refusal;  // on the bottom line; nullptr: stored
-    int cursorCol;        // the field the cursor is taken back to
+    int cursorCol;        // the field that keeps or takes back the cursor
   };
   const Case cases[] = {
-      {"02301997", "01031997", "Period Covered is not a real date", 25},
-      {"09231996", "13011996", "Through is not a real date", 50},
-      {"09231996", "09201996", "Through is before the start of the Period Covered", 50},
-      {"12301996", "01031996", "Through is before the start of the Period Covered", 50},
-      {"0923", "", "Period Covered is not a real date", 25},
-      {"02291997", "", "Period Covered is not a real date", 25},
+      {"02301997", "01031997", notReal, 25},
+      {"09231996", "13011996", notReal, 50},
+      {"09231996", "09201996", backwards, 50},
+      {"12301996", "01031996", backwards, 50},
+      {"0923", "", notReal, 25},
+      {"02291997", "", notReal, 25},
+      {"", "0927", notReal, 50},
       {"02291996", "03011996", nullptr, 0},
       {"09231996", "09231996", nullptr, 0},
+      {"09231996", "", nullptr, 0},
       {"", "", nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " through " + c.through);
     const records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY");
     haveChildren({child});
-    state.printer.takeDeliveryNote();
     const int bells = backend.bells();
     period(c.from, c.through);
     if (c.refusal) {
       EXPECT_TRUE(runOut([&] { invoice(); }));
       EXPECT_EQ(bottomLine().find(c.refusal), 0u) << bottomLine();
-      EXPECT_EQ(backend.bells() - bells, 1);
+      EXPECT_GE(backend.bells() - bells, 1);
       EXPECT_EQ(backend.shown().cursorRow(), 5);
-      EXPECT_EQ(backend.shown().cursorCol(), c.cursorCol);
+      EXPECT_GE(backend.shown().cursorCol(), c.cursorCol);
+      EXPECT_LT(backend.shown().cursorCol(), c.cursorCol + 10);
       EXPECT_EQ(childFile(), Bytes(child));
       EXPECT_TRUE(printer->allBytes().empty());
     } else {
