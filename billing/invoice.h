@@ -123,16 +123,6 @@ InvoiceValues LastInvoiceValues(const records::ChildRecord& child,
 enum class InvoicePrinting { Print, RecordOnly, Leave };
 InvoicePrinting InvoicePrinterCheck(services::AppState& state);
 
-// A centred box of `lines` with a row of buttons under them, the first focused. Returns
-// the button pressed (0-based), none when left with Esc.
-struct BoxButton {
-  std::string label;  // a letter between tildes is highlighted
-  int hotKey;
-};
-std::optional<std::size_t> AskInBox(services::AppState& state, std::string_view title,
-                                    const std::vector<std::string>& lines,
-                                    const std::vector<BoxButton>& buttons);
-
 // The invoice's screen: the frame, the three boxes, then (once the printer is ready) the
 // provider's data and the status text.
 void DrawInvoiceFrame(kit::Ui& ui);

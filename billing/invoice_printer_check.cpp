@@ -1,8 +1,8 @@
 #include "billing/invoice.h"
-#include "kit/keys.h"
 #include "kit/message_box.h"
 #include "kit/word_wrap.h"
 #include "printing/blocks.h"
+#include "services/question_box.h"
 #include "services/services.h"
 
 namespace billing {
@@ -11,29 +11,27 @@ namespace {
 
 constexpr std::uint8_t kPrinterNotReady = 5;
 constexpr std::size_t kReasonWidth = 58;
-constexpr std::size_t kRecordOnly = 1;
 
-// Message 5 with the printer and the reason read from it under its text, and a button
-// that records the payment without printing it.
-std::optional<std::size_t> AskNotReady(services::AppState& state, const std::string& reason) {
+// Message 5 with the printer and the reason read from it under its text, and a second
+// button that records the payment without printing it.
+services::Answer AskNotReady(services::AppState& state, const std::string& reason) {
   services::NumberedMessageText message = services::MessageText(kPrinterNotReady);
   std::vector<std::string> why = kit::BoxTextLines("Printer " + reason, kReasonWidth);
   why = kit::FitBoxLines(state.ui, message.title, std::move(why), kit::kColumns - 5,
                          kit::kRows - 6 - static_cast<int>(message.lines.size()));
   message.lines.insert(message.lines.end() - 1, why.begin(), why.end());
   services::AlertBeep(state.ui);
-  return AskInBox(
-      state, message.title, message.lines,
-      {{" ~T~ry again ", kit::key::Alt('T')}, {" ~R~ecord without printing ", kit::key::Alt('R')}});
+  return services::Ask(
+      state.ui, {message.title, message.lines, " ~T~ry again ", " ~R~ecord without printing "});
 }
 
 }  // namespace
 
 InvoicePrinting InvoicePrinterCheck(services::AppState& state) {
   for (platform::Outcome<> ready = state.printer.ready(); !ready; ready = state.printer.ready()) {
-    const std::optional<std::size_t> answer = AskNotReady(state, ready.message());
-    if (!answer) return InvoicePrinting::Leave;
-    if (*answer == kRecordOnly) return InvoicePrinting::RecordOnly;
+    const services::Answer answer = AskNotReady(state, ready.message());
+    if (answer == services::Answer::Escaped) return InvoicePrinting::Leave;
+    if (answer == services::Answer::Second) return InvoicePrinting::RecordOnly;
   }
   state.printer.beginJob();
   if (printing::ReportPrinterFailure(state)) {

@@ -1,7 +1,7 @@
 #include "billing/invoice.h"
-#include "kit/keys.h"
 #include "kit/message_box.h"
 #include "kit/word_wrap.h"
+#include "services/question_box.h"
 #include "services/services.h"
 
 namespace billing {
@@ -22,10 +22,9 @@ bool OfferRetry(services::AppState& state, const std::string& problem) {
   std::vector<std::string> lines{" The invoice did not reach the printer."};
   lines.insert(lines.end(), why.begin(), why.end());
   lines.push_back(" The payment is saved. Print the invoice again?");
-  const auto answer =
-      AskInBox(state, kTitle, lines,
-               {{" ~T~ry again ", kit::key::Alt('T')}, {" ~S~kip ", kit::key::Alt('S')}});
-  return answer == 0u;
+  lines.push_back(" ");
+  return services::Ask(state.ui, {kTitle, lines, " ~T~ry again ", " ~S~kip "}) ==
+         services::Answer::First;
 }
 
 // One attempt at the page.

@@ -1,26 +1,20 @@
 #include "xfer/data_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
-#include "platform/file_io.h"
 #include "platform/run_error.h"
-#include "platform/unique_fd.h"
 #include "records/child_file.h"
 #include "records/roster.h"
 #include "services/app_state.h"
 #include "xfer/field_text.h"
+#include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
 
 namespace xfer {
 
-namespace {
-
-int ErrorNumber(int errnoValue) {
+<<<<<<< HEAD
+int FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:
       return platform::err::FileNotFound;
@@ -30,6 +24,10 @@ int ErrorNumber(int errnoValue) {
       return platform::err::AccessDenied;
   }
 }
+
+=======
+>>>>>>> main
+namespace {
 
 std::string Upper(std::string_view text) {
   std::string out(TrimRight(text));
@@ -45,11 +43,13 @@ DataFileError::DataFileError(std::string file, int code, std::string what)
     : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
 
 std::string DataFileError::message() const {
+  if (code_ == 0) return file_ + ": " + what();
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
 std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
                                                       std::string_view dosName) {
+<<<<<<< HEAD
   const auto found = platform::FindDosFile(dir, dosName);
   if (!found) return std::nullopt;
   const std::string shown = found->string();
@@ -58,11 +58,11 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
     const int e = errno;
     std::error_code ec;
     if (e == ENOENT && std::filesystem::is_symlink(*found, ec)) {
-      throw DataFileError(shown, ErrorNumber(e),
+      throw DataFileError(shown, FileErrorNumber(e),
                           "is a link to " + std::filesystem::read_symlink(*found, ec).string() +
                               ", which does not exist; link it to the file or remove the link");
     }
-    throw DataFileError(shown, ErrorNumber(e),
+    throw DataFileError(shown, FileErrorNumber(e),
                         std::string("cannot be opened for reading (") + std::strerror(e) +
                             "); check its permissions");
   }
@@ -76,6 +76,9 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::pat
                         std::string("could not be read (") + std::strerror(e) + ")");
   }
   return std::vector<std::uint8_t>(text.begin(), text.end());
+=======
+  return ReadFoundDataFile(platform::FindDosFiles(dir, dosName));
+>>>>>>> main
 }
 
 DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {

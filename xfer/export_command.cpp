@@ -26,6 +26,12 @@ std::vector<std::string> PaymentHeader() {
   return header;
 }
 
+// The payment columns that hold text (the others are numbers that xfer4 writes).
+bool IsPaymentText(std::string_view header) {
+  return header == "childName" || header == "entryDate" || header == "periodFrom" ||
+         header == "periodThrough";
+}
+
 std::vector<std::string> PaymentValues(const Payment& p) {
   std::vector<std::string> values{std::to_string(p.slot), EntryDateText(p.entryDate),
                                   DateText(p.periodFrom), DateText(p.periodThrough)};
@@ -40,18 +46,24 @@ std::string ChildrenCsv(const DataSet& data) {
   std::string csv = CsvRow(header);
   for (const records::ChildRecord& child : data.children) {
     std::vector<std::string> row;
-    for (const ChildColumn& column : ChildColumns()) row.push_back(ColumnText(column, child));
+    for (const ChildColumn& column : ChildColumns()) {
+      const std::string value = ColumnText(column, child);
+      row.push_back(IsNumberColumn(column.kind) ? value : SpreadsheetText(value));
+    }
     csv += CsvRow(row);
   }
   return csv;
 }
 
 std::string PaymentsCsv(const DataSet& data) {
-  std::string csv = CsvRow(PaymentHeader());
+  const std::vector<std::string> header = PaymentHeader();
+  std::string csv = CsvRow(header);
   for (const records::ChildRecord& child : data.children) {
     for (const Payment& payment : PaymentsOf(data, child)) {
       std::vector<std::string> row{ChildName(child)};
       for (std::string& value : PaymentValues(payment)) row.push_back(std::move(value));
+      for (std::size_t i = 0; i < row.size(); ++i)
+        if (IsPaymentText(header[i])) row[i] = SpreadsheetText(row[i]);
       csv += CsvRow(row);
     }
   }
@@ -69,7 +81,7 @@ std::string PaymentsJson(const DataSet& data, const records::ChildRecord& child)
     // header[0] is the child's name, which the enclosing object carries.
     for (std::size_t i = 0; i < values.size(); ++i) {
       const std::string& key = header[i + 1];
-      const bool text = key == "entryDate" || key == "periodFrom" || key == "periodThrough";
+      const bool text = IsPaymentText(key);
       json +=
           (i > 0 ? ", " : "") + JsonString(key) + ": " + (text ? JsonString(values[i]) : values[i]);
     }

@@ -1,0 +1,29 @@
+// The checks made on a data file once its name is found in the folder, before its bytes
+// are taken: one spelling only, a plain file (never waited on when it is a FIFO or a
+// device), of a size the machine's memory can hold.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "xfer/data_folder.h"
+
+namespace xfer {
+
+// Two or more entries of a folder spell one data file's name: which one is meant is a
+// guess, so the file is not read (brelo4 refuses to start likewise).
+class SpellingsError : public DataFileError {
+ public:
+  explicit SpellingsError(std::span<const std::filesystem::path> found);
+};
+
+// The bytes of the data file whose entries (every spelling of its name found in its
+// folder) are `found`; nullopt when there is none. Throws SpellingsError for several, and
+// DataFileError when the one entry cannot be read as a data file.
+std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
+    std::span<const std::filesystem::path> found);
+
+}  // namespace xfer
