@@ -13,20 +13,6 @@
 
 namespace xfer {
 
-<<<<<<< HEAD
-int FileErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return platform::err::FileNotFound;
-    case ENOTDIR:
-      return platform::err::PathNotFound;
-    default:
-      return platform::err::AccessDenied;
-  }
-}
-
-=======
->>>>>>> main
 namespace {
 
 std::string Upper(std::string_view text) {
@@ -49,36 +35,7 @@ std::string DataFileError::message() const {
 
 std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
                                                       std::string_view dosName) {
-<<<<<<< HEAD
-  const auto found = platform::FindDosFile(dir, dosName);
-  if (!found) return std::nullopt;
-  const std::string shown = found->string();
-  platform::UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
-    const int e = errno;
-    std::error_code ec;
-    if (e == ENOENT && std::filesystem::is_symlink(*found, ec)) {
-      throw DataFileError(shown, FileErrorNumber(e),
-                          "is a link to " + std::filesystem::read_symlink(*found, ec).string() +
-                              ", which does not exist; link it to the file or remove the link");
-    }
-    throw DataFileError(shown, FileErrorNumber(e),
-                        std::string("cannot be opened for reading (") + std::strerror(e) +
-                            "); check its permissions");
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw DataFileError(shown, platform::err::AccessDenied, "is not a plain file");
-  }
-  std::string text;
-  if (const int e = platform::ReadToEnd(fd, text)) {
-    throw DataFileError(shown, platform::err::ShortRead,
-                        std::string("could not be read (") + std::strerror(e) + ")");
-  }
-  return std::vector<std::uint8_t>(text.begin(), text.end());
-=======
   return ReadFoundDataFile(platform::FindDosFiles(dir, dosName));
->>>>>>> main
 }
 
 DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {

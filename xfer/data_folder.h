@@ -29,10 +29,6 @@ class DataFileError : public std::runtime_error {
   int code_;
 };
 
-// BRELO's error number for a file that cannot be opened: 2 not found, 3 a folder on its path
-// missing, 5 otherwise.
-int FileErrorNumber(int errnoValue);
-
 // The bytes of a file of the folder, found by its DOS name; nullopt when there is none.
 // Throws DataFileError when it is there but cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,

@@ -1,18 +1,9 @@
-<<<<<<< HEAD
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "platform/file_io.h"
-#include "platform/run_error.h"
-#include "platform/unique_fd.h"
-=======
-#include <cstring>
-
-#include "platform/file_io.h"
 #include "platform/plain_file.h"
->>>>>>> main
+#include "platform/run_error.h"
 #include "records/child_names.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
@@ -24,34 +15,18 @@ namespace xfer {
 
 namespace {
 
-<<<<<<< HEAD
-// The table's text; a file that is missing or cannot be read is named with BRELO's error
-// number.
-std::string ReadTable(const std::filesystem::path& path) {
-  const std::string shown = path.string();
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
-    const int e = errno;
-    if (e == ENOENT) throw DataFileError(shown, FileErrorNumber(e), "not found");
-    throw DataFileError(shown, FileErrorNumber(e),
-                        std::string("cannot be opened for reading (") + std::strerror(e) + ")");
-  }
-  std::string text;
-  if (const int e = platform::ReadToEnd(fd, text)) {
-    throw DataFileError(shown, platform::err::AccessDenied,
-                        std::string("cannot be read (") + std::strerror(e) + ")");
-  }
-=======
-// The table's text; a FIFO or device named as the table is refused, never waited on.
+// The table's text; a table that is not there is not found (error 2), and a FIFO or device
+// named as the table is refused, never waited on.
 std::string ReadTable(const std::filesystem::path& path) {
   const platform::OpenedFile file = platform::OpenPlainFile(path);
+  if (file.state == platform::OpenedFile::CannotOpen && file.error == ENOENT)
+    throw DataFileError(path.string(), platform::err::FileNotFound, "not found");
   if (file.state != platform::OpenedFile::Opened)
     throw Refusal(path.string() + " " + file.problem() + ".");
   std::string text;
   text.reserve(file.size);
   if (const int e = platform::ReadToEnd(file.fd, text))
     throw Refusal(path.string() + " could not be read (" + std::strerror(e) + ").");
->>>>>>> main
   return text;
 }
 
@@ -66,12 +41,8 @@ int RunImport(const Invocation& run) {
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {
-<<<<<<< HEAD
     const ChildImport imported =
         ImportChildren(ReadTable(file), o.asTyped, run.console.clock.now());
-=======
-    const ChildImport imported = ImportChildren(ReadTable(file), o.asTyped);
->>>>>>> main
     if (!imported.problems.empty()) {
       std::string list;
       for (const ImportProblem& p : imported.problems)
