@@ -15,6 +15,9 @@
 namespace records {
 
 namespace {
+
+// The files a save of the child file changes together: itself and the payment history.
+constexpr const char* kSavedTogether[] = {kChildFileName, kHistoryFileName};
 constexpr std::size_t kRecordsPerRead = 64;
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record
@@ -91,8 +94,10 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
                                                                        ChildRecord& current) {
   // A change of several files whose renames failed is carried out first: left for the next
   // start, it would put its older child file over this save.
-  if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
-    if (const auto finished = platform::FinishInterruptedChange(dir_); !finished)
+  std::error_code ec;
+  const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
+  if (ec || std::filesystem::exists(journal)) {
+    if (const auto finished = platform::FinishInterruptedChange(dir_, kSavedTogether); !finished)
       return platform::Failure{"The child file could not be saved: " + finished.message() +
                                " Your previous file is unchanged."};
   }
@@ -137,8 +142,7 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
   // A rename that failed after the change was decided is tried once more at once, as the
   // next start would do; the folder's lock is held.
   if (outcome.state == platform::ChangeOutcome::Pending) {
-    const char* const changed[] = {kChildFileName, kHistoryFileName};
-    if (const auto finished = platform::FinishInterruptedChange(dir_, changed))
+    if (const auto finished = platform::FinishInterruptedChange(dir_, kSavedTogether))
       outcome = {platform::ChangeOutcome::Done, {}};
     else
       outcome.problem += "; " + finished.message();
