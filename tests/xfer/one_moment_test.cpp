@@ -74,6 +74,27 @@ TEST_F(OneMomentTest, ReadersMeetingAChangeReadTheFilesAfterItNeverHalfOfEach) {
   }
 }
 
+TEST_F(OneMomentTest, ABackupTakenDuringAChangeHoldsEveryFileAfterIt) {
+  for (int listing : {1, 2}) {
+    putBack();
+    int listings = 0;
+    folderSteps.list = [&](const std::filesystem::path& folder, std::vector<std::string>& names) {
+      if (++listings == listing) beginCloseYear();
+      return platform::ReadFolderNames(folder, names);
+    };
+    folderSteps.pause = [&](int) { finishCloseYear(); };
+    const Outcome r = run({"backup", "saved"});
+    folderSteps = {};
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string folder =
+        std::filesystem::path(r.out.substr(0, r.out.find('\n'))).lexically_relative(dir()).string();
+    for (const auto& [name, bytes] : DataFiles(closed)) {
+      if (name.ends_with(".400") && name.find('/') == std::string::npos)
+        EXPECT_EQ(readFile(folder + "/" + name), bytes) << name << " at listing " << listing;
+    }
+  }
+}
+
 TEST_F(OneMomentTest, AChangeLeftInterruptedIsReportedByCheckAndRefusedByTheOthers) {
   beginCloseYear();
   folderSteps.pause = [](int) {};
