@@ -89,8 +89,8 @@ TEST_F(OneMomentTest, ABackupTakenDuringAChangeHoldsEveryFileAfterIt) {
     const std::string folder =
         std::filesystem::path(r.out.substr(0, r.out.find('\n'))).lexically_relative(dir()).string();
     for (const auto& [name, bytes] : DataFiles(closed)) {
-      if (name.ends_with(".400") && name.find('/') == std::string::npos)
-        EXPECT_EQ(readFile(folder + "/" + name), bytes) << name << " at listing " << listing;
+      if (!name.ends_with(".400") || name.find('/') != std::string::npos) continue;
+      EXPECT_EQ(readFile(folder + "/" + name), bytes) << name << " at listing " << listing;
     }
   }
 }
