@@ -8,8 +8,7 @@ namespace pages {
 
 namespace {
 
-// The walk stops once it reaches slot 52; slot 53 appears only as 52's right partner.
-constexpr int kLastLeftSlot = 52;
+constexpr int kSlots = static_cast<int>(records::kPaymentSlots);
 
 std::string Entry(const records::ChildRecord& c, int k) {
   const auto slot = c.slot(k);
@@ -29,13 +28,12 @@ Pages PaymentHistory(const records::ChildRecord& c, const records::ProviderRecor
   p.line(SeparatorLine('_'));
 
   // A left entry leaves its line open; the next entry printed, right or left, follows it.
-  for (int i = 1;; ++i) {
-    if (!c.slotFree(i)) {
-      p.write(Entry(c, i) + std::string(13, ' '));
-      ++i;
-      if (!c.slotFree(i)) p.line(Entry(c, i));
-    }
-    if (i >= kLastLeftSlot) break;
+  // Every slot up to the last is listed.
+  for (int i = 1; i <= kSlots; ++i) {
+    if (c.slotFree(i)) continue;
+    p.write(Entry(c, i) + std::string(13, ' '));
+    ++i;
+    if (i <= kSlots && !c.slotFree(i)) p.line(Entry(c, i));
   }
   p.endLine();
 

@@ -22,17 +22,18 @@ class ChildFile {
  public:
   ChildFile(std::filesystem::path dir, platform::PendingError& errors);
 
-  bool exists() const;   // a directory search for "BreloInfo.400" finds an entry
   void openChecked();    // opens the existing file; a failure (or a pending one) ends the run
   void createChecked();  // creates it empty
   // The same, with the entries looked up in a reading of the folder taken before.
+  // Whether the reading holds an entry for "BreloInfo.400".
   bool exists(const platform::DosFolderListing& folder) const;
   void openChecked(const platform::DosFolderListing& folder);
   void createChecked(const platform::DosFolderListing& folder);
   // Reads every record in file order into the roster (unchecked), then sorts by name.
   void loadRoster(Roster& roster, ChildRecord& current);
   // Rewrites the file from the roster, then makes the remembered position current again
-  // and reloads `current` from it. On failure the old file stays exactly as it was.
+  // and reloads `current` from it. On failure the old file stays exactly as it was. A change
+  // of several files that could not be finished (its journal is there) is finished first.
   platform::Outcome<platform::TypedFile::Replaced> saveRoster(Roster& roster, ChildRecord& current);
   // The same, with other files of the folder replaced in one change: all of them or none
   // (see ReplaceTogether). A file made read-only refuses the whole change; a rename that

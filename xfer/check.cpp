@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
@@ -65,20 +64,14 @@ std::optional<std::string> LengthProblem(std::span<const std::uint8_t> record,
 
 class Checker {
  public:
-  explicit Checker(const std::filesystem::path& dir) : dir_(dir) {}
+  explicit Checker(const platform::FolderSnapshot& folder) : folder_(folder) {}
 
   CheckReport run() {
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir_, error)) {
-      throw DataFileError(dir_.string(), platform::err::PathNotFound,
-                          "no such folder; name the BRELO data folder with -C DIR");
-    }
     for (const FileRule& rule : kFileRules) checkFile(rule);
     checkHistoryOwners();
-    if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
+    if (const auto& underWay = folder_.changeUnderWay()) {
       problem(platform::kJournalFileName,
-              "a change was interrupted; start brelo4 or any writing command of xfer4 here to "
-              "finish it");
+              *underWay + "; start brelo4 or any writing command of xfer4 there to finish it");
     }
     return std::move(report_);
   }
@@ -92,7 +85,7 @@ class Checker {
     const std::string shown = platform::DosShortName(rule.name);
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
-      bytes = ReadDataFile(dir_, rule.name);
+      bytes = ReadDataFile(folder_, rule.name);
     } catch (const SpellingsError& e) {
       problem(shown, e.what());
       return;
@@ -150,13 +143,20 @@ class Checker {
   // History entries belong to the child of their name; under a name that no child of the
   // child file or the archive has, they are in no statement or export.
   void checkHistoryOwners() {
+    const std::string file = platform::DosShortName(records::kHistoryFileName);
     for (const auto& [key, count] : historyNames_) {
-      if (childNames_.contains(key)) continue;
-      problem(platform::DosShortName(records::kHistoryFileName),
-              Utf8(key) + ": " + std::to_string(count) +
-                  " entries under a name that no child of the child file or the archive has, "
-                  "so no statement or export shows them; give the child this name again in "
-                  "BRELO");
+      const auto owners = childNames_.find(key);
+      if (owners == childNames_.end()) {
+        problem(file, Utf8(key) + ": " + std::to_string(count) +
+                          " entries under a name that no child of the child file or the archive "
+                          "has, so no statement or export shows them; give the child this name "
+                          "again in BRELO");
+      } else if (owners->second > 1) {
+        problem(file, Utf8(key) + ": " + std::to_string(count) + " entries under a name that " +
+                          std::to_string(owners->second) +
+                          " children have, so the statement of each shows them; rename the "
+                          "ones they do not belong to in BRELO");
+      }
     }
   }
 
@@ -180,7 +180,7 @@ class Checker {
     ++report_.children;
     records::ChildRecord child(records::ChildRecord::Unfilled{});
     std::copy(r.begin(), r.end(), child.bytes().begin());
-    childNames_.insert(records::NameKey(child));
+    ++childNames_[records::NameKey(child)];
     const bool nameReadable = r[records::child::childName.offset] <= 25;
     const std::string where =
         "record " + std::to_string(n) +
@@ -223,16 +223,17 @@ class Checker {
     }
   }
 
-  std::filesystem::path dir_;
+  const platform::FolderSnapshot& folder_;
   CheckReport report_;
-  std::set<std::string> childNames_;                 // of the child file and the archive
+  std::map<std::string, std::size_t> childNames_;    // children under each name, of the
+                                                     // child file and the archive
   std::map<std::string, std::size_t> historyNames_;  // entries under each name
 };
 
 }  // namespace
 
-CheckReport CheckDataFolder(const std::filesystem::path& dir) {
-  return Checker(dir).run();
+CheckReport CheckDataFolder(const platform::FolderSnapshot& folder) {
+  return Checker(folder).run();
 }
 
 }  // namespace xfer

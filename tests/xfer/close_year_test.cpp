@@ -1,6 +1,7 @@
 #include "xfer/close_year.h"
 
 #include "platform/replace_together.h"
+#include "printing/data_file_names.h"
 #include "records/payment_history.h"
 #include "records/real48.h"
 #include "tests/xfer/writing_fixture.h"
@@ -162,7 +163,8 @@ TEST_F(CloseYearCommandTest, ACrashAtAnyRenameLosesAndDoublesNoPayment) {
     EXPECT_EQ(platform::ReplaceTogether(dir(), changes, steps).state,
               platform::ChangeOutcome::Pending);
     // The next start of either program (here xfer4's export) finishes the change first.
-    EXPECT_EQ(*platform::FinishInterruptedChange(dir()), platform::Recovery::Finished);
+    EXPECT_EQ(*platform::FinishInterruptedChange(dir(), printing::kDataFolderFiles),
+              platform::Recovery::Finished);
     EXPECT_EQ(exportedPayments(), 106u) << "crash at rename " << crash;
     EXPECT_EQ(snapshot(), closed) << "crash at rename " << crash;
   }
@@ -201,6 +203,11 @@ TEST_F(CloseYearCommandTest, HistoryNamesThatNoChildOrTwoChildrenHaveAreReported
       << check.out;
 
   writeChildren({FullChild("ZOE LEFT"), FormChild("BOB NOPAY")});
+  const Outcome shared = run({"check"});
+  EXPECT_NE(shared.out.find("BRELOPAY.400: ZOE LEFT: 30 entries under a name that 2 children "
+                            "have, so the statement of each shows them"),
+            std::string::npos)
+      << shared.out;
   const Outcome statement = run({"statement", "1995", "--child", "zoe left"});
   EXPECT_EQ(statement.code, 0);
   EXPECT_NE(statement.err.find("warning: 2 children are named \"ZOE LEFT\"; the payment "
