@@ -66,7 +66,7 @@ int RunReport(const Invocation& run) {
                     << kUsage;
     return kExitUsage;
   }
-  const DataSet data = ReadDataSet(run.dataDir);
+  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
   if (row->report != Report::ChildList && children->empty()) {
