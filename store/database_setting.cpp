@@ -66,7 +66,9 @@ platform::Outcome<std::string> ConnectionStringOf(std::string_view text, std::st
 
 platform::Outcome<std::optional<std::string>> ReadDatabaseSetting(
     const std::filesystem::path& dir) {
-  const auto found = platform::FindDosFile(dir, kDatabaseSettingName);
+  auto listing = platform::DosFolderListing::Read(dir);
+  if (!listing) return listing.failure();
+  const auto found = listing->find(kDatabaseSettingName);
   if (!found) return std::optional<std::string>{};
   const std::string where = found->string();
   platform::OpenedFile file = platform::OpenPlainFile(*found);

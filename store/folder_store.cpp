@@ -6,6 +6,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/folder_snapshot.h"
 #include "platform/plain_file.h"
 #include "platform/replace_together.h"
 #include "records/child_file.h"
@@ -21,6 +22,11 @@ const char* FileOf(Shelf shelf) {
   return shelf == Shelf::Roster ? records::kChildFileName : records::kArchiveFileName;
 }
 
+// The files brelo4 makes at its first start; the others only xfer4 makes.
+bool MadeAtFirstStart(std::string_view name) {
+  return name != records::kArchiveFileName && name != records::kHistoryFileName;
+}
+
 // FNV-1a over the record's bytes: equal records, equal versions.
 std::int64_t Digest(const records::ChildRecord& record) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -31,45 +37,66 @@ std::int64_t Digest(const records::ChildRecord& record) {
   return static_cast<std::int64_t>(hash);
 }
 
-// The bytes of the folder's file of that name; empty when there is none.
-platform::Outcome<Bytes> ReadFile(const std::filesystem::path& dir, const char* name) {
-  const auto path = platform::FindDosFile(dir, name);
-  if (!path) return Bytes{};
-  platform::OpenedFile file = platform::OpenPlainFile(*path);
+platform::Outcome<Bytes> ReadOpened(const std::filesystem::path& path,
+                                    const platform::OpenedFile& file) {
   if (file.state != platform::OpenedFile::Opened)
-    return platform::Failure{path->string() + ": " + file.problem()};
+    return platform::Failure{path.string() + ": " + file.problem()};
   std::string text;
   if (const int error = platform::ReadToEnd(file.fd, text); error != 0) {
-    return platform::Failure{path->string() +
+    return platform::Failure{path.string() +
                              ": cannot be read: " + std::generic_category().message(error)};
   }
   return Bytes(text.begin(), text.end());
 }
 
-// The file's records, refused when the file is not a whole number of them.
+// The bytes of the folder's file of that name; empty when there is none.
+platform::Outcome<Bytes> ReadFile(const std::filesystem::path& dir, const char* name) {
+  auto listing = platform::DosFolderListing::Read(dir);
+  if (!listing) return listing.failure();
+  const auto path = listing->find(name);
+  if (!path) return Bytes{};
+  return ReadOpened(*path, platform::OpenPlainFile(*path));
+}
+
+// The records of a file's bytes, refused when they are not a whole number of records.
+template <typename Record, std::size_t Size>
+platform::Outcome<std::vector<Record>> RecordsOf(const Bytes& bytes, const std::string& where) {
+  if (bytes.size() % Size != 0) {
+    return platform::Failure{where + ": the file is not a whole number of " + std::to_string(Size) +
+                             "-byte records (" + std::to_string(bytes.size()) + " bytes)"};
+  }
+  std::vector<Record> records;
+  records.reserve(bytes.size() / Size);
+  for (std::size_t at = 0; at < bytes.size(); at += Size) {
+    if constexpr (std::is_same_v<Record, records::HistoryRecord>) {
+      records.push_back(records::HistoryRecord::FromBytes(
+          std::span<const std::uint8_t>(bytes.data() + at, Size)));
+    } else {
+      Record record;
+      std::memcpy(record.bytes().data(), bytes.data() + at, Size);
+      records.push_back(record);
+    }
+  }
+  return records;
+}
+
 template <typename Record, std::size_t Size>
 platform::Outcome<std::vector<Record>> ReadRecords(const std::filesystem::path& dir,
                                                    const char* name) {
   auto bytes = ReadFile(dir, name);
   if (!bytes) return bytes.failure();
-  if (bytes->size() % Size != 0) {
-    return platform::Failure{platform::DosPath(dir, name).string() +
-                             ": the file is not a whole number of " + std::to_string(Size) +
-                             "-byte records (" + std::to_string(bytes->size()) + " bytes)"};
-  }
-  std::vector<Record> records;
-  records.reserve(bytes->size() / Size);
-  for (std::size_t at = 0; at < bytes->size(); at += Size) {
-    if constexpr (std::is_same_v<Record, records::HistoryRecord>) {
-      records.push_back(records::HistoryRecord::FromBytes(
-          std::span<const std::uint8_t>(bytes->data() + at, Size)));
-    } else {
-      Record record;
-      std::memcpy(record.bytes().data(), bytes->data() + at, Size);
-      records.push_back(record);
-    }
-  }
-  return records;
+  return RecordsOf<Record, Size>(*bytes, (dir / platform::DosShortName(name)).string());
+}
+
+// The same, from a snapshot of the folder.
+template <typename Record, std::size_t Size>
+platform::Outcome<std::vector<Record>> SnapshotRecords(const platform::FolderSnapshot& snapshot,
+                                                       const char* name) {
+  const platform::SnapshotFile* file = snapshot.file(name);
+  if (file == nullptr) return std::vector<Record>{};
+  auto bytes = ReadOpened(file->path, file->opened);
+  if (!bytes) return bytes.failure();
+  return RecordsOf<Record, Size>(*bytes, file->path.string());
 }
 
 platform::Outcome<std::vector<records::ChildRecord>> ReadShelf(const std::filesystem::path& dir,
@@ -85,18 +112,24 @@ Bytes BytesOf(const std::vector<Record>& records) {
   return bytes;
 }
 
-platform::Outcome<> Replace(const std::filesystem::path& dir,
-                            std::vector<platform::FileChange> changes) {
+// New contents for files of the folder, by name.
+using NewFiles = std::vector<std::pair<const char*, Bytes>>;
+
+platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& files) {
+  auto listing = platform::DosFolderListing::Read(dir);
+  if (!listing) return listing.failure();
+  std::vector<platform::FileChange> changes;
+  for (const auto& [name, bytes] : files) {
+    // The archive and the history, which only xfer4 makes, are not made empty.
+    if (!bytes.empty() || listing->find(name) || MadeAtFirstStart(name))
+      changes.push_back({listing->path(name), bytes});
+  }
   const platform::ChangeOutcome outcome = platform::ReplaceTogether(dir, changes);
   if (outcome.state == platform::ChangeOutcome::Unchanged)
     return platform::Failure{"nothing was stored: " + outcome.problem};
   if (outcome.state == platform::ChangeOutcome::Pending)
     return platform::Failure{"the change is decided but not finished: " + outcome.problem};
   return {};
-}
-
-platform::FileChange ChangeOf(const std::filesystem::path& dir, const char* name, Bytes bytes) {
-  return {platform::DosPath(dir, name), std::move(bytes)};
 }
 
 StoredChild Stored(Shelf shelf, std::size_t position, const records::ChildRecord& record) {
@@ -132,7 +165,7 @@ platform::Outcome<> SaveLast(const std::filesystem::path& dir, const char* name,
     records->push_back(record);
   else
     records->back() = record;
-  return Replace(dir, {ChangeOf(dir, name, BytesOf(*records))});
+  return Replace(dir, {{name, BytesOf(*records)}});
 }
 
 }  // namespace
@@ -153,7 +186,7 @@ platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,
   auto records = ReadShelf(dir_, shelf);
   if (!records) return records.failure();
   records->push_back(record);
-  if (auto stored = Replace(dir_, {ChangeOf(dir_, FileOf(shelf), BytesOf(*records))}); !stored)
+  if (auto stored = Replace(dir_, {{FileOf(shelf), BytesOf(*records)}}); !stored)
     return stored.failure();
   return Stored(shelf, records->size(), record);
 }
@@ -166,8 +199,7 @@ platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
   const auto index = StillAsOpened(*records, opened, change);
   if (!index) return index.failure();
   (*records)[*index] = changed;
-  if (auto stored = Replace(dir_, {ChangeOf(dir_, FileOf(opened.shelf), BytesOf(*records))});
-      !stored)
+  if (auto stored = Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}}); !stored)
     return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);
 }
@@ -178,7 +210,7 @@ platform::Outcome<> FolderStore::removeChild(const StoredChild& opened) {
   const auto index = StillAsOpened(*records, opened, Change::Edit);
   if (!index) return index.failure();
   records->erase(records->begin() + static_cast<std::ptrdiff_t>(*index));
-  return Replace(dir_, {ChangeOf(dir_, FileOf(opened.shelf), BytesOf(*records))});
+  return Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}});
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> FolderStore::history() {
@@ -190,7 +222,7 @@ platform::Outcome<> FolderStore::appendHistory(std::span<const records::HistoryR
   auto records = history();
   if (!records) return records.failure();
   records->insert(records->end(), entries.begin(), entries.end());
-  return Replace(dir_, {ChangeOf(dir_, records::kHistoryFileName, BytesOf(*records))});
+  return Replace(dir_, {{records::kHistoryFileName, BytesOf(*records)}});
 }
 
 platform::Outcome<records::ProviderRecord> FolderStore::provider() {
@@ -210,37 +242,35 @@ platform::Outcome<> FolderStore::saveNotes(const records::NotesRecord& record) {
 }
 
 platform::Outcome<StoreContents> FolderStore::contents() {
-  StoreContents contents;
-  auto children = ReadShelf(dir_, Shelf::Roster);
+  // One moment of the folder, read without its lock: a change under way is waited out.
+  auto snapshot = platform::FolderSnapshot::Take(dir_);
+  if (!snapshot) return snapshot.failure();
+  if (snapshot->changeUnderWay()) return platform::Failure{*snapshot->changeUnderWay()};
+  auto children = SnapshotRecords<records::ChildRecord, records::kChildRecordSize>(
+      *snapshot, records::kChildFileName);
   if (!children) return children.failure();
-  auto archived = ReadShelf(dir_, Shelf::Archive);
+  auto archived = SnapshotRecords<records::ChildRecord, records::kChildRecordSize>(
+      *snapshot, records::kArchiveFileName);
   if (!archived) return archived.failure();
-  auto history = this->history();
+  auto history = SnapshotRecords<records::HistoryRecord, records::kHistoryRecordSize>(
+      *snapshot, records::kHistoryFileName);
   if (!history) return history.failure();
-  auto providers = ReadRecords<records::ProviderRecord, records::ProviderRecord::kSize>(
-      dir_, records::kProviderFileName);
+  auto providers = SnapshotRecords<records::ProviderRecord, records::ProviderRecord::kSize>(
+      *snapshot, records::kProviderFileName);
   if (!providers) return providers.failure();
-  auto notes =
-      ReadRecords<records::NotesRecord, records::NotesRecord::kSize>(dir_, records::kNotesFileName);
+  auto notes = SnapshotRecords<records::NotesRecord, records::NotesRecord::kSize>(
+      *snapshot, records::kNotesFileName);
   if (!notes) return notes.failure();
   return StoreContents{std::move(*children), std::move(*archived), std::move(*history),
                        std::move(*providers), std::move(*notes)};
 }
 
 platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) {
-  // The files brelo4 makes at its first start are always written; the archive and the
-  // history, which only xfer4 makes, only when they hold records or are there already.
-  std::vector<platform::FileChange> changes{
-      ChangeOf(dir_, records::kChildFileName, BytesOf(contents.children)),
-      ChangeOf(dir_, records::kProviderFileName, BytesOf(contents.providers)),
-      ChangeOf(dir_, records::kNotesFileName, BytesOf(contents.notes))};
-  const auto optional = [&](const char* name, Bytes bytes) {
-    if (!bytes.empty() || platform::FindDosFile(dir_, name))
-      changes.push_back(ChangeOf(dir_, name, std::move(bytes)));
-  };
-  optional(records::kArchiveFileName, BytesOf(contents.archived));
-  optional(records::kHistoryFileName, BytesOf(contents.history));
-  return Replace(dir_, std::move(changes));
+  return Replace(dir_, {{records::kChildFileName, BytesOf(contents.children)},
+                        {records::kProviderFileName, BytesOf(contents.providers)},
+                        {records::kNotesFileName, BytesOf(contents.notes)},
+                        {records::kArchiveFileName, BytesOf(contents.archived)},
+                        {records::kHistoryFileName, BytesOf(contents.history)}});
 }
 
 }  // namespace store

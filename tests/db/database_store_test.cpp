@@ -97,8 +97,9 @@ TEST_F(DatabaseTest, AmountsAreTheExactStoredValueAndDatesAreDatesForPlainSql) {
   ASSERT_TRUE(db.addChild(Shelf::Roster, amy));
   ASSERT_TRUE(db.addChild(Shelf::Roster, PaidChild("BEN", 1234.56L, "Apr 1, 1996")));
 
-  const std::string amount = query("SELECT amount_paid FROM payment JOIN child USING (child_id) "
-                                   "WHERE child_name = 'AMY SMITH'");
+  const std::string amount = query(
+      "SELECT amount_paid FROM payment JOIN child USING (child_id) "
+      "WHERE child_name = 'AMY SMITH'");
   EXPECT_EQ(amount, *store::ExactDecimal(records::RoundToReal48(0.1L)));
   EXPECT_EQ(records::EncodeReal48(std::strtold(amount.c_str(), nullptr)),
             records::EncodeReal48(0.1L));
@@ -122,8 +123,8 @@ TEST_F(DatabaseTest, OfTwoSavesOfOneChildAtOnceExactlyOneGoesThrough) {
     std::optional<platform::Outcome<store::StoredChild>> atOffice, atDoor;
     const auto invoice = [&](store::PgStore& from, auto& result, long double amount) {
       start.arrive_and_wait();
-      result.emplace(from.saveChild(opened, PaidChild("AMY SMITH", amount, "Mar 15, 1996"),
-                                    Change::Invoice));
+      result.emplace(
+          from.saveChild(opened, PaidChild("AMY SMITH", amount, "Mar 15, 1996"), Change::Invoice));
     };
     std::thread one([&] { invoice(office, atOffice, 10); });
     std::thread two([&] { invoice(door, atDoor, 20); });
@@ -150,8 +151,8 @@ TEST_F(DatabaseTest, AChangeWhoseConnectionBreaksIsNotStoredAndTheNextCallConnec
   const auto again = db.children(Shelf::Roster);
   ASSERT_TRUE(again) << again.message();
   EXPECT_EQ(again->front().record, xfer_test::Child("AMY SMITH"));
-  EXPECT_TRUE(db.saveChild(again->front(), PaidChild("AMY SMITH", 10, "Mar 15, 1996"),
-                           Change::Edit));
+  EXPECT_TRUE(
+      db.saveChild(again->front(), PaidChild("AMY SMITH", 10, "Mar 15, 1996"), Change::Edit));
 }
 
 TEST(DatabaseConnectionTest, AServerThatCannotBeReachedIsOneLine) {

@@ -64,8 +64,8 @@ TEST_F(DbCommandTest, CopyInThenCopyOutGivesTheSameFilesAndTheSameExports) {
   const Outcome out = db({"copy-out", "copy"});
   ASSERT_EQ(out.code, 0) << out.err;
 
-  for (const char* file : {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400", "MYINFO.400",
-                           "BRELONOT.400"}) {
+  for (const char* file :
+       {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400", "MYINFO.400", "BRELONOT.400"}) {
     EXPECT_EQ(readFile(std::string("copy/") + file), readFile(file)) << file;
   }
   writeFile("copy/CURRPRNT.400", readFile("CURRPRNT.400"));
@@ -94,7 +94,8 @@ TEST_F(DbCommandTest, CopyInRefusesADatabaseWithDataUnlessReplacingAfterABackup)
 
   const Outcome replaced = db({"copy-in", "--replace"});
   ASSERT_EQ(replaced.code, 0) << replaced.err;
-  EXPECT_EQ(database_->query("SELECT string_agg(child_name, ',') FROM child"), "ONLY ONE,LEFT EARLY");
+  EXPECT_EQ(database_->query("SELECT string_agg(child_name, ',') FROM child"),
+            "ONLY ONE,LEFT EARLY");
   // The backup is the database as it was, as a folder of data files.
   EXPECT_NE(replaced.out.find("Backup of the database: "), std::string::npos) << replaced.out;
   const auto files = snapshot();
@@ -128,12 +129,13 @@ TEST_F(DbCommandTest, RefusalsSayWhyInOneLine) {
       {{"db"}, 2, "xfer4: db needs init, copy-in, or copy-out and a folder\n"},
       {{"db", "copy-out"}, 2, "xfer4: db needs init, copy-in, or copy-out and a folder\n"},
       {{"db", "init"}, 1, "xfer4: db init: no database named: give --database CONNINFO"},
-      {{"db", "init", "--database", "host=db password=secret"}, 1,
+      {{"db", "init", "--database", "host=db password=secret"},
+       1,
        "xfer4: db init: --database: holds a password;"},
-      {{"db", "copy-in", "--database", "host=/nonexistent/brelo dbname=x"}, 1,
+      {{"db", "copy-in", "--database", "host=/nonexistent/brelo dbname=x"},
+       1,
        "xfer4: db copy-in: cannot connect to the database: connection to server on socket"},
-      {{"db", "copy-out", "full", "--database", "dbname=x"}, 1,
-       "xfer4: db copy-out: "},
+      {{"db", "copy-out", "full", "--database", "dbname=x"}, 1, "xfer4: db copy-out: "},
   };
   for (const auto& [words, code, message] : cases) {
     const Outcome outcome = run(words);
