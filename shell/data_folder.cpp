@@ -1,13 +1,13 @@
 #include "shell/data_folder.h"
 
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 
 namespace shell {
 
 platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
     const std::filesystem::path& dir) {
   return platform::ClaimDataFolder(dir, {platform::kBreloHolder, "BRELO 4 cannot start",
-                                         printing::kDataFolderFiles, printing::kBreloSavedFiles});
+                                         records::kDataFolderFiles, records::kBreloSavedFiles});
 }
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 
 #include "platform/disk_full.h"
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 #include "platform/plain_file.h"
 #include "platform/unique_fd.h"
 
@@ -94,11 +95,10 @@ std::vector<fs::path> DataFilesOf(const fs::path& dataDir) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(dataDir, error)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     std::error_code kindError;
-    if (extension == ".400" && entry.is_regular_file(kindError)) files.push_back(entry.path());
+    if (platform::IsDataFileName(entry.path().filename().string()) &&
+        entry.is_regular_file(kindError))
+      files.push_back(entry.path());
   }
   if (error) throw BackupError("cannot list " + dataDir.string() + ": " + error.message());
   std::sort(files.begin(), files.end());

@@ -5,8 +5,8 @@
 #include "platform/dos_name.h"
 #include "platform/run_error.h"
 #include "records/child_file.h"
+#include "records/data_files.h"
 #include "records/roster.h"
-#include "services/app_state.h"
 #include "xfer/field_text.h"
 #include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
@@ -77,10 +77,10 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
   for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
 
   data.history = ReadHistory(dir);
-  if (const auto provider = ReadDataFile(dir, services::kProviderFileName)) {
+  if (const auto provider = ReadDataFile(dir, records::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw DataFileError(platform::FindDosFile(dir, services::kProviderFileName)->string(),
+      throw DataFileError(platform::FindDosFile(dir, records::kProviderFileName)->string(),
                           platform::err::ShortRead,
                           "the file ends in a partial " + std::to_string(size) +
                               "-byte record; run \"xfer4 check\" and restore a backup");

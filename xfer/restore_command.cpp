@@ -5,8 +5,8 @@
 
 #include "platform/dos_name.h"
 #include "platform/plain_file.h"
-#include "printing/data_file_names.h"
 #include "records/child_file.h"
+#include "records/data_files.h"
 #include "records/payment_history.h"
 #include "xfer/backup.h"
 #include "xfer/check.h"
@@ -39,7 +39,7 @@ void RefuseDamaged(const std::filesystem::path& backup, bool force) {
 // link would put back whatever it points to, a FIFO would never end.
 std::vector<std::filesystem::path> BackedUpFiles(const std::filesystem::path& backup) {
   std::vector<std::filesystem::path> files;
-  for (const char* name : printing::kDataFolderFiles) {
+  for (const char* name : records::kDataFolderFiles) {
     const std::vector<std::filesystem::path> found = platform::FindDosFiles(backup, name);
     if (found.empty()) continue;
     if (found.size() > 1) {
@@ -60,7 +60,7 @@ std::vector<std::filesystem::path> BackedUpFiles(const std::filesystem::path& ba
 void ShowLeftOut(const std::filesystem::path& backup, Plan& plan) {
   for (const std::filesystem::path& file : DataFilesOf(backup)) {
     const std::string name = platform::DosShortName(file.filename().string());
-    if (std::none_of(std::begin(printing::kDataFolderFiles), std::end(printing::kDataFolderFiles),
+    if (std::none_of(std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
                      [&](const char* known) { return platform::DosShortName(known) == name; })) {
       plan.lines.push_back(file.filename().string() +
                            " stays in the backup: it is none of BRELO's files");

@@ -3,7 +3,7 @@
 #include "platform/dos_name.h"
 #include "platform/folder_claim.h"
 #include "platform/replace_together.h"
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
 #include "xfer/read_only_files.h"
@@ -76,8 +76,8 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   // Claimed as brelo4 claims it: the folders the data files link into are locked too.
   const std::string holder = "xfer4 " + std::string(command);
   const auto locks = platform::ClaimDataFolder(
-      run.dataDir, {holder, "xfer4 cannot change this folder", printing::kDataFolderFiles,
-                    printing::kDataFolderFiles});
+      run.dataDir, {holder, "xfer4 cannot change this folder", records::kDataFolderFiles,
+                    records::kDataFolderFiles});
   if (!locks) {
     err << "xfer4: " << locks.message() << " Nothing was changed.\n";
     return kExitFailure;
