@@ -30,23 +30,6 @@ constexpr int kMoneyDecimals = 2;
 
 using Stored = platform::Outcome<std::string>;  // CP437 text, or why not
 
-Stored Cp437(std::string_view utf8) {
-  std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto cp = NextCodePoint(utf8, at);
-    if (!cp) return platform::Failure{"the text is not valid UTF-8"};
-    const int ch = kit::UnicodeToCp437(*cp);
-    if (ch < 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*cp));
-      return platform::Failure{std::string("the character ") + code +
-                               " cannot be shown by BRELO (code page 437)"};
-    }
-    out += static_cast<char>(ch);
-  }
-  return out;
-}
-
 std::string Typed(std::string text) {
   if (text.size() < kBlankLength) text.resize(kBlankLength, ' ');
   return text;
@@ -230,7 +213,7 @@ platform::Outcome<> Store(const ChildColumn& col, std::string_view utf8, bool as
   switch (col.kind) {
     case K::PaddedText:
     case K::CutText: {
-      Stored text = Cp437(utf8);
+      Stored text = Cp437Text(utf8);
       if (!text) return text.failure();
       std::string value = *text;
       if (value.size() > col.field.capacity)

@@ -5,6 +5,7 @@
 #include "platform/dos_name.h"
 #include "platform/run_error.h"
 #include "records/child_file.h"
+#include "records/child_names.h"
 #include "records/data_files.h"
 #include "records/roster.h"
 #include "xfer/field_text.h"
@@ -13,17 +14,7 @@
 
 namespace xfer {
 
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(TrimRight(text));
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DataFileError::DataFileError(std::string file, int code, std::string what)
     : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
@@ -93,8 +84,10 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
 }
 
 bool NamedAs(const records::ChildRecord& child, std::string_view name) {
-  // Compared in UTF-8: the name typed on the command line is UTF-8, the record's CP437.
-  return Upper(Utf8(StoredText(child.bytes(), records::child::childName))) == Upper(name);
+  // The name typed on the command line is UTF-8, the record's CP437: compared in CP437 by
+  // the one case rule of names, so "José" finds "JOSÉ". A name CP437 cannot hold is none.
+  const platform::Outcome<std::string> typed = Cp437Text(TrimRight(name));
+  return typed && records::SameNameKey(records::NameKey(child)) == records::SameNameKey(*typed);
 }
 
 std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name) {
