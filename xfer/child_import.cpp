@@ -101,7 +101,13 @@ Stored DateDigits(std::string_view text) {
     if (!DigitsDate(*digits)) return platform::Failure{"is not a real date (MM/DD/YYYY)"};
     return *digits;
   }
-  return PictureDigits(text, records::kDatePicture);
+  Stored digits = PictureDigits(text, records::kDatePicture);
+  // Every digit typed: they must form a real date, as the form has them; a date typed
+  // only in part is kept as typed.
+  if (digits && digits->size() == 8 && digits->find(' ') == std::string::npos &&
+      !DigitsDate(*digits))
+    return platform::Failure{"is not a real date (MMDDYYYY)"};
+  return digits;
 }
 
 // The picture's first position holds a leading 1; a phone of ten digits, the area code and
