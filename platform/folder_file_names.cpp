@@ -31,7 +31,7 @@ bool IsDataFileName(std::string_view name) {
 bool IsFolderFileName(std::string_view name) {
   const std::string upper = Upper(name);
   if (IsDataFileName(name) || upper == Upper(kProgramLockName) ||
-      upper == Upper(kJournalFileName)) {
+      upper == Upper(kJournalFileName) || upper == Upper(kChangeMarkFileName)) {
     return true;
   }
   if (upper.size() < 2 || upper.front() != '.') return false;
