@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,7 +12,6 @@
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
 #include "records/child_file.h"
-#include "records/roster.h"
 #include "services/app_state.h"
 #include "xfer/field_text.h"
 #include "xfer/record_files.h"
@@ -48,34 +48,53 @@ std::string DataFileError::message() const {
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
-std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
-                                                      std::string_view dosName) {
+std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& dir,
+                                           std::string_view dosName) {
   const auto found = platform::FindDosFile(dir, dosName);
   if (!found) return std::nullopt;
-  const std::string shown = found->string();
-  platform::UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) {
+  OpenedDataFile file{platform::UniqueFd(::open(found->c_str(), O_RDONLY | O_CLOEXEC)),
+                      found->string()};
+  if (!file.fd.ok()) {
     const int e = errno;
     std::error_code ec;
     if (e == ENOENT && std::filesystem::is_symlink(*found, ec)) {
-      throw DataFileError(shown, ErrorNumber(e),
+      throw DataFileError(file.shown, ErrorNumber(e),
                           "is a link to " + std::filesystem::read_symlink(*found, ec).string() +
                               ", which does not exist; link it to the file or remove the link");
     }
-    throw DataFileError(shown, ErrorNumber(e),
+    throw DataFileError(file.shown, ErrorNumber(e),
                         std::string("cannot be opened for reading (") + std::strerror(e) +
                             "); check its permissions");
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw DataFileError(shown, platform::err::AccessDenied, "is not a plain file");
+  if (::fstat(file.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    throw DataFileError(file.shown, platform::err::AccessDenied, "is not a plain file");
   }
-  std::string text;
-  if (const int e = platform::ReadToEnd(fd, text)) {
-    throw DataFileError(shown, platform::err::ShortRead,
-                        std::string("could not be read (") + std::strerror(e) + ")");
+  file.size = static_cast<std::size_t>(st.st_size);
+  return file;
+}
+
+void ReadDataBytes(const OpenedDataFile& file, std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n =
+        ::pread(file.fd.get(), into.data() + done, into.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = n < 0 ? std::strerror(errno) : "it ended early";
+      throw DataFileError(file.shown, platform::err::ShortRead, "could not be read (" + why + ")");
+    }
+    done += static_cast<std::size_t>(n);
   }
-  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
+                                                      std::string_view dosName) {
+  const auto file = OpenDataFile(dir, dosName);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes(file->size);
+  ReadDataBytes(*file, bytes);
+  return bytes;
 }
 
 DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
@@ -84,39 +103,28 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
     throw DataFileError(dir.string(), platform::err::PathNotFound,
                         "no such folder; name the BRELO data folder with -C DIR");
   }
-  const auto childBytes = ReadDataFile(dir, records::kChildFileProbe);
-  if (!childBytes) {
+  auto childFile = OpenRecordFile(dir, records::kChildFileProbe, records::kChildRecordSize);
+  if (!childFile) {
     throw DataFileError((dir / platform::DosShortName(records::kChildFileName)).string(),
                         platform::err::FileNotFound,
                         "no child file here; run xfer4 in the folder BRELO works in, or name "
                         "that folder with -C DIR");
   }
-  if (childBytes->size() % records::kChildRecordSize != 0) {
-    throw DataFileError(
-        platform::FindDosFile(dir, records::kChildFileProbe)->string(), platform::err::ShortRead,
-        "the file is not a whole number of " + std::to_string(records::kChildRecordSize) +
-            "-byte records (" + std::to_string(childBytes->size()) +
-            " bytes); run \"xfer4 check\" to see the damage and restore a backup");
-  }
+  std::optional<OpenedDataFile> archive;
+  if (withArchive)
+    archive = OpenRecordFile(dir, records::kArchiveFileName, records::kChildRecordSize);
 
-  // The roster sorts them exactly as brelo4 does, equal names included.
-  records::Roster roster;
-  const auto block = roster.newLoadBlock(childBytes->size() / records::kChildRecordSize);
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    std::memcpy(block[i].bytes().data(), childBytes->data() + i * records::kChildRecordSize,
-                records::kChildRecordSize);
-    roster.addLoaded(block[i]);
-  }
-  std::vector<records::ChildRecord> archived;
-  if (withArchive) archived = ReadChildRecords(dir, records::kArchiveFileName).value_or(archived);
-  for (const records::ChildRecord& child : archived) roster.addRecord(child);
-  roster.sort(records::Roster::kNameKey, true);
-
+  // Read straight into their place, then sorted exactly as brelo4 sorts them, equal names
+  // included.
   DataSet data;
-  data.children.reserve(roster.count());
-  for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
+  data.children.reserve((childFile->size + (archive ? archive->size : 0)) /
+                        records::kChildRecordSize);
+  AppendRecords(*childFile, data.children);
+  if (archive) AppendRecords(*archive, data.children);
+  SortAsBrelo(data.children);
 
   data.history = ReadHistory(dir);
+  IndexHistory(data);
   if (const auto provider = ReadDataFile(dir, services::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
@@ -132,9 +140,23 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
   return data;
 }
 
+void IndexHistory(DataSet& data) {
+  auto& order = data.historyByName;
+  order.resize(data.history.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  const auto name = [&](std::uint32_t i) {
+    return StoredView(data.history[i].bytes(), records::history::childName);
+  };
+  std::ranges::stable_sort(order, std::ranges::less{}, name);
+}
+
+std::string NameKey(const records::ChildRecord& child) {
+  // In UTF-8: the name typed on the command line is UTF-8, the record's CP437.
+  return Upper(Utf8(StoredView(child.bytes(), records::child::childName)));
+}
+
 bool NamedAs(const records::ChildRecord& child, std::string_view name) {
-  // Compared in UTF-8: the name typed on the command line is UTF-8, the record's CP437.
-  return Upper(Utf8(StoredText(child.bytes(), records::child::childName))) == Upper(name);
+  return NameKey(child) == Upper(name);
 }
 
 std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name) {

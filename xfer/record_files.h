@@ -1,5 +1,6 @@
 // The files of child records (the child file and the archive) and the payment history,
-// read whole in file order and laid out again as bytes for a rewrite.
+// read whole in file order straight into their records, and laid out again as bytes for a
+// rewrite.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,17 @@
 
 #include "records/child_record.h"
 #include "records/payment_history.h"
+#include "xfer/data_folder.h"
 
 namespace xfer {
+
+// The file opened for reading; nullopt when there is no such file. Throws DataFileError
+// (error 100) for a size that is not a whole number of `recordSize`-byte records.
+std::optional<OpenedDataFile> OpenRecordFile(const std::filesystem::path& dir,
+                                             std::string_view dosName, std::size_t recordSize);
+// Appends the records of a file OpenRecordFile opened.
+void AppendRecords(const OpenedDataFile& file, std::vector<records::ChildRecord>& into);
+void AppendRecords(const OpenedDataFile& file, std::vector<records::HistoryRecord>& into);
 
 // The records of a file of child records, in file order; nullopt when there is no such
 // file. Throws DataFileError (error 100) for a size that is not a whole number of records.
@@ -20,6 +30,9 @@ std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const std::fil
                                                                   std::string_view dosName);
 // The payment history; empty when there is no history file. Throws DataFileError likewise.
 std::vector<records::HistoryRecord> ReadHistory(const std::filesystem::path& dir);
+
+// Puts the records in the order brelo4 sorts them, equal names as its sort leaves them.
+void SortAsBrelo(std::vector<records::ChildRecord>& children);
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children);
 std::vector<std::uint8_t> FileBytes(std::span<const records::HistoryRecord> history);
