@@ -89,15 +89,16 @@ int RunEmergency(const Invocation& run) {
   const CalendarDate today{now.year, now.month, now.day};
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
-  std::vector<Page> pages;
-  for (const records::ChildRecord* child : *children) {
-    if (Current(*child, today)) pages.push_back(EmergencyPage(data, *child, today));
-  }
-  if (pages.empty()) {
-    run.console.err << "xfer4: no current child (every End Date has passed)\n";
-    return kExitFailure;
-  }
-  return DeliverPages(run, pages);
+  const auto sheets = [&](const std::function<void(const Page&)>& take) {
+    std::size_t made = 0;
+    for (const records::ChildRecord* child : *children) {
+      if (!Current(*child, today)) continue;
+      take(EmergencyPage(data, *child, today));
+      ++made;
+    }
+    return made;
+  };
+  return DeliverPages(run, sheets, "no current child (every End Date has passed)");
 }
 
 }  // namespace xfer

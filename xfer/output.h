@@ -1,8 +1,12 @@
-// Where a command's result goes: standard output, or the file -o names. A file is
-// written beside its place and renamed over it once complete, and never over a data file.
+// Where a command's result goes: standard output, or the file -o names. The result is
+// handed on in large pieces as it is made; a file is written beside its place and renamed
+// over it once complete, and never over a data file.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/outcome.h"
@@ -10,13 +14,62 @@
 
 namespace xfer {
 
+// The result being made: text appended here is handed on whenever a piece is full. The
+// first error to hand it on stops the rest and is kept.
+class Output {
+ public:
+  using Sink = std::function<int(std::string_view)>;  // 0, or the errno of the failure
+  explicit Output(Sink sink) : sink_(std::move(sink)) { held_.reserve(kPiece); }
+
+  Output& operator<<(std::string_view text) {
+    if (text.size() >= kPiece) {
+      handOn();
+      if (error_ == 0) error_ = sink_(text);
+      return *this;
+    }
+    held_ += text;
+    if (held_.size() >= kPiece) handOn();
+    return *this;
+  }
+  Output& operator<<(char ch) {
+    held_ += ch;
+    if (held_.size() >= kPiece) handOn();
+    return *this;
+  }
+  // Hands on what is held; returns the first error (0 when none).
+  int finish() {
+    handOn();
+    return error_;
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+  void handOn() {
+    if (error_ == 0 && !held_.empty()) error_ = sink_(held_);
+    held_.clear();
+  }
+
+  Sink sink_;
+  std::string held_;
+  int error_ = 0;
+};
+
+// Makes the result into the output; false when it made none (after saying why), so that
+// nothing is delivered.
+using OutputMaker = std::function<bool(Output&)>;
+
 // True for a name that BRELO keeps data under (the ".400" files).
 bool IsDataFileName(const std::filesystem::path& path);
 
+// Writes what `make` makes to `path`, renamed into place once complete; false when it made
+// nothing, and the file is left as it was.
+platform::Outcome<bool> WriteFileAsMade(const std::filesystem::path& path, const OutputMaker& make);
 // Writes `bytes` whole to `path`.
 platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
-// The command's result to -o FILE or standard output; returns the exit code.
+// The command's result, as made, to -o FILE or standard output; returns the exit code
+// (kExitFailure when nothing was made).
+int DeliverOutput(const Invocation& run, const OutputMaker& make);
 int DeliverOutput(const Invocation& run, std::string_view bytes);
 
 }  // namespace xfer

@@ -33,14 +33,14 @@ struct ContextDeleter {
 
 }  // namespace
 
-std::string PagesText(const std::vector<Page>& pages) {
-  std::string text;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) text += "\n";
-    for (const std::string& line : pages[p].lines) text += Utf8(TrimRight(line)) + "\n";
-  }
-  return text;
+namespace {
+
+void WritePageText(const Page& page, bool first, Output& out) {
+  if (!first) out << '\n';
+  for (const std::string& line : page.lines) out << Utf8(TrimRight(line)) << '\n';
 }
+
+}  // namespace
 
 platform::Outcome<> PrintPages(const std::vector<Page>& pages,
                                const std::filesystem::path& dataDir) {
@@ -121,23 +121,41 @@ std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Inv
   return children;
 }
 
-int DeliverPages(const Invocation& run, const std::vector<Page>& pages) {
+int DeliverPages(const Invocation& run, const PageMaker& make, std::string_view noPage) {
   const Options& o = run.options;
-  int code = kExitOk;
-  if (o.outputFile || (!o.print && !o.pdfFile)) code = DeliverOutput(run, PagesText(pages));
-  if (code == kExitOk && o.pdfFile) {
+  const auto none = [&] {
+    run.console.err << "xfer4: " << noPage << "\n";
+    return false;
+  };
+  if (o.outputFile || (!o.print && !o.pdfFile)) {
+    const int code = DeliverOutput(run, [&](Output& out) {
+      const std::size_t made = make([&, first = true](const Page& page) mutable {
+        WritePageText(page, first, out);
+        first = false;
+      });
+      return made > 0 || none();
+    });
+    if (code != kExitOk || (!o.print && !o.pdfFile)) return code;
+  }
+  // The printer and the PDF take the pages whole.
+  std::vector<Page> pages;
+  if (make([&](const Page& page) { pages.push_back(page); }) == 0) {
+    none();
+    return kExitFailure;
+  }
+  if (o.pdfFile) {
     if (const auto written = WritePdf(pages, run.console.workingDir / *o.pdfFile); !written) {
       run.console.err << "xfer4: " << written.message() << "\n";
-      code = kExitFailure;
+      return kExitFailure;
     }
   }
-  if (code == kExitOk && o.print) {
+  if (o.print) {
     if (const auto printed = PrintPages(pages, run.dataDir); !printed) {
       run.console.err << "xfer4: " << printed.message() << "\n";
-      code = kExitFailure;
+      return kExitFailure;
     }
   }
-  return code;
+  return kExitOk;
 }
 
 }  // namespace xfer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,8 @@ struct Page {
   std::vector<std::string> lines;  // CP437, no line ends
 };
 
-// The pages as UTF-8 text, trailing spaces dropped, a blank line between pages.
-std::string PagesText(const std::vector<Page>& pages);
+// Makes the pages one by one, handing each to `take`; returns how many it made.
+using PageMaker = std::function<std::size_t(const std::function<void(const Page&)>& take)>;
 
 // Prints the pages as one job on the printer that Printer.400 in `dataDir` names, each
 // line ending in CR LF, each page in a form feed.
@@ -34,8 +35,9 @@ platform::Outcome<> WritePdf(const std::vector<Page>& pages, const std::filesyst
 std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Invocation& run,
                                                                        const DataSet& data);
 
-// Text to standard output or -o FILE unless --print or --pdf is given, then the printer
-// and the PDF as asked; returns the exit code.
-int DeliverPages(const Invocation& run, const std::vector<Page>& pages);
+// Text to standard output or -o FILE unless --print or --pdf is given (written as the
+// pages are made), then the printer and the PDF as asked; returns the exit code. When
+// there is no page, nothing is delivered and `noPage` is told on the error stream.
+int DeliverPages(const Invocation& run, const PageMaker& make, std::string_view noPage);
 
 }  // namespace xfer

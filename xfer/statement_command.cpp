@@ -96,22 +96,25 @@ int RunStatement(const Invocation& run) {
   const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
-  std::vector<Page> pages;
-  for (const records::ChildRecord* child : *children) {
+  const auto statements = [&](const std::function<void(const Page&)>& take) {
+    std::size_t made = 0;
     std::vector<Payment> ofYear;
-    for (const Payment& p : PaymentsOf(data, *child)) {
-      const auto date = EntryDate(p.entryDate);
-      if (date && date->year == *year) ofYear.push_back(p);
+    for (const records::ChildRecord* child : *children) {
+      ofYear.clear();
+      for (Payment& p : PaymentsOf(data, *child)) {
+        const auto date = EntryDate(p.entryDate);
+        if (date && date->year == *year) ofYear.push_back(std::move(p));
+      }
+      if (ofYear.empty()) continue;
+      take(StatementPage(data, *child, ofYear, *year));
+      ++made;
     }
-    if (!ofYear.empty()) pages.push_back(StatementPage(data, *child, ofYear, *year));
-  }
-  if (pages.empty()) {
-    run.console.err << "xfer4: no payment was entered in " << *year
-                    << (run.options.childName ? " for that child" : "")
-                    << "; there is no statement to make\n";
-    return kExitFailure;
-  }
-  return DeliverPages(run, pages);
+    return made;
+  };
+  return DeliverPages(run, statements,
+                      "no payment was entered in " + std::to_string(*year) +
+                          (run.options.childName ? " for that child" : "") +
+                          "; there is no statement to make");
 }
 
 }  // namespace xfer
