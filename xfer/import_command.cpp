@@ -1,5 +1,6 @@
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
@@ -20,10 +21,11 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
-bool NameTaken(const std::vector<records::ChildRecord>& children, const std::string& name) {
-  for (const auto& child : children)
-    if (NamedAs(child, name)) return true;
-  return false;
+std::unordered_set<std::string> NameKeys(const FolderRecords& folder) {
+  std::unordered_set<std::string> keys;
+  for (const auto* children : {&folder.children, &folder.archived})
+    for (const records::ChildRecord& child : *children) keys.insert(NameKey(child));
+  return keys;
 }
 
 }  // namespace
@@ -49,12 +51,13 @@ int RunImport(const Invocation& run) {
     }
     FolderRecords folder = ReadFolderRecords(run.dataDir);
     Plan plan;
-    std::vector<records::ChildRecord> all = folder.children;
+    std::unordered_set<std::string> taken = NameKeys(folder);
+    std::vector<records::ChildRecord> all = std::move(folder.children);
     std::size_t added = 0;
     for (const ImportedChild& child : imported.children) {
       const std::string name = ShownName(child.record);
       const std::string where = " (line " + std::to_string(child.line) + ")";
-      if (!o.allowSameName && (NameTaken(all, name) || NameTaken(folder.archived, name))) {
+      if (!taken.insert(NameKey(child.record)).second && !o.allowSameName) {
         plan.lines.push_back("skipped " + name + where +
                              ": a child of that name is there already (--allow-same-name adds it)");
         continue;
