@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string_view>
 
 namespace kit {
 
@@ -12,6 +15,8 @@ using Wide = unsigned __int128;
 
 // Up to this many decimals the scaled amount fits in 128 bits (10^19 < 2^64).
 constexpr int kWideDecimals = 19;
+// The largest long double has 4933 digits before the point.
+constexpr std::size_t kLongestPrinted = 4933 + 1 + 80 + 1;
 
 Wide PowerOfTen(int n) {
   Wide p = 1;
@@ -19,43 +24,63 @@ Wide PowerOfTen(int n) {
   return p;
 }
 
-void AppendDigits(std::string& out, Wide value, int minimumDigits) {
-  char digits[40];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
-    value /= 10;
-  } while (value != 0);
-  for (; n < minimumDigits; ++n) digits[n] = '0';
-  while (n > 0) out += digits[--n];
+// The digits of `value` with a point before the last `decimals` of them, at least one
+// digit before the point.
+std::string ScaledText(Wide value, int decimals) {
+  char text[48];
+  char* at = text + sizeof text;
+  int written = 0;
+  const auto put = [&](unsigned digit) {
+    if (written++ == decimals && decimals > 0) *--at = '.';
+    *--at = static_cast<char>('0' + digit);
+  };
+  // Most amounts fit in 64 bits, where dividing by ten is a multiplication.
+  for (; value > UINT64_MAX; value /= 10) put(static_cast<unsigned>(value % 10));
+  for (auto small = static_cast<std::uint64_t>(value); small != 0 || written <= decimals;
+       small /= 10)
+    put(static_cast<unsigned>(small % 10));
+  return std::string(at, text + sizeof text);
+}
+
+// The amount as m / 2^shift with a 64-bit integer m, read from the bits of the 80-bit
+// extended real: 64 bits of mantissa with its leading bit, then 15 bits of exponent.
+static_assert(std::numeric_limits<long double>::digits == 64);
+struct Binary {
+  std::uint64_t mantissa;
+  int shift;
+};
+Binary BinaryOf(long double magnitude) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &magnitude, sizeof bytes);
+  Binary b{};
+  std::memcpy(&b.mantissa, bytes, sizeof b.mantissa);
+  const int exponent = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+  b.shift = 16383 + 63 - (exponent == 0 ? 1 : exponent);
+  return b;
 }
 
 // |amount| * 10^decimals rounded half away from zero, from the exact binary value: the
-// amount is m / 2^s with a 64-bit integer m, so the product m * 10^decimals is exact in 128
-// bits and the bits shifted out decide the rounding. Only for |amount| < 2^64.
+// product m * 10^decimals is exact in 128 bits and the bits shifted out decide the
+// rounding. Only for |amount| < 2^64.
 Wide ScaledAndRounded(long double magnitude, int decimals) {
-  int exponent = 0;
-  const long double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1), or 0
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  const int shift = 64 - exponent;  // magnitude = mantissa / 2^shift, shift >= 0
-  const Wide product = static_cast<Wide>(mantissa) * PowerOfTen(decimals);
-  if (shift >= 129) return 0;  // less than half of the last decimal's unit
-  if (shift == 0) return product;
-  const Wide whole = shift >= 128 ? 0 : product >> shift;
-  const bool half = (product >> (shift - 1)) & 1;
+  const Binary b = BinaryOf(magnitude);
+  const Wide product = static_cast<Wide>(b.mantissa) * PowerOfTen(decimals);
+  if (b.shift <= 0) return product << -b.shift;
+  if (b.shift >= 129) return 0;  // less than half of the last decimal's unit
+  const Wide whole = b.shift >= 128 ? 0 : product >> b.shift;
+  const bool half = (product >> (b.shift - 1)) & 1;
   return whole + (half ? 1 : 0);
 }
 
 // The exact decimal expansion printed in full, then rounded by hand: for more decimals
 // than 128-bit arithmetic carries.
 std::string ExpandedAndRounded(long double magnitude, int decimals) {
-  const int size = std::snprintf(nullptr, 0, "%.80Lf", magnitude);
-  std::string exact(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(exact.data(), exact.size(), "%.80Lf", magnitude);
-  exact.resize(static_cast<std::size_t>(size));
+  char printed[kLongestPrinted];
+  std::snprintf(printed, sizeof printed, "%.80Lf", magnitude);
+  const std::string_view exact(printed);
   const std::size_t point = exact.find('.');
-  std::string all = exact.substr(0, point);
-  std::string fraction = exact.substr(point + 1);
+  std::string all(exact.substr(0, point));
+  std::string fraction(exact.substr(point + 1));
   fraction.resize(static_cast<std::size_t>(decimals) + 1, '0');
   const bool roundUp = fraction.back() >= '5';
   fraction.pop_back();
@@ -92,19 +117,14 @@ std::string AmountText(long double amount, int decimals) {
     zero = text.find_first_not_of("0.") == std::string::npos;
   } else if (magnitude >= 0x1p64L) {
     // A long double this large is a whole number: its digits are exact, its decimals zero.
-    char buf[5000];
+    char buf[kLongestPrinted];
     std::snprintf(buf, sizeof buf, "%.0Lf", magnitude);
     text = buf;
     if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '0');
   } else {
     const Wide scaled = ScaledAndRounded(magnitude, decimals);
-    const Wide unit = PowerOfTen(decimals);
     zero = scaled == 0;
-    AppendDigits(text, scaled / unit, 1);
-    if (decimals > 0) {
-      text += '.';
-      AppendDigits(text, scaled % unit, decimals);
-    }
+    text = ScaledText(scaled, decimals);
   }
   // No minus sign on a value that rounds to zero.
   if (std::signbit(amount) && !zero) text.insert(text.begin(), '-');
