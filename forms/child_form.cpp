@@ -71,4 +71,10 @@ int RunChildForm(services::AppState& state) {
   return result;
 }
 
+std::string RateUnitNote(const records::ChildRecord& child) {
+  const std::string unit = child.get(records::child::ratePer);
+  if (unit == "HOURLY" || unit == "WEEKLY") return {};
+  return "Per is neither HOURLY nor WEEKLY, so an invoice bills 0.00";
+}
+
 }  // namespace forms

@@ -2,7 +2,9 @@
 #include <limits>
 
 #include "forms/tables.h"
+#include "kit/field_editing.h"
 #include "kit/keys.h"
+#include "platform/calendar_date.h"
 #include "records/child_record.h"
 #include "records/picture.h"
 
@@ -35,6 +37,18 @@ FormRow Button(std::string label, int col, int row, int result, char hotLetter, 
   return {kit::ButtonItem(std::move(label), col, row, result, kit::key::Alt(hotLetter), help,
                           Pad(status, kStatusWidth)),
           std::nullopt};
+}
+
+// A date field takes a real date or nothing: a date typed in part, or one such as 02/30,
+// keeps the focus until it is mended or cleared.
+FormRow Date(std::string label, int col, int row, records::StringField field, int help,
+             std::string_view status) {
+  FormRow date = Picture(std::move(label), col, row, kDatePicture, field, help, status);
+  date.item.accepts = [](std::string_view digits) {
+    return kit::field::TrimBlanks(digits).empty() || platform::DigitsDate(digits).has_value();
+  };
+  date.item.refusal = Pad("Not A Real Date: Type MM/DD/YYYY Or Clear It", kStatusWidth);
+  return date;
 }
 
 Binding Padded(records::StringField f) {
@@ -71,12 +85,9 @@ FormTable ChildFormTable() {
       Text(" Childs ~N~ame : ", 17, 3, 25, Padded(child::childName), 1, "Enter Child Name Here"),
       Text(" Room      : ", 56, 3, 10, Padded(child::room), 0,
            "Enter The Room Number That The Child Is In Here"),
-      Picture(" Sta~r~t Date  : ", 17, 4, kDatePicture, child::startDate, 5,
-              "Enter The Start Date Here MM/DD/YYYY"),
-      Picture(" ~E~nd Date  : ", 56, 4, kDatePicture, child::endDate, 0,
-              "Enter The Ending Date Here MM/DD/YYYY"),
-      Picture(" ~B~irthdate   : ", 17, 5, kDatePicture, child::birthDate, 2,
-              "Enter Childs Birthdate Here"),
+      Date(" Sta~r~t Date  : ", 17, 4, child::startDate, 5, "Enter The Start Date Here MM/DD/YYYY"),
+      Date(" ~E~nd Date  : ", 56, 4, child::endDate, 0, "Enter The Ending Date Here MM/DD/YYYY"),
+      Date(" ~B~irthdate   : ", 17, 5, child::birthDate, 2, "Enter Childs Birthdate Here"),
       Age(),
       Text(" Boy/Girl : ", 73, 5, 4, Padded(child::sex), 4, "Enter Either BOY/GIRL Here"),
       Text(" A~d~dress     : ", 17, 6, 25, Padded(child::address), 6,
@@ -117,7 +128,7 @@ FormTable ChildFormTable() {
       Amount(),
       Text("   Per    : ", 62, 18, 15, Cut(child::ratePer), 26,
            "Enter When They Pay HOURLY/WEEKLY"),
-      Text("              No~t~es: ", 23, 20, 45, Cut(child::notes), 27,
+      Text("              No~t~es: ", 23, 20, 40, Cut(child::notes), 27,
            "Enter Any Additional Notes About The Child"),
       Button(" ~S~ave ", 23, 22, kSaveResult, 'S', 400, "Save The Information And Continue"),
       Button(" ~M~edical ", 35, 22, kMedicalResult, 'M', 500,

@@ -1,6 +1,9 @@
 // The data-entry commands' forms. Each works on the shared records in place.
 #pragma once
 
+#include <string>
+
+#include "records/child_record.h"
 #include "services/app_state.h"
 
 namespace forms {
@@ -9,7 +12,11 @@ namespace forms {
 // kit::Finished (3, F10) when it stored the fields in state.currentChild, kit::Escaped (4)
 // when it left them as they were.
 int RunChildForm(services::AppState& state);
-// "Personal Data": on save, stores state.provider as record 0 of the provider file.
+// What the bottom line says of a stored child whose rate unit an invoice cannot bill by:
+// nothing for HOURLY and WEEKLY.
+std::string RateUnitNote(const records::ChildRecord& child);
+// "Personal Data": on save, stores state.provider in place of the provider file's last
+// record, the one start-up loads.
 void RunProviderForm(services::AppState& state);
 // "NOTES ENTRY": on save, stores state.notes as record 0 of the notes file.
 void RunNotesForm(services::AppState& state);

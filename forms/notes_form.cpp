@@ -26,7 +26,8 @@ void RunNotesForm(services::AppState& state) {
                     .border = Role::NotesBox,
                     .inside = Role::NotesBox,
                     .title = Role::NotesTitle,
-                    .titleText = "NOTES ENTRY"};
+                    .titleText = "NOTES ENTRY",
+                    .slot = RecordSlot::First};
   RunRecordForm(state, box, NotesFormTable(), state.notes.bytes(), state.notesFile);
 }
 

@@ -43,7 +43,8 @@ void RunProviderForm(services::AppState& state) {
                     .border = Role::ProviderBorder,
                     .inside = Role::ProviderInside,
                     .title = Role::ProviderBorder,
-                    .titleText = "Personal Data"};
+                    .titleText = "Personal Data",
+                    .slot = RecordSlot::Last};
   RunRecordForm(state, box, ProviderFormTable(), state.provider.bytes(), state.providerFile);
 }
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/first_record_save.h"
+#include "forms/record_save.h"
 #include "forms/tables.h"
 #include "services/services.h"
 
@@ -37,7 +37,7 @@ void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTabl
     if (result != kSaveResult) continue;
     std::vector<std::uint8_t> saved(record.begin(), record.end());
     StoreFields(form, table, saved);
-    if (const platform::Outcome<> save = SaveFirstRecord(file, saved); !save) {
+    if (const platform::Outcome<> save = SaveRecord(file, box.slot, saved); !save) {
       services::ShowProblem(state.ui, {" The information could not be saved:", " " + save.message(),
                                        " Nothing was changed."});
       continue;

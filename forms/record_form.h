@@ -1,5 +1,5 @@
 // The provider and notes forms: a box drawn on the screen, a table of fields and a Save
-// button; a save stores the record as record 0 of its file.
+// button; a save stores the record in its place in its file.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/form_table.h"
+#include "forms/record_save.h"
 #include "services/app_state.h"
 #include "services/colours.h"
 
@@ -17,6 +18,7 @@ struct BoxSpec {
   int borderStyle;
   services::Role border, inside, title;
   std::string titleText;
+  RecordSlot slot;  // where the record stands in its file
 };
 
 // Runs the form until Save stores the record or F10 or Esc leaves it. The record changes

@@ -13,7 +13,6 @@ namespace {
 constexpr std::uint8_t kFullBlock = 219;
 constexpr int kTextCol = 5;
 constexpr int kTextWidth = 72;
-constexpr std::string_view kCompleteText = "Installation Complete. Press Enter To Exit";
 
 std::string_view ClosingText(InstallEnd end) {
   switch (end) {
@@ -24,7 +23,7 @@ std::string_view ClosingText(InstallEnd end) {
     case InstallEnd::NothingInstalled:
       return "Nothing Was Installed. Press Enter To Exit";
   }
-  return kCompleteText;
+  return "Installation Complete. Press Enter To Exit";
 }
 
 std::string_view Reason(FileOutcome outcome) {
@@ -88,13 +87,11 @@ void ShowInstallReport(kit::Ui& ui, const InstallReport& report) {
   }
 }
 
-void ShowClosingLine(kit::Ui& ui, std::optional<InstallEnd> end) {
+void ShowClosingLine(kit::Ui& ui, InstallEnd end) {
   kit::Screen& screen = ui.screen();
-  const std::uint8_t closing = Attr(ui, Role::Closing);
   screen.fill(kFieldBox, kFullBlock, Attr(ui, Role::Box));
-  if (!end) screen.write(kTextCol, 18, "Nothing was installed.", closing);
-  const std::string_view text = end ? ClosingText(*end) : kCompleteText;
-  screen.write(kTextCol, 19, text, closing);
+  const std::string_view text = ClosingText(end);
+  screen.write(kTextCol, 19, text, Attr(ui, Role::Closing));
   screen.setCursor(kTextCol + static_cast<int>(text.size()) + 1, 19, kit::CursorShape::Underline);
 }
 

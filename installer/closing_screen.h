@@ -1,8 +1,6 @@
 // The end of a run: what the installation did, the closing line, and the wait for Enter.
 #pragma once
 
-#include <optional>
-
 #include "installer/install.h"
 #include "kit/ui.h"
 
@@ -12,9 +10,9 @@ namespace installer {
 // was not copied, with the reason.
 void ShowInstallReport(kit::Ui& ui, const InstallReport& report);
 
-// Fills the field box and writes the closing line: how the installation ended, or, when
-// none was tried (Esc, F10), the usual closing line under a note that nothing was done.
-void ShowClosingLine(kit::Ui& ui, std::optional<InstallEnd> end);
+// Fills the field box and writes the closing line: how the installation ended. A run left
+// with Esc or F10 installed nothing and says so.
+void ShowClosingLine(kit::Ui& ui, InstallEnd end);
 
 // Waits for Enter; other characters typed before it are echoed after the closing line.
 void WaitForEnter(kit::Ui& ui);

@@ -53,10 +53,9 @@ int RunInstaller(kit::Ui& ui, const Drives& drives, const std::filesystem::path&
   }
 
   std::optional<InstallReport> report;
-  std::optional<InstallEnd> end;
-  if (result == kInstallResult && !notice.empty()) {
-    end = InstallEnd::NothingInstalled;  // the panel says why; nothing is made or copied
-  } else if (result == kInstallResult) {
+  InstallEnd end = InstallEnd::NothingInstalled;
+  // Not a medium (the panel says why), Esc or F10: nothing is made or copied.
+  if (result == kInstallResult && notice.empty()) {
     screen.fill(kFieldBox, kFullBlock, Attr(ui, Role::Box));
     screen.write(5, 19, "Please Wait....Copying Files To Hard Drive", Attr(ui, Role::PleaseWait));
     screen.setCursor(1, 1, kit::CursorShape::Hidden);

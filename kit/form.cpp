@@ -1,5 +1,7 @@
 #include "kit/form.h"
 
+#include <algorithm>
+
 #include "kit/field_editing.h"
 #include "kit/keys.h"
 
@@ -73,10 +75,23 @@ std::size_t Form::nextActive(std::size_t from, bool forward) const {
   return n;
 }
 
-void Form::step(bool forward) {
-  if (!hasFocus()) return;
+bool Form::mayLeaveFocus() {
+  if (!hasFocus()) return true;
+  const ItemSpec& item = items_[focus_];
+  if (!item.accepts || item.accepts(values_[focus_])) return true;
+  ui_.bell();
+  ui_.screen().writeKeepingColours(options_.statusCol, options_.statusRow, item.refusal);
+  statusShown_ = std::max(statusShown_, item.refusal.size());
+  return false;
+}
+
+bool Form::step(bool forward) {
+  if (!hasFocus()) return true;
   const std::size_t to = nextActive(focus_, forward);
-  if (to < items_.size()) moveFocus(to);
+  if (to >= items_.size()) return true;
+  if (to != focus_ && !mayLeaveFocus()) return false;
+  moveFocus(to);
+  return true;
 }
 
 void Form::moveFocus(std::size_t to) {
@@ -92,6 +107,7 @@ void Form::gainFocus() {
   const ItemSpec& item = items_[focus_];
   if (!item.status.empty())
     ui_.screen().writeKeepingColours(options_.statusCol, options_.statusRow, item.status);
+  statusShown_ = item.status.size();
   cursor_ = field::StartCursor(item, values_[focus_], ui_.look().cursorStart);
   erasePending_ = item.eraseOnFirstKey;
   drawItem(focus_);
@@ -100,9 +116,10 @@ void Form::gainFocus() {
 void Form::loseFocus() {
   if (!hasFocus()) return;
   const ItemSpec& item = items_[focus_];
-  if (!item.status.empty())
+  if (statusShown_ > 0)
     ui_.screen().writeKeepingColours(options_.statusCol, options_.statusRow,
-                                     std::string(item.status.size(), ' '));
+                                     std::string(statusShown_, ' '));
+  statusShown_ = 0;
   if (item.kind == ItemKind::Amount)
     values_[focus_] = field::NormaliseAmount(values_[focus_], item.decimals);
 }
@@ -134,6 +151,7 @@ std::optional<int> Form::handleKey(int key) {
       step(action->second == NextField);
       return std::nullopt;
     }
+    if (action->second != Escaped && !mayLeaveFocus()) return std::nullopt;
     return action->second;
   }
   if (key == key::F1 && options_.helpKey) {
@@ -142,7 +160,7 @@ std::optional<int> Form::handleKey(int key) {
   }
   for (const ItemSpec& item : items_)
     if (item.kind == ItemKind::Button && item.active && item.hotKey != 0 && item.hotKey == key)
-      return item.result;
+      return mayLeaveFocus() ? std::optional(item.result) : std::nullopt;
   // A quick second click reaches us as a double click alone; it acts as a click.
   if (key == key::LeftClick || key == key::DoubleClick) return handleClick();
   if (!hasFocus()) return std::nullopt;
@@ -186,6 +204,7 @@ std::optional<int> Form::handleClick() {
   }
   const std::size_t i = itemAt(click.col, click.row);
   if (i >= items_.size()) return std::nullopt;
+  if (!(hasFocus() && i == focus_) && !mayLeaveFocus()) return std::nullopt;
   if (items_[i].kind == ItemKind::Button) return items_[i].result;
   if (hasFocus()) moveFocus(i);
   return std::nullopt;
@@ -197,7 +216,7 @@ void Form::typeCharacter(std::uint8_t ch) {
     if (field::IsFull(items_[focus_], now)) {
       // The character belongs to the next item, reached as if Tab had come first.
       if (options_.keyPressed) options_.keyPressed(*this, key::Tab);
-      step(true);
+      if (!step(true)) return;
       if (!hasFocus() || items_[focus_].kind == ItemKind::Button) return;
     }
   }

@@ -54,6 +54,11 @@ struct ItemSpec {
   bool eraseOnFirstKey = false;  // the first digit or sign typed after focus erases the value
   bool upperCase = false;        // converts typed text to upper case whatever the look says
   bool insertMode = false;       // starts in insert mode rather than overwrite
+  // A value this refuses keeps the focus in the field: moving on, a click on another item
+  // and every way out of the form but Esc sound the bell and show `refusal` at the status
+  // position instead.
+  std::function<bool(std::string_view value)> accepts;
+  std::string refusal;
 };
 
 // Item builders: the fields and buttons of a form by kind.
@@ -109,7 +114,10 @@ class Form {
   bool hasFocus() const { return running_ && focus_ < items_.size(); }
   bool isFocused(std::size_t i) const { return hasFocus() && i == focus_; }
   std::size_t nextActive(std::size_t from, bool forward) const;
-  void step(bool forward);
+  // False when the focused field refuses its value; the user has been told.
+  bool mayLeaveFocus();
+  // False when the focused field refused to let the focus go.
+  bool step(bool forward);
   void moveFocus(std::size_t to);
   void gainFocus();
   void loseFocus();
@@ -142,6 +150,7 @@ class Form {
   std::size_t cursor_ = 0;
   std::vector<bool> insert_;  // each field's typing mode, switched by Ins
   bool erasePending_ = false;
+  std::size_t statusShown_ = 0;  // length of the text at the status position
 };
 
 // Cell text of a picture with its value merged in: '#' takes the next value character

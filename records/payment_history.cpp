@@ -16,6 +16,13 @@ HistoryRecord HistoryRecord::Of(const ChildRecord& child, int k) {
   return r;
 }
 
+HistoryRecord HistoryRecord::withNameOf(const ChildRecord& child) const {
+  HistoryRecord r = *this;
+  std::fill_n(r.bytes_.begin(), history::entry, std::uint8_t{0x20});
+  StoreCut(r.bytes_, history::childName, child.get(child::childName));
+  return r;
+}
+
 HistoryRecord HistoryRecord::FromBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != kHistoryRecordSize) throw std::invalid_argument("not a history record");
   HistoryRecord r;

@@ -36,6 +36,8 @@ class HistoryRecord {
   static HistoryRecord Of(const ChildRecord& child, int k);
   // A record of the file's bytes; `bytes` must be kHistoryRecordSize long.
   static HistoryRecord FromBytes(std::span<const std::uint8_t> bytes);
+  // The same entry under the name of `child`.
+  HistoryRecord withNameOf(const ChildRecord& child) const;
 
   const Bytes& bytes() const { return bytes_; }
   std::string childName() const { return ReadString(bytes_, history::childName); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "kit/ui.h"
 #include "platform/clock.h"
@@ -42,6 +43,8 @@ struct AppState {
 
   // Why the child file could not take the roster's last change; none while it holds it.
   std::optional<platform::Failure> unsavedChildren;
+  // A word for the user about the command just run, on the bottom line until the next key.
+  std::string afterwardsNote;
 
   records::ChildFile childFile;
   platform::TypedFile providerFile;

@@ -24,8 +24,9 @@ void NoCommand(services::AppState&) {}
 void EditChild(services::AppState& state) {
   if (!services::ChooseChild(state)) return;
   if (forms::RunChildForm(state) == kit::Escaped) return;
-  if (state.roster.replaceRecord(state.roster.currentNode(), state.currentChild) == 0)
-    services::SaveRoster(state);
+  if (state.roster.replaceRecord(state.roster.currentNode(), state.currentChild) != 0) return;
+  services::SaveRoster(state);
+  state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
 void AddChild(services::AppState& state) {
@@ -34,6 +35,7 @@ void AddChild(services::AppState& state) {
   state.roster.addRecord(state.currentChild);
   state.roster.sort(records::Roster::kNameKey, true);
   services::SaveRoster(state);
+  state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
 void PaymentHistory(services::AppState& state) {

@@ -1,5 +1,8 @@
 #include "shell/program.h"
 
+#include <string>
+#include <utility>
+
 #include "kit/menu.h"
 #include "printing/printing.h"
 #include "services/clock.h"
@@ -21,8 +24,8 @@ void GiveBlankValues(services::AppState& state) {
 }
 
 // Exit waits until the children's last change is on disk or the user gives it up. After a
-// report or an invoice has reached the printer, the menu's bottom line says where it went
-// until the next key.
+// command that left a word for the user, or a report or an invoice that reached the
+// printer, the menu's bottom line says so until the next key.
 void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
   std::string delivered;
   for (;;) {
@@ -33,7 +36,9 @@ void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
       continue;
     }
     RunCommand(state, code);
-    delivered = state.printer.takeDeliveryNote();
+    delivered = std::exchange(state.afterwardsNote, {});
+    if (const std::string sent = state.printer.takeDeliveryNote(); !sent.empty())
+      delivered += (delivered.empty() ? "" : "; ") + sent;
   }
 }
 

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "printing/driver_files.h"
 #include "records/child_file.h"
+#include "records/child_names.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/real48.h"
@@ -70,6 +73,7 @@ class Checker {
                           "no such folder; name the BRELO data folder with -C DIR");
     }
     for (const FileRule& rule : kFileRules) checkFile(rule);
+    checkHistoryOwners();
     if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
       problem(platform::kJournalFileName,
               "a change was interrupted; start brelo4 or any writing command of xfer4 here to "
@@ -136,8 +140,22 @@ class Checker {
     }
   }
 
+  // History entries belong to the child of their name; under a name that no child of the
+  // child file or the archive has, they are in no statement or export.
+  void checkHistoryOwners() {
+    for (const auto& [key, count] : historyNames_) {
+      if (childNames_.contains(key)) continue;
+      problem(platform::DosShortName(records::kHistoryFileName),
+              Utf8(key) + ": " + std::to_string(count) +
+                  " entries under a name that no child of the child file or the archive has, "
+                  "so no statement or export shows them; give the child this name again in "
+                  "BRELO");
+    }
+  }
+
   void checkHistory(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
     namespace p = records::payment;
+    ++historyNames_[records::NameKey(records::HistoryRecord::FromBytes(r))];
     const auto entry = r.subspan(records::history::entry, records::kPaymentEntrySize);
     const std::string where = "record " + std::to_string(n) + ": ";
     if (auto text = LengthProblem(r, records::history::childName))
@@ -155,6 +173,7 @@ class Checker {
     ++report_.children;
     records::ChildRecord child(records::ChildRecord::Unfilled{});
     std::copy(r.begin(), r.end(), child.bytes().begin());
+    childNames_.insert(records::NameKey(child));
     const bool nameReadable = r[records::child::childName.offset] <= 25;
     const std::string where =
         "record " + std::to_string(n) +
@@ -199,6 +218,8 @@ class Checker {
 
   std::filesystem::path dir_;
   CheckReport report_;
+  std::set<std::string> childNames_;                 // of the child file and the archive
+  std::map<std::string, std::size_t> historyNames_;  // entries under each name
 };
 
 }  // namespace

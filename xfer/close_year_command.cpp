@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "xfer/close_year.h"
 #include "xfer/commands.h"
 #include "xfer/folder_records.h"
@@ -22,8 +23,23 @@ int RunCloseYear(const Invocation& run) {
   const auto year = YearOperand(run.options);
   if (!year) {
     run.console.err << "xfer4: close-year needs the year, four digits (for example 1996)\n"
-                    << "Usage: xfer4 close-year YEAR [--dry-run] [--no-backup]\n";
+                    << "Usage: xfer4 close-year YEAR [--force] [--dry-run] [--no-backup]\n";
     return kExitUsage;
+  }
+  // An open year still gets invoices: closed early, the invoices' year to date would no
+  // longer count the payments of the year that the statement still lists.
+  const platform::DateTime today = run.console.clock.now();
+  if (*year >= today.year) {
+    if (!run.options.force) {
+      run.console.err << "xfer4: " << *year << " has not ended yet (today is "
+                      << platform::DateText(today) << "); close a year once it is over, or "
+                      << "give --force to close it early\n";
+      return kExitFailure;
+    }
+    run.console.err << "xfer4: warning: " << *year
+                    << " has not ended yet; its payments leave the children's records, so "
+                       "the invoices' year to date no longer counts them (the statement "
+                       "still does)\n";
   }
   return RunWritingCommand(run, "close-year", [&] {
     FolderRecords folder = ReadFolderRecords(run.dataDir);

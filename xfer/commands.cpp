@@ -11,7 +11,8 @@ constexpr std::string_view kSheetOptions[] = {"--output", "--print", "--pdf", "-
 constexpr std::string_view kStatementOptions[] = {"--output", "--print", "--pdf", "--child",
                                                   "--archive"};
 constexpr std::string_view kCheckOptions[] = {"--output"};
-constexpr std::string_view kCloseYearOptions[] = {"--dry-run", "--no-backup", "--backup-dir"};
+constexpr std::string_view kCloseYearOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
+                                                  "--force"};
 constexpr std::string_view kImportOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
                                                "--allow-same-name", "--as-typed"};
 constexpr std::string_view kArchiveOptions[] = {"--dry-run", "--no-backup", "--backup-dir",

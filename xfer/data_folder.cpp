@@ -150,13 +150,9 @@ void IndexHistory(DataSet& data) {
   std::ranges::stable_sort(order, std::ranges::less{}, name);
 }
 
-std::string NameKey(const records::ChildRecord& child) {
-  // In UTF-8: the name typed on the command line is UTF-8, the record's CP437.
-  return Upper(Utf8(StoredView(child.bytes(), records::child::childName)));
-}
-
 bool NamedAs(const records::ChildRecord& child, std::string_view name) {
-  return NameKey(child) == Upper(name);
+  // Compared in UTF-8: the name typed on the command line is UTF-8, the record's CP437.
+  return Upper(Utf8(StoredView(child.bytes(), records::child::childName))) == Upper(name);
 }
 
 std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name) {

@@ -68,9 +68,6 @@ void IndexHistory(DataSet& data);
 // With `withArchive`, the archived children are among the children too.
 DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive = false);
 
-// The child's name as names are compared: UTF-8, upper case, without trailing spaces.
-std::string NameKey(const records::ChildRecord& child);
-
 // Whether the child's name is `name` (UTF-8) as the picker shows it: without regard to
 // case and trailing spaces.
 bool NamedAs(const records::ChildRecord& child, std::string_view name);

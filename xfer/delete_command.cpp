@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "records/child_names.h"
 #include "xfer/commands.h"
 #include "xfer/field_text.h"
 #include "xfer/folder_records.h"
@@ -39,11 +40,10 @@ int RunDelete(const Invocation& run) {
         records.erase(records.begin() + static_cast<std::ptrdiff_t>(found.index));
 
         // The history keeps the name with each entry: those entries go too.
-        const std::string stored = records::ReadString(child.bytes(), records::child::childName);
+        const std::string key = records::NameKey(child);
         auto& history = folder.history;
-        const auto gone = std::remove_if(history.begin(), history.end(), [&](const auto& h) {
-          return TrimRight(h.childName()) == TrimRight(stored);
-        });
+        const auto gone = std::remove_if(history.begin(), history.end(),
+                                         [&](const auto& h) { return records::NameKey(h) == key; });
         const auto entries = static_cast<std::size_t>(history.end() - gone);
         history.erase(gone, history.end());
 

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <sstream>
-#include <unordered_set>
 
+#include "records/child_names.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -19,13 +19,6 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return text.str();
-}
-
-std::unordered_set<std::string> NameKeys(const FolderRecords& folder) {
-  std::unordered_set<std::string> keys;
-  for (const auto* children : {&folder.children, &folder.archived})
-    for (const records::ChildRecord& child : *children) keys.insert(NameKey(child));
-  return keys;
 }
 
 }  // namespace
@@ -51,19 +44,26 @@ int RunImport(const Invocation& run) {
     }
     FolderRecords folder = ReadFolderRecords(run.dataDir);
     Plan plan;
-    std::unordered_set<std::string> taken = NameKeys(folder);
-    std::vector<records::ChildRecord> all = std::move(folder.children);
+    std::vector<records::ChildRecord> all = folder.children;
+    // A name the history holds is taken too: a new child of it would be given those payments.
+    records::TakenNames taken;
+    taken.add(folder.children, records::NameHolder::ChildFile);
+    taken.add(folder.archived, records::NameHolder::Archive);
+    taken.add(folder.history);
     std::size_t added = 0;
     for (const ImportedChild& child : imported.children) {
       const std::string name = ShownName(child.record);
       const std::string where = " (line " + std::to_string(child.line) + ")";
-      if (!taken.insert(NameKey(child.record)).second && !o.allowSameName) {
-        plan.lines.push_back("skipped " + name + where +
-                             ": a child of that name is there already (--allow-same-name adds it)");
+      const auto holder = taken.holderOf(child.record);
+      if (holder && !o.allowSameName) {
+        plan.lines.push_back("skipped " + name + where + ": a child of that name is in " +
+                             std::string(records::HolderText(*holder)) +
+                             " already (--allow-same-name adds it)");
         continue;
       }
       plan.lines.push_back("added " + name + where);
       all.push_back(child.record);
+      taken.add(child.record, records::NameHolder::ChildFile);
       ++added;
     }
     if (added > 0) plan.files.push_back(ChildFilePlan(SortedAsBrelo(std::move(all))));

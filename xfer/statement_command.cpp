@@ -1,11 +1,14 @@
+#include <map>
 #include <string>
 #include <vector>
 
 #include "printing/format.h"
+#include "records/child_names.h"
 #include "records/picture.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/folder_records.h"
 #include "xfer/payments.h"
 #include "xfer/sheets.h"
 
@@ -93,21 +96,34 @@ int RunStatement(const Invocation& run) {
                     << "Usage: xfer4 statement YEAR [--child NAME] [--print] [--pdf FILE]\n";
     return kExitUsage;
   }
-  const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
+  // The children who left during the year were paid for as well: the archive is always read.
+  const DataSet data = ReadDataSet(run.dataDir, true);
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
+  std::map<std::string, int> holders;
+  for (const records::ChildRecord& child : data.children) ++holders[records::NameKey(child)];
   const auto statements = [&](const std::function<void(const Page&)>& take) {
     std::size_t made = 0;
     std::vector<Payment> ofYear;
     for (const records::ChildRecord* child : *children) {
       ofYear.clear();
+      bool closed = false;
       for (Payment& p : PaymentsOf(data, *child)) {
         const auto date = EntryDate(p.entryDate);
-        if (date && date->year == *year) ofYear.push_back(std::move(p));
+        if (!date || date->year != *year) continue;
+        closed = closed || p.slot == 0;
+        ofYear.push_back(std::move(p));
       }
       if (ofYear.empty()) continue;
       take(StatementPage(data, *child, ofYear, *year));
       ++made;
+      if (int& shared = holders[records::NameKey(*child)]; closed && shared > 1) {
+        run.console.err << "xfer4: warning: " << shared << " children are named \""
+                        << ShownName(*child)
+                        << "\"; the payment history cannot tell them apart, so its entries "
+                           "under that name are on the statement of each\n";
+        shared = 1;  // said once
+      }
     }
     return made;
   };

@@ -72,7 +72,7 @@ TEST_F(ChildCommandsTest, EditStoresChangesOnSaveAndF10Only) {
     press(key::Down);  // the second in the picker: ZOE
     press(key::Enter);
     press(key::Tab, 3);  // End Date
-    type(c.leaveKey == key::F10 ? "0101" : "0202");
+    type(c.leaveKey == key::F10 ? "01011997" : "02021997");
     press(c.leaveKey);
     shell::RunCommand(state, kEdit);
     const std::string file = childFile();
@@ -80,7 +80,8 @@ TEST_F(ChildCommandsTest, EditStoresChangesOnSaveAndF10Only) {
     EXPECT_EQ(file.substr(0, 5033), before.substr(0, 5033)) << c.leaveKey;  // AMY untouched
     const std::string endDate = file.substr(5033 + child::endDate.offset, 11);
     if (c.stored)
-      EXPECT_EQ(endDate, Stored(10, c.leaveKey == key::F10 ? "0101" : "0202", 10)) << c.leaveKey;
+      EXPECT_EQ(endDate, Stored(10, c.leaveKey == key::F10 ? "01011997" : "02021997", 10))
+          << c.leaveKey;
     else
       EXPECT_EQ(file, was) << c.leaveKey;
   }
@@ -138,6 +139,31 @@ TEST_F(ChildCommandsTest, MedicalSaveIsStoredWithTheChild) {
   ASSERT_EQ(file.size(), 5033u);
   EXPECT_EQ(file.substr(child::dtpDate(1).offset, 11), Stored(10, "06011992", 10));
   EXPECT_EQ(file.substr(child::dtpDate(2).offset, 11), Stored(10, "", 10));
+}
+
+// Whether an invoice can bill by the stored rate unit is said after an edit as after an
+// add, and only once the child is stored.
+TEST_F(ChildCommandsTest, AnEditedRateUnitIsToldOfOnceStored) {
+  add("Zoe");
+  const struct {
+    const char* unit;
+    int leaveKey;
+    bool told;
+  } cases[] = {{"weekly", key::Alt('S'), false},
+               {"daily", key::Esc, false},
+               {"daily", key::Alt('S'), true},
+               {"hourly", key::F10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    state.afterwardsNote.clear();
+    ui.setLastKey(key::Enter);  // as the menu leaves it; the only child needs no picker
+    click(62, 18);              // Per
+    press(key::Delete, 6);
+    type(c.unit);
+    press(c.leaveKey);
+    shell::RunCommand(state, kEdit);
+    EXPECT_EQ(state.afterwardsNote.empty(), !c.told) << state.afterwardsNote;
+  }
 }
 
 }  // namespace

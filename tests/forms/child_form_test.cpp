@@ -68,15 +68,15 @@ TEST_F(ChildFormTest, SaveStoresEachFieldByItsRule) {
   click(kBirthCol, kBirthRow);
   type("05141990");  // full: moves on to Age
   press(key::Tab);   // recomputes the age
-  click(56, 4);      // End Date, typed only in part
-  type("0630");
+  click(56, 4);      // End Date
+  type("06301997");
   click(52, 6);  // Phone, 10 of 11 digits
   type("5551234567");
   click(23, 18);  // Amount
   type("85.5");
   click(62, 18);  // Per
   type("hourly");
-  click(23, 20);  // Notes: 45 characters, the field's width
+  click(23, 20);  // Notes: 40 characters fill it, the rest go on to Save and are dropped
   type("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs");
   press(key::Alt('S'));
   EXPECT_EQ(forms::RunChildForm(state), 9);
@@ -85,7 +85,7 @@ TEST_F(ChildFormTest, SaveStoresEachFieldByItsRule) {
   EXPECT_EQ(storedString(child::state), Stored(2, "MI", 2));
   EXPECT_EQ(storedString(child::birthDate), Stored(10, "05141990", 10));
   EXPECT_EQ(storedString(child::startDate), Stored(10, "", 10));
-  EXPECT_EQ(storedString(child::endDate), Stored(10, "0630", 10));
+  EXPECT_EQ(storedString(child::endDate), Stored(10, "06301997", 10));
   EXPECT_EQ(storedString(child::homePhone), Stored(16, "5551234567", 16));
   EXPECT_EQ(storedString(child::zip), Stored(5, "", 5));
   EXPECT_EQ(storedString(child::ratePer), Stored(6, "HOURLY", 6));
@@ -174,6 +174,77 @@ TEST_F(MonochromeChildFormTest, TypedTextStaysAsTypedAndAFullFieldStays) {
   EXPECT_EQ(StoredBytes(state.currentChild.bytes(), child::childName),
             Stored(25, "abcdefghijklmnopqrstuvwxy", 25));
   EXPECT_EQ(StoredBytes(state.currentChild.bytes(), child::room), Stored(10, "hourly", 10));
+}
+
+// The Notes field is as wide as the record's 40 characters and takes no more.
+TEST_F(MonochromeChildFormTest, NotesTakeTheFortyCharactersTheRecordKeeps) {
+  click(23, 20);
+  type("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrs");  // 45
+  press(key::Alt('S'));
+  const int bellsBefore = backend.bells();
+  forms::RunChildForm(state);
+  EXPECT_EQ(backend.bells() - bellsBefore, 5);
+  EXPECT_EQ(shownAt(23, 20, 41), "abcdefghijklmnopqrstuvwxyzabcdefghijklmn\xDB");  // the backdrop
+  EXPECT_EQ(StoredBytes(state.currentChild.bytes(), child::notes),
+            Stored(40, "abcdefghijklmnopqrstuvwxyzabcdefghijklmn", 40));
+}
+
+// A date is a real date or nothing. One that is not, typed whole or in part, keeps the
+// focus, sounds the bell and says so on the status line, even on Save; clearing the field
+// lets the user go on.
+TEST_F(ChildFormTest, ADateThatIsNotRealIsRefusedUntilItIsMendedOrCleared) {
+  const std::string refusal = "Not A Real Date: Type MM/DD/YYYY Or Clear It";
+  struct Date {
+    records::StringField field;
+    int col, row;
+  };
+  const Date start{child::startDate, 17, 4}, end{child::endDate, 56, 4},
+      birth{child::birthDate, kBirthCol, kBirthRow};
+  const struct {
+    Date date;
+    const char* typed;
+    bool real;
+  } cases[] = {
+      {start, "02301996", false}, {birth, "13451996", false}, {end, "02291997", false},
+      {birth, "00151996", false}, {start, "0230", false},     {end, "1231", false},
+      {end, "02291996", true},    {birth, "12311999", true},  {start, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    state.currentChild = records::ChildRecord::NewChild();
+    const int bellsBefore = backend.bells();
+    click(c.date.col, c.date.row);
+    type(c.typed);
+    press(key::Tab);
+    press(key::Alt('S'));
+    const bool stillOpen = runOut([&] { forms::RunChildForm(state); });
+    const std::string storedDate(
+        kit::field::TrimBlanks(records::ReadString(stored(), c.date.field)));
+    if (c.real) {
+      EXPECT_FALSE(stillOpen);
+      EXPECT_EQ(storedDate, c.typed);
+      EXPECT_EQ(backend.bells(), bellsBefore);
+      continue;
+    }
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(backend.bells() - bellsBefore, 2);  // Tab, then Save
+    EXPECT_EQ(shownAt(13, 25, 47), refusal + std::string(47 - refusal.size(), ' '));
+    EXPECT_EQ(backend.shown().cursorRow(), c.date.row);
+    EXPECT_EQ(storedDate, "");
+
+    click(c.date.col, c.date.row);
+    type(c.typed);
+    press(key::Tab);
+    press(key::Home);
+    for (int k = 0; k < 8; ++k) {
+      press(key::Delete);
+      press(key::Right);
+    }
+    press(key::Tab);
+    press(key::Alt('S'));
+    EXPECT_EQ(forms::RunChildForm(state), 9);
+    EXPECT_EQ(kit::field::TrimBlanks(records::ReadString(stored(), c.date.field)), "");
+  }
 }
 
 // A whole child as a worker types it, field by field in tab order; `full` when the value

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "forms/forms.h"
+#include "platform/dos_name.h"
 #include "records/small_records.h"
+#include "services/data_files.h"
 #include "tests/forms/forms_fixture.h"
 
 namespace forms_test {
@@ -68,17 +70,40 @@ TEST_F(RecordFormsTest, ProviderSaveWritesRecordZeroAsTyped) {
   EXPECT_EQ(filesInDir(), 2u);  // nothing left beside the data files
 }
 
-TEST_F(RecordFormsTest, ProviderSaveOverwritesTheFirstOfTwoRecords) {
-  records::ProviderRecord first, second;
-  first.setCut(provider::dayCareName, "First");
-  second.setCut(provider::dayCareName, "Second");
-  openFiles(AsText(first.bytes()) + AsText(second.bytes()));
-  state.provider = second;  // start-up keeps the last record
-  type("Latest");
-  press(key::Alt('S'));
-  forms::RunProviderForm(state);
-  EXPECT_EQ(state.provider.get(provider::dayCareName), "LATEST");
-  EXPECT_EQ(providerFile(), AsText(state.provider.bytes()) + AsText(second.bytes()));
+// Start-up shows the provider file's last record; a save replaces that one and keeps every
+// byte of the others, so the next start shows the change.
+TEST_F(RecordFormsTest, AProviderChangeIsSavedInTheRecordStartUpShows) {
+  for (std::size_t records = 0; records <= 3; ++records) {
+    SCOPED_TRACE(records);
+    std::string file;
+    for (std::size_t k = 0; k < records; ++k) {
+      records::ProviderRecord record;
+      record.setCut(provider::dayCareName, "CARE " + std::to_string(k));
+      record.bytes()[provider::dayCareName.offset + 20] = 'Q';  // past the name's length
+      file += AsText(record.bytes());
+    }
+    openFiles(file);
+    const auto start = [&] {
+      state.providerFile.close();
+      state.provider = records::ProviderRecord{};
+      services::OpenProviderFile(state, platform::DosFolderListing(dir.path()));
+    };
+    start();
+    press(key::Tab);  // Providers Name
+    type("amy");
+    press(key::Alt('S'));
+    forms::RunProviderForm(state);
+
+    const std::size_t last = records == 0 ? 0 : records - 1;
+    const std::string saved = AsText(state.provider.bytes());
+    EXPECT_EQ(providerFile(), file.substr(0, last * 158) + saved);
+    start();
+    EXPECT_EQ(AsText(state.provider.bytes()), saved);
+    EXPECT_EQ(state.provider.get(provider::providerName), "AMY" + std::string(22, ' '));
+    if (records > 0) {
+      EXPECT_EQ(state.provider.get(provider::dayCareName), "CARE " + std::to_string(last));
+    }
+  }
 }
 
 TEST_F(RecordFormsTest, EscAndF10LeaveRecordsAndFilesUntouched) {

@@ -107,6 +107,17 @@ TEST_F(InstallerScreenTest, F10CopiesNothing) {
   EXPECT_TRUE(HomeIsEmpty());
 }
 
+// Whichever key leaves the form without installing, the closing line says so and nothing
+// above it claims otherwise.
+TEST_F(InstallerScreenTest, LeavingTheFormSaysNothingWasInstalled) {
+  for (const int leave : {key::Esc, key::F10}) {
+    backend.push(leave);
+    EXPECT_FALSE(Run()) << leave;
+    EXPECT_EQ(Row(19, 5, 46), "Nothing Was Installed. Press Enter To Exit") << leave;
+    EXPECT_EQ(Row(18).find("nstall"), std::string::npos) << leave;
+  }
+}
+
 TEST_F(InstallerScreenTest, TheClosingScreenListsWhatWasNotCopied) {
   std::filesystem::remove(machine.medium() / "Xfer4.Exe");
   std::filesystem::remove(machine.medium() / "PrintLst.400");

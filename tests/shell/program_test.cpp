@@ -194,4 +194,34 @@ TEST(Program, AfterAReportTheBottomLineSaysWhereItWentUntilTheNextKey) {
   }
 }
 
+// A child is stored with a rate unit an invoice cannot bill by: the bottom line says so
+// until the next key. On a monochrome terminal "hourly" stays as typed, so it is one.
+TEST(Program, AChildStoredWithARateUnitNeitherHourlyNorWeeklyIsToldOfOnTheBottomLine) {
+  const std::string note = "Per is neither HOURLY nor WEEKLY, so an invoice bills 0.00";
+  const struct {
+    bool colours;
+    const char* unit;
+    bool told;
+  } cases[] = {{true, "hourly", false},
+               {true, "WEEKLY", false},
+               {false, "hourly", true},
+               {true, "daily", true},
+               {true, "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + (c.colours ? " in colour" : " in monochrome"));
+    ShellFixture f(c.colours);
+    f.installDistribution();
+    f.backend.push(kit::key::Alt('E'));
+    f.backend.push('a');
+    f.backend.pushText("zoe");
+    f.backend.pushClick(kit::key::LeftClick, 62, 18);  // Per
+    f.backend.pushText(c.unit);
+    f.backend.push(kit::key::Alt('S'));
+    EXPECT_THROW(shell::RunProgram(f.state), kit::ScriptEnded);  // back in the menu
+    ASSERT_EQ(f.state.roster.count(), 1u);
+    EXPECT_EQ(Row(f.backend.shown(), 25).find(note) != std::string::npos, c.told)
+        << Row(f.backend.shown(), 25);
+  }
+}
+
 }  // namespace

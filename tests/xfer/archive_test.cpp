@@ -46,9 +46,16 @@ TEST_F(ArchiveTest, MovesEveryByteOfTheChildrenWhoLeftAndBack) {
   EXPECT_EQ(readFile("BRELOINF.400"), Bytes(bob) + Bytes(zoe));
   EXPECT_EQ(readFile("BRELOARC.400"), Bytes(amy));
   EXPECT_EQ(run({"check"}).code, 0);
-  // A statement of the year she left is still there with --archive.
-  EXPECT_EQ(run({"statement", "1996", "--child", "amy left"}).code, 1);
-  EXPECT_EQ(run({"statement", "1996", "--child", "amy left", "--archive"}).code, 0);
+  // The year she left was paid for: her statement is made, --archive or not.
+  for (const Outcome& statement :
+       {run({"statement", "1996", "--child", "amy left"}),
+        run({"statement", "1996", "--child", "amy left", "--archive"})}) {
+    EXPECT_EQ(statement.code, 0) << statement.err;
+    EXPECT_NE(statement.out.find("AMY LEFT"), std::string::npos);
+    EXPECT_NE(statement.out.find("Total paid in 1996                               80.00"),
+              std::string::npos)
+        << statement.out;
+  }
 
   ASSERT_EQ(run({"archive", "--child", "Zoe Later  ", "--no-backup"}).code, 0);
   EXPECT_EQ(readFile("BRELOARC.400"), Bytes(amy) + Bytes(zoe));

@@ -98,7 +98,7 @@ class CloseYearCommandTest : public XferTest {
 };
 
 TEST_F(CloseYearCommandTest, MovesOutOfBothFilesAndTheClosedYearStaysWhole) {
-  ASSERT_EQ(statementPayments("1995"), 30u);
+  ASSERT_EQ(statementPayments("1995"), 60u);
   ASSERT_EQ(exportedPayments(), 106u);
   const Outcome r = run({"close-year", "1995", "--no-backup"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -108,9 +108,9 @@ TEST_F(CloseYearCommandTest, MovesOutOfBothFilesAndTheClosedYearStaysWhole) {
   EXPECT_NE(r.out.find("archived child ZOE LEFT: 30"), std::string::npos);
   EXPECT_EQ(readFile("BRELOPAY.400").size(), 60 * records::kHistoryRecordSize);
 
-  EXPECT_EQ(statementPayments("1995"), 30u);
+  EXPECT_EQ(statementPayments("1995"), 60u);  // the archived child's as well
   EXPECT_EQ(statementPayments("1995", true), 60u);
-  EXPECT_EQ(statementPayments("1996"), 23u);
+  EXPECT_EQ(statementPayments("1996"), 46u);
   EXPECT_EQ(exportedPayments(), 106u);
   const Outcome check = run({"check"});
   EXPECT_EQ(check.code, 0) << check.out;
@@ -166,6 +166,47 @@ TEST_F(CloseYearCommandTest, ACrashAtAnyRenameLosesAndDoublesNoPayment) {
     EXPECT_EQ(exportedPayments(), 106u) << "crash at rename " << crash;
     EXPECT_EQ(snapshot(), closed) << "crash at rename " << crash;
   }
+}
+
+// The clock says March 1, 1997: 1996 is over, 1997 and later are not.
+TEST_F(CloseYearCommandTest, AYearNotEndedIsClosedOnlyWithForceAndAWarning) {
+  const auto before = snapshot();
+  for (const char* year : {"1997", "1998"}) {
+    const Outcome r = run({"close-year", year, "--no-backup"});
+    EXPECT_EQ(r.code, 1) << year;
+    EXPECT_NE(r.err.find(std::string(year) + " has not ended yet (today is Mar 1, 1997)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("--force"), std::string::npos);
+    EXPECT_EQ(snapshot(), before) << year;
+  }
+  const Outcome forced = run({"close-year", "1997", "--force", "--no-backup"});
+  ASSERT_EQ(forced.code, 0) << forced.err;
+  EXPECT_NE(forced.err.find("warning: 1997 has not ended yet"), std::string::npos);
+  EXPECT_EQ(readFile("BRELOPAY.400").size(), 106 * records::kHistoryRecordSize);
+  EXPECT_EQ(run({"close-year", "1996", "--no-backup"}).err, "");
+}
+
+// The history ties an entry to its child by name: entries under a name that no child has
+// are in no statement, which check says, and two children of one name each get them.
+TEST_F(CloseYearCommandTest, HistoryNamesThatNoChildOrTwoChildrenHaveAreReported) {
+  ASSERT_EQ(run({"close-year", "1995", "--no-backup"}).code, 0);
+  records::ChildRecord renamed = FullChild("AMY JONES");  // renamed behind the history's back
+  writeChildren({renamed, FormChild("BOB NOPAY")});
+  const Outcome check = run({"check"});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("BRELOPAY.400: AMY SMITH: 30 entries under a name that no child of "
+                           "the child file or the archive has"),
+            std::string::npos)
+      << check.out;
+
+  writeChildren({FullChild("ZOE LEFT"), FormChild("BOB NOPAY")});
+  const Outcome statement = run({"statement", "1995", "--child", "zoe left"});
+  EXPECT_EQ(statement.code, 0);
+  EXPECT_NE(statement.err.find("warning: 2 children are named \"ZOE LEFT\"; the payment "
+                               "history cannot tell them apart"),
+            std::string::npos)
+      << statement.err;
 }
 
 TEST_F(CloseYearCommandTest, TheYearMustBeFourDigits) {

@@ -1,3 +1,4 @@
+#include "records/payment_history.h"
 #include "records/real48.h"
 #include "tests/xfer/writing_fixture.h"
 #include "xfer/child_import.h"
@@ -108,7 +109,8 @@ TEST_F(ImportCommandTest, AddsGoodRowsSortedAndSkipsNamesThatExist) {
   const Outcome r = run({"import", "children", "new.csv", "--no-backup"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("added ADAM (line 2)"), std::string::npos);
-  EXPECT_NE(r.out.find("skipped ZOE BROWN (line 3): a child of that name is there already"),
+  EXPECT_NE(r.out.find("skipped ZOE BROWN (line 3): a child of that name is in the child file "
+                       "already"),
             std::string::npos);
   const Outcome exported = run({"export", "children"});
   const auto rows = ParseCsv(exported.out);
@@ -120,6 +122,30 @@ TEST_F(ImportCommandTest, AddsGoodRowsSortedAndSkipsNamesThatExist) {
   const Outcome twice = run({"import", "children", "new.csv", "--allow-same-name", "--no-backup"});
   ASSERT_EQ(twice.code, 0) << twice.err;
   EXPECT_EQ(readFile("BRELOINF.400").size(), 7 * records::kChildRecordSize);
+}
+
+// A name the archive or the payment history holds is taken as well: a new child of it
+// would be given the payments closed under it.
+TEST_F(ImportCommandTest, NamesOfTheArchiveAndTheHistoryAreTakenToo) {
+  records::ChildRecord left = FormChild("CARL LEFT");
+  records::ChildRecord gone = FormChild("DAN GONE");
+  AddPayment(gone, {"Mar 1, 1996", "03011996", "03071996", 80, 0});
+  writeFile("BRELOARC.400", Bytes(left));
+  const auto entry = records::HistoryRecord::Of(gone, 1).bytes();
+  writeFile("BRELOPAY.400", std::string(entry.begin(), entry.end()));
+  writeFile("new.csv", "childName\ncarl left\nDan Gone  \nEVE NEW\n");
+  const Outcome r = run({"import", "children", "new.csv", "--no-backup"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("skipped CARL LEFT (line 2): a child of that name is in the archive "
+                       "already"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("skipped DAN GONE (line 3): a child of that name is in the payment "
+                       "history already"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("added EVE NEW (line 4)"), std::string::npos);
+  EXPECT_EQ(readFile("BRELOINF.400").size(), 3 * records::kChildRecordSize);
 }
 
 TEST_F(ImportCommandTest, ABadRowWritesNothing) {

@@ -1,0 +1,45 @@
+#include "forms/record_save.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/unique_fd.h"
+
+namespace forms {
+
+namespace {
+
+// The file's bytes as they stand; a file that is gone holds none.
+platform::Outcome<std::string> CurrentBytes(const platform::TypedFile& file) {
+  std::string bytes;
+  const platform::UniqueFd in(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.ok() && errno == ENOENT) return bytes;
+  const int e = in.ok() ? platform::ReadToEnd(in, bytes) : errno;
+  if (e != 0) return platform::Failure{file.name() + " could not be read: " + std::strerror(e)};
+  return bytes;
+}
+
+}  // namespace
+
+platform::Outcome<> SaveRecord(platform::TypedFile& file, RecordSlot slot,
+                               std::span<const std::uint8_t> record) {
+  const platform::Outcome<std::string> was = CurrentBytes(file);
+  if (!was) return was.failure();
+  const std::size_t size = file.recordSize();
+  const std::size_t records = was->size() / size;
+  const std::size_t at = slot == RecordSlot::Last && records > 0 ? (records - 1) * size : 0;
+  const std::span<const std::uint8_t> kept(reinterpret_cast<const std::uint8_t*>(was->data()),
+                                           was->size());
+  std::vector<std::span<const std::uint8_t>> contents{kept.first(at), record};
+  if (kept.size() > at + size) contents.push_back(kept.subspan(at + size));
+  const auto replaced = file.replaceContents(contents);
+  if (!replaced) return replaced.failure();
+  return {};
+}
+
+}  // namespace forms
