@@ -2,7 +2,8 @@
 # xfer4's writing commands beside a real brelo4: each refuses while the other holds the
 # folder; close-year frees the slots of a child whose 53 entries span two years, so that the
 # next invoice works and lists only the open year, while the closed year's statement is
-# still whole; and brelo4 finishes at its start a change that a crash interrupted.
+# still whole, also after brelo4 renames the child; and brelo4 finishes at its start a
+# change that a crash interrupted.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
@@ -104,6 +105,23 @@ statement=$(cd "$dir" && "$XFER4" statement 1995)
 e2e_expect_eq "payments in the 1995 statement" 30 "$(grep -c ', 1995 ' <<<"$statement")"
 grep -qF "3000.00" <<<"$statement" || e2e_fail "the 1995 total is not 3000.00"
 (cd "$dir" && "$XFER4" check) >/dev/null || e2e_fail "check finds problems after the invoice"
+
+# A rename in brelo4 takes the closed payments along: the 1995 statement and check follow.
+e2e_start "$dir" xterm-256color "@1997-01-10 10:00:00" "$BRELO4"
+e2e_wait_for "File  Edit  Billing  Reports"
+e2e_keys e e
+e2e_wait_for "Enter Child Name Here"
+e2e_type "ANNA WEEKS"
+e2e_keys M-s
+e2e_wait_for "File  Edit  Billing  Reports"
+e2e_keys M-x
+e2e_expect_eq "brelo4 exit code" 0 "$(e2e_wait_exit)"
+e2e_end_session
+statement=$(cd "$dir" && "$XFER4" statement 1995)
+grep -qF "Child:           ANNA WEEKS" <<<"$statement" || e2e_fail "statement: $statement"
+e2e_expect_eq "payments after the rename" 30 "$(grep -c ', 1995 ' <<<"$statement")"
+(cd "$dir" && "$XFER4" check) >/dev/null || e2e_fail "check finds problems after the rename"
+[ ! -e "$dir/BRELO4.JNL" ] || e2e_fail "the rename left its journal"
 
 # A crash after the journal of a change was written: brelo4's start finishes it.
 cp "$dir/BRELOINF.400" "$E2E_TMP/one-child"

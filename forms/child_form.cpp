@@ -1,10 +1,10 @@
 #include <utility>
 
-#include "forms/age_rule.h"
 #include "forms/forms.h"
 #include "forms/medical_form.h"
 #include "forms/tables.h"
 #include "kit/keys.h"
+#include "records/age_rule.h"
 #include "records/child_record.h"
 #include "services/colours.h"
 #include "services/services.h"
@@ -37,7 +37,8 @@ int RunChildForm(services::AppState& state) {
   const std::size_t birthDate = RowOf(table, records::child::birthDate.offset);
   const std::size_t age = RowOf(table, records::child::age);
   const auto applyAgeRule = [&](kit::Form& form) {
-    form.setValue(age, std::to_string(AgeFromBirthDate(form.value(birthDate), state.clock.now())));
+    form.setValue(
+        age, std::to_string(records::AgeFromBirthDate(form.value(birthDate), state.clock.now())));
   };
   kit::Form form(ui, Items(table), ChildFormOptions(state, [&](kit::Form& self, int key) {
                    if (key == kit::key::Tab) applyAgeRule(self);

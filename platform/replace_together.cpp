@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 #include "platform/typed_file.h"
 #include "platform/unique_fd.h"
 
@@ -19,10 +20,6 @@ namespace platform {
 namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
-constexpr const char* kStagedSuffix = ".xfer";
-// Beside the file a link points to: a name the recovery of that file's own folder, which
-// removes its staged files when it has no change to finish, leaves to this folder's journal.
-constexpr const char* kLinkedStagedSuffix = ".xferlink";
 constexpr const char* kJournalHeader = "BRELO4 change";
 constexpr const char* kJournalEnd = "end";
 
@@ -31,8 +28,8 @@ std::string Reason(int e) {
 }
 
 std::filesystem::path StagedPath(const std::filesystem::path& target,
-                                 const char* suffix = kStagedSuffix) {
-  return target.parent_path() / ("." + target.filename().string() + suffix);
+                                 std::string_view suffix = kStagedSuffix) {
+  return target.parent_path() / ("." + target.filename().string() + std::string(suffix));
 }
 
 std::filesystem::path JournalPath(const std::filesystem::path& dir) {

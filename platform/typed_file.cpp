@@ -15,6 +15,7 @@
 #include "platform/disk_full.h"
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 
 namespace platform {
 
@@ -96,7 +97,7 @@ int WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
 
 // The new file a save writes before it takes the target's place.
 std::filesystem::path NewFileBeside(const std::filesystem::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + ".new");
+  return target.parent_path() / ("." + target.filename().string() + std::string(kSavedNewSuffix));
 }
 
 }  // namespace
@@ -212,17 +213,23 @@ void RemoveInterruptedSave(const std::filesystem::path& path) {
   if (!ec) ::unlink(NewFileBeside(target).c_str());
 }
 
+std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target) {
+  // The mode bits decide, so that a file made read-only stays so even for root.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 &&
+      ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    return Failure{target.string() + " is read-only"};
+  }
+  return std::nullopt;
+}
+
 Outcome<TypedFile::Replaced> TypedFile::replaceContents(
     std::span<const std::span<const std::uint8_t>> records) {
   // Through a symbolic link the file it points to is replaced, so the link stays a link.
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path(), ec);
   if (ec) return Failure{path().string() + " points to no file (" + ec.message() + ")"};
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 &&
-      ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-    return Failure{target.string() + " is read-only"};
-  }
+  if (auto refusal = ReadOnlyRefusal(target)) return *refusal;
   const std::filesystem::path dir = target.parent_path();
   const std::filesystem::path temp = NewFileBeside(target);
 

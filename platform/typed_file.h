@@ -71,6 +71,10 @@ class TypedFile {
 // file it finally points to. Sets `ec` when a link points nowhere.
 std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec);
 
+// Why a save must not replace the file at `target` (the file itself, not a link to it): it
+// was made read-only. None when it may, or when there is no file yet.
+std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target);
+
 // Removes the new file that a save of the file at `path`, killed before it was complete,
 // left beside the file's target. Only for a caller that holds the lock of that folder.
 void RemoveInterruptedSave(const std::filesystem::path& path);

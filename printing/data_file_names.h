@@ -13,19 +13,18 @@
 
 namespace printing {
 
-// The files brelo4 replaces while it runs.
-inline constexpr std::array<const char*, 4> kBreloSavedFiles{
+// The files brelo4 replaces while it runs: the payment history when a child is renamed.
+inline constexpr std::array<const char*, 5> kBreloSavedFiles{
     records::kChildFileName, services::kProviderFileName, services::kNotesFileName,
-    kCurrentDriverName};
+    kCurrentDriverName, records::kHistoryFileName};
 
-// Every file brelo4 reads, the saved ones included, then the files only xfer4 makes; xfer4
-// may replace each of them.
+// Every file of a data folder: brelo4 reads each of them (the archive and the history when a
+// child's name is stored), and xfer4 may replace each of them.
 inline constexpr std::array<const char*, 10> kDataFolderFiles{
     records::kChildFileName,   services::kProviderFileName,
     services::kNotesFileName,  kCurrentDriverName,
     kDriverListName,           kDriversName,
     services::kMenuFileName,   platform::kPrinterSettingsName,
     records::kArchiveFileName, records::kHistoryFileName};
-inline constexpr std::size_t kBreloReadFileCount = 8;
 
 }  // namespace printing

@@ -1,28 +1,20 @@
 #include "records/child_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "platform/plain_file.h"
 
 namespace records {
 
 namespace {
 constexpr std::size_t kRecordsPerRead = 64;
-
-// Whether a file of `bytes` can be held in memory at all: never more than the machine has.
-bool FitsInMemory(std::uint64_t bytes) {
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return true;
-  return bytes / static_cast<std::uint64_t>(pageSize) < static_cast<std::uint64_t>(pages);
-}
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record
 // is its bytes and nothing else.
@@ -74,7 +66,7 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
   const std::uint64_t size = file_.byteSize();
   std::span<ChildRecord> records;
   try {
-    if (!FitsInMemory(size)) throw std::bad_alloc();
+    if (!platform::FitsInMemory(size)) throw std::bad_alloc();
     records = roster.newLoadBlock(size / kChildRecordSize);
   } catch (const std::bad_alloc&) {
     // Too large to load: the run ends at the next checked step, the file left as it was.
@@ -117,6 +109,40 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
         "The child file was saved, but the disk did not confirm it: " + unconfirmed->message +
         "."}};
   return result;
+}
+
+platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecord& current,
+                                                      std::vector<platform::FileChange> others,
+                                                      const platform::ChangeSteps& steps) {
+  const std::uint32_t remembered = roster.currentIndex();
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(std::size_t{roster.count()} * kChildRecordSize);
+  for (std::uint32_t i = 1; i <= roster.count(); ++i)
+    bytes.insert(bytes.end(), roster.at(i).bytes().begin(), roster.at(i).bytes().end());
+  std::vector<platform::FileChange> changes{{path(), std::move(bytes)}};
+  std::move(others.begin(), others.end(), std::back_inserter(changes));
+
+  platform::ChangeOutcome outcome;
+  for (const platform::FileChange& change : changes) {
+    std::error_code ec;
+    const std::filesystem::path target = platform::SaveTarget(change.target, ec);
+    if (const auto refusal = ec ? std::nullopt : platform::ReadOnlyRefusal(target))
+      outcome = {platform::ChangeOutcome::Unchanged, refusal->message};
+  }
+  if (outcome.problem.empty()) outcome = platform::ReplaceTogether(dir_, changes, steps);
+  // A rename that failed after the change was decided is tried once more at once, as the
+  // next start would do; the folder's lock is held.
+  if (outcome.state == platform::ChangeOutcome::Pending) {
+    if (const auto finished = platform::FinishInterruptedChange(dir_))
+      outcome = {platform::ChangeOutcome::Done, {}};
+    else
+      outcome.problem += "; " + finished.message();
+  }
+  // The old file was renamed away: this one must be opened on the new one.
+  if (outcome.state != platform::ChangeOutcome::Unchanged) file_.reset();
+  roster.goTo(remembered);
+  roster.fetchCurrent(current);
+  return outcome;
 }
 
 void ChildFile::closeChecked() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/dos_name.h"
 #include "platform/outcome.h"
+#include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "platform/typed_file.h"
 #include "records/roster.h"
@@ -32,6 +34,13 @@ class ChildFile {
   // Rewrites the file from the roster, then makes the remembered position current again
   // and reloads `current` from it. On failure the old file stays exactly as it was.
   platform::Outcome<platform::TypedFile::Replaced> saveRoster(Roster& roster, ChildRecord& current);
+  // The same, with other files of the folder replaced in one change: all of them or none
+  // (see ReplaceTogether). A file made read-only refuses the whole change; a rename that
+  // failed once the change was decided is tried again at once. This file is then open on
+  // what the folder holds.
+  platform::ChangeOutcome saveRosterTogether(Roster& roster, ChildRecord& current,
+                                             std::vector<platform::FileChange> others,
+                                             const platform::ChangeSteps& steps);
   void closeChecked();
 
   std::filesystem::path path() const;

@@ -4,6 +4,8 @@
 #include "forms/forms.h"
 #include "kit/form.h"
 #include "printing/printing.h"
+#include "records/child_names.h"
+#include "services/child_names.h"
 #include "services/clock.h"
 #include "services/services.h"
 #include "shell/about.h"
@@ -21,17 +23,29 @@ void About(services::AppState& state) {
 
 void NoCommand(services::AppState&) {}
 
+// Runs the child form until it is left with Esc (false) or stored under a name the user
+// accepts: a name already held elsewhere is asked about, and going back shows the form again
+// with what was typed. `previous` is the child before an edit, null for a new one.
+bool FormUntilNameAccepted(services::AppState& state, const records::ChildRecord* previous) {
+  for (;;) {
+    if (forms::RunChildForm(state) == kit::Escaped) return false;
+    if (previous != nullptr && records::NameKey(*previous) == records::NameKey(state.currentChild))
+      return true;
+    if (services::AskAboutTakenName(state, previous) == services::NameChoice::Store) return true;
+  }
+}
+
 void EditChild(services::AppState& state) {
   if (!services::ChooseChild(state)) return;
-  if (forms::RunChildForm(state) == kit::Escaped) return;
-  if (state.roster.replaceRecord(state.roster.currentNode(), state.currentChild) != 0) return;
-  services::SaveRoster(state);
+  const records::ChildRecord previous = state.currentChild;
+  if (!FormUntilNameAccepted(state, &previous)) return;
+  services::StoreEditedChild(state, previous);
   state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
 void AddChild(services::AppState& state) {
   state.currentChild = records::ChildRecord::NewChild();
-  if (forms::RunChildForm(state) == kit::Escaped) return;
+  if (!FormUntilNameAccepted(state, nullptr)) return;
   state.roster.addRecord(state.currentChild);
   state.roster.sort(records::Roster::kNameKey, true);
   services::SaveRoster(state);

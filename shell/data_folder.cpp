@@ -1,17 +1,13 @@
 #include "shell/data_folder.h"
 
-#include <span>
-
 #include "printing/data_file_names.h"
 
 namespace shell {
 
 platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
     const std::filesystem::path& dir) {
-  const std::span<const char* const> read(printing::kDataFolderFiles.data(),
-                                          printing::kBreloReadFileCount);
-  return platform::ClaimDataFolder(
-      dir, {platform::kBreloHolder, "BRELO 4 cannot start", read, printing::kBreloSavedFiles});
+  return platform::ClaimDataFolder(dir, {platform::kBreloHolder, "BRELO 4 cannot start",
+                                         printing::kDataFolderFiles, printing::kBreloSavedFiles});
 }
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 
 #include "platform/disk_full.h"
 #include "platform/file_io.h"
+#include "platform/plain_file.h"
 #include "platform/unique_fd.h"
 
 namespace xfer {
@@ -38,8 +39,12 @@ int ReadFromStart(const platform::UniqueFd& file, std::string& into) {
 void CopyVerified(const fs::path& source, const fs::path& target) {
   // The source stays open for the whole copy: a file brelo4 replaces by rename meanwhile is
   // still read whole.
-  platform::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.ok()) throw BackupError(Problem("cannot read " + source.string(), errno));
+  platform::OpenedFile opened = platform::OpenPlainFile(source);
+  if (opened.state == platform::OpenedFile::CannotOpen)
+    throw BackupError(Problem("cannot read " + source.string(), opened.error));
+  if (opened.state != platform::OpenedFile::Opened)
+    throw BackupError(source.string() + " " + opened.problem());
+  const platform::UniqueFd in = std::move(opened.fd);
   platform::UniqueFd out(
       ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (!out.ok()) throw BackupError(Problem("cannot create " + target.string(), errno));

@@ -20,6 +20,7 @@
 #include "xfer/child_columns.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/found_data_file.h"
 #include "xfer/payments.h"
 
 namespace xfer {
@@ -89,7 +90,13 @@ class Checker {
 
   void checkFile(const FileRule& rule) {
     const std::string shown = platform::DosShortName(rule.name);
-    const auto bytes = ReadDataFile(dir_, rule.name);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+      bytes = ReadDataFile(dir_, rule.name);
+    } catch (const SpellingsError& e) {
+      problem(shown, e.what());
+      return;
+    }
     if (!bytes) {
       if (rule.required) {
         problem(shown,

@@ -9,6 +9,7 @@
 #include "kit/field_editing.h"
 #include "kit/screen.h"
 #include "platform/outcome.h"
+#include "records/age_rule.h"
 #include "records/picture.h"
 #include "records/real48.h"
 #include "xfer/child_columns.h"
@@ -28,21 +29,6 @@ constexpr int kRateIntegerDigits = 5;  // the child form's Amount field
 constexpr int kMoneyDecimals = 2;
 
 using Stored = platform::Outcome<std::string>;  // CP437 text, or why not
-
-// One UTF-8 sequence at `at`, or nothing for a malformed one.
-std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& at) {
-  const auto b = static_cast<unsigned char>(s[at]);
-  const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || at + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
-  char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    const auto cont = static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    if ((cont >> 6) != 2) return std::nullopt;
-    cp = (cp << 6) | (cont & 0x3F);
-  }
-  at += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
 
 Stored Cp437(std::string_view utf8) {
   std::string out;
@@ -98,6 +84,28 @@ Stored PictureDigits(std::string_view text, std::string_view picture) {
   return digits;
 }
 
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A date as spreadsheets write one, 4/2/1994 or 04/02/1994: month and day of one or two
+// digits, a four-digit year; its picture digits MMDDYYYY.
+std::optional<std::string> SpreadsheetDate(std::string_view text) {
+  const std::size_t first = text.find('/');
+  const std::size_t second = first == std::string_view::npos ? first : text.find('/', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const std::string_view month = text.substr(0, first);
+  const std::string_view day = text.substr(first + 1, second - first - 1);
+  const std::string_view year = text.substr(second + 1);
+  const auto twoDigits = [](std::string_view part) {
+    return part.size() == 1 ? "0" + std::string(part) : std::string(part);
+  };
+  if (!AllDigits(month) || !AllDigits(day) || !AllDigits(year) || month.size() > 2 ||
+      day.size() > 2 || year.size() != 4)
+    return std::nullopt;
+  return twoDigits(month) + twoDigits(day) + std::string(year);
+}
+
 Stored DateDigits(std::string_view text) {
   // ISO 8601 as export writes a real date.
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
@@ -106,12 +114,80 @@ Stored DateDigits(std::string_view text) {
     if (!DigitsDate(digits)) return platform::Failure{"is not a real date (YYYY-MM-DD)"};
     return digits;
   }
+  if (const auto digits = SpreadsheetDate(text)) {
+    if (!DigitsDate(*digits)) return platform::Failure{"is not a real date (MM/DD/YYYY)"};
+    return *digits;
+  }
   return PictureDigits(text, records::kDatePicture);
+}
+
+// The picture's first position holds a leading 1; a phone of ten digits, the area code and
+// the number, goes into the ten positions after it, as the form holds it when the first
+// position is left empty.
+constexpr std::size_t kPhoneDigits = 10;
+
+std::string TenDigitPhone(std::string_view digits) {
+  return " " + std::string(digits);
+}
+
+// A phone as spreadsheets and people write one: (217) 555-2001, 217-555-2002,
+// 217.555.2003, 1 (217) 555-2001 or +1 217 555 2001.
+std::optional<std::string> WrittenPhone(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  std::string digits;
+  for (char ch : text) {
+    if (ch >= '0' && ch <= '9') {
+      digits += ch;
+    } else if (std::string_view(" ()-.").find(ch) == std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  if (digits.size() == kPhoneDigits) return TenDigitPhone(digits);
+  if (digits.size() == kPhoneDigits + 1) return digits;
+  return std::nullopt;
+}
+
+Stored PhoneDigits(std::string_view text) {
+  if (text.size() == kPhoneDigits && AllDigits(text)) return TenDigitPhone(text);
+  Stored shown = PictureDigits(text, records::kPhonePicture);
+  if (shown) return shown;
+  if (auto written = WrittenPhone(text)) return *written;
+  return shown;
+}
+
+// Money as spreadsheets write it, $1,250.00, -$12.50 or $-12.50, without the dollar sign
+// and the thousands commas; nothing when the commas do not stand between thousands.
+std::optional<std::string> PlainAmount(std::string_view text) {
+  std::string sign;
+  if (text.starts_with('-')) {
+    sign = "-";
+    text.remove_prefix(1);
+  }
+  if (text.starts_with('$')) {
+    text.remove_prefix(1);
+    if (sign.empty() && text.starts_with('-')) {
+      sign = "-";
+      text.remove_prefix(1);
+    }
+  }
+  const std::string_view whole = text.substr(0, text.find('.'));
+  std::string plain = sign;
+  const bool grouped = whole.find(',') != std::string_view::npos;
+  if (grouped && whole.front() == ',') return std::nullopt;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    const bool comma = whole[i] == ',';
+    if (grouped && comma != ((whole.size() - i) % 4 == 0)) return std::nullopt;
+    if (!comma) plain += whole[i];
+  }
+  return plain + std::string(text.substr(whole.size()));
 }
 
 // A decimal number with at most `decimals` decimals and `integerDigits` digits before the
 // point (0: any).
-std::optional<long double> Number(std::string_view text, int integerDigits, int decimals) {
+std::optional<long double> Number(std::string_view written, int integerDigits, int decimals) {
+  const std::optional<std::string> plain = PlainAmount(written);
+  if (!plain) return std::nullopt;
+  const std::string_view text = *plain;
   std::string_view body = text.starts_with('-') ? text.substr(1) : text;
   const std::size_t dot = body.find('.');
   const std::string_view whole = body.substr(0, dot);
@@ -173,7 +249,7 @@ platform::Outcome<> Store(const ChildColumn& col, std::string_view utf8, bool as
     case K::ZipDigits: {
       const Stored digits = col.kind == K::DateDigits ? DateDigits(utf8)
                             : col.kind == K::PhoneDigits
-                                ? PictureDigits(utf8, records::kPhonePicture)
+                                ? PhoneDigits(utf8)
                                 : PictureDigits(utf8, records::kZipPicture);
       if (!digits) return digits.failure();
       records::StoreCut(bytes, col.field, Typed(*digits));
@@ -243,7 +319,7 @@ std::string ProblemText(const ImportProblem& p) {
   return text + ": " + p.what;
 }
 
-ChildImport ImportChildren(std::string_view csv, bool asTyped) {
+ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::DateTime& today) {
   ChildImport result;
   auto parsed = ReadCsv(csv);
   if (const CsvError* e = std::get_if<CsvError>(&parsed)) {
@@ -286,13 +362,21 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped) {
       medical = medical || (IsMedical(*columns[i]) && !row.fields[i].empty());
     ImportedChild child{row.line, SavedNewChild(medical)};
     bool named = false;
+    bool aged = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      const std::string& value = row.fields[i];
-      if (const platform::Outcome<> stored = Store(*columns[i], value, asTyped, child.record);
-          !stored)
-        result.problems.push_back(
-            {row.line, i + 1, std::string(columns[i]->header), stored.message()});
-      if (columns[i]->header == "childName") named = !TrimRight(value).empty();
+      const ChildColumn& column = *columns[i];
+      const std::string_view value =
+          IsNumberColumn(column.kind) ? row.fields[i] : TextOfCell(row.fields[i]);
+      if (const platform::Outcome<> stored = Store(column, value, asTyped, child.record); !stored)
+        result.problems.push_back({row.line, i + 1, std::string(column.header), stored.message()});
+      if (column.header == "childName") named = !TrimRight(value).empty();
+      if (column.kind == K::Age) aged = !value.empty();
+    }
+    // Without an age of its own the child has the age the form works out on showing it.
+    if (!aged) {
+      const std::string birth =
+          records::ReadString(child.record.bytes(), records::child::birthDate);
+      child.record.setAge(static_cast<std::int8_t>(records::AgeFromBirthDate(birth, today)));
     }
     if (!named) result.problems.push_back({row.line, 0, {}, "the child has no name"});
     result.children.push_back(std::move(child));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "records/child_record.h"
 
 namespace xfer {
@@ -30,7 +31,9 @@ struct ChildImport {
   std::vector<ImportProblem> problems;  // when there is any, no child may be stored
 };
 
-ChildImport ImportChildren(std::string_view csv, bool asTyped);
+// `today` gives the age of a child whose row has none, as the child form works it out from
+// the birth date.
+ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::DateTime& today);
 
 // "LINE: column N (HEADER): WHAT"
 std::string ProblemText(const ImportProblem& problem);

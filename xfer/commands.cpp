@@ -7,7 +7,8 @@ namespace xfer {
 namespace {
 
 constexpr std::string_view kExportOptions[] = {"--output", "--json", "--archive"};
-constexpr std::string_view kSheetOptions[] = {"--output", "--print", "--pdf", "--child"};
+constexpr std::string_view kEmergencyOptions[] = {"--output", "--print", "--pdf", "--child",
+                                                  "--table"};
 constexpr std::string_view kStatementOptions[] = {"--output", "--print", "--pdf", "--child",
                                                   "--archive"};
 constexpr std::string_view kCheckOptions[] = {"--output"};
@@ -34,8 +35,9 @@ constexpr std::array kCommands{
             kStatementOptions, "xfer4 statement 1996 --child \"Amy Smith\" --pdf amy-1996.pdf",
             RunStatement},
     Command{"emergency", "",
-            "The emergency and allergy sheet of every current child, for field trips.",
-            kSheetOptions, "xfer4 emergency --print", RunEmergency},
+            "The emergency and allergy sheet of every current child, or with --table one page "
+            "of them all, for field trips.",
+            kEmergencyOptions, "xfer4 emergency --table --print", RunEmergency},
     Command{"check", "",
             "Reads every data file and reports each problem; exit 0 clean, 1 problems, 2 "
             "usage or I/O error.",

@@ -90,4 +90,9 @@ std::variant<std::vector<CsvRow>, CsvError> ReadCsv(std::string_view text) {
   return Reader(text).rows();
 }
 
+std::string_view TextOfCell(std::string_view cell) {
+  if (cell.starts_with('\'')) cell.remove_prefix(1);
+  return cell;
+}
+
 }  // namespace xfer

@@ -24,4 +24,8 @@ struct CsvError {
 
 std::variant<std::vector<CsvRow>, CsvError> ReadCsv(std::string_view text);
 
+// The text a text cell of a table xfer4 wrote stands for: one leading apostrophe dropped
+// (SpreadsheetText adds it).
+std::string_view TextOfCell(std::string_view cell);
+
 }  // namespace xfer

@@ -1,26 +1,20 @@
 #include "xfer/data_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
-#include "platform/file_io.h"
 #include "platform/run_error.h"
-#include "platform/unique_fd.h"
 #include "records/child_file.h"
 #include "services/app_state.h"
 #include "xfer/field_text.h"
+#include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
 
 namespace xfer {
 
-namespace {
-
-int ErrorNumber(int errnoValue) {
+int FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:
       return platform::err::FileNotFound;
@@ -30,6 +24,8 @@ int ErrorNumber(int errnoValue) {
       return platform::err::AccessDenied;
   }
 }
+
+namespace {
 
 std::string Upper(std::string_view text) {
   std::string out(TrimRight(text));
@@ -45,33 +41,13 @@ DataFileError::DataFileError(std::string file, int code, std::string what)
     : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
 
 std::string DataFileError::message() const {
+  if (code_ == 0) return file_ + ": " + what();
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
 std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& dir,
                                            std::string_view dosName) {
-  const auto found = platform::FindDosFile(dir, dosName);
-  if (!found) return std::nullopt;
-  OpenedDataFile file{platform::UniqueFd(::open(found->c_str(), O_RDONLY | O_CLOEXEC)),
-                      found->string()};
-  if (!file.fd.ok()) {
-    const int e = errno;
-    std::error_code ec;
-    if (e == ENOENT && std::filesystem::is_symlink(*found, ec)) {
-      throw DataFileError(file.shown, ErrorNumber(e),
-                          "is a link to " + std::filesystem::read_symlink(*found, ec).string() +
-                              ", which does not exist; link it to the file or remove the link");
-    }
-    throw DataFileError(file.shown, ErrorNumber(e),
-                        std::string("cannot be opened for reading (") + std::strerror(e) +
-                            "); check its permissions");
-  }
-  struct stat st {};
-  if (::fstat(file.fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw DataFileError(file.shown, platform::err::AccessDenied, "is not a plain file");
-  }
-  file.size = static_cast<std::size_t>(st.st_size);
-  return file;
+  return OpenFoundDataFile(platform::FindDosFiles(dir, dosName));
 }
 
 void ReadDataBytes(const OpenedDataFile& file, std::span<std::uint8_t> into) {

@@ -31,6 +31,10 @@ class DataFileError : public std::runtime_error {
   int code_;
 };
 
+// BRELO's error number for a file that cannot be opened: 2 not found, 3 a folder on its path
+// missing, 5 otherwise.
+int FileErrorNumber(int errnoValue);
+
 // A data file of the folder open for reading, and its size as opened.
 struct OpenedDataFile {
   platform::UniqueFd fd;
@@ -39,7 +43,8 @@ struct OpenedDataFile {
 };
 
 // The file of the folder found by its DOS name, opened; nullopt when there is none.
-// Throws DataFileError when it is there but cannot be opened or is not a plain file.
+// Throws DataFileError when it is there but cannot be opened as a data file (see
+// OpenFoundDataFile).
 std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& dir,
                                            std::string_view dosName);
 // Reads the file's first `into.size()` bytes into `into`; throws DataFileError.

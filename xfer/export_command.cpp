@@ -46,6 +46,10 @@ class CsvLine {
     out_ << CsvField(value);
     return *this;
   }
+  // A cell of text as a spreadsheet must take it, or a number xfer4 wrote.
+  void cell(std::string_view value, bool text) {
+    *this << (text ? SpreadsheetText(value) : std::string(value));
+  }
   void end() { out_ << "\r\n"; }
 
  private:
@@ -59,7 +63,8 @@ bool ChildrenCsv(const DataSet& data, Output& out) {
   header.end();
   for (const records::ChildRecord& child : data.children) {
     CsvLine row(out);
-    for (const ChildColumn& column : ChildColumns()) row << ColumnText(column, child);
+    for (const ChildColumn& column : ChildColumns())
+      row.cell(ColumnText(column, child), !IsNumberColumn(column.kind));
     row.end();
   }
   return true;
@@ -74,8 +79,9 @@ bool PaymentsCsv(const DataSet& data, Output& out) {
     const std::string name = ChildName(child);
     for (const Payment& payment : PaymentsOf(data, child)) {
       CsvLine row(out);
-      row << name;
-      VisitPaymentValues(payment, [&](const std::string& value, bool) { row << value; });
+      row.cell(name, true);
+      VisitPaymentValues(payment,
+                         [&](const std::string& value, bool text) { row.cell(value, text); });
       row.end();
     }
   }
@@ -88,7 +94,7 @@ void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output
   for (const Payment& payment : PaymentsOf(data, child)) {
     out << (first ? "\n      {" : ",\n      {");
     first = false;
-    // The child's name is carried by the enclosing object.
+    // The child's name is carried by the enclosing object; JSON strings carry no apostrophe.
     std::size_t i = 0;
     VisitPaymentValues(payment, [&](const std::string& value, bool text) {
       out << (i > 0 ? ", " : "") << JsonString(kPaymentColumns[i]) << ": "

@@ -1,6 +1,7 @@
 #include "xfer/field_text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "kit/amount_text.h"
 #include "kit/screen.h"
@@ -24,6 +25,46 @@ std::string StoredText(std::span<const std::uint8_t> record, records::StringFiel
 
 std::string Utf8(std::string_view cp437) {
   return kit::Cp437ToUtf8(cp437);
+}
+
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || at + static_cast<std::size_t>(extra) >= s.size()) return std::nullopt;
+  char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) {
+    const auto cont = static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    if ((cont >> 6) != 2) return std::nullopt;
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  at += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+std::string MessageText(std::string_view utf8) {
+  const auto escaped = [](std::string_view bytes) {
+    std::string out;
+    for (unsigned char byte : bytes) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      out += code;
+    }
+    return out;
+  };
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t from = at;
+    const auto cp = NextCodePoint(utf8, at);
+    if (!cp) {
+      out += escaped(utf8.substr(from, 1));
+      at = from + 1;
+    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) {
+      out += escaped(utf8.substr(from, at - from));
+    } else {
+      out += utf8.substr(from, at - from);
+    }
+  }
+  return out;
 }
 
 std::string DateText(std::string_view digits) {

@@ -22,6 +22,14 @@ std::string Utf8(std::string_view cp437);
 // The CP437 text without its trailing spaces.
 std::string_view TrimRight(std::string_view text);
 
+// One UTF-8 sequence at `at`, stepping over it; nothing for a malformed one.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& at);
+// Text taken from a file (a CSV header, a file name, a link's target) as a message shows
+// it: each control character (C0, DEL, C1, line breaks included) and each byte of a
+// malformed UTF-8 sequence is written as \xNN, so that the text cannot move the cursor,
+// change colours or retitle the terminal. Other text is unchanged.
+std::string MessageText(std::string_view utf8);
+
 using platform::CalendarDate;
 using platform::DigitsDate;
 using platform::EntryDate;

@@ -1,6 +1,9 @@
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
+#include "platform/file_io.h"
+#include "platform/plain_file.h"
+#include "platform/run_error.h"
 #include "records/child_names.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
@@ -12,13 +15,25 @@ namespace xfer {
 
 namespace {
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+// The table's text: a file that is missing or cannot be read is named with BRELO's error
+// number; a FIFO or device named as the table is refused, never waited on.
+std::string ReadTable(const std::filesystem::path& path) {
+  const std::string shown = path.string();
+  const platform::OpenedFile file = platform::OpenPlainFile(path);
+  if (file.state == platform::OpenedFile::CannotOpen) {
+    if (file.error == ENOENT) throw DataFileError(shown, FileErrorNumber(file.error), "not found");
+    throw DataFileError(
+        shown, FileErrorNumber(file.error),
+        std::string("cannot be opened for reading (") + std::strerror(file.error) + ")");
+  }
+  if (file.state != platform::OpenedFile::Opened) throw Refusal(shown + " " + file.problem() + ".");
+  std::string text;
+  text.reserve(file.size);
+  if (const int e = platform::ReadToEnd(file.fd, text)) {
+    throw DataFileError(shown, platform::err::AccessDenied,
+                        std::string("cannot be read (") + std::strerror(e) + ")");
+  }
+  return text;
 }
 
 }  // namespace
@@ -32,9 +47,8 @@ int RunImport(const Invocation& run) {
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {
-    const auto text = ReadText(file);
-    if (!text) throw Refusal(file.string() + " cannot be read.");
-    const ChildImport imported = ImportChildren(*text, o.asTyped);
+    const ChildImport imported =
+        ImportChildren(ReadTable(file), o.asTyped, run.console.clock.now());
     if (!imported.problems.empty()) {
       std::string list;
       for (const ImportProblem& p : imported.problems)

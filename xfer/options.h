@@ -29,6 +29,7 @@ struct Options {
   bool allowSameName = false;
   bool asTyped = false;
   bool print = false;
+  bool table = false;  // the emergency table of all current children
   bool help = false;
   bool version = false;
   std::vector<std::string> operands;  // the words that are not options, in order

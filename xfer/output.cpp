@@ -1,39 +1,50 @@
 #include "xfer/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 #include "platform/unique_fd.h"
 
 namespace xfer {
 
-bool IsDataFileName(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  for (char& ch : extension) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return extension == ".400";
+namespace {
+
+platform::Failure CannotWrite(const std::filesystem::path& path, int error) {
+  return {"cannot write " + path.string() + ": " + std::strerror(error) + "; nothing was written"};
 }
 
-platform::Outcome<bool> WriteFileAsMade(const std::filesystem::path& path,
-                                        const OutputMaker& make) {
-  if (IsDataFileName(path)) {
-    return platform::Failure{"refusing to write " + path.string() +
-                             ": names ending in .400 are BRELO's data files; choose another name"};
-  }
+platform::Outcome<> RefuseOwnedName(const std::filesystem::path& path) {
+  if (!platform::IsFolderFileName(path.filename().string())) return {};
+  return platform::Failure{"refusing to write " + path.string() +
+                           ": BRELO keeps its data files, its lock, its journal and the files "
+                           "it stages under such names; choose another name"};
+}
+
+// Makes the output into the open file; the first error to write it, or 0.
+int MakeInto(const platform::UniqueFd& fd, const OutputMaker& make, bool& made) {
+  Output out([&](std::string_view piece) { return platform::WriteAll(fd, piece); });
+  made = make(out);
+  return out.finish();
+}
+
+// A plain file: the text goes to a new file beside it, renamed over it once complete.
+platform::Outcome<bool> ReplacePlainFile(const std::filesystem::path& path,
+                                         const OutputMaker& make) {
   const std::filesystem::path temporary = path.string() + ".xfer4-new";
   platform::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.ok()) {
     return platform::Failure{"cannot create " + temporary.string() + ": " + std::strerror(errno)};
   }
-  Output out([&](std::string_view piece) { return platform::WriteAll(fd, piece); });
-  const bool made = make(out);
-  int e = out.finish();
+  bool made = false;
+  int e = MakeInto(fd, make, made);
   if (e == 0 && !made) {
     std::remove(temporary.c_str());
     return false;
@@ -43,10 +54,62 @@ platform::Outcome<bool> WriteFileAsMade(const std::filesystem::path& path,
   if (e == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) e = errno;
   if (e != 0) {
     std::remove(temporary.c_str());
-    return platform::Failure{"cannot write " + path.string() + ": " + std::strerror(e) +
-                             "; nothing was written"};
+    return CannotWrite(path, e);
   }
   return true;
+}
+
+// A FIFO or device: written to as it stands, as a shell's redirection would, so that the
+// system's entry (say the terminal's) stays what it is.
+platform::Outcome<bool> WriteIntoDevice(const std::filesystem::path& path,
+                                        const OutputMaker& make) {
+  platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd.ok()) return CannotWrite(path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return CannotWrite(path, errno);
+  if (S_ISREG(st.st_mode)) {
+    return platform::Failure{path.string() +
+                             " became a plain file while it was opened; nothing "
+                             "was written, try again"};
+  }
+  bool made = false;
+  if (const int e = MakeInto(fd, make, made)) return CannotWrite(path, e);
+  if (fd.close() != 0) return CannotWrite(path, errno);
+  return made;
+}
+
+}  // namespace
+
+platform::Outcome<bool> WriteFileAsMade(const std::filesystem::path& path,
+                                        const OutputMaker& make) {
+  if (auto refused = RefuseOwnedName(path); !refused) return refused.failure();
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno != ENOENT) return CannotWrite(path, errno);
+    return ReplacePlainFile(path, make);
+  }
+  if (S_ISREG(entry.st_mode)) return ReplacePlainFile(path, make);
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) {
+    std::error_code ec;
+    return platform::Failure{path.string() + " is a link to " +
+                             std::filesystem::read_symlink(path, ec).string() +
+                             ", which does not exist; nothing was written"};
+  }
+  if (S_ISDIR(target.st_mode)) {
+    return platform::Failure{"cannot write " + path.string() + ": it is a folder"};
+  }
+  if (!S_ISREG(target.st_mode)) return WriteIntoDevice(path, make);
+  // A link to a plain file: that file is replaced and the link stays, unless the file is
+  // one the programs own.
+  std::error_code ec;
+  const std::filesystem::path linked = std::filesystem::canonical(path, ec);
+  if (ec) return CannotWrite(path, ec.value());
+  if (auto refused = RefuseOwnedName(linked); !refused) {
+    return platform::Failure{path.string() + " is a link to " + linked.string() + "; " +
+                             refused.message()};
+  }
+  return ReplacePlainFile(linked, make);
 }
 
 platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,6 +1,7 @@
 // Where a command's result goes: standard output, or the file -o names. The result is
-// handed on in large pieces as it is made; a file is written beside its place and renamed
-// over it once complete, and never over a data file.
+// handed on in large pieces as it is made. A plain file is written beside its place and
+// renamed over it once complete; a FIFO or device is written to, never replaced; no name
+// the folder's programs own is ever taken.
 #pragma once
 
 #include <cstddef>
@@ -58,13 +59,11 @@ class Output {
 // nothing is delivered.
 using OutputMaker = std::function<bool(Output&)>;
 
-// True for a name that BRELO keeps data under (the ".400" files).
-bool IsDataFileName(const std::filesystem::path& path);
-
-// Writes what `make` makes to `path`, renamed into place once complete; false when it made
-// nothing, and the file is left as it was.
+// Writes what `make` makes to `path`; false when it made nothing, and a plain file is left
+// as it was. Through a symbolic link, what the link points to is written (a plain file
+// replaced, the link kept).
 platform::Outcome<bool> WriteFileAsMade(const std::filesystem::path& path, const OutputMaker& make);
-// Writes `bytes` whole to `path`.
+// Writes `bytes` whole to `path`, as WriteFileAsMade does.
 platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The command's result, as made, to -o FILE or standard output; returns the exit code

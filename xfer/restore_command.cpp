@@ -1,12 +1,18 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <set>
 
 #include "platform/dos_name.h"
+#include "platform/plain_file.h"
+#include "printing/data_file_names.h"
 #include "records/child_file.h"
 #include "records/payment_history.h"
 #include "xfer/backup.h"
 #include "xfer/check.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/field_text.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -29,6 +35,39 @@ void RefuseDamaged(const std::filesystem::path& backup, bool force) {
                 "\nGive --force to put it back all the same.");
 }
 
+// The backup's entry of each data file it holds. Only plain files are taken: a symbolic
+// link would put back whatever it points to, a FIFO would never end.
+std::vector<std::filesystem::path> BackedUpFiles(const std::filesystem::path& backup) {
+  std::vector<std::filesystem::path> files;
+  for (const char* name : printing::kDataFolderFiles) {
+    const std::vector<std::filesystem::path> found = platform::FindDosFiles(backup, name);
+    if (found.empty()) continue;
+    if (found.size() > 1) {
+      throw Refusal("the backup holds two spellings of " + platform::DosShortName(name) +
+                    "; keep one of them.");
+    }
+    struct stat st {};
+    if (::lstat(found.front().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      throw Refusal(found.front().string() + " is " + platform::FileKindText(st.st_mode) +
+                    ", not a plain file; a backup holds plain copies of the data files only.");
+    }
+    files.push_back(found.front());
+  }
+  return files;
+}
+
+// Lines for the backup's ".400" files that are none of BRELO's: they are not put back.
+void ShowLeftOut(const std::filesystem::path& backup, Plan& plan) {
+  for (const std::filesystem::path& file : DataFilesOf(backup)) {
+    const std::string name = platform::DosShortName(file.filename().string());
+    if (std::none_of(std::begin(printing::kDataFolderFiles), std::end(printing::kDataFolderFiles),
+                     [&](const char* known) { return platform::DosShortName(known) == name; })) {
+      plan.lines.push_back(file.filename().string() +
+                           " stays in the backup: it is none of BRELO's files");
+    }
+  }
+}
+
 }  // namespace
 
 int RunRestore(const Invocation& run) {
@@ -42,21 +81,20 @@ int RunRestore(const Invocation& run) {
     std::error_code error;
     if (!std::filesystem::is_directory(backup, error))
       throw Refusal(backup.string() + ": no such folder.");
+    const std::vector<std::filesystem::path> files = BackedUpFiles(backup);
     RefuseDamaged(backup, run.options.force);
     Plan plan;
     std::set<std::string> restored;
-    for (const std::filesystem::path& file : DataFilesOf(backup)) {
+    for (const std::filesystem::path& file : files) {
       const std::string name = file.filename().string();
-      if (restored.count(platform::DosShortName(name)) != 0) {
-        throw Refusal("the backup holds two spellings of " + platform::DosShortName(name) +
-                      "; keep one of them.");
-      }
       const auto bytes = ReadDataFile(backup, name);
       if (!bytes) throw Refusal(file.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
-      plan.lines.push_back(name + " from the backup (" + std::to_string(bytes->size()) + " bytes)");
+      plan.lines.push_back(MessageText(name) + " from the backup (" +
+                           std::to_string(bytes->size()) + " bytes)");
       plan.files.push_back({name, *bytes});
     }
+    ShowLeftOut(backup, plan);
     for (const char* name : kMadeByXfer) {
       if (restored.count(name) == 0 && platform::FindDosFile(run.dataDir, name)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");

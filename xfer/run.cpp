@@ -1,7 +1,11 @@
+#include <exception>
+#include <new>
 #include <vector>
 
+#include "platform/run_error.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/message_filter.h"
 #include "xfer/usage.h"
 #include "xfer/xfer.h"
 
@@ -31,9 +35,7 @@ std::filesystem::path DataDir(const Options& options, const Console& console) {
   return console.workingDir / *options.dataDir;
 }
 
-}  // namespace
-
-int RunXfer(std::span<const std::string_view> args, const Console& console) {
+int RunCommandLine(std::span<const std::string_view> args, const Console& console) {
   const std::size_t at = CommandPosition(args);
   const Command* command = at < args.size() ? FindCommand(args[at]) : nullptr;
   if (at < args.size() && command == nullptr) {
@@ -66,6 +68,27 @@ int RunXfer(std::span<const std::string_view> args, const Console& console) {
     // A data file that cannot be read ends the command (check and the writing commands
     // catch it themselves to say more).
     console.err << "xfer4: " << e.message() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace
+
+int RunXfer(std::span<const std::string_view> args, const Console& console) {
+  MessageFilter filter(console.err);
+  std::ostream err(&filter);
+  const Console filtered{console.out, err, console.clock, console.workingDir, console.in};
+  // Whatever ends a command early gives the folder's lock back on the way out (a frame
+  // left owns it), and a change it left staged is undone at the next start.
+  try {
+    return RunCommandLine(args, filtered);
+  } catch (const std::bad_alloc&) {
+    // Out of memory ends xfer4 as it ends brelo4.
+    const platform::RunError outOfMemory(platform::err::NotEnoughMemory, "allocating memory");
+    err << "xfer4: " << outOfMemory.message() << "\n";
+    return outOfMemory.code();
+  } catch (const std::exception& e) {
+    err << "xfer4 stopped: " << e.what() << "\n";
     return kExitFailure;
   }
 }

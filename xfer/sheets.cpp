@@ -18,6 +18,7 @@ namespace {
 constexpr double kPageWidth = 612, kPageHeight = 792;  // US Letter, in points
 constexpr double kMargin = 54, kFontSize = 10, kLineHeight = 12;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
+static_assert(kSheetLinesPerPage == static_cast<int>((kPageHeight - 2 * kMargin) / kLineHeight));
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -79,11 +80,10 @@ platform::Outcome<> WritePdf(const std::vector<Page>& pages, const std::filesyst
                            CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr.get(), kFontSize);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    const int linesPerPage = static_cast<int>((kPageHeight - 2 * kMargin) / kLineHeight);
     for (const Page& page : pages) {
       int row = 0;
       for (const std::string& line : page.lines) {
-        if (row == linesPerPage) {
+        if (row == kSheetLinesPerPage) {
           cairo_show_page(cr.get());
           row = 0;
         }

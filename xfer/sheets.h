@@ -14,6 +14,9 @@
 
 namespace xfer {
 
+// The lines a page of a sheet holds: as many as the PDF's page (and a printed page) has.
+inline constexpr int kSheetLinesPerPage = 57;
+
 struct Page {
   std::vector<std::string> lines;  // CP437, no line ends
 };

@@ -25,6 +25,12 @@ std::string CsvRow(const std::vector<std::string>& fields) {
   return row + "\r\n";
 }
 
+std::string SpreadsheetText(std::string_view value) {
+  if (value.empty() || std::string_view("=+-@\t\r'").find(value.front()) == std::string_view::npos)
+    return std::string(value);
+  return "'" + std::string(value);
+}
+
 std::string JsonString(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size() + 2);

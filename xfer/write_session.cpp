@@ -6,6 +6,7 @@
 #include "printing/data_file_names.h"
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
+#include "xfer/read_only_files.h"
 
 namespace xfer {
 
@@ -96,6 +97,7 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
       out << "Nothing to change.\n";
       return kExitOk;
     }
+    RefuseReadOnlyFiles(run.dataDir, plan.files);
     if (run.options.dryRun) {
       out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
       ShowLines(out, plan.lines);

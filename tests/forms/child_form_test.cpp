@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "forms/age_rule.h"
 #include "forms/forms.h"
 #include "kit/field_editing.h"
+#include "records/age_rule.h"
 #include "records/byte_record.h"
 #include "records/child_record.h"
 #include "records/real48.h"
@@ -335,7 +335,7 @@ TEST(AgeRule, CasesOfTheBirthDate) {
       {"05141997", 1996, 3, 1, -2}, {"  141990", 1996, 3, 1, 6},    {"05141990  ", 1996, 6, 1, 6},
   };
   for (const AgeCase& c : cases)
-    EXPECT_EQ(forms::AgeFromBirthDate(c.birth, {c.year, c.month, c.day}), c.age)
+    EXPECT_EQ(records::AgeFromBirthDate(c.birth, {c.year, c.month, c.day}), c.age)
         << c.birth << " on " << c.year << "-" << c.month << "-" << c.day;
 }
 

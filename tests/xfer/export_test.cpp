@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/xfer/xfer_fixture.h"
+#include "xfer/csv_reader.h"
+#include "xfer/table_writers.h"
 
 namespace xfer_test {
 namespace {
@@ -100,6 +102,57 @@ TEST_F(ExportTest, CsvQuotesOnlyWhereNeededAndEndsRecordsInCrLf) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+}
+
+TEST(SpreadsheetText, TextThatASpreadsheetWouldRunGetsAnApostrophe) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+      {"+1 555", "'+1 555"},
+      {"-12.50", "'-12.50"},  // text that looks like a number is still text
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"\rCR", "'\rCR"},
+      {"'QUOTED", "''QUOTED"},  // so that reading drops exactly one
+      {"A=B", "A=B"},
+      {" =1", " =1"},
+      {"", ""},
+  };
+  for (const auto& [text, cell] : cases) {
+    EXPECT_EQ(xfer::SpreadsheetText(text), cell) << text;
+    EXPECT_EQ(xfer::TextOfCell(cell), text) << cell;
+  }
+}
+
+// Text cells that a spreadsheet would run as formulas are written as text; the numbers
+// xfer4 writes (a negative amount among them) stay numbers.
+TEST_F(ExportTest, FormulaLikeTextIsWrittenAsTextAndNumbersStayNumbers) {
+  records::ChildRecord child = Child("=HYPERLINK(\"http://x\")");
+  child.setPadded(c::room, "+1");
+  child.setPadded(c::allergies, "-NONE-");
+  child.setPadded(c::fatherName, "@DAD");
+  child.setCut(c::notes, "'QUOTED");
+  child.setBalanceOwed(-12.5L);
+  AddPayment(child, {"Jan 5, 1996", "01011996", "01051996", -12.5L, 0});
+  writeFolder({child});
+  const auto row = childRows().at(0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"childName", "'=HYPERLINK(\"http://x\")"},
+      {"room", "'+1"},
+      {"allergies", "'-NONE-"},
+      {"fatherName", "'@DAD"},
+      {"notes", "''QUOTED"},
+      {"balanceOwed", "-12.50"},
+  };
+  for (const auto& [column, cell] : cases) EXPECT_EQ(row.at(column), cell) << column;
+
+  const auto payments = ParseCsv(run({"export", "payments"}).out);
+  ASSERT_EQ(payments.size(), 2u);
+  EXPECT_EQ(payments[1][0], "'=HYPERLINK(\"http://x\")");
+  EXPECT_EQ(payments[1][12], "-12.50");
+
+  const auto json = nlohmann::json::parse(run({"export", "children", "--json"}).out);
+  EXPECT_EQ(json[0]["childName"], "=HYPERLINK(\"http://x\")");
+  EXPECT_EQ(json[0]["notes"], "'QUOTED");
 }
 
 TEST_F(ExportTest, PaymentsOneRowEachInTheOrderEntered) {

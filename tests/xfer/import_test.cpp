@@ -8,18 +8,23 @@ namespace {
 
 namespace c = records::child;
 
+constexpr platform::DateTime kToday{1997, 3, 1, 9, 30, 0};
+
 std::string Stored(const records::ChildRecord& child, records::StringField f) {
   return child.get(f);
 }
 
+xfer::ChildImport Import(std::string_view csv, bool asTyped = false) {
+  return xfer::ImportChildren(csv, asTyped, kToday);
+}
+
 TEST(ImportChildren, StoresEachValueAsTheFormStoresWhatIsTyped) {
-  const xfer::ChildImport imported = xfer::ImportChildren(
+  const xfer::ChildImport imported = Import(
       "childName,birthDate,endDate,homePhone,zip,state,ratePer,notes,rateAmount,balanceOwed,age,"
       "room\r\n"
       "amy smith,1990-05-14,0630,5-(551)-234-567,48901,mi,hourly,\"likes "
       "\"\"blocks\"\"\",85.5,-12.50,6,"
-      "Caf\xC3\xA9\r\n",
-      false);
+      "Caf\xC3\xA9\r\n");
   ASSERT_TRUE(imported.problems.empty()) << xfer::ProblemText(imported.problems[0]);
   ASSERT_EQ(imported.children.size(), 1u);
   const records::ChildRecord& amy = imported.children[0].record;
@@ -39,7 +44,7 @@ TEST(ImportChildren, StoresEachValueAsTheFormStoresWhatIsTyped) {
   EXPECT_EQ(amy.bytes()[c::paidYearToDate], 0x20);  // a missing column stays blank
   EXPECT_TRUE(amy.slotFree(1));
 
-  const xfer::ChildImport typed = xfer::ImportChildren("childName,notes\nAmy Smith,abc\n", true);
+  const xfer::ChildImport typed = Import("childName,notes\nAmy Smith,abc\n", true);
   EXPECT_EQ(Stored(typed.children[0].record, c::childName), "Amy Smith" + std::string(16, ' '));
   EXPECT_EQ(Stored(typed.children[0].record, c::notes), "abc" + std::string(29, ' '));
 }
@@ -62,12 +67,20 @@ TEST(ImportChildren, EveryBadValueIsReportedWithItsLineAndColumn) {
       {"age", "200", "-128 to 127"},
       {"room", "\xE2\x82\xAC", "U+20AC cannot be shown"},
       {"room", "\xC3", "not valid UTF-8"},
+      {"birthDate", "2/30/1994", "not a real date (MM/DD/YYYY)"},
+      {"birthDate", "4/2/94", "does not follow the picture"},
+      {"homePhone", "555-1234", "does not follow the picture"},
+      {"homePhone", "(217) 555-200", "does not follow the picture"},
+      {"balanceOwed", "1,25.00", "not an amount"},
+      {"balanceOwed", "$12,50", "not an amount"},
+      {"balanceOwed", "$,125.00", "not an amount"},
+      {"rateAmount", "$123,456.00", "at most 5 digits"},
   };
   for (const Case& k : cases) {
     const std::string csv =
         "childName," + k.column + "\nGOOD CHILD,\nBAD CHILD,\"" + k.value + "\"\n";
-    const xfer::ChildImport imported = xfer::ImportChildren(
-        k.column == "childName" ? "childName\n\"" + k.value + "\"\n" : csv, false);
+    const xfer::ChildImport imported =
+        Import(k.column == "childName" ? "childName\n\"" + k.value + "\"\n" : csv);
     ASSERT_EQ(imported.problems.size(), 1u) << k.column << " " << k.value;
     const std::string text = xfer::ProblemText(imported.problems[0]);
     EXPECT_NE(text.find(k.problem), std::string::npos) << text;
@@ -76,6 +89,84 @@ TEST(ImportChildren, EveryBadValueIsReportedWithItsLineAndColumn) {
               std::string::npos)
         << text;
   }
+}
+
+// Values as spreadsheets write them are stored as the form stores them typed.
+TEST(ImportChildren, ReadsDatesPhonesAndMoneyAsSpreadsheetsWriteThem) {
+  struct Case {
+    std::string column, value, stored;
+  };
+  const Case cases[] = {
+      {"birthDate", "4/2/1994", "04021994  "},
+      {"birthDate", "04/02/1994", "04021994  "},
+      {"birthDate", "12/31/1999", "12311999  "},
+      {"birthDate", "05/14/19", "051419    "},  // as shown when typed only so far
+      {"homePhone", "(217) 555-2001", " 2175552001     "},
+      {"homePhone", "217-555-2002", " 2175552002     "},
+      {"homePhone", "2175552003", " 2175552003     "},
+      {"homePhone", "217.555.2004", " 2175552004     "},
+      {"homePhone", "1 (217) 555-2005", "12175552005     "},
+      {"homePhone", "+1 217 555 2006", "12175552006     "},
+      {"homePhone", "1-(217)-555-2007", "12175552007     "},
+      {"homePhone", " -(217)-555-2008", " 2175552008     "},
+      {"homePhone", "5-(551)-234-567", "5551234567      "},
+      {"homePhone", "15551234567", "15551234567     "},
+  };
+  for (const Case& k : cases) {
+    const xfer::ChildImport imported =
+        Import("childName," + k.column + "\nAMY,\"" + k.value + "\"\n");
+    ASSERT_TRUE(imported.problems.empty())
+        << k.value << ": " << xfer::ProblemText(imported.problems[0]);
+    records::StringField field = k.column == "birthDate" ? c::birthDate : c::homePhone;
+    EXPECT_EQ(Stored(imported.children[0].record, field), k.stored) << k.value;
+  }
+
+  const std::pair<std::string, long double> amounts[] = {
+      {"$1,250.00", 1250},         {"-$12.50", -12.5}, {"$-12.50", -12.5},
+      {"1,234,567.8", 1234567.8L}, {"$0.5", 0.5},      {"-12.50", -12.5},
+  };
+  for (const auto& [text, amount] : amounts) {
+    const xfer::ChildImport imported = Import("childName,balanceOwed\nAMY,\"" + text + "\"\n");
+    ASSERT_TRUE(imported.problems.empty())
+        << text << ": " << xfer::ProblemText(imported.problems[0]);
+    EXPECT_EQ(imported.children[0].record.balanceOwed(), records::RoundToReal48(amount)) << text;
+  }
+  const xfer::ChildImport rate = Import("childName,rateAmount\nAMY,\"$12,345.00\"\n");
+  ASSERT_TRUE(rate.problems.empty());
+  EXPECT_EQ(rate.children[0].record.rateAmount(), 12345.0L);
+}
+
+// A row without an age gets the one the child form works out from the birth date (the
+// month counts, not the day; more than 16 years back gives 0); a given age is kept.
+TEST(ImportChildren, AgeIsWorkedOutFromTheBirthDateAsTheFormDoes) {
+  const xfer::ChildImport imported = Import(
+      "childName,birthDate,age\n"
+      "AMY,05/14/1990,\n"     // March 1997: 6, the birthday month is still to come
+      "BOB,3/31/1993,\n"      // 4 already in March, though the day is later
+      "CAL,1980-01-01,\n"     // 17 years back: 0
+      "DEE,,\n"               // no birth date: 0
+      "EVE,05/14/1990,9\n");  // an age of its own
+  ASSERT_TRUE(imported.problems.empty()) << xfer::ProblemText(imported.problems[0]);
+  const int ages[] = {6, 4, 0, 0, 9};
+  for (std::size_t i = 0; i < std::size(ages); ++i)
+    EXPECT_EQ(imported.children[i].record.age(), ages[i]) << i;
+  EXPECT_EQ(Import("childName,birthDate\nAMY,1990-05-14\n").children[0].record.age(), 6);
+}
+
+// Text cells lose the one apostrophe that export puts before text a spreadsheet would run.
+TEST(ImportChildren, ALeadingApostropheOfATextCellIsDropped) {
+  const xfer::ChildImport imported = Import(
+      "childName,room,notes,balanceOwed\n"
+      "\"'=HYPERLINK(\"\"x\"\")\",'-1,''QUOTED,-12.50\n",
+      true);
+  ASSERT_TRUE(imported.problems.empty()) << xfer::ProblemText(imported.problems[0]);
+  const records::ChildRecord& child = imported.children[0].record;
+  EXPECT_EQ(Stored(child, c::childName), "=HYPERLINK(\"x\")" + std::string(10, ' '));
+  EXPECT_EQ(Stored(child, c::room), "-1" + std::string(8, ' '));
+  EXPECT_EQ(Stored(child, c::notes), "'QUOTED" + std::string(25, ' '));
+  EXPECT_EQ(child.balanceOwed(), -12.5L);
+  // Numbers carry no apostrophe.
+  EXPECT_FALSE(Import("childName,balanceOwed\nAMY,'-12.50\n").problems.empty());
 }
 
 TEST(ImportChildren, TheTableItselfIsChecked) {
@@ -89,7 +180,7 @@ TEST(ImportChildren, TheTableItselfIsChecked) {
       {"", "the file is empty"},
   };
   for (const auto& [csv, problem] : cases) {
-    const xfer::ChildImport imported = xfer::ImportChildren(csv, false);
+    const xfer::ChildImport imported = Import(csv);
     ASSERT_FALSE(imported.problems.empty()) << csv;
     EXPECT_NE(xfer::ProblemText(imported.problems[0]).find(problem), std::string::npos)
         << xfer::ProblemText(imported.problems[0]);
@@ -122,6 +213,27 @@ TEST_F(ImportCommandTest, AddsGoodRowsSortedAndSkipsNamesThatExist) {
   const Outcome twice = run({"import", "children", "new.csv", "--allow-same-name", "--no-backup"});
   ASSERT_EQ(twice.code, 0) << twice.err;
   EXPECT_EQ(readFile("BRELOINF.400").size(), 7 * records::kChildRecordSize);
+}
+
+TEST_F(ImportCommandTest, AMissingFileIsNotFound) {
+  const auto before = snapshot();
+  const Outcome r = run({"import", "children", "missing.csv"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("missing.csv: error 2: not found. Nothing was changed."), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("cannot be read"), std::string::npos) << r.err;
+  EXPECT_EQ(DataFiles(snapshot()), DataFiles(before));
+}
+
+// Bytes of the table that would drive the terminal are shown escaped in the messages.
+TEST_F(ImportCommandTest, EscapeBytesOfTheTableAreShownEscaped) {
+  writeFile("new.csv", "childName,\x1B]0;owned\x07\x1B[2J\nADAM,1\n");
+  const Outcome r = run({"import", "children", "new.csv"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("column 2 (\\x1B]0;owned\\x07\\x1B[2J): no such column"), std::string::npos)
+      << r.err;
 }
 
 // A name the archive or the payment history holds is taken as well: a new child of it
@@ -181,6 +293,9 @@ TEST_F(ImportCommandTest, ExportThenImportIntoAnEmptyFolderGivesTheSameValues) {
   amy.setPadded(c::allergies, "peanuts, \"tree\" nuts");
   amy.setCut(c::notes, "one, two");
   SetDigits(amy, c::dtpDate(3), "06011992");
+  SetDigits(amy, c::motherHomePhone, " 2175552001");  // ten digits, the first position empty
+  amy.setPadded(c::pickUp1Name, "=1+2");
+  amy.setPadded(c::pickUp2Name, "'QUOTED");
   writeChildren({amy, FormChild("BOB GREEN")});
   const Outcome exported = run({"export", "children", "-o", "roster.csv"});
   ASSERT_EQ(exported.code, 0) << exported.err;

@@ -136,6 +136,12 @@ TEST_F(EmergencyTest, EveryMedicalFieldOfCurrentChildrenAndNoneWhoLeft) {
   amy.setPadded(c::pickUp2Name, "UNCLE JOE");
   amy.setPadded(c::pickUp2Relation, "UNCLE");
   amy.setCut(c::notes, "INHALER IN BAG");
+  amy.setPadded(c::fatherName, "JOHN SMITH");
+  SetDigits(amy, c::fatherWorkPhone, "15175550144");
+  SetDigits(amy, c::fatherHomePhone, "15175550155");
+  amy.setPadded(c::motherName, "MARY SMITH");
+  SetDigits(amy, c::motherWorkPhone, " 5175550166");  // ten digits, as the form holds them
+  SetDigits(amy, c::motherHomePhone, "15175550177");
   SetDigits(amy, c::endDate, "03011997");  // today: still current
   records::ChildRecord left = Child("LEFT CHILD");
   SetDigits(left, c::endDate, "02281997");
@@ -149,7 +155,11 @@ TEST_F(EmergencyTest, EveryMedicalFieldOfCurrentChildrenAndNoneWhoLeft) {
         "ALLERGIES:      PEANUTS, PENICILLIN", "DR RUTH BROWN", "1-(517)-555-0111",
         "Insurance:      BLUE SHIELD", "Policy:    BS-4411", "ANN SMITH", "1-(517)-555-0122",
         "TOM SMITH", "1-(517)-555-0133", "GRANDMA SMITH", "Relation:  GRANDMOTHER", "UNCLE JOE",
-        "Notes:          INHALER IN BAG", "ALLERGIES:      none recorded"}) {
+        "Notes:          INHALER IN BAG", "ALLERGIES:      none recorded",
+        "Father:         JOHN SMITH                    Work:      1-(517)-555-0144\n"
+        "                                              Home:      1-(517)-555-0155\n"
+        "Mother:         MARY SMITH                    Work:       -(517)-555-0166\n"
+        "                                              Home:      1-(517)-555-0177\n"}) {
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
   }
   EXPECT_EQ(r.out.find("LEFT CHILD"), std::string::npos);
@@ -160,6 +170,72 @@ TEST_F(EmergencyTest, EveryMedicalFieldOfCurrentChildrenAndNoneWhoLeft) {
   const std::string text = Shell("pdftotext -layout '" + (dir() / "trip.pdf").string() + "' -");
   EXPECT_NE(text.find("PEANUTS, PENICILLIN"), std::string::npos) << text;
   EXPECT_EQ(text.find("NO DATA"), std::string::npos);
+}
+
+// The field-trip table: every current child on one page, two lines each.
+TEST_F(EmergencyTest, TableListsEveryCurrentChildWithAllergiesAndWhomToCall) {
+  records::ChildRecord amy = Child("AMY SMITH");
+  SetDigits(amy, c::birthDate, "03021990");
+  amy.setPadded(c::allergies, "PEANUTS, PENICILLIN");
+  amy.setPadded(c::emergency1Name, "ANN SMITH");
+  SetDigits(amy, c::emergency1Phone, "15175550122");
+  records::ChildRecord bob = Child("BOB JONES");  // only a second contact
+  bob.setAge(-128);
+  bob.setPadded(c::emergency2Name, "TOM JONES");
+  SetDigits(bob, c::emergency2Phone, " 5175550199");
+  records::ChildRecord left = Child("LEFT CHILD");
+  SetDigits(left, c::endDate, "02281997");
+  writeFolder({amy, bob, left, Child("NO DATA")});
+
+  const Outcome r = run({"emergency", "--table"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "EMERGENCY TABLE OF THE CURRENT CHILDREN      LITTLE STARS DAY CARE\n"
+            "Printed 1997-03-01, 3 children\n" +
+                std::string(75, '=') +
+                "\n"
+                "CHILD                      AGE  ALLERGIES\n"
+                "                                EMERGENCY CONTACT          PHONE\n" +
+                std::string(75, '-') +
+                "\n"
+                "AMY SMITH                    6  PEANUTS, PENICILLIN\n"
+                "                                ANN SMITH                  1-(517)-555-0122\n"
+                "BOB JONES                 -128  none recorded\n"
+                "                                TOM JONES                   -(517)-555-0199\n"
+                "NO DATA                      0  none recorded\n"
+                "                                none recorded\n");
+  EXPECT_TRUE(r.err.empty()) << r.err;
+
+  writeFile("Printer.400", "file printed.prn\n");
+  ASSERT_EQ(run({"emergency", "--table", "--print"}).code, 0);
+  const std::string printed = readFile("printed.prn");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 1);
+}
+
+// A page holds 25 children; more go on to further pages, each with its heading, and the
+// user is told.
+TEST_F(EmergencyTest, TablePastOnePageContinuesWithItsHeadingAndSaysSo) {
+  std::vector<records::ChildRecord> children;
+  for (int i = 0; i < 26; ++i) children.push_back(Child("CHILD " + std::to_string(100 + i)));
+  writeFolder(children);
+  const Outcome one = run({"emergency", "--table", "--child", "child 100"});
+  EXPECT_NE(one.out.find("Printed 1997-03-01, 1 child\n"), std::string::npos) << one.out;
+
+  const Outcome r = run({"emergency", "--table", "--pdf", "trip.pdf"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("the table of 26 children takes 2 pages (a page holds 25)"),
+            std::string::npos)
+      << r.err;
+  const std::string pdf = (dir() / "trip.pdf").string();
+  EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  const std::string first = Shell("pdftotext -f 1 -l 1 -layout '" + pdf + "' -");
+  EXPECT_NE(first.find("26 children, page 1 of 2"), std::string::npos) << first;
+  EXPECT_NE(first.find("CHILD 124"), std::string::npos);
+  EXPECT_EQ(first.find("CHILD 125"), std::string::npos);
+  const std::string second = Shell("pdftotext -f 2 -l 2 -layout '" + pdf + "' -");
+  EXPECT_NE(second.find("page 2 of 2"), std::string::npos) << second;
+  EXPECT_NE(second.find("EMERGENCY CONTACT"), std::string::npos);
+  EXPECT_NE(second.find("CHILD 125"), std::string::npos);
 }
 
 }  // namespace

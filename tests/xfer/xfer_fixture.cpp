@@ -83,10 +83,13 @@ std::map<std::string, std::string> XferTest::snapshot() const {
 }
 
 Outcome XferTest::run(std::initializer_list<std::string_view> args) const {
+  return run(std::vector<std::string_view>(args));
+}
+
+Outcome XferTest::run(const std::vector<std::string_view>& args) const {
   std::ostringstream out, err;
   Outcome result;
-  result.code =
-      xfer::RunXfer(std::vector<std::string_view>(args), xfer::Console{out, err, clock, dir()});
+  result.code = xfer::RunXfer(args, xfer::Console{out, err, clock, dir()});
   result.out = out.str();
   result.err = err.str();
   return result;

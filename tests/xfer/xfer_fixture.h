@@ -51,6 +51,7 @@ class XferTest : public ::testing::Test {
   std::map<std::string, std::string> snapshot() const;
 
   Outcome run(std::initializer_list<std::string_view> args) const;
+  Outcome run(const std::vector<std::string_view>& args) const;
 
   records::ProviderRecord provider;
   platform::FixedClock clock{{1997, 3, 1, 9, 30, 0}};

@@ -1,8 +1,8 @@
-#include "forms/age_rule.h"
+#include "records/age_rule.h"
 
 #include <algorithm>
 
-namespace forms {
+namespace records {
 
 namespace {
 
@@ -26,4 +26,4 @@ int AgeFromBirthDate(std::string_view birthDigits, const platform::DateTime& tod
   return birthMonth > today.month ? years - 1 : years;
 }
 
-}  // namespace forms
+}  // namespace records

@@ -1,0 +1,44 @@
+#include "platform/folder_file_names.h"
+
+#include <array>
+#include <string>
+
+#include "platform/instance_lock.h"
+#include "platform/replace_together.h"
+
+namespace platform {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return out;
+}
+
+bool EndsWithUpper(std::string_view upper, std::string_view suffix) {
+  return upper.size() > suffix.size() && upper.ends_with(Upper(suffix));
+}
+
+}  // namespace
+
+bool IsFolderFileName(std::string_view name) {
+  const std::string upper = Upper(name);
+  if (EndsWithUpper(upper, ".400") || upper == Upper(kProgramLockName) ||
+      upper == Upper(kJournalFileName)) {
+    return true;
+  }
+  if (upper.size() < 2 || upper.front() != '.') return false;
+  // Every hidden ".xfer" file of a folder is taken for a staged one when a change is
+  // recovered there, whatever name it stands beside.
+  if (EndsWithUpper(upper, kStagedSuffix)) return true;
+  for (const std::string_view suffix : {kSavedNewSuffix, kLinkedStagedSuffix}) {
+    if (EndsWithUpper(upper, suffix))
+      return IsFolderFileName(std::string_view(name).substr(1, name.size() - 1 - suffix.size()));
+  }
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "services/kept_files.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_name.h"
+#include "platform/file_io.h"
+#include "platform/unique_fd.h"
+
+namespace services {
+
+namespace {
+
+platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const char* name,
+                                         std::size_t recordSize) {
+  const auto path = platform::FindDosFile(dir, name);
+  if (!path) return std::string();
+  const std::string shown = platform::DosShortName(name);
+  const platform::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+  std::string bytes;
+  const int e = fd.ok() ? platform::ReadToEnd(fd, bytes) : errno;
+  if (e != 0) return platform::Failure{shown + " could not be read: " + std::strerror(e)};
+  if (bytes.size() % recordSize != 0) {
+    return platform::Failure{shown + " is damaged: it is not a whole number of " +
+                             std::to_string(recordSize) +
+                             "-byte records (run \"xfer4 check\" there)"};
+  }
+  return bytes;
+}
+
+}  // namespace
+
+platform::Outcome<std::vector<records::ChildRecord>> ReadArchive(const std::filesystem::path& dir) {
+  const auto bytes = FileBytes(dir, records::kArchiveFileName, records::kChildRecordSize);
+  if (!bytes) return bytes.failure();
+  std::vector<records::ChildRecord> archived(bytes->size() / records::kChildRecordSize);
+  for (std::size_t i = 0; i < archived.size(); ++i)
+    std::memcpy(archived[i].bytes().data(), bytes->data() + i * records::kChildRecordSize,
+                records::kChildRecordSize);
+  return archived;
+}
+
+platform::Outcome<std::vector<records::HistoryRecord>> ReadHistory(
+    const std::filesystem::path& dir) {
+  const auto bytes = FileBytes(dir, records::kHistoryFileName, records::kHistoryRecordSize);
+  if (!bytes) return bytes.failure();
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  return std::move(*records::HistoryRecordsOf({data, bytes->size()}));
+}
+
+}  // namespace services

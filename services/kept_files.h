@@ -1,0 +1,21 @@
+// The archive and the payment history, which only xfer4 makes. brelo4 reads them when a
+// child's name is stored (a name they hold is taken) and rewrites the history when a child
+// is renamed, so that its closed payments follow it.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/outcome.h"
+#include "records/child_record.h"
+#include "records/payment_history.h"
+
+namespace services {
+
+// The records of the file; none when there is no such file. A file that cannot be read or
+// is not a whole number of records is a failure that names it.
+platform::Outcome<std::vector<records::ChildRecord>> ReadArchive(const std::filesystem::path& dir);
+platform::Outcome<std::vector<records::HistoryRecord>> ReadHistory(
+    const std::filesystem::path& dir);
+
+}  // namespace services

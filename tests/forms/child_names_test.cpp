@@ -1,0 +1,206 @@
+// A child's name is the key of its payment history: a name held already is asked about
+// before it is stored, and a rename takes the history entries along in the same change, or
+// changes nothing.
+#include "services/child_names.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "platform/replace_together.h"
+#include "records/payment_history.h"
+#include "shell/commands.h"
+#include "tests/forms/forms_fixture.h"
+
+namespace forms_test {
+namespace {
+
+constexpr std::int16_t kEdit = 301;
+constexpr std::int16_t kAdd = 304;
+
+records::ChildRecord Named(std::string_view name) {
+  records::ChildRecord child = records::ChildRecord::NewChild();
+  child.setPadded(records::child::childName, name);
+  return child;
+}
+
+std::string EntryBytes(std::string_view name, std::uint8_t mark) {
+  records::ChildRecord child = Named(name);
+  child.slot(1)[0] = mark;  // tells the entries apart
+  const records::HistoryRecord entry = records::HistoryRecord::Of(child, 1);
+  return {entry.bytes().begin(), entry.bytes().end()};
+}
+
+class ChildNamesTest : public FormsTest {
+ protected:
+  ChildNamesTest() { state.childFile.createChecked(); }
+
+  // Adds through the form, answering a same-name question with `answer` when one comes.
+  void add(std::string_view name, std::optional<int> answer = std::nullopt) {
+    type(name);
+    press(key::Alt('S'));
+    if (answer) press(*answer);
+    shell::RunCommand(state, kAdd);
+  }
+  // Edits the only child: its name overwritten by `name`, stored with Alt+S.
+  void rename(std::string_view name) {
+    type(name);
+    press(key::Alt('S'));
+    shell::RunCommand(state, kEdit);
+  }
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      out[entry.path().filename().string()] =
+          entry.is_regular_file() ? dir.readFile(entry.path().filename().string()) : "(folder)";
+    return out;
+  }
+  std::string nameInFile(std::size_t k) const {
+    return dir.readFile("BRELOINF.400").substr(k * records::kChildRecordSize + 1, 3);
+  }
+};
+
+TEST_F(ChildNamesTest, ANameHeldAlreadyIsAskedAboutAndGoingBackStoresNothing) {
+  add("Zoe");
+  dir.writeFile("BRELOARC.400", testing_support::Bytes(Named("AMY")));
+  dir.writeFile("BRELOPAY.400", EntryBytes("DAN", 1));
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* says;
+  } cases[] = {
+      {"zoe", "ZOE", "Another child is named \"ZOE\"."},
+      {"amy", "AMY", "A child who left (in the archive) is named \"AMY\"."},
+      {"dan", "DAN", "The payment history holds payments under the name \"DAN\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::uint32_t children = state.roster.count();
+    type(c.typed);
+    press(key::Alt('S'));
+    EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kAdd); }));
+    EXPECT_NE(shownText().find(c.says), std::string::npos) << shownText();
+    EXPECT_NE(shownText().find("Store anyway"), std::string::npos);
+    // Going back (the button, Enter on it or Esc) shows the form with what was typed; Esc there
+    // leaves.
+    for (const int goBack : {key::Alt('G'), key::Esc, key::Enter}) {
+      type(c.typed);
+      press(key::Alt('S'));
+      press(goBack);
+      EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kAdd); }));
+      EXPECT_EQ(shownAt(17, 3, 3), c.shown);
+      EXPECT_EQ(state.roster.count(), children);
+    }
+    add(c.typed, key::Alt('S'));  // stored all the same
+  }
+  EXPECT_EQ(state.roster.count(), 4u);
+  EXPECT_EQ(dir.readFile("BRELOINF.400").size(), 4 * records::kChildRecordSize);
+}
+
+TEST_F(ChildNamesTest, TheQuestionBox) {
+  add("Zoe");
+  type("zoe");
+  press(key::Alt('S'));
+  EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kAdd); }));
+  testing_support::ExpectGolden("forms/same_name_question.txt", shownGolden());
+}
+
+TEST_F(ChildNamesTest, ARenameTakesTheChildsHistoryEntriesInOneChange) {
+  add("Amy");
+  dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1) + EntryBytes("BOB", 2) + EntryBytes("AMY", 3));
+  rename("Ann");
+  EXPECT_EQ(nameInFile(0), "ANN");
+  EXPECT_EQ(dir.readFile("BRELOPAY.400"),
+            EntryBytes("ANN", 1) + EntryBytes("BOB", 2) + EntryBytes("ANN", 3));
+  EXPECT_EQ(files().size(), 2u) << "no journal or staged file is left";
+  // The file stays open on what the folder holds: the next save goes on from there.
+  rename("Abe");
+  EXPECT_EQ(nameInFile(0), "ABE");
+  EXPECT_EQ(dir.readFile("BRELOPAY.400"),
+            EntryBytes("ABE", 1) + EntryBytes("BOB", 2) + EntryBytes("ABE", 3));
+}
+
+// Renaming a history's name to one the history holds asks too; the child's own do not count.
+TEST_F(ChildNamesTest, ARenameToANameTheHistoryHoldsIsAsked) {
+  add("Amy");
+  dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1) + EntryBytes("DAN", 2));
+  type("Dan");
+  press(key::Alt('S'));
+  press(key::Alt('G'));
+  press(key::Esc);
+  shell::RunCommand(state, kEdit);
+  EXPECT_EQ(nameInFile(0), "AMY");
+  EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("AMY", 1) + EntryBytes("DAN", 2));
+}
+
+TEST_F(ChildNamesTest, ARenameThatCannotRewriteTheHistoryChangesNothing) {
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> harm;
+    const char* says;
+  } cases[] = {
+      {"damaged history",
+       [](const auto& d) {
+         std::filesystem::resize_file(d / "BRELOPAY.400", records::kHistoryRecordSize * 2 - 1);
+       },
+       "105-byte records"},
+      {"history cannot be written",
+       [](const auto& d) { std::filesystem::create_directory(d / ".BRELOPAY.400.xfer"); },
+       "File exists"},
+      {"read-only history", [](const auto& d) { ::chmod((d / "BRELOPAY.400").c_str(), 0400); },
+       "BRELOPAY.400 is read-only"},
+      {"read-only child file", [](const auto& d) { ::chmod((d / "BRELOINF.400").c_str(), 0400); },
+       "BRELOINF.400 is read-only"},
+  };
+  add("Amy");
+  const records::ChildRecord amy = state.roster.at(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1) + EntryBytes("AMY", 2));
+    c.harm(dir.path());
+    const auto before = files();
+    type("Ann");
+    press(key::Alt('S'));
+    EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kEdit); }));
+    EXPECT_NE(shownText().find("The child could not be renamed"), std::string::npos) << shownText();
+    EXPECT_NE(shownText().find(c.says), std::string::npos) << shownText();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(state.roster.at(1), amy);
+    EXPECT_EQ(state.currentChild, amy);
+    std::filesystem::remove(dir.path() / ".BRELOPAY.400.xfer");
+    ::chmod((dir.path() / "BRELOPAY.400").c_str(), 0600);
+    ::chmod((dir.path() / "BRELOINF.400").c_str(), 0600);
+  }
+}
+
+// A rename that fails once the change is decided (the journal is in place) is carried
+// out again at once: whichever rename failed, both files end up renamed.
+TEST_F(ChildNamesTest, ARenameThatFailsPartWayIsFinishedAtOnce) {
+  add("Amy");
+  for (int failing = 1; failing <= 2; ++failing) {
+    SCOPED_TRACE(failing);
+    dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1));
+    state.roster.fetchCurrent(state.currentChild);
+    const records::ChildRecord previous = state.currentChild;
+    state.currentChild.setPadded(records::child::childName, "ANN");
+    int renames = 0;
+    const platform::ChangeSteps steps{[&](const auto& from, const auto& to) {
+      if (++renames == failing) return EIO;
+      return platform::SystemSteps().rename(from, to);
+    }};
+    EXPECT_TRUE(services::StoreEditedChild(state, previous, steps));
+    EXPECT_EQ(renames, failing);
+    EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("ANN", 1));
+    EXPECT_EQ(nameInFile(0), "ANN");
+    EXPECT_EQ(files().size(), 2u);
+    state.roster.replaceRecord(1, previous);  // back to AMY for the next case
+    ASSERT_TRUE(services::SaveRoster(state));
+  }
+}
+
+}  // namespace
+}  // namespace forms_test

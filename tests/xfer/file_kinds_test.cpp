@@ -1,0 +1,150 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/xfer/fifo_watchdog.h"
+#include "tests/xfer/writing_fixture.h"
+
+namespace xfer_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sparse file larger than the machine's memory: it takes no room on the disk.
+void MakeHugeFile(const fs::path& path) {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  ASSERT_GT(pages, 0);
+  std::ofstream{path};
+  std::filesystem::resize_file(
+      path, 2 * static_cast<std::uintmax_t>(pages) * static_cast<std::uintmax_t>(pageSize));
+}
+
+class FileKindsTest : public XferTest {
+ protected:
+  void SetUp() override { writeFolder({FormChild("AMY")}); }
+};
+
+// A FIFO where a data file should be is refused at once, also under the folder's lock.
+TEST_F(FileKindsTest, AFifoForADataFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* file;
+    std::vector<std::string_view> args;
+    int code;
+  };
+  for (const Case& c : std::vector<Case>{{"BRELOINF.400", {"export", "children"}, 1},
+                                         {"BRELOINF.400", {"check"}, 2},
+                                         {"MYINFO.400", {"statement", "1996"}, 1},
+                                         {"BRELOARC.400", {"archive", "--child", "amy"}, 1}}) {
+    writeFolder({FormChild("AMY")});
+    MakeFifo(dir() / c.file);
+    const auto before = DataFiles(snapshot());
+    FifoWatchdog watchdog(dir() / c.file);
+    const Outcome r = run(c.args);
+    EXPECT_FALSE(watchdog.stop()) << c.args[0] << " waited on the FIFO " << c.file;
+    EXPECT_EQ(r.code, c.code) << c.args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string(c.file) + ": error 5: is a FIFO, not a plain file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(DataFiles(snapshot()), before) << c.args[0];
+    fs::remove(dir() / c.file);
+  }
+}
+
+TEST_F(FileKindsTest, AnImportTableMustBeAPlainFile) {
+  MakeFifo(dir() / "roster.csv");
+  fs::create_directory(dir() / "folder.csv");
+  const auto before = DataFiles(snapshot());
+  for (const char* table : {"roster.csv", "folder.csv"}) {
+    FifoWatchdog watchdog(dir() / "roster.csv");
+    const Outcome r = run({"import", "children", table, "--no-backup"});
+    EXPECT_FALSE(watchdog.stop()) << "import waited on the FIFO";
+    EXPECT_EQ(r.code, 1) << table;
+    EXPECT_NE(r.err.find(", not a plain file."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Nothing was changed."), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(DataFiles(snapshot()), before);
+}
+
+// Two spellings of one file: which one brelo4 would use is a guess, so nothing is read.
+TEST_F(FileKindsTest, TwoSpellingsOfADataFileAreRefusedByEveryReader) {
+  writeFile("BreloInf.400", Bytes(FormChild("BOB")));
+  writeFile("BRELOINF.400", "");
+  const std::string names = "\"BRELOINF.400\" and \"BreloInf.400\" are all the file BRELOINF.400";
+  for (const auto& args : {std::vector<std::string_view>{"export", "children"},
+                           {"export", "payments", "--json"},
+                           {"emergency"}}) {
+    const Outcome r = run(args);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_NE(r.err.find(names), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const Outcome check = run({"check"});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("BRELOINF.400: " + names), std::string::npos) << check.out;
+}
+
+// A file larger than the machine's memory cannot be a data file: error 8 at once, as
+// brelo4 ends on such a child file, instead of running out of memory reading it.
+TEST_F(FileKindsTest, ADataFileLargerThanMemoryIsErrorEight) {
+  MakeHugeFile(dir() / "BRELOPAY.400");
+  for (const auto& args : {std::vector<std::string_view>{"export", "payments"},
+                           {"statement", "1996"},
+                           {"close-year", "1996", "--no-backup"}}) {
+    const Outcome r = run(args);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_NE(r.err.find("BRELOPAY.400: error 8: is "), std::string::npos) << r.err;
+  }
+  fs::remove(dir() / "BRELOPAY.400");
+  EXPECT_EQ(readFile("BRELOINF.400"), Bytes(FormChild("AMY")));
+}
+
+// Only plain files of the data files' names are put back from a backup, each of a size a
+// data file can have: never what a link points to, never a FIFO that would not end.
+TEST_F(FileKindsTest, RestoreTakesOnlyPlainFilesOfTheDataFileNames) {
+  testing_support::TempDir backup;  // apart from the folder, whose snapshot reads every file
+  const std::string bob = Bytes(FormChild("BOB"));
+  backup.writeFile("BRELOINF.400", bob);
+  backup.writeFile("CURRPRNT.400", std::string(3104, '\0'));
+  backup.writeFile("BRELOMNU.400", "menu\r\n");
+  backup.writeFile("provider.dat", std::string(provider.bytes().begin(), provider.bytes().end()));
+  const std::string from = backup.path().string();
+  const auto before = DataFiles(snapshot());
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"MYINFO.400", [](const fs::path& p) { fs::create_symlink("provider.dat", p); },
+                "MYINFO.400 is a symbolic link, not a plain file"},
+           Case{"BRELONOT.400", MakeFifo, "BRELONOT.400 is a FIFO, not a plain file"},
+           Case{"BRELOPAY.400", MakeHugeFile, "BRELOPAY.400: error 8: is "},
+       }) {
+    c.make(backup.path() / c.name);
+    FifoWatchdog watchdog(backup.path() / c.name);
+    const Outcome r = run({"restore", from, "--no-backup"});
+    EXPECT_FALSE(watchdog.stop()) << "restore waited on " << c.name;
+    EXPECT_EQ(r.code, 1) << c.name;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Nothing was changed."), std::string::npos) << r.err;
+    EXPECT_EQ(DataFiles(snapshot()), before) << c.name;
+    fs::remove(backup.path() / c.name);
+  }
+  backup.writeFile("OLD.400", "a file of the user's");
+  const Outcome r = run({"restore", from, "--no-backup"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("OLD.400 stays in the backup: it is none of BRELO's files"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(readFile("BRELOINF.400"), bob);
+  EXPECT_FALSE(fs::exists(dir() / "OLD.400"));
+}
+
+}  // namespace
+}  // namespace xfer_test

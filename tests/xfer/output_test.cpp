@@ -1,0 +1,94 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/file_io.h"
+#include "platform/instance_lock.h"
+#include "platform/unique_fd.h"
+#include "tests/xfer/fifo_watchdog.h"
+#include "tests/xfer/writing_fixture.h"
+
+namespace xfer_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputTest : public XferTest {
+ protected:
+  void SetUp() override {
+    writeFolder({FormChild("AMY")});
+    fs::create_directory(dir() / "sub");
+  }
+  std::string expectedCsv() const { return run({"export", "children"}).out; }
+};
+
+// Every name the folder's programs keep something under, in any case and in any folder.
+TEST_F(OutputTest, NamesTheFoldersProgramsOwnAreRefused) {
+  const auto before = snapshot();
+  for (const char* name : {"MyInfo.400", "BRELO4.LCK", "brelo4.lck", "BRELO4.JNL", "sub/Brelo4.Jnl",
+                           ".BRELOINF.400.new", ".Breloarc.400.xferlink", ".BRELO4.JNL.xfer",
+                           ".anything.xfer", "sub/.MYINFO.400.NEW"}) {
+    for (const Outcome& r :
+         {run({"export", "children", "-o", name}), run({"emergency", "--pdf", name})}) {
+      EXPECT_EQ(r.code, 1) << name;
+      EXPECT_NE(r.err.find("refusing to write"), std::string::npos) << name << ": " << r.err;
+    }
+  }
+  EXPECT_EQ(snapshot(), before);
+  for (const char* name : {"BRELO4.TXT", "BRELO4.LCK.csv", ".kids.csv.new", "sub/kids.xfer"}) {
+    EXPECT_EQ(run({"export", "children", "-o", name}).code, 0) << name;
+  }
+}
+
+TEST_F(OutputTest, TheLockOfARunningBrelo4StaysInPlace) {
+  const auto lock = platform::InstanceLock::Acquire(dir());
+  ASSERT_TRUE(lock.ok());
+  const std::string held = readFile("BRELO4.LCK");
+  EXPECT_EQ(run({"check", "-o", "BRELO4.LCK"}).code, 2);
+  EXPECT_EQ(readFile("BRELO4.LCK"), held);
+  EXPECT_FALSE(platform::InstanceLock::Acquire(dir()).ok()) << "a second copy could start";
+}
+
+TEST_F(OutputTest, AFifoIsWrittenToAndStaysAFifo) {
+  MakeFifo(dir() / "pipe");
+  // The reader is there before the command opens the FIFO, so the write never waits.
+  platform::UniqueFd reader(::open((dir() / "pipe").c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader.ok());
+  fs::create_symlink("pipe", dir() / "to-pipe");
+  for (const char* name : {"pipe", "to-pipe"}) {
+    const Outcome r = run({"export", "children", "-o", name});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string got;
+    ASSERT_EQ(platform::ReadToEnd(reader, got), 0);  // all, up to the writer's close
+    EXPECT_EQ(got, expectedCsv()) << name;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir() / "pipe")));
+  }
+  EXPECT_TRUE(fs::is_symlink(dir() / "to-pipe"));
+  EXPECT_FALSE(fs::exists(dir() / "pipe.xfer4-new"));
+}
+
+TEST_F(OutputTest, ALinkToAPlainFileReplacesThatFileAndStays) {
+  writeFile("sub/kids.csv", "old");
+  fs::create_symlink("sub/kids.csv", dir() / "kids");
+  ASSERT_EQ(run({"export", "children", "-o", "kids"}).code, 0);
+  EXPECT_TRUE(fs::is_symlink(dir() / "kids"));
+  EXPECT_EQ(readFile("sub/kids.csv"), expectedCsv());
+
+  // Never when the file is one of the folder's own, nor when there is none.
+  fs::create_symlink("BRELOINF.400", dir() / "children.csv");
+  fs::create_symlink("sub/nothing.csv", dir() / "broken.csv");
+  const auto before = snapshot();
+  const Outcome owned = run({"export", "children", "-o", "children.csv"});
+  EXPECT_EQ(owned.code, 1);
+  EXPECT_NE(owned.err.find("is a link to"), std::string::npos) << owned.err;
+  const Outcome broken = run({"export", "children", "-o", "broken.csv"});
+  EXPECT_EQ(broken.code, 1);
+  EXPECT_NE(broken.err.find("which does not exist"), std::string::npos) << broken.err;
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(fs::is_symlink(dir() / "children.csv"));
+}
+
+}  // namespace
+}  // namespace xfer_test

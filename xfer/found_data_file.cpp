@@ -1,0 +1,59 @@
+#include "xfer/found_data_file.h"
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "platform/dos_name.h"
+#include "platform/plain_file.h"
+#include "platform/run_error.h"
+
+namespace xfer {
+
+namespace {
+
+std::string SpellingsText(std::span<const std::filesystem::path> found) {
+  std::string names;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ");
+    names += '"' + found[i].filename().string() + '"';
+  }
+  return names + " are all the file " + platform::DosShortName(found.front().filename().string()) +
+         "; rename or remove all but one of them (BRELO does not start until then)";
+}
+
+}  // namespace
+
+SpellingsError::SpellingsError(std::span<const std::filesystem::path> found)
+    : DataFileError(found.front().parent_path().string(), 0, SpellingsText(found)) {}
+
+std::optional<OpenedDataFile> OpenFoundDataFile(std::span<const std::filesystem::path> found) {
+  if (found.empty()) return std::nullopt;
+  if (found.size() > 1) throw SpellingsError(found);
+  const std::filesystem::path& path = found.front();
+  const std::string shown = path.string();
+  platform::OpenedFile file = platform::OpenPlainFile(path);
+  switch (file.state) {
+    case platform::OpenedFile::Opened:
+      break;
+    case platform::OpenedFile::CannotOpen: {
+      std::error_code ec;
+      if (file.error == ENOENT && std::filesystem::is_symlink(path, ec)) {
+        throw DataFileError(shown, FileErrorNumber(file.error),
+                            "is a link to " + std::filesystem::read_symlink(path, ec).string() +
+                                ", which does not exist; link it to the file or remove the link");
+      }
+      throw DataFileError(shown, FileErrorNumber(file.error),
+                          file.problem() + "; check its permissions");
+    }
+    case platform::OpenedFile::NotPlain:
+      throw DataFileError(shown, platform::err::AccessDenied,
+                          file.problem() + "; a data file must be a plain file");
+    case platform::OpenedFile::TooLarge:
+      throw DataFileError(shown, platform::err::NotEnoughMemory,
+                          file.problem() + "; it cannot be a BRELO data file");
+  }
+  return OpenedDataFile{std::move(file.fd), shown, static_cast<std::size_t>(file.size)};
+}
+
+}  // namespace xfer

@@ -1,0 +1,24 @@
+#include "xfer/read_only_files.h"
+
+#include <string>
+
+#include "platform/dos_name.h"
+#include "platform/typed_file.h"
+
+namespace xfer {
+
+void RefuseReadOnlyFiles(const std::filesystem::path& dataDir, std::span<const PlannedFile> files) {
+  for (const PlannedFile& file : files) {
+    const std::filesystem::path path = platform::DosPath(dataDir, file.dosName);
+    std::error_code ec;
+    const std::filesystem::path target = platform::SaveTarget(path, ec);
+    if (ec || !platform::ReadOnlyRefusal(target)) continue;  // a link to nothing fails later
+    const std::string name = path.filename().string();
+    throw Refusal(name +
+                  " is read-only, and BRELO never replaces a file made read-only; make it "
+                  "writable (chmod 600 " +
+                  name + ") to let the command change it.");
+  }
+}
+
+}  // namespace xfer

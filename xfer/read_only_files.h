@@ -1,0 +1,16 @@
+// A writing command changes no data file the user made read-only (say chmod 400), as brelo4
+// never replaces one: the whole command is refused before anything is written.
+#pragma once
+
+#include <filesystem>
+#include <span>
+
+#include "xfer/write_session.h"
+
+namespace xfer {
+
+// Throws Refusal naming the first of `files` (of the folder `dataDir`) that is read-only,
+// whether it is to be replaced or removed.
+void RefuseReadOnlyFiles(const std::filesystem::path& dataDir, std::span<const PlannedFile> files);
+
+}  // namespace xfer
