@@ -1,12 +1,12 @@
 #include "platform/printer_ports.h"
 
 #include <cctype>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "platform/dos_name.h"
+#include "platform/file_io.h"
+#include "platform/plain_file.h"
 
 namespace platform {
 
@@ -100,14 +100,15 @@ std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& 
     return OpenFilePrinter(std::move(path), std::move(name));
   }
 
-  std::ifstream in(*settings, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    return std::make_unique<UnusablePrinter>(
-        Failure{std::string(kPrinterSettingsName) + " could not be read."});
+  // A FIFO or device at the settings' name is refused, not waited on.
+  const OpenedFile opened = OpenPlainFile(*settings);
+  std::string text;
+  if (opened.state != OpenedFile::Opened || ReadToEnd(opened.fd, text) != 0) {
+    return std::make_unique<UnusablePrinter>(Failure{
+        std::string(kPrinterSettingsName) + " could not be read" +
+        (opened.state == OpenedFile::NotPlain ? ": it " + opened.problem() : std::string()) + "."});
   }
-  const Outcome<PrinterSetting> setting = ParsePrinterSettings(text.str(), dir);
+  const Outcome<PrinterSetting> setting = ParsePrinterSettings(text, dir);
   if (!setting) return std::make_unique<UnusablePrinter>(setting.failure());
   if (auto* cups = std::get_if<CupsPrinter>(&*setting)) return OpenCupsPrinter(cups->queue);
   if (auto* device = std::get_if<DevicePrinter>(&*setting))

@@ -14,17 +14,6 @@
 
 namespace xfer {
 
-int FileErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return platform::err::FileNotFound;
-    case ENOTDIR:
-      return platform::err::PathNotFound;
-    default:
-      return platform::err::AccessDenied;
-  }
-}
-
 namespace {
 
 std::string Upper(std::string_view text) {

@@ -31,10 +31,6 @@ class DataFileError : public std::runtime_error {
   int code_;
 };
 
-// BRELO's error number for a file that cannot be opened: 2 not found, 3 a folder on its path
-// missing, 5 otherwise.
-int FileErrorNumber(int errnoValue);
-
 // A data file of the folder open for reading, and its size as opened.
 struct OpenedDataFile {
   platform::UniqueFd fd;

@@ -15,24 +15,18 @@ namespace xfer {
 
 namespace {
 
-// The table's text: a file that is missing or cannot be read is named with BRELO's error
-// number; a FIFO or device named as the table is refused, never waited on.
+// The table's text; a table that is not there is not found (error 2), and a FIFO or device
+// named as the table is refused, never waited on.
 std::string ReadTable(const std::filesystem::path& path) {
-  const std::string shown = path.string();
   const platform::OpenedFile file = platform::OpenPlainFile(path);
-  if (file.state == platform::OpenedFile::CannotOpen) {
-    if (file.error == ENOENT) throw DataFileError(shown, FileErrorNumber(file.error), "not found");
-    throw DataFileError(
-        shown, FileErrorNumber(file.error),
-        std::string("cannot be opened for reading (") + std::strerror(file.error) + ")");
-  }
-  if (file.state != platform::OpenedFile::Opened) throw Refusal(shown + " " + file.problem() + ".");
+  if (file.state == platform::OpenedFile::CannotOpen && file.error == ENOENT)
+    throw DataFileError(path.string(), platform::err::FileNotFound, "not found");
+  if (file.state != platform::OpenedFile::Opened)
+    throw Refusal(path.string() + " " + file.problem() + ".");
   std::string text;
   text.reserve(file.size);
-  if (const int e = platform::ReadToEnd(file.fd, text)) {
-    throw DataFileError(shown, platform::err::AccessDenied,
-                        std::string("cannot be read (") + std::strerror(e) + ")");
-  }
+  if (const int e = platform::ReadToEnd(file.fd, text))
+    throw Refusal(path.string() + " could not be read (" + std::strerror(e) + ").");
   return text;
 }
 

@@ -36,11 +36,14 @@ TEST_F(FileKindsTest, AFifoForADataFileIsRefusedWithoutWaiting) {
     const char* file;
     std::vector<std::string_view> args;
     int code;
+    std::string says = ": error 5: is a FIFO, not a plain file";
   };
-  for (const Case& c : std::vector<Case>{{"BRELOINF.400", {"export", "children"}, 1},
-                                         {"BRELOINF.400", {"check"}, 2},
-                                         {"MYINFO.400", {"statement", "1996"}, 1},
-                                         {"BRELOARC.400", {"archive", "--child", "amy"}, 1}}) {
+  for (const Case& c : std::vector<Case>{
+           {"BRELOINF.400", {"export", "children"}, 1},
+           {"BRELOINF.400", {"check"}, 2},
+           {"MYINFO.400", {"statement", "1996"}, 1},
+           {"BRELOARC.400", {"archive", "--child", "amy"}, 1},
+           {"Printer.400", {"emergency", "--print"}, 1, " could not be read: it is a FIFO"}}) {
     writeFolder({FormChild("AMY")});
     MakeFifo(dir() / c.file);
     const auto before = DataFiles(snapshot());
@@ -48,9 +51,7 @@ TEST_F(FileKindsTest, AFifoForADataFileIsRefusedWithoutWaiting) {
     const Outcome r = run(c.args);
     EXPECT_FALSE(watchdog.stop()) << c.args[0] << " waited on the FIFO " << c.file;
     EXPECT_EQ(r.code, c.code) << c.args[0] << ": " << r.err;
-    EXPECT_NE(r.err.find(std::string(c.file) + ": error 5: is a FIFO, not a plain file"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(c.file + c.says), std::string::npos) << r.err;
     EXPECT_EQ(DataFiles(snapshot()), before) << c.args[0];
     fs::remove(dir() / c.file);
   }
