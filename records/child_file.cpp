@@ -92,6 +92,13 @@ void ChildFile::loadRoster(Roster& roster, ChildRecord& current) {
 
 platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& roster,
                                                                        ChildRecord& current) {
+  // A change of several files whose renames failed is carried out first: left for the next
+  // start, it would put its older child file over this save.
+  if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
+    if (const auto finished = platform::FinishInterruptedChange(dir_); !finished)
+      return platform::Failure{"The child file could not be saved: " + finished.message() +
+                               " Your previous file is unchanged."};
+  }
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::span<const std::uint8_t>> records;
   records.reserve(roster.count());

@@ -32,7 +32,8 @@ class ChildFile {
   // Reads every record in file order into the roster (unchecked), then sorts by name.
   void loadRoster(Roster& roster, ChildRecord& current);
   // Rewrites the file from the roster, then makes the remembered position current again
-  // and reloads `current` from it. On failure the old file stays exactly as it was.
+  // and reloads `current` from it. On failure the old file stays exactly as it was. A change
+  // of several files that could not be finished (its journal is there) is finished first.
   platform::Outcome<platform::TypedFile::Replaced> saveRoster(Roster& roster, ChildRecord& current);
   // The same, with other files of the folder replaced in one change: all of them or none
   // (see ReplaceTogether). A file made read-only refuses the whole change; a rename that

@@ -16,21 +16,24 @@ namespace {
 constexpr std::string_view kStoreLabel = " ~S~tore anyway ";
 constexpr std::string_view kGoBackLabel = " ~G~o back ";
 
-// What the box says of the place that holds the name.
+// What the box says of the place that holds the name: before the name, after it.
+struct HeldWords {
+  records::NameHolder holder;
+  std::string_view before, after;
+};
+constexpr std::string_view kShared =
+    "\". Payments closed into the payment history are kept under the child's name, so the "
+    "statements of two children of one name would each show them.";
+constexpr HeldWords kHeldWords[] = {
+    {records::NameHolder::ChildFile, "Another child is named \"", kShared},
+    {records::NameHolder::Archive, "A child who left (in the archive) is named \"", kShared},
+    {records::NameHolder::History, "The payment history holds payments under the name \"",
+     "\". Stored under this name, the child is given those payments."},
+};
+
 std::string HeldText(records::NameHolder holder, const std::string& name) {
-  switch (holder) {
-    case records::NameHolder::ChildFile:
-      return "Another child is named \"" + name +
-             "\". Payments closed into the payment history are kept under the child's name, "
-             "so the statements of two children of one name would each show them.";
-    case records::NameHolder::Archive:
-      return "A child who left (in the archive) is named \"" + name +
-             "\". Payments closed into the payment history are kept under the child's name, "
-             "so the statements of two children of one name would each show them.";
-    case records::NameHolder::History:
-      return "The payment history holds payments under the name \"" + name +
-             "\". Stored under this name, the child is given those payments.";
-  }
+  for (const HeldWords& words : kHeldWords)
+    if (words.holder == holder) return std::string(words.before) + name + std::string(words.after);
   return {};
 }
 
@@ -84,12 +87,10 @@ NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previo
   std::string text;
   const auto taken = TakenNamesFor(state, previous);
   // A rename needs the history anyway: when it cannot be read, the store says so.
-  if (!taken && previous != nullptr) return NameChoice::Store;
+  if (!taken && previous != nullptr && !ReadHistory(state.dir)) return NameChoice::Store;
   if (!taken) {
-    text = "The name \"" + name +
-           "\" could not be checked against the archive and the payment "
-           "history: " +
-           taken.message() + ".";
+    text = "The name \"" + name + "\" could not be checked against the archive and the " +
+           "payment history: " + taken.message() + ".";
   } else if (const auto holder = taken->holderOf(state.currentChild)) {
     text = HeldText(*holder, name);
   } else {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
@@ -150,13 +149,20 @@ class Checker {
   // History entries belong to the child of their name; under a name that no child of the
   // child file or the archive has, they are in no statement or export.
   void checkHistoryOwners() {
+    const std::string file = platform::DosShortName(records::kHistoryFileName);
     for (const auto& [key, count] : historyNames_) {
-      if (childNames_.contains(key)) continue;
-      problem(platform::DosShortName(records::kHistoryFileName),
-              Utf8(key) + ": " + std::to_string(count) +
-                  " entries under a name that no child of the child file or the archive has, "
-                  "so no statement or export shows them; give the child this name again in "
-                  "BRELO");
+      const auto owners = childNames_.find(key);
+      if (owners == childNames_.end()) {
+        problem(file, Utf8(key) + ": " + std::to_string(count) +
+                          " entries under a name that no child of the child file or the archive "
+                          "has, so no statement or export shows them; give the child this name "
+                          "again in BRELO");
+      } else if (owners->second > 1) {
+        problem(file, Utf8(key) + ": " + std::to_string(count) + " entries under a name that " +
+                          std::to_string(owners->second) +
+                          " children have, so the statement of each shows them; rename the "
+                          "ones they do not belong to in BRELO");
+      }
     }
   }
 
@@ -180,7 +186,7 @@ class Checker {
     ++report_.children;
     records::ChildRecord child(records::ChildRecord::Unfilled{});
     std::copy(r.begin(), r.end(), child.bytes().begin());
-    childNames_.insert(records::NameKey(child));
+    ++childNames_[records::NameKey(child)];
     const bool nameReadable = r[records::child::childName.offset] <= 25;
     const std::string where =
         "record " + std::to_string(n) +
@@ -225,7 +231,8 @@ class Checker {
 
   std::filesystem::path dir_;
   CheckReport report_;
-  std::set<std::string> childNames_;                 // of the child file and the archive
+  std::map<std::string, std::size_t> childNames_;    // children under each name, of the
+                                                     // child file and the archive
   std::map<std::string, std::size_t> historyNames_;  // entries under each name
 };
 

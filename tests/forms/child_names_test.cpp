@@ -109,6 +109,18 @@ TEST_F(ChildNamesTest, TheQuestionBox) {
   testing_support::ExpectGolden("forms/same_name_question.txt", shownGolden());
 }
 
+// A name that cannot be checked is asked about too, with the reason.
+TEST_F(ChildNamesTest, ANameThatCannotBeCheckedIsAskedAbout) {
+  dir.writeFile("BRELOARC.400", "short");
+  type("Zoe");
+  press(key::Alt('S'));
+  EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kAdd); }));
+  EXPECT_NE(shownText().find("could not be checked against the archive"), std::string::npos)
+      << shownText();
+  add("Zoe", key::Alt('S'));
+  EXPECT_EQ(nameInFile(0), "ZOE");
+}
+
 TEST_F(ChildNamesTest, ARenameTakesTheChildsHistoryEntriesInOneChange) {
   add("Amy");
   dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1) + EntryBytes("BOB", 2) + EntryBytes("AMY", 3));
@@ -122,6 +134,21 @@ TEST_F(ChildNamesTest, ARenameTakesTheChildsHistoryEntriesInOneChange) {
   EXPECT_EQ(nameInFile(0), "ABE");
   EXPECT_EQ(dir.readFile("BRELOPAY.400"),
             EntryBytes("ABE", 1) + EntryBytes("BOB", 2) + EntryBytes("ABE", 3));
+}
+
+// Two children of one name: the history cannot tell whose its entries are, so renaming one
+// leaves them under the name the other keeps.
+TEST_F(ChildNamesTest, EntriesOfANameAnotherChildKeepsStayWithThatName) {
+  add("Amy");
+  add("Amy", key::Alt('S'));
+  dir.writeFile("BRELOPAY.400", EntryBytes("AMY", 1));
+  press(key::Enter);  // the picker's first
+  type("Ann");
+  press(key::Alt('S'));
+  shell::RunCommand(state, kEdit);
+  EXPECT_EQ(nameInFile(0), "ANN");
+  EXPECT_EQ(nameInFile(1), "AMY");
+  EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("AMY", 1));
 }
 
 // Renaming a history's name to one the history holds asks too; the child's own do not count.
@@ -200,6 +227,22 @@ TEST_F(ChildNamesTest, ARenameThatFailsPartWayIsFinishedAtOnce) {
     state.roster.replaceRecord(1, previous);  // back to AMY for the next case
     ASSERT_TRUE(services::SaveRoster(state));
   }
+}
+
+// A change whose renames kept failing waits in its journal; the next save of the child file
+// carries it out first, so that it cannot later put its older child file over that save.
+TEST_F(ChildNamesTest, AChangeLeftUnfinishedIsCarriedOutBeforeTheNextSave) {
+  add("Amy");
+  dir.writeFile(".BRELOINF.400.xfer", testing_support::Bytes(Named("OLD")));
+  dir.writeFile(".BRELOPAY.400.xfer", EntryBytes("AMY", 1));
+  dir.writeFile("BRELO4.JNL",
+                "BRELO4 change\nreplace\t.BRELOINF.400.xfer\tBRELOINF.400\n"
+                "replace\t.BRELOPAY.400.xfer\tBRELOPAY.400\nend\n");
+  add("Bob");
+  EXPECT_EQ(nameInFile(0), "AMY");
+  EXPECT_EQ(nameInFile(1), "BOB");
+  EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("AMY", 1));
+  EXPECT_EQ(files().size(), 2u);
 }
 
 }  // namespace

@@ -201,6 +201,11 @@ TEST_F(CloseYearCommandTest, HistoryNamesThatNoChildOrTwoChildrenHaveAreReported
       << check.out;
 
   writeChildren({FullChild("ZOE LEFT"), FormChild("BOB NOPAY")});
+  const Outcome shared = run({"check"});
+  EXPECT_NE(shared.out.find("BRELOPAY.400: ZOE LEFT: 30 entries under a name that 2 children "
+                            "have, so the statement of each shows them"),
+            std::string::npos)
+      << shared.out;
   const Outcome statement = run({"statement", "1995", "--child", "zoe left"});
   EXPECT_EQ(statement.code, 0);
   EXPECT_NE(statement.err.find("warning: 2 children are named \"ZOE LEFT\"; the payment "
