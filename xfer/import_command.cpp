@@ -52,12 +52,13 @@ int RunImport(const Invocation& run) {
     }
     FolderRecords folder = ReadFolderRecords(run.dataDir);
     Plan plan;
-    std::vector<records::ChildRecord> all = folder.children;
     // A name the history holds is taken too: a new child of it would be given those payments.
     records::TakenNames taken;
     taken.add(folder.children, records::NameHolder::ChildFile);
     taken.add(folder.archived, records::NameHolder::Archive);
     taken.add(folder.history);
+    std::vector<records::ChildRecord> all = std::move(folder.children);
+    all.reserve(all.size() + imported.children.size());
     std::size_t added = 0;
     for (const ImportedChild& child : imported.children) {
       const std::string name = ShownName(child.record);
