@@ -24,7 +24,8 @@ class PickListRun {
     for (;;) {
       draw();
       const int key = ui_.readKey();
-      if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick)
+      if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick ||
+          (layout_.alsoEndsOn != 0 && key == layout_.alsoEndsOn))
         return current_;
       if (key == key::LeftClick || key == key::DoubleClick) {
         const KeyEvent event = ui_.lastEvent();

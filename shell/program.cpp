@@ -32,7 +32,9 @@ void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
     const std::int16_t code = kit::RunMenu(state.ui, menu, delivered, services::kClockFirstCol - 1);
     delivered.clear();
     if (code == kExitCode) {
-      if (services::SettleUnsavedChildren(state, services::UnsavedMoment::AtExit)) return;
+      if (services::SettleUnsavedChildren(state, services::UnsavedMoment::AtExit) !=
+          services::Settlement::Kept)
+        return;
       continue;
     }
     RunCommand(state, code);
