@@ -96,14 +96,17 @@ bool Roster::OutOfOrder(const ChildRecord& a, const ChildRecord& b, bool ascendi
   return ascending ? CompareNames(a, b) > 0 : CompareNames(b, a) > 0;
 }
 
-void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending) {
+namespace {
+
+template <class Node>
+void ShellSortByName(std::span<Node*> nodes, bool ascending) {
   const std::size_t n = nodes.size();
   if (n < 2) return;
   // Each name's first eight bytes move with its record, so that most comparisons read a
   // compact array instead of two records far apart.
   std::vector<std::uint64_t> prefixes;
   prefixes.reserve(n);
-  for (const ChildRecord* node : nodes) prefixes.push_back(NamePrefix(*node));
+  for (const Node* node : nodes) prefixes.push_back(NamePrefix(*node));
   for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
     bool exchanged;
     do {
@@ -119,6 +122,16 @@ void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending) {
       }
     } while (exchanged);
   }
+}
+
+}  // namespace
+
+void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending) {
+  ShellSortByName(nodes, ascending);
+}
+
+void SortNodesByName(std::span<const ChildRecord*> nodes, bool ascending) {
+  ShellSortByName(nodes, ascending);
 }
 
 void Roster::sort(int key, bool ascending) {

@@ -16,6 +16,7 @@ namespace records {
 // with halving gaps, repeating a pass while it exchanges anything. Only the pointers move;
 // the exchange order decides where equal names land.
 void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending);
+void SortNodesByName(std::span<const ChildRecord*> nodes, bool ascending);
 
 class Roster {
  public:

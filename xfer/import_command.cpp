@@ -57,8 +57,10 @@ int RunImport(const Invocation& run) {
     taken.add(folder.children, records::NameHolder::ChildFile);
     taken.add(folder.archived, records::NameHolder::Archive);
     taken.add(folder.history);
-    std::vector<records::ChildRecord> all = std::move(folder.children);
-    all.reserve(all.size() + imported.children.size());
+    // The new child file: the records there and the added ones, in brelo4's order.
+    std::vector<const records::ChildRecord*> all;
+    all.reserve(folder.children.size() + imported.children.size());
+    for (const records::ChildRecord& child : folder.children) all.push_back(&child);
     std::size_t added = 0;
     for (const ImportedChild& child : imported.children) {
       const std::string name = ShownName(child.record);
@@ -71,11 +73,11 @@ int RunImport(const Invocation& run) {
         continue;
       }
       plan.lines.push_back("added " + name + where);
-      all.push_back(child.record);
+      all.push_back(&child.record);
       taken.add(child.record, records::NameHolder::ChildFile);
       ++added;
     }
-    if (added > 0) plan.files.push_back(ChildFilePlan(SortedAsBrelo(std::move(all))));
+    if (added > 0) plan.files.push_back(SortedChildFilePlan(std::move(all)));
     return plan;
   });
 }

@@ -67,9 +67,9 @@ std::vector<records::HistoryRecord> ReadHistory(const std::filesystem::path& dir
 }
 
 void SortAsBrelo(std::vector<records::ChildRecord>& children) {
-  std::vector<records::ChildRecord*> order;
+  std::vector<const records::ChildRecord*> order;
   order.reserve(children.size());
-  for (records::ChildRecord& child : children) order.push_back(&child);
+  for (const records::ChildRecord& child : children) order.push_back(&child);
   records::SortNodesByName(order, true);
   // Each record moves once to its place, following the cycles of the order: position i
   // takes the record order[i] points at.
@@ -88,6 +88,15 @@ void SortAsBrelo(std::vector<records::ChildRecord>& children) {
     }
     children[at] = held;
   }
+}
+
+std::vector<std::uint8_t> SortedFileBytes(std::vector<const records::ChildRecord*> children) {
+  records::SortNodesByName(children, true);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(children.size() * records::kChildRecordSize);
+  for (const records::ChildRecord* child : children)
+    bytes.insert(bytes.end(), child->bytes().begin(), child->bytes().end());
+  return bytes;
 }
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children) {

@@ -33,6 +33,8 @@ std::vector<records::HistoryRecord> ReadHistory(const std::filesystem::path& dir
 
 // Puts the records in the order brelo4 sorts them, equal names as its sort leaves them.
 void SortAsBrelo(std::vector<records::ChildRecord>& children);
+// The bytes of a file of the records in that order.
+std::vector<std::uint8_t> SortedFileBytes(std::vector<const records::ChildRecord*> children);
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children);
 std::vector<std::uint8_t> FileBytes(std::span<const records::HistoryRecord> history);
