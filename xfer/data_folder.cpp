@@ -1,7 +1,6 @@
 #include "xfer/data_folder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_name.h"
@@ -34,66 +33,57 @@ std::string DataFileError::message() const {
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
-std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& dir,
-                                           std::string_view dosName) {
-  return OpenFoundDataFile(platform::FindDosFiles(dir, dosName));
-}
-
-void ReadDataBytes(const OpenedDataFile& file, std::span<std::uint8_t> into) {
-  std::size_t done = 0;
-  while (done < into.size()) {
-    const ssize_t n =
-        ::pread(file.fd.get(), into.data() + done, into.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = n < 0 ? std::strerror(errno) : "it ended early";
-      throw DataFileError(file.shown, platform::err::ShortRead, "could not be read (" + why + ")");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
-                                                      std::string_view dosName) {
-  const auto file = OpenDataFile(dir, dosName);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes(file->size);
-  ReadDataBytes(*file, bytes);
-  return bytes;
-}
-
-DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
+platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
+                                    const platform::SnapshotSteps& steps, bool underWayAllowed) {
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error)) {
     throw DataFileError(dir.string(), platform::err::PathNotFound,
                         "no such folder; name the BRELO data folder with -C DIR");
   }
-  auto childFile = OpenRecordFile(dir, records::kChildFileProbe, records::kChildRecordSize);
+  platform::Outcome<platform::FolderSnapshot> folder = platform::FolderSnapshot::Take(dir, steps);
+  if (!folder) throw DataFileError(dir.string(), platform::err::AccessDenied, folder.message());
+  if (folder->changeUnderWay() && !underWayAllowed) {
+    throw DataFileError(dir.string(), platform::err::AccessDenied,
+                        *folder->changeUnderWay() +
+                            ", so its files may be half changed; try again in a moment, or "
+                            "start brelo4 or any writing command of xfer4 there to finish it");
+  }
+  return std::move(*folder);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnapshot& folder,
+                                                      std::string_view dosName) {
+  return ReadFoundDataFile(folder.filesNamed(dosName));
+}
+
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
+  const std::filesystem::path& dir = folder.listing().dir();
+  const auto* childFile = RecordFile(folder, records::kChildFileProbe, records::kChildRecordSize);
   if (!childFile) {
     throw DataFileError((dir / platform::DosShortName(records::kChildFileName)).string(),
                         platform::err::FileNotFound,
                         "no child file here; run xfer4 in the folder BRELO works in, or name "
                         "that folder with -C DIR");
   }
-  std::optional<OpenedDataFile> archive;
-  if (withArchive)
-    archive = OpenRecordFile(dir, records::kArchiveFileName, records::kChildRecordSize);
+  const auto* archive =
+      withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
+                  : nullptr;
 
   // Read straight into their place, then sorted exactly as brelo4 sorts them, equal names
   // included.
   DataSet data;
-  data.children.reserve((childFile->size + (archive ? archive->size : 0)) /
+  data.children.reserve((childFile->opened.size + (archive ? archive->opened.size : 0)) /
                         records::kChildRecordSize);
   AppendRecords(*childFile, data.children);
   if (archive) AppendRecords(*archive, data.children);
   SortAsBrelo(data.children);
 
-  data.history = ReadHistory(dir);
+  data.history = ReadHistory(folder);
   IndexHistory(data);
-  if (const auto provider = ReadDataFile(dir, services::kProviderFileName)) {
+  if (const auto provider = ReadDataFile(folder, services::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw DataFileError(platform::FindDosFile(dir, services::kProviderFileName)->string(),
+      throw DataFileError(folder.file(services::kProviderFileName)->path.string(),
                           platform::err::ShortRead,
                           "the file ends in a partial " + std::to_string(size) +
                               "-byte record; run \"xfer4 check\" and restore a backup");

@@ -139,7 +139,8 @@ int RunExport(const Invocation& run) {
     return kExitUsage;
   }
   const bool children = operands[0] == "children";
-  const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
+  const DataSet data =
+      ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) return ExportJson(data, children, out);
     return children ? ChildrenCsv(data, out) : PaymentsCsv(data, out);

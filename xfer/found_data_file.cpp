@@ -1,6 +1,9 @@
 #include "xfer/found_data_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -38,12 +41,16 @@ std::string SpellingsText(std::span<const std::filesystem::path> found) {
 SpellingsError::SpellingsError(std::span<const std::filesystem::path> found)
     : DataFileError(found.front().parent_path().string(), 0, SpellingsText(found)) {}
 
-std::optional<OpenedDataFile> OpenFoundDataFile(std::span<const std::filesystem::path> found) {
-  if (found.empty()) return std::nullopt;
-  if (found.size() > 1) throw SpellingsError(found);
-  const std::filesystem::path& path = found.front();
+const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found) {
+  if (found.empty()) return nullptr;
+  if (found.size() > 1) {
+    std::vector<std::filesystem::path> paths;
+    for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
+    throw SpellingsError(paths);
+  }
+  const std::filesystem::path& path = found.front()->path;
   const std::string shown = path.string();
-  platform::OpenedFile file = platform::OpenPlainFile(path);
+  const platform::OpenedFile& file = found.front()->opened;
   switch (file.state) {
     case platform::OpenedFile::Opened:
       break;
@@ -64,7 +71,31 @@ std::optional<OpenedDataFile> OpenFoundDataFile(std::span<const std::filesystem:
       throw DataFileError(shown, platform::err::NotEnoughMemory,
                           file.problem() + "; it cannot be a BRELO data file");
   }
-  return OpenedDataFile{std::move(file.fd), shown, static_cast<std::size_t>(file.size)};
+  return found.front();
+}
+
+void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = ::pread(file.opened.fd.get(), into.data() + done, into.size() - done,
+                              static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = n < 0 ? std::strerror(errno) : "it ended early";
+      throw DataFileError(file.path.string(), platform::err::ShortRead,
+                          "could not be read (" + why + ")");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
+    std::span<const platform::SnapshotFile* const> found) {
+  const platform::SnapshotFile* file = FoundDataFile(found);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes(file->opened.size);
+  ReadDataBytes(*file, bytes);
+  return bytes;
 }
 
 }  // namespace xfer

@@ -3,10 +3,13 @@
 // device), of a size the machine's memory can hold.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
+#include "platform/folder_snapshot.h"
 #include "xfer/data_folder.h"
 
 namespace xfer {
@@ -18,9 +21,15 @@ class SpellingsError : public DataFileError {
   explicit SpellingsError(std::span<const std::filesystem::path> found);
 };
 
-// The data file whose entries (every spelling of its name found in its folder) are
-// `found`, open for reading; nullopt when there is none. Throws SpellingsError for
-// several, and DataFileError when the one entry cannot be opened as a data file.
-std::optional<OpenedDataFile> OpenFoundDataFile(std::span<const std::filesystem::path> found);
+// The one entry of `found` (every spelling of a data file's name found in a snapshot of
+// its folder), open for reading; nullptr when there is none. Throws SpellingsError for
+// several, and DataFileError when the entry cannot be read as a data file.
+const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found);
+// Reads the file's first `into.size()` bytes into `into`, from its beginning whatever was
+// read of it before; throws DataFileError.
+void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into);
+// The bytes of the data file FoundDataFile finds; nullopt when there is none.
+std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
+    std::span<const platform::SnapshotFile* const> found);
 
 }  // namespace xfer

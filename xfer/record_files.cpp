@@ -4,6 +4,8 @@
 
 #include "platform/run_error.h"
 #include "records/roster.h"
+#include "xfer/data_folder.h"
+#include "xfer/found_data_file.h"
 
 namespace xfer {
 
@@ -14,8 +16,8 @@ static_assert(sizeof(records::ChildRecord) == records::kChildRecordSize);
 static_assert(sizeof(records::HistoryRecord) == records::kHistoryRecordSize);
 
 template <class Record>
-void AppendUnfilled(const OpenedDataFile& file, std::vector<Record>& into) {
-  const std::size_t count = file.size / sizeof(Record);
+void AppendUnfilled(const platform::SnapshotFile& file, std::vector<Record>& into) {
+  const std::size_t count = file.opened.size / sizeof(Record);
   const std::size_t first = into.size();
   into.reserve(first + count);
   for (std::size_t i = 0; i < count; ++i) into.emplace_back(typename Record::Unfilled{});
@@ -30,38 +32,38 @@ std::span<const std::uint8_t> BytesOf(std::span<const Record> records) {
 
 }  // namespace
 
-std::optional<OpenedDataFile> OpenRecordFile(const std::filesystem::path& dir,
-                                             std::string_view dosName, std::size_t recordSize) {
-  auto file = OpenDataFile(dir, dosName);
-  if (file && file->size % recordSize != 0) {
-    throw DataFileError(file->shown, platform::err::ShortRead,
+const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
+                                         std::string_view dosName, std::size_t recordSize) {
+  const platform::SnapshotFile* file = FoundDataFile(folder.filesNamed(dosName));
+  if (file && file->opened.size % recordSize != 0) {
+    throw DataFileError(folder.listing().path(dosName).string(), platform::err::ShortRead,
                         "the file is not a whole number of " + std::to_string(recordSize) +
-                            "-byte records (" + std::to_string(file->size) +
+                            "-byte records (" + std::to_string(file->opened.size) +
                             " bytes); run \"xfer4 check\" to see the damage and restore a backup");
   }
   return file;
 }
 
-void AppendRecords(const OpenedDataFile& file, std::vector<records::ChildRecord>& into) {
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::ChildRecord>& into) {
   AppendUnfilled(file, into);
 }
 
-void AppendRecords(const OpenedDataFile& file, std::vector<records::HistoryRecord>& into) {
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::HistoryRecord>& into) {
   AppendUnfilled(file, into);
 }
 
-std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const std::filesystem::path& dir,
-                                                                  std::string_view dosName) {
-  const auto file = OpenRecordFile(dir, dosName, records::kChildRecordSize);
+std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
+    const platform::FolderSnapshot& folder, std::string_view dosName) {
+  const auto* file = RecordFile(folder, dosName, records::kChildRecordSize);
   if (!file) return std::nullopt;
   std::vector<records::ChildRecord> children;
   AppendRecords(*file, children);
   return children;
 }
 
-std::vector<records::HistoryRecord> ReadHistory(const std::filesystem::path& dir) {
+std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder) {
   std::vector<records::HistoryRecord> history;
-  if (const auto file = OpenRecordFile(dir, records::kHistoryFileName, records::kHistoryRecordSize))
+  if (const auto* file = RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize))
     AppendRecords(*file, history);
   return history;
 }

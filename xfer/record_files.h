@@ -10,26 +10,26 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_snapshot.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
-#include "xfer/data_folder.h"
 
 namespace xfer {
 
-// The file opened for reading; nullopt when there is no such file. Throws DataFileError
-// (error 100) for a size that is not a whole number of `recordSize`-byte records.
-std::optional<OpenedDataFile> OpenRecordFile(const std::filesystem::path& dir,
-                                             std::string_view dosName, std::size_t recordSize);
-// Appends the records of a file OpenRecordFile opened.
-void AppendRecords(const OpenedDataFile& file, std::vector<records::ChildRecord>& into);
-void AppendRecords(const OpenedDataFile& file, std::vector<records::HistoryRecord>& into);
+// The file of the snapshot, checked to be a data file of whole `recordSize`-byte records;
+// nullptr when there is no such file. Throws DataFileError (error 100 for a partial record).
+const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
+                                         std::string_view dosName, std::size_t recordSize);
+// Appends the records of a file RecordFile found.
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::ChildRecord>& into);
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::HistoryRecord>& into);
 
 // The records of a file of child records, in file order; nullopt when there is no such
 // file. Throws DataFileError (error 100) for a size that is not a whole number of records.
-std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const std::filesystem::path& dir,
-                                                                  std::string_view dosName);
+std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
+    const platform::FolderSnapshot& folder, std::string_view dosName);
 // The payment history; empty when there is no history file. Throws DataFileError likewise.
-std::vector<records::HistoryRecord> ReadHistory(const std::filesystem::path& dir);
+std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder);
 
 // Puts the records in the order brelo4 sorts them, equal names as its sort leaves them.
 void SortAsBrelo(std::vector<records::ChildRecord>& children);
