@@ -50,7 +50,4 @@ constexpr StringField line(int k) {
 using ProviderRecord = BlankableRecord<158>;
 using NotesRecord = BlankableRecord<184>;
 
-inline constexpr const char* kProviderFileName = "MyInfo.400";
-inline constexpr const char* kNotesFileName = "Brelonot.400";
-
 }  // namespace records

@@ -9,7 +9,7 @@
 #include "platform/folder_snapshot.h"
 #include "platform/plain_file.h"
 #include "platform/replace_together.h"
-#include "records/child_file.h"
+#include "records/data_files.h"
 #include "store/store_messages.h"
 
 namespace store {

@@ -7,7 +7,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
-#include "records/child_file.h"
+#include "records/data_files.h"
 #include "store/database_setting.h"
 #include "store/folder_store.h"
 #include "store/pg_schema.h"
