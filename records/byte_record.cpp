@@ -37,6 +37,13 @@ std::string ReadString(std::span<const std::uint8_t> record, StringField f) {
   return out;
 }
 
+std::string StoredText(std::span<const std::uint8_t> record, StringField f) {
+  std::string text = ReadString(record, f);
+  if (text.size() > f.capacity) text.resize(f.capacity);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 void StoreCut(std::span<std::uint8_t> record, StringField f, std::string_view text) {
   CheckFits(record.size(), f.offset, f.capacity + 1u);
   const std::size_t n = std::min<std::size_t>(text.size(), f.capacity);

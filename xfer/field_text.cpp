@@ -13,12 +13,6 @@ std::string_view TrimRight(std::string_view text) {
   return text;
 }
 
-std::string StoredText(std::span<const std::uint8_t> record, records::StringField field) {
-  std::string text = records::ReadString(record, field);
-  if (text.size() > field.capacity) text.resize(field.capacity);
-  return std::string(TrimRight(text));
-}
-
 std::string Utf8(std::string_view cp437) {
   return kit::Cp437ToUtf8(cp437);
 }

@@ -1,36 +1,18 @@
 #include "xfer/payments.h"
 
 #include "records/child_names.h"
-#include "xfer/field_text.h"
 
 namespace xfer {
-
-namespace {
-
-Payment EntryPayment(std::span<const std::uint8_t, records::kPaymentEntrySize> slot, int k) {
-  namespace p = records::payment;
-  Payment payment;
-  payment.slot = k;
-  payment.entryDate = StoredText(slot, p::entryDate);
-  payment.periodFrom = StoredText(slot, p::periodFrom);
-  payment.periodThrough = StoredText(slot, p::periodThrough);
-  for (std::size_t day = 0; day < records::kWeekdays; ++day) {
-    payment.hours[day] = records::ReadSingle(slot, p::hours + 4 * day);
-  }
-  payment.amountPaid = records::ReadReal48(slot, p::amountPaid);
-  return payment;
-}
-
-}  // namespace
 
 std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child) {
   std::vector<Payment> payments;
   const std::string name = records::NameKey(child);
   for (const records::HistoryRecord& closed : data.history) {
-    if (records::NameKey(closed) == name) payments.push_back(EntryPayment(closed.entry(), 0));
+    if (records::NameKey(closed) == name)
+      payments.push_back(records::ReadPaymentEntry(closed.entry(), 0));
   }
   for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
-    payments.push_back(EntryPayment(child.slot(k), k));
+    payments.push_back(records::ReadPaymentEntry(child.slot(k), k));
   }
   return payments;
 }
