@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "records/child_record.h"
+#include "records/data_files.h"
 
 namespace records {
-
-inline constexpr const char* kHistoryFileName = "BRELOPAY.400";
-// The children who left, in the child file's own record format.
-inline constexpr const char* kArchiveFileName = "BRELOARC.400";
 
 constexpr std::size_t kHistoryRecordSize = 26 + kPaymentEntrySize;
 
@@ -29,6 +26,9 @@ class HistoryRecord {
  public:
   using Bytes = std::array<std::uint8_t, kHistoryRecordSize>;
 
+  // A record whose bytes are left unset, for a load that reads every byte over them.
+  struct Unfilled {};
+  explicit HistoryRecord(Unfilled) {}
   // Payment slot k (1 .. 53) of the child, under the child's name.
   static HistoryRecord Of(const ChildRecord& child, int k);
   // A record of the file's bytes; `bytes` must be kHistoryRecordSize long.

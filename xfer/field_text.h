@@ -10,13 +10,19 @@
 #include <string_view>
 
 #include "platform/calendar_date.h"
+#include "platform/outcome.h"
 #include "records/byte_record.h"
 
 namespace xfer {
 
-// The field's characters (CP437), cut to the field's width, trailing spaces dropped.
+// The field's characters (CP437), cut to the field's width, trailing spaces dropped; or
+// the same characters where the record holds them.
 using records::StoredText;
+using records::StoredView;
 std::string Utf8(std::string_view cp437);
+// UTF-8 text in code page 437, or why it cannot be: malformed, or a character BRELO cannot
+// show.
+platform::Outcome<std::string> Cp437Text(std::string_view utf8);
 // The CP437 text without its trailing spaces.
 std::string_view TrimRight(std::string_view text);
 
