@@ -6,12 +6,13 @@ e2e_begin
 
 dir=$(e2e_fresh_dir folder)
 printf '# the day care database\nhost=db.example dbname=brelo_elm\n' > "$dir/Database.400"
-before=$(cd "$dir" && ls -la --time-style=+%s | sort | md5sum)
+contents() { (cd "$dir" && ls -A && md5sum -- *) | md5sum; }
+before=$(contents)
 
 e2e_start "$dir" xterm-256color "" "$BRELO4"
 e2e_expect_eq "brelo4 exit code" 1 "$(e2e_wait_exit)"
 e2e_wait_for "BRELO 4 cannot start: $dir/Database.400 names a database"
 e2e_end_session
 
-e2e_expect_eq "folder unchanged" "$before" "$(cd "$dir" && ls -la --time-style=+%s | sort | md5sum)"
+e2e_expect_eq "folder unchanged" "$before" "$(contents)"
 e2e_pass
