@@ -12,6 +12,10 @@
 
 namespace services {
 
+// Ends the run with a run-time error naming the archive or the history when it is there but
+// is not a plain file: a FIFO that would be waited on when a name is stored, say.
+void RefuseKeptFilesNotPlain(const std::filesystem::path& dir);
+
 // The records of the file; none when there is no such file. A file that cannot be read or
 // is not a whole number of records is a failure that names it.
 platform::Outcome<std::vector<records::ChildRecord>> ReadArchive(const std::filesystem::path& dir);

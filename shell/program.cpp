@@ -8,6 +8,7 @@
 #include "services/clock.h"
 #include "services/colours.h"
 #include "services/data_files.h"
+#include "services/kept_files.h"
 #include "services/services.h"
 #include "shell/commands.h"
 #include "shell/menu_file.h"
@@ -65,6 +66,7 @@ ProgramEnd RunProgram(services::AppState& state) {
   services::OpenNotesFile(state, folder);
   services::OpenChildFile(state, folder);
   services::OpenProviderFile(state, folder);
+  services::RefuseKeptFilesNotPlain(state.dir);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(state.dir);
