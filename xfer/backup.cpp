@@ -10,9 +10,12 @@
 #include <cstring>
 
 #include "platform/disk_full.h"
+#include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
 #include "platform/unique_fd.h"
+#include "printing/data_file_names.h"
+#include "xfer/found_data_file.h"
 
 namespace xfer {
 
@@ -88,20 +91,50 @@ fs::path MakeNewFolder(const fs::path& root, const platform::DateTime& when) {
   }
 }
 
-}  // namespace
-
-std::vector<fs::path> DataFilesOf(const fs::path& dataDir) {
-  std::vector<fs::path> files;
+// Every entry of the folder whose name ends in ".400", of any kind, sorted by name.
+std::vector<fs::path> EntriesOf400(const fs::path& dataDir) {
+  std::vector<fs::path> entries;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(dataDir, error)) {
     std::string extension = entry.path().extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    std::error_code kindError;
-    if (extension == ".400" && entry.is_regular_file(kindError)) files.push_back(entry.path());
+    if (extension == ".400") entries.push_back(entry.path());
   }
   if (error) throw BackupError("cannot list " + dataDir.string() + ": " + error.message());
-  std::sort(files.begin(), files.end());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+}  // namespace
+
+std::vector<fs::path> DataFilesOf(const fs::path& dataDir) {
+  std::vector<fs::path> files = EntriesOf400(dataDir);
+  std::erase_if(files, [](const fs::path& file) {
+    std::error_code kindError;
+    return !fs::is_regular_file(file, kindError);
+  });
+  return files;
+}
+
+std::vector<fs::path> FilesToBackUp(const fs::path& dataDir) {
+  // Which of two spellings BRELO would take is a guess, so the backup takes neither.
+  for (const char* name : printing::kDataFolderFiles) {
+    const std::vector<fs::path> found = platform::FindDosFiles(dataDir, name);
+    if (found.size() > 1) throw BackupError(SpellingsError(found).what());
+  }
+  const std::vector<fs::path> files = EntriesOf400(dataDir);
+  for (const fs::path& file : files) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+      const int error = errno;
+      throw BackupError(Problem("cannot read " + file.string(), error));
+    }
+    if (!S_ISREG(st.st_mode)) {
+      throw BackupError(file.string() + " is " + platform::FileKindText(st.st_mode) +
+                        ", not a plain file; a backup copies plain files only");
+    }
+  }
   return files;
 }
 

@@ -20,6 +20,11 @@ struct BackupError : std::runtime_error {
 // The data files of the folder, sorted by name: every plain file whose name ends in ".400".
 std::vector<std::filesystem::path> DataFilesOf(const std::filesystem::path& dataDir);
 
+// What a backup of the folder copies, sorted by name: every entry whose name ends in ".400".
+// Throws BackupError, naming them, when one is not a plain file (a FIFO, a folder) or two
+// entries spell one data file's name.
+std::vector<std::filesystem::path> FilesToBackUp(const std::filesystem::path& dataDir);
+
 // The folder name of a backup made at `when`: "BRELO-YYYYMMDD-HHMMSS".
 std::string BackupFolderName(const platform::DateTime& when);
 

@@ -15,7 +15,7 @@ int RunBackup(const Invocation& run) {
       throw BackupError(run.dataDir.string() +
                         ": no such folder; name the BRELO data folder with -C DIR");
     }
-    const auto files = DataFilesOf(run.dataDir);
+    const auto files = FilesToBackUp(run.dataDir);
     if (files.empty()) {
       throw BackupError(run.dataDir.string() +
                         " holds no data files (*.400); name the BRELO data folder with -C DIR");

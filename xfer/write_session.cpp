@@ -27,7 +27,7 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
   std::ostream& out = run.console.out;
   std::ostream& err = run.console.err;
   if (!run.options.noBackup) {
-    const auto files = DataFilesOf(run.dataDir);
+    const auto files = FilesToBackUp(run.dataDir);
     if (files.empty()) {
       out << "No data files yet, so no backup was needed.\n";
     } else {
