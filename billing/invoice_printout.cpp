@@ -1,14 +1,14 @@
 #include <array>
 
 #include "billing/invoice.h"
+#include "pages/format.h"
 #include "platform/calendar_date.h"
-#include "printing/format.h"
 #include "records/picture.h"
 #include "records/year_to_date.h"
 
 namespace billing {
 
-using printing::PrintedAmount;
+using pages::PrintedAmount;
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int kSlots = static_cast<int>(records::kPaymentSlots);
 
 std::string ReceiptCell(const records::ChildRecord& child, int s) {
   const auto slot = child.slot(s);
-  return printing::LeftJustify(records::ReadString(slot, records::payment::entryDate), 14, ' ') +
+  return pages::LeftJustify(records::ReadString(slot, records::payment::entryDate), 14, ' ') +
          "       $" + PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
 }
 

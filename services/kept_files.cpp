@@ -15,9 +15,11 @@ namespace {
 
 platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const char* name,
                                          std::size_t recordSize) {
-  const auto path = platform::FindDosFile(dir, name);
-  if (!path) return std::string();
   const std::string shown = platform::DosShortName(name);
+  const auto folder = platform::DosFolderListing::Read(dir);
+  if (!folder) return platform::Failure{shown + " cannot be looked for: " + folder.message()};
+  const auto path = folder->find(name);
+  if (!path) return std::string();
   const platform::OpenedFile file = platform::OpenPlainFile(*path);
   if (file.state == platform::OpenedFile::NotPlain || file.state == platform::OpenedFile::TooLarge)
     return platform::Failure{shown + " " + file.problem()};
@@ -35,9 +37,9 @@ platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const
 
 }  // namespace
 
-void RefuseKeptFilesNotPlain(const std::filesystem::path& dir) {
+void RefuseKeptFilesNotPlain(const platform::DosFolderListing& folder) {
   for (const char* name : {records::kArchiveFileName, records::kHistoryFileName}) {
-    const auto path = platform::FindDosFile(dir, name);
+    const auto path = folder.find(name);
     if (path && platform::OpenPlainFile(*path).state == platform::OpenedFile::NotPlain)
       throw platform::RunError(platform::err::AccessDenied,
                                "opening " + platform::DosShortName(name));

@@ -58,18 +58,22 @@ void ShutDown(services::AppState& state) {
 
 }  // namespace
 
-ProgramEnd RunProgram(services::AppState& state) {
+ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& reader) {
   services::SetUpColours(state.ui);
   GiveBlankValues(state);
   printing::LoadCurrentDriver(state);
-  const platform::DosFolderListing folder(state.dir);
-  services::OpenNotesFile(state, folder);
-  services::OpenChildFile(state, folder);
-  services::OpenProviderFile(state, folder);
-  services::RefuseKeptFilesNotPlain(state.dir);
+  // Each file missing from this reading is created: a reading that failed would create
+  // empty files beside the real ones.
+  const platform::Outcome<platform::DosFolderListing> folder =
+      platform::DosFolderListing::Read(state.dir, reader);
+  if (!folder) throw platform::RunError(platform::err::AccessDenied, "searching the data folder");
+  services::OpenNotesFile(state, *folder);
+  services::OpenChildFile(state, *folder);
+  services::OpenProviderFile(state, *folder);
+  services::RefuseKeptFilesNotPlain(*folder);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
-  const platform::Outcome<kit::MenuModel> menu = LoadMenu(state.dir);
+  const platform::Outcome<kit::MenuModel> menu = LoadMenu(*folder);
   if (!menu) {
     ShutDown(state);
     return {kNoMenuExitCode, menu.message()};

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "platform/disk_full.h"
-#include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
 #include "platform/unique_fd.h"
@@ -39,15 +38,16 @@ int ReadFromStart(const platform::UniqueFd& file, std::string& into) {
 
 // Copies the open source into a new file and checks the copy against the source as it
 // stands afterwards.
-void CopyVerified(const fs::path& source, const fs::path& target) {
-  // The source stays open for the whole copy: a file brelo4 replaces by rename meanwhile is
-  // still read whole.
-  platform::OpenedFile opened = platform::OpenPlainFile(source);
+void CopyVerified(const platform::SnapshotFile& file, const fs::path& target) {
+  // The source was opened with the others at one moment: a file brelo4 replaces by rename
+  // meanwhile is still read whole, as it was then.
+  const fs::path& source = file.path;
+  const platform::OpenedFile& opened = file.opened;
   if (opened.state == platform::OpenedFile::CannotOpen)
     throw BackupError(Problem("cannot read " + source.string(), opened.error));
   if (opened.state != platform::OpenedFile::Opened)
     throw BackupError(source.string() + " " + opened.problem());
-  const platform::UniqueFd in = std::move(opened.fd);
+  const platform::UniqueFd& in = opened.fd;
   platform::UniqueFd out(
       ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (!out.ok()) throw BackupError(Problem("cannot create " + target.string(), errno));
@@ -91,49 +91,35 @@ fs::path MakeNewFolder(const fs::path& root, const platform::DateTime& when) {
   }
 }
 
-// Every entry of the folder whose name ends in ".400", of any kind, sorted by name.
-std::vector<fs::path> EntriesOf400(const fs::path& dataDir) {
-  std::vector<fs::path> entries;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(dataDir, error)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (extension == ".400") entries.push_back(entry.path());
-  }
-  if (error) throw BackupError("cannot list " + dataDir.string() + ": " + error.message());
-  std::sort(entries.begin(), entries.end());
-  return entries;
-}
-
 }  // namespace
 
-std::vector<fs::path> DataFilesOf(const fs::path& dataDir) {
-  std::vector<fs::path> files = EntriesOf400(dataDir);
-  std::erase_if(files, [](const fs::path& file) {
-    std::error_code kindError;
-    return !fs::is_regular_file(file, kindError);
-  });
+std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSnapshot& folder) {
+  std::vector<const platform::SnapshotFile*> files;
+  for (const platform::SnapshotFile& file : folder.files()) {
+    struct stat info {};
+    const bool plain = file.opened.state == platform::OpenedFile::CannotOpen
+                           ? ::stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                           : file.opened.state != platform::OpenedFile::NotPlain;
+    if (plain) files.push_back(&file);
+  }
   return files;
 }
 
-std::vector<fs::path> FilesToBackUp(const fs::path& dataDir) {
+std::vector<const platform::SnapshotFile*> FilesToBackUp(const platform::FolderSnapshot& folder) {
   // Which of two spellings BRELO would take is a guess, so the backup takes neither.
   for (const char* name : printing::kDataFolderFiles) {
-    const std::vector<fs::path> found = platform::FindDosFiles(dataDir, name);
-    if (found.size() > 1) throw BackupError(SpellingsError(found).what());
+    std::vector<fs::path> spellings;
+    for (const platform::SnapshotFile* file : folder.filesNamed(name))
+      spellings.push_back(file->path);
+    if (spellings.size() > 1) throw BackupError(SpellingsError(spellings).what());
   }
-  const std::vector<fs::path> files = EntriesOf400(dataDir);
-  for (const fs::path& file : files) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
-      const int error = errno;
-      throw BackupError(Problem("cannot read " + file.string(), error));
+  std::vector<const platform::SnapshotFile*> files;
+  for (const platform::SnapshotFile& file : folder.files()) {
+    if (file.opened.state == platform::OpenedFile::NotPlain) {
+      throw BackupError(file.path.string() + " " + file.opened.problem() +
+                        "; a backup copies plain files only");
     }
-    if (!S_ISREG(st.st_mode)) {
-      throw BackupError(file.string() + " is " + platform::FileKindText(st.st_mode) +
-                        ", not a plain file; a backup copies plain files only");
-    }
+    files.push_back(&file);
   }
   return files;
 }
@@ -145,11 +131,12 @@ std::string BackupFolderName(const platform::DateTime& t) {
   return name;
 }
 
-fs::path WriteBackup(std::span<const fs::path> files, const fs::path& root,
+fs::path WriteBackup(std::span<const platform::SnapshotFile* const> files, const fs::path& root,
                      const platform::DateTime& when) {
   const fs::path folder = MakeNewFolder(root, when);
   try {
-    for (const fs::path& file : files) CopyVerified(file, folder / file.filename());
+    for (const platform::SnapshotFile* file : files)
+      CopyVerified(*file, folder / file->path.filename());
     SyncDirectory(folder);
     SyncDirectory(folder.parent_path());
   } catch (...) {

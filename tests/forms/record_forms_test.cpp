@@ -87,7 +87,7 @@ TEST_F(RecordFormsTest, AProviderChangeIsSavedInTheRecordStartUpShows) {
     const auto start = [&] {
       state.providerFile.close();
       state.provider = records::ProviderRecord{};
-      services::OpenProviderFile(state, platform::DosFolderListing(dir.path()));
+      services::OpenProviderFile(state, *platform::DosFolderListing::Read(dir.path()));
     };
     start();
     press(key::Tab);  // Providers Name
@@ -231,7 +231,7 @@ TEST_F(RecordFormsTest, FailedSaveIsReportedAndChangesNothing) {
 // saying what stands there, and the FIFO stays.
 TEST_F(RecordFormsTest, ASaveOverAFifoIsRefusedWithoutWaiting) {
   openFiles();
-  const std::filesystem::path path = platform::DosPath(dir.path(), services::kNotesFileName);
+  const std::filesystem::path path = state.notesFile.path();
   xfer_test::MakeFifo(path);
   xfer_test::FifoWatchdog watchdog(path);
   type("new");

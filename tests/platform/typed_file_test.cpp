@@ -46,7 +46,7 @@ TEST_F(TypedFileTest, MissingDriverEndsAs103AfterReadAndCloseOfTheUnopenedFile) 
 // when it found none, exactly as the file's own look-up would.
 TEST_F(TypedFileTest, OpensAndCreatesWhereAReadingOfTheFolderSays) {
   dir.writeFile("myinfo.400", std::string(158, 'm'));
-  const DosFolderListing folder(dir.path());
+  const DosFolderListing folder = *DosFolderListing::Read(dir.path());
   TypedFile found(dir.path(), "MyInfo.400", 158, errors);
   ASSERT_EQ(found.reset(folder), 0);
   ASSERT_EQ(found.read(record), 0);
@@ -81,7 +81,7 @@ TEST_F(TypedFileTest, AFolderFifoOrDeviceUnderTheNameIsError5) {
     xfer_test::FifoWatchdog watchdog(path);
     TypedFile f(dir.path(), "MyInfo.400", 158, errors);
     EXPECT_EQ(f.reset(), err::AccessDenied) << static_cast<int>(fs::status(path).type());
-    EXPECT_EQ(f.reset(DosFolderListing(dir.path())), err::AccessDenied);
+    EXPECT_EQ(f.reset(*DosFolderListing::Read(dir.path())), err::AccessDenied);
     EXPECT_FALSE(f.isOpen());
     EXPECT_EQ(errors.place(), "opening MYINFO.400");
     EXPECT_FALSE(watchdog.stop()) << "waited on the FIFO";

@@ -47,7 +47,7 @@ TEST(LoadMenu, MissingOrEmptyFileFailsSayingSo) {
     if (kind == Menu::HeaderOnly) dir.writeFile("BRELOMNU.400", "\\header only\r\n");
     if (kind == Menu::Fifo) xfer_test::MakeFifo(path);
     xfer_test::FifoWatchdog watchdog(path);
-    const auto menu = shell::LoadMenu(dir.path());
+    const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
     EXPECT_FALSE(watchdog.stop()) << "the menu was waited on";
     ASSERT_FALSE(menu) << static_cast<int>(kind);
     EXPECT_EQ(menu.message(), "BRELO 4 cannot offer its commands: the menu file BRELOMNU.400 in " +
@@ -58,7 +58,7 @@ TEST(LoadMenu, MissingOrEmptyFileFailsSayingSo) {
 TEST(LoadMenu, SkipsTheHeaderAndFindsTheFileInAnyCase) {
   testing_support::TempDir dir;
   dir.writeFile("Brelomnu.400", "\\Not a title: header\r\n\\~F~ile\r\n~Q~uit\"Leave\"9999\r\n");
-  const auto menu = shell::LoadMenu(dir.path());
+  const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->titles.size(), 1u);
   EXPECT_EQ(menu->titles[0].entry.hotKey, 'F');
@@ -74,7 +74,7 @@ TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
   for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
     ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "line end at " << i << " is not CR LF";
   dir.writeFile("BRELOMNU.400", text);
-  const auto menu = shell::LoadMenu(dir.path());
+  const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
   ASSERT_TRUE(menu);
   std::set<int> codes;
   for (const kit::MenuTitle& title : menu->titles) {
