@@ -14,7 +14,7 @@
 #include "platform/folder_file_names.h"
 #include "platform/plain_file.h"
 #include "platform/unique_fd.h"
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 #include "xfer/found_data_file.h"
 
 namespace xfer {
@@ -108,7 +108,7 @@ std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSna
 
 std::vector<const platform::SnapshotFile*> FilesToBackUp(const platform::FolderSnapshot& folder) {
   // Which of two spellings BRELO would take is a guess, so the backup takes neither.
-  for (const char* name : printing::kDataFolderFiles) {
+  for (const char* name : records::kDataFolderFiles) {
     std::vector<fs::path> spellings;
     for (const platform::SnapshotFile* file : folder.filesNamed(name))
       spellings.push_back(file->path);
