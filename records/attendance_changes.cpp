@@ -4,30 +4,16 @@ namespace records {
 
 namespace {
 
-const Visit* VisitById(const std::vector<Visit>& visits, std::uint32_t id) {
-  for (const Visit& v : visits)
-    if (v.id == id) return &v;
-  return nullptr;
-}
-
 platform::Failure Gone() {
   return {"That visit is no longer in the attendance file."};
 }
 
 }  // namespace
 
-const Visit* OpenVisitOf(const std::vector<Visit>& visits, std::string_view nameKey) {
-  std::string key(nameKey);
-  while (!key.empty() && key.back() == ' ') key.pop_back();
-  for (auto v = visits.rbegin(); v != visits.rend(); ++v)
-    if (v->childName == key && v->here()) return &*v;
-  return nullptr;
-}
-
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
                                 const Moment& at, const std::string& broughtBy, bool notOnList) {
-  return store.change([&](const std::vector<Visit>& now) -> platform::Outcome<Visit> {
-    if (const Visit* open = OpenVisitOf(now, childName))
+  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+    if (const Visit* open = now.openVisitOf(childName))
       return platform::Failure{childName + " was signed in at " + TimeText(open->in.minute) +
                                " already."};
     Visit v;
@@ -42,8 +28,8 @@ platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& child
 
 platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, const Moment& at,
                                  const std::string& collectedBy, bool notOnList) {
-  return store.change([&](const std::vector<Visit>& now) -> platform::Outcome<Visit> {
-    const Visit* open = VisitById(now, visitId);
+  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+    const Visit* open = now.visit(visitId);
     if (open == nullptr) return Gone();
     if (!open->here())
       return platform::Failure{open->childName + " was signed out at " +
@@ -59,8 +45,8 @@ platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, 
 platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visitId,
                                       const Moment& in, const std::optional<Moment>& out) {
   if (out && *out < in) return platform::Failure{"The time out is before the time in."};
-  return store.change([&](const std::vector<Visit>& now) -> platform::Outcome<Visit> {
-    const Visit* visit = VisitById(now, visitId);
+  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+    const Visit* visit = now.visit(visitId);
     if (visit == nullptr) return Gone();
     Visit v = *visit;
     v.in = in;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
@@ -81,17 +82,53 @@ std::filesystem::path AttendanceFile::path() const {
   return platform::DosPath(dir_, kAttendanceFileName);
 }
 
-platform::Outcome<AttendanceReading> AttendanceFile::read() const {
+platform::Outcome<> AttendanceFile::catchUp(const platform::UniqueFd& fd) {
+  const std::filesystem::path p = path();
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (st.st_dev != device_ || st.st_ino != inode_ || size < fold_.consumed()) {
+    fold_ = AttendanceFold{};
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+  }
+  if (!platform::FitsInMemory(size - fold_.consumed())) throw std::bad_alloc();
+  std::string bytes;
+  bytes.resize(size - fold_.consumed());
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd.get(), bytes.data() + got, bytes.size() - got,
+                              static_cast<off_t>(fold_.consumed() + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  fold_.add(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), got));
+  return {};
+}
+
+platform::Outcome<> AttendanceFile::catchUpFromDisk() {
   const std::filesystem::path p = path();
   platform::OpenedFile opened = platform::OpenPlainFile(p);
-  if (opened.state == platform::OpenedFile::CannotOpen && opened.error == ENOENT)
-    return AttendanceReading{};
+  if (opened.state == platform::OpenedFile::CannotOpen && opened.error == ENOENT) {
+    fold_ = AttendanceFold{};
+    device_ = 0;
+    inode_ = 0;
+    return {};
+  }
   if (opened.state != platform::OpenedFile::Opened) return FileFailure(p, opened.problem());
-  std::string bytes;
-  if (const int error = platform::ReadToEnd(opened.fd, bytes); error != 0)
-    return FileFailure(p, "cannot be read (" + Reason(error) + ")");
-  return ReadAttendance(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return catchUp(opened.fd);
+}
+
+platform::Outcome<AttendanceReading> AttendanceFile::read() {
+  if (auto caught = catchUpFromDisk(); !caught) return caught.failure();
+  return fold_.reading();
+}
+
+platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::CalendarDate& from) {
+  if (auto caught = catchUpFromDisk(); !caught) return caught.failure();
+  return fold_.recent(from);
 }
 
 platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
@@ -101,18 +138,15 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
   if (!fd) return fd.failure();
   const ChangeLock lock(*fd);
   if (!lock.held()) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
-  std::string bytes;
-  if (const int error = platform::ReadToEnd(*fd, bytes); error != 0)
-    return FileFailure(p, "cannot be read (" + Reason(error) + ")");
-  const AttendanceReading now =
-      ReadAttendance(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  auto visit = decide(now.visits);
+  if (auto caught = catchUp(*fd); !caught) return caught.failure();
+  auto visit = decide(fold_);
   if (!visit) return visit;
-  const off_t end = static_cast<off_t>(now.wholeRecords * kAttendanceRecordSize);
+  const std::uint64_t records = fold_.reading().wholeRecords;
+  const off_t end = static_cast<off_t>(fold_.consumed());
   // What a write cut short left at the end is not a record: the new one takes its place.
-  if (now.tornTail && ::ftruncate(fd->get(), end) != 0)
+  if (fold_.reading().tornTail && ::ftruncate(fd->get(), end) != 0)
     return FileFailure(p, "cannot be mended (" + Reason(errno) + ")");
-  if (visit->id == Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(now.wholeRecords);
+  if (visit->id == Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(records);
   const AttendanceBytes record = AttendanceRecordOf(*visit, visit->id);
   int error = WriteAt(*fd, record, end);
   if (error == 0 && ::fsync(fd->get()) != 0) error = errno;
@@ -123,6 +157,7 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
     return FileFailure(p,
                        "could not take the change (" + Reason(error) + "); nothing was recorded");
   }
+  fold_.add(record);
   return visit;
 }
 

@@ -2,11 +2,15 @@
 // flushes it to disk before it returns, holding an exclusive lock on the file meanwhile, so
 // that two programs on the folder append one after the other and each decides on what the
 // other wrote. A record cut short (a killed program, a full disk) is never counted: the
-// reader leaves it out and the next change cuts it off before appending.
+// reader leaves it out and the next change cuts it off before appending. What was read is
+// kept, so that later readings take only the records appended since.
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 
+#include "platform/unique_fd.h"
 #include "records/attendance_store.h"
 
 namespace records {
@@ -15,7 +19,8 @@ class AttendanceFile : public AttendanceStore {
  public:
   explicit AttendanceFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-  platform::Outcome<AttendanceReading> read() const override;
+  platform::Outcome<AttendanceReading> read() override;
+  platform::Outcome<std::vector<Visit>> recent(const platform::CalendarDate& from) override;
   platform::Outcome<Visit> change(const Decision& decide) override;
 
   // Makes the file empty (mode 0600) when there is none.
@@ -23,7 +28,15 @@ class AttendanceFile : public AttendanceStore {
 
  private:
   std::filesystem::path path() const;
+  // Brings the kept reading up to the open file's end; read from the start when the file is
+  // another one or shorter than what was read (rewritten meanwhile).
+  platform::Outcome<> catchUp(const platform::UniqueFd& fd);
+  platform::Outcome<> catchUpFromDisk();
+
   std::filesystem::path dir_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  AttendanceFold fold_;
 };
 
 // The file's bytes, whole records back to back, of `visits` written afresh (each visit one

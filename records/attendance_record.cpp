@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
 namespace records {
 
@@ -79,26 +78,81 @@ std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record) {
 }
 
 AttendanceReading ReadAttendance(std::span<const std::uint8_t> file) {
-  AttendanceReading reading;
-  reading.wholeRecords = file.size() / kAttendanceRecordSize;
-  reading.tornTail = file.size() % kAttendanceRecordSize != 0;
-  std::unordered_map<std::uint32_t, std::size_t> place;  // visit id -> index in visits
-  for (std::uint64_t n = 0; n < reading.wholeRecords; ++n) {
+  AttendanceFold fold;
+  fold.add(file);
+  return fold.reading();
+}
+
+void AttendanceFold::add(std::span<const std::uint8_t> bytes) {
+  const std::uint64_t first = reading_.wholeRecords;
+  const std::uint64_t count = bytes.size() / kAttendanceRecordSize;
+  reading_.tornTail = bytes.size() % kAttendanceRecordSize != 0;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const std::uint64_t n = first + k;
     const auto visit =
-        VisitOfRecord(file.subspan(n * kAttendanceRecordSize, kAttendanceRecordSize));
+        VisitOfRecord(bytes.subspan(k * kAttendanceRecordSize, kAttendanceRecordSize));
     // A later record may only change a visit opened before it.
-    if (!visit || visit->id > n || (visit->id < n && !place.contains(visit->id))) {
-      reading.unreadable.push_back(n);
+    if (!visit || visit->id > n || (visit->id < n && !place_.contains(visit->id))) {
+      reading_.unreadable.push_back(n);
       continue;
     }
     if (visit->id == n) {
-      place.emplace(visit->id, reading.visits.size());
-      reading.visits.push_back(*visit);
+      place_.emplace(visit->id, reading_.visits.size());
+      reading_.visits.push_back(*visit);
+      place(reading_.visits.size() - 1);
     } else {
-      reading.visits[place.at(visit->id)] = *visit;
+      const std::size_t index = place_.at(visit->id);
+      unplace(index);
+      reading_.visits[index] = *visit;
+      place(index);
     }
   }
-  return reading;
+  reading_.wholeRecords = first + count;
+}
+
+void AttendanceFold::place(std::size_t index) {
+  const Visit& v = reading_.visits[index];
+  if (v.here())
+    open_.insert(index);
+  else
+    byOutDay_.emplace(DayNumber(v.out->date), index);
+}
+
+void AttendanceFold::unplace(std::size_t index) {
+  const Visit& v = reading_.visits[index];
+  if (v.here()) {
+    open_.erase(index);
+    return;
+  }
+  auto [from, to] = byOutDay_.equal_range(DayNumber(v.out->date));
+  for (auto at = from; at != to; ++at)
+    if (at->second == index) {
+      byOutDay_.erase(at);
+      return;
+    }
+}
+
+const Visit* AttendanceFold::visit(std::uint32_t id) const {
+  const auto found = place_.find(id);
+  return found == place_.end() ? nullptr : &reading_.visits[found->second];
+}
+
+const Visit* AttendanceFold::openVisitOf(std::string_view nameKey) const {
+  std::string key(nameKey);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  for (const std::size_t index : open_)
+    if (reading_.visits[index].childName == key) return &reading_.visits[index];
+  return nullptr;
+}
+
+std::vector<Visit> AttendanceFold::recent(const platform::CalendarDate& from) const {
+  std::set<std::size_t> indices(open_);
+  for (auto at = byOutDay_.lower_bound(DayNumber(from)); at != byOutDay_.end(); ++at)
+    indices.insert(at->second);
+  std::vector<Visit> out;
+  out.reserve(indices.size());
+  for (const std::size_t index : indices) out.push_back(reading_.visits[index]);
+  return out;
 }
 
 std::string TimeText(int minute) {

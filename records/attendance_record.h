@@ -8,9 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/calendar_date.h"
@@ -72,6 +75,32 @@ struct AttendanceReading {
   std::vector<std::uint64_t> unreadable;  // record numbers whose values cannot be read
 };
 AttendanceReading ReadAttendance(std::span<const std::uint8_t> file);
+
+// The reading built up as a file grows: whole records are taken from where the last bytes
+// ended, so a file that only grows is never read twice.
+class AttendanceFold {
+ public:
+  // The bytes that follow what was added before (records from `consumed()` on); a part
+  // record at their end is left for the next call.
+  void add(std::span<const std::uint8_t> bytes);
+  std::uint64_t consumed() const { return reading_.wholeRecords * kAttendanceRecordSize; }
+  const AttendanceReading& reading() const { return reading_; }
+
+  // Found without going through every visit.
+  const Visit* visit(std::uint32_t id) const;
+  const Visit* openVisitOf(std::string_view nameKey) const;
+  // The visits still open and those that ended on `from` or later, in the order opened.
+  std::vector<Visit> recent(const platform::CalendarDate& from) const;
+
+ private:
+  void place(std::size_t index);
+  void unplace(std::size_t index);
+
+  AttendanceReading reading_;
+  std::unordered_map<std::uint32_t, std::size_t> place_;  // visit id -> index in visits
+  std::set<std::size_t> open_;                            // indices of the open visits
+  std::multimap<std::int64_t, std::size_t> byOutDay_;     // day number out -> index
+};
 
 // "08:05" and back.
 std::string TimeText(int minute);

@@ -16,10 +16,13 @@ class AttendanceStore {
  public:
   virtual ~AttendanceStore() = default;
   // The visits as they are now.
-  virtual platform::Outcome<AttendanceReading> read() const = 0;
+  virtual platform::Outcome<AttendanceReading> read() = 0;
+  // The visits still open and those that ended on `from` or later: what the door shows,
+  // without the cost of the whole history.
+  virtual platform::Outcome<std::vector<Visit>> recent(const platform::CalendarDate& from) = 0;
   // What a change writes, decided on the visits as they are when the change is made (the
   // visit, with its id, or kNewVisit for a new one), or why it is not made.
-  using Decision = std::function<platform::Outcome<Visit>(const std::vector<Visit>& now)>;
+  using Decision = std::function<platform::Outcome<Visit>(const AttendanceFold& now)>;
   // Takes the store for itself, decides and writes the visit; once this returns it is kept
   // (on disk). The written visit, with its id.
   virtual platform::Outcome<Visit> change(const Decision& decide) = 0;
@@ -34,8 +37,5 @@ platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, 
 // New times of a visit, flagged as corrected; `out` none keeps the child here.
 platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visitId,
                                       const Moment& in, const std::optional<Moment>& out);
-
-// The visit of the child that is open (signed in, not out), if any.
-const Visit* OpenVisitOf(const std::vector<Visit>& visits, std::string_view nameKey);
 
 }  // namespace records

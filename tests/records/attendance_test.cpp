@@ -73,15 +73,36 @@ TEST_F(AttendanceFileTest, AChangeMadeFromAStaleViewIsRefused) {
   auto first = SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false);
   ASSERT_TRUE(first.ok());
   // The other terminal still showed Amy as not here.
-  const auto twice = SignIn(file, "Amy Smith", At(16, 8, 6), "Jane", false);
+  AttendanceFile other(dir.path());
+  const auto twice = SignIn(other, "Amy Smith", At(16, 8, 6), "Jane", false);
   ASSERT_FALSE(twice.ok());
   EXPECT_EQ(twice.message(), "Amy Smith was signed in at 08:05 already.");
   ASSERT_TRUE(SignOut(file, first->id, At(16, 12, 0), "Bob", false).ok());
-  const auto outTwice = SignOut(file, first->id, At(16, 12, 1), "Bob", false);
+  const auto outTwice = SignOut(other, first->id, At(16, 12, 1), "Bob", false);
   ASSERT_FALSE(outTwice.ok());
   EXPECT_EQ(outTwice.message(), "Amy Smith was signed out at 12:00 already.");
   EXPECT_EQ(reading().visits.size(), 1u);
   EXPECT_EQ(bytes().size(), 2 * kAttendanceRecordSize);
+}
+
+TEST_F(AttendanceFileTest, EachReaderSeesWhatTheOtherAppendedAndRecentKeepsTodaysAndOpenVisits) {
+  AttendanceFile office(dir.path());
+  auto old = SignIn(file, "Amy Smith", At(2, 8, 0), "Jane", false);
+  ASSERT_TRUE(old.ok());
+  ASSERT_TRUE(SignOut(file, old->id, At(2, 9, 0), "Jane", false).ok());
+  ASSERT_TRUE(SignIn(file, "Ben Jones", At(15, 22, 0), "Ann", false).ok());  // still here
+  EXPECT_EQ(office.recent({1996, 9, 16})->size(), 1u);
+  auto today = SignIn(office, "Amy Smith", At(16, 8, 0), "Jane", false);
+  ASSERT_TRUE(today.ok());
+  ASSERT_TRUE(SignOut(file, today->id, At(16, 9, 0), "Jane", false).ok());
+  const auto recent = office.recent({1996, 9, 16});
+  ASSERT_EQ(recent->size(), 2u);
+  EXPECT_EQ((*recent)[0].childName, "Ben Jones");
+  EXPECT_EQ((*recent)[1].out, At(16, 9, 0));
+  EXPECT_EQ(office.read()->visits.size(), 3u);
+  // A file rewritten shorter is read again from its start.
+  dir.writeFile(kAttendanceFileName, AttendanceFileBytes({(*recent)[0]}));
+  EXPECT_EQ(office.read()->visits.size(), 1u);
 }
 
 TEST_F(AttendanceFileTest, ATornTailIsNotCountedAndTheNextChangeTakesItsPlace) {
