@@ -18,13 +18,16 @@ class PickListRun {
     width_ = std::clamp(layout.itemWidth, 1, std::max(1, inside.width()));
     col_ = inside.left + std::max(0, (inside.width() - width_) / 2);
     top_ = inside.top;
+    current_ = items.empty() ? 0 : std::min(layout.start, items.size() - 1);
   }
 
   std::size_t run() {
     for (;;) {
       draw();
       const int key = ui_.readKey();
-      if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick)
+      if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick ||
+          std::find(layout_.alsoEndOn.begin(), layout_.alsoEndOn.end(), key) !=
+              layout_.alsoEndOn.end())
         return current_;
       if (key == key::LeftClick || key == key::DoubleClick) {
         const KeyEvent event = ui_.lastEvent();

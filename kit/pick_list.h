@@ -14,9 +14,11 @@ struct PickListSpec {
   WindowSpec window;  // frame, border style, title; closeMark for the mouse
   int itemWidth = 20;
   std::uint8_t highlightAttr = 0x70;  // the highlighted item; the others use the interior's
+  std::size_t start = 0;              // the item highlighted first
+  std::vector<int> alsoEndOn;         // more keys that end the list, as Enter does
 };
 
-// Highlight starts on the first item. Ends on Enter, F10 or a double click (accept) and on
+// Highlight starts on the start item. Ends on Enter, F10 or a double click (accept) and on
 // Esc or a click on the close mark (cancel); the last key tells which. Returns the 0-based
 // position of the highlighted item either way (0 for an empty list).
 std::size_t RunPickList(Ui& ui, const PickListSpec& layout, const std::vector<std::string>& items);

@@ -1,7 +1,7 @@
 # Fails when a source includes a folder its layer may not see. Run as
 #   cmake -DROOT=<source root> -P layer_check.cmake
 # Each folder may include itself and the folders listed for it, lowest layer first:
-#   kit, platform -> records -> services -> forms, printing -> billing -> shell
+#   kit, platform -> records -> services -> forms, printing -> billing, attendance -> shell
 # xfer stands beside shell on services, records, platform and printing; the installer uses
 # only kit and platform.
 cmake_minimum_required(VERSION 3.25)
@@ -13,11 +13,12 @@ set(below_services kit platform records)
 set(below_forms kit platform records services)
 set(below_printing kit platform records services)
 set(below_billing kit platform records services forms printing)
-set(below_shell kit platform records services forms printing billing)
+set(below_attendance kit platform records services forms printing)
+set(below_shell kit platform records services forms printing billing attendance)
 set(below_xfer kit platform records services printing)
 set(below_installer kit platform)
 set(below_dist "")
-set(layers kit platform records services forms printing billing shell xfer installer dist)
+set(layers kit platform records services forms printing billing attendance shell xfer installer dist)
 
 set(faults 0)
 foreach(layer ${layers})
