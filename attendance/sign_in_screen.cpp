@@ -38,7 +38,7 @@ kit::PickListSpec DoorListSpec(const records::Moment& now, std::size_t start) {
   list.window.shadow = false;
   list.itemWidth = 76;
   list.start = start;
-  list.alsoEndOn = {kit::key::F3};
+  list.alsoEndsOn = kit::key::F3;
   return list;
 }
 

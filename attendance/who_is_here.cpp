@@ -77,7 +77,7 @@ void RunWhoIsHere(services::AppState& state) {
     list.window.closeMark = true;
     list.window.shadow = false;
     list.itemWidth = 76;
-    list.alsoEndOn = {kit::key::F9};
+    list.alsoEndsOn = kit::key::F9;
     kit::RunPickList(state.ui, list, lines);
     if (state.ui.lastKey() != kit::key::F9) return;
     PrintWhoIsHere(state, lines, now);

@@ -6,5 +6,8 @@
 namespace billing {
 
 void RunInvoice(services::AppState& state);
+// Prints again the invoice of the last payment recorded for state.currentChild, as the
+// invoice printed it (from the payments menu's list with F9).
+void PrintLastInvoice(services::AppState& state);
 
 }  // namespace billing

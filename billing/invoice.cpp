@@ -3,7 +3,6 @@
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "kit/keys.h"
-#include "printing/printing.h"
 #include "services/services.h"
 
 namespace billing {
@@ -34,17 +33,43 @@ void SetStartingValues(InvoiceForm& invoice, const services::AppState& state) {
                      state.notes.get(records::notes::line(k)));
 }
 
-// On the bottom line, where the status texts stand, for the whole command.
-void TellUnreadableRate(kit::Screen& screen) {
-  screen.writeKeepingColours(13, 25, "The stored rate could not be read; it counts as 0.00");
-}
-
 void RefuseFullRecord(services::AppState& state) {
   services::ShowProblem(
       state.ui,
       {" ", " All 53 payment entries of this child's record are in use.",
        " No more invoices can be saved for this child.", " Nothing was changed or printed.",
        " To make room, leave BRELO and close the past year", " with: xfer4 close-year YEAR", " "});
+}
+
+// Runs the form until F10 with a period that can be stored: a Through before the Period
+// Covered sounds the bell, is named on the bottom line and takes the cursor back to its
+// field. False when the form was left otherwise.
+bool RunToStorablePeriod(InvoiceForm& invoice, kit::Ui& ui) {
+  for (std::size_t start = 0;;) {
+    if (invoice.run(start) != kit::Finished) return false;
+    const std::optional<InvoiceRefusal> refusal = PeriodRefusal(invoice);
+    if (!refusal) return true;
+    services::AlertBeep(ui);
+    WriteBottomLine(ui, refusal->message);
+    start = invoice.at(refusal->item);
+  }
+}
+
+// The payment is printed for only once it is on disk: when the save fails, the user may
+// try it again, give the payment up, or keep it for a later save, unprinted.
+bool SavePayment(services::AppState& state) {
+  if (services::SaveRoster(state)) return true;
+  switch (services::SettleUnsavedChildren(state, services::UnsavedMoment::BeforeChange)) {
+    case services::Settlement::OnDisk:
+      return true;
+    case services::Settlement::GivenUp:
+      state.printer.noteUndelivered("The payment was not recorded and the invoice not printed");
+      return false;
+    case services::Settlement::Kept:
+      state.printer.noteUndelivered("Not printed: the payment is not saved yet");
+      return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,39 +80,50 @@ void RunInvoice(services::AppState& state) {
     RefuseFullRecord(state);
     return;
   }
-  kit::Screen& screen = state.ui.screen();
   DrawInvoiceFrame(state.ui);
-  if (!printing::PrinterReadyCheck(state, false)) return;
+  const InvoicePrinting printChoice = InvoicePrinterCheck(state);
+  if (printChoice == InvoicePrinting::Leave) return;
   DrawProviderData(state.ui, state.provider);
   const records::ChildRecord& child = state.currentChild;
-  if ((IsWeekly(child) || PaidByTheHour(child)) && !RateReadable(child)) TellUnreadableRate(screen);
+  if (const std::string note = RateUnitNote(child); !note.empty()) WriteBottomLine(state.ui, note);
 
-  const bool hourly = IsHourly(child);
-  WeeklyHours week;
-  if (hourly) week = RunWeeklyHours(state);
+  // Esc in the weekly-hours window leaves the invoice as a whole.
+  std::optional<WeeklyHours> week;
+  if (IsHourly(child)) {
+    week = RunWeeklyHours(state);
+    if (!week) {
+      state.printer.abandonJob();
+      return;
+    }
+  }
 
   InvoiceForm invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
   SetStartingValues(invoice, state);
-  if (hourly) {
-    invoice.setValue(InvoiceItem::HoursWatched, week.total);
+  if (week) {
+    invoice.setValue(InvoiceItem::HoursWatched, week->total);
     invoice.setActive(InvoiceItem::HoursWatched, true);
   }
-  const int result = invoice.run();
-  if (result == kit::Finished) {
-    // A last recalculation, as a Tab would make it: the amounts as they are stored and printed.
-    InvoiceKeyHook(invoice, state.currentChild, kit::key::Tab);
-    invoice.draw();
-  }
-  if (result != kit::Finished) {
+  if (!RunToStorablePeriod(invoice, state.ui)) {
     state.printer.abandonJob();
     return;
   }
-  const InvoiceValues values = ValuesOf(invoice, week.hours);
+  // A last recalculation, as a Tab would make it: the amounts as they are stored and printed.
+  InvoiceKeyHook(invoice, state.currentChild, kit::key::Tab);
+  invoice.draw();
+  const InvoiceValues values =
+      ValuesOf(invoice, week ? week->hours : std::array<std::string, records::kWeekdays>{});
   // The payment is stored once and is on disk before anything waits for the user: the
   // printer's boxes may be left by closing the terminal. The printout changes nothing.
   RecordPayment(state, values);
-  const bool saved = services::SaveRoster(state);
-  PrintInvoiceWithRetry(state, values, saved);
+  if (!SavePayment(state)) {
+    state.printer.abandonJob();
+    return;
+  }
+  if (printChoice == InvoicePrinting::RecordOnly) {
+    state.printer.noteUndelivered("Payment recorded, not printed: Payment history, F9 prints it");
+    return;
+  }
+  PrintInvoiceWithRetry(state, values);
 }
 
 }  // namespace billing

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,20 @@ long double WeeklyTotal(const std::array<std::string, records::kWeekdays>& hours
 // in that order, so Total and Balance use the Amount Due shown before the key.
 void InvoiceKeyHook(InvoiceForm& invoice, const records::ChildRecord& child, int key);
 
+// Why the period on the form cannot be stored, and the field to put right: a Through
+// before the Period Covered. (Each date field itself takes only a real date or nothing.)
+struct InvoiceRefusal {
+  InvoiceItem item;
+  std::string_view message;
+};
+std::optional<InvoiceRefusal> PeriodRefusal(const InvoiceForm& invoice);
+
+// What the bottom line says about the child's rate for the whole invoice: a rate unit
+// that is neither of the two words, or a rate no six bytes hold; empty when neither.
+std::string RateUnitNote(const records::ChildRecord& child);
+// The bottom line, from the column of the status texts: the bar again, then the text.
+void WriteBottomLine(kit::Ui& ui, std::string_view text);
+
 // What the invoice form and the weekly-hours window held when the form ended.
 struct InvoiceValues {
   std::string periodFrom, periodThrough;  // picture digits
@@ -92,22 +107,34 @@ void RecordPayment(services::AppState& state, const InvoiceValues& invoice);
 // Writes the whole page through state.printer, ending with the form feed.
 void PrintInvoice(services::AppState& state, const InvoiceValues& invoice);
 
-// Prints the page; when the printout fails, tells the user at once (and whether the
-// payment was `saved` in the child file) and offers it again until it gets through or the
-// user gives up. True when the page got through.
-bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoice, bool saved);
+// Prints the page of a payment that is saved; when the printout fails, tells the user at
+// once and offers it again until it gets through or the user gives up. True when the page
+// got through.
+bool PrintInvoiceWithRetry(services::AppState& state, const InvoiceValues& invoice);
+
+// The values of the invoice that recorded the child's last payment, worked out again from
+// the record: the entry, the balance owed, the rate and the notes record.
+InvoiceValues LastInvoiceValues(const records::ChildRecord& child,
+                                const records::NotesRecord& notes);
+
+// The invoice's readiness check: message 5 until the printer is ready, with a further
+// button that records the payment without printing; Esc leaves the invoice. On Print a
+// job has begun.
+enum class InvoicePrinting { Print, RecordOnly, Leave };
+InvoicePrinting InvoicePrinterCheck(services::AppState& state);
 
 // The invoice's screen: the frame, the three boxes, then (once the printer is ready) the
 // provider's data and the status text.
 void DrawInvoiceFrame(kit::Ui& ui);
 void DrawProviderData(kit::Ui& ui, const records::ProviderRecord& provider);
 
-// Runs the weekly-hours window. Returns the seven hour texts, and the weekly total when
-// the window was left with Continue or F10 (empty text when left with Esc).
+// Runs the weekly-hours window. Returns the seven hour texts and their weekly total when
+// the window was left with Continue or F10; none when it was left with Esc, which leaves
+// the invoice.
 struct WeeklyHours {
   std::array<std::string, records::kWeekdays> hours;
   std::string total;
 };
-WeeklyHours RunWeeklyHours(services::AppState& state);
+std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state);
 
 }  // namespace billing

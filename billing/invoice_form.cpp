@@ -3,6 +3,7 @@
 #include "kit/field_editing.h"
 #include "kit/form.h"
 #include "kit/keys.h"
+#include "platform/calendar_date.h"
 #include "records/picture.h"
 
 namespace billing {
@@ -21,6 +22,17 @@ constexpr int kAmountDigits = 4;
 constexpr int kHoursDigits = 2;
 constexpr int kDayDigits = 4;
 
+// A period date is a real date or nothing: a date typed in part, or one such as 02/30,
+// keeps the focus until it is mended or cleared.
+kit::ItemSpec PeriodDate(std::string label, int col, int row, int helpId) {
+  kit::ItemSpec item = kit::PictureItem(std::move(label), col, row, records::kDatePicture, helpId);
+  item.accepts = [](std::string_view digits) {
+    return kit::field::TrimBlanks(digits).empty() || platform::DigitsDate(digits).has_value();
+  };
+  item.refusal = "Not A Real Date: Type MM/DD/YYYY Or Clear It";
+  return item;
+}
+
 // Every amount field takes a new value from its first digit or sign: typing over a
 // pre-filled amount never runs into its decimal point.
 kit::ItemSpec EraseFirstAmount(std::string label, int col, int row, int integerDigits, int helpId) {
@@ -35,11 +47,11 @@ std::vector<kit::NamedItem<InvoiceItem>> InvoiceFormItems() {
   using enum InvoiceItem;
   kit::ItemSpec hours = EraseFirstAmount(" Hours Watched   : ", 25, 7, kHoursDigits, kHoursHelp);
   hours.active = false;
+  hours.noMinus = true;
   std::vector<kit::NamedItem<InvoiceItem>> items{
       {ChildName, kit::TextItem(" Childs Name     : ", 25, 3, 25, kProvidedHelp)},
-      {PeriodFrom,
-       kit::PictureItem(" Period Covered  : ", 25, 5, records::kDatePicture, kDateHelp)},
-      {PeriodThrough, kit::PictureItem(" Through ", 50, 5, records::kDatePicture, kThroughHelp)},
+      {PeriodFrom, PeriodDate(" Period Covered  : ", 25, 5, kDateHelp)},
+      {PeriodThrough, PeriodDate(" Through ", 50, 5, kThroughHelp)},
       {HoursWatched, hours},
       {AmountDue, EraseFirstAmount(" Amount Due      :  $", 27, 10, kAmountDigits, kProvidedHelp)},
       {AmountPastDue,
@@ -61,8 +73,10 @@ std::vector<kit::ItemSpec> WeeklyHoursItems() {
       "MONDAY    : ", "TUESDAY   : ", "WEDNESDAY : ", "THURSDAY  : ",
       "FRIDAY    : ", "SATURDAY  : ", "SUNDAY    : "};
   std::vector<kit::ItemSpec> items;
-  for (std::size_t d = 0; d < records::kWeekdays; ++d)
+  for (std::size_t d = 0; d < records::kWeekdays; ++d) {
     items.push_back(EraseFirstAmount(kDays[d], 14, 2 + 2 * static_cast<int>(d), kDayDigits, 0));
+    items.back().noMinus = true;  // hours are never negative
+  }
   items.push_back(kit::ButtonItem("Continue", 13, 16, kContinueResult, 0));
   return items;
 }

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "billing/invoice.h"
+#include "platform/calendar_date.h"
 #include "printing/format.h"
 #include "records/picture.h"
 #include "records/year_to_date.h"
@@ -11,8 +12,7 @@ using printing::PrintedAmount;
 
 namespace {
 
-// The walk stops at slot 52; slot 53 is never listed.
-constexpr int kLastListedSlot = 52;
+constexpr int kSlots = static_cast<int>(records::kPaymentSlots);
 
 std::string ReceiptCell(const records::ChildRecord& child, int s) {
   const auto slot = child.slot(s);
@@ -20,16 +20,16 @@ std::string ReceiptCell(const records::ChildRecord& child, int s) {
          "       $" + PrintedAmount(records::ReadReal48(slot, records::payment::amountPaid));
 }
 
+// Two payments to a row, from slot 1 up to the first free slot; every stored entry is
+// listed, the 53rd alone on the last row.
 void WriteReceiptRows(platform::PrinterStream& p, const records::ChildRecord& child) {
-  for (int s = 1; !child.slotFree(s);) {
+  for (int s = 1; s <= kSlots && !child.slotFree(s); ++s) {
     p.write(ReceiptCell(child, s) + std::string(11, ' '));
     ++s;
-    if (!child.slotFree(s)) {
+    if (s <= kSlots && !child.slotFree(s)) {
       p.write(ReceiptCell(child, s));
       p.endLine();
     }
-    if (s == kLastListedSlot) break;
-    ++s;
   }
   p.endLine();
 }
@@ -101,8 +101,12 @@ void PrintInvoice(services::AppState& state, const InvoiceValues& invoice) {
   WriteReceiptRows(p, child);
   line(rule);
   line("");
-  // The year's payments, not the stored total that runs on from year to year.
-  const int year = state.clock.now().year;
+  // The payments of the year of the entry printed (today's, on the invoice itself), not the
+  // stored total that runs on from year to year.
+  std::optional<platform::CalendarDate> entered;
+  if (k >= 1 && k <= static_cast<int>(records::kPaymentSlots))
+    entered = platform::EntryDate(records::ReadString(child.slot(k), records::payment::entryDate));
+  const int year = entered ? entered->year : state.clock.now().year;
   line("Total Amount Paid Year To Date : $" + PrintedAmount(records::PaidInYear(child, year)));
   line("Total Amount Outstanding       : $" + PrintedAmount(child.balanceOwed()));
   line("");

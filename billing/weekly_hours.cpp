@@ -20,19 +20,19 @@ kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
 
 }  // namespace
 
-WeeklyHours RunWeeklyHours(services::AppState& state) {
+std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state) {
   const kit::Window window(state.ui, WeeklyHoursWindow(state.ui));
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
   kit::Form form(state.ui, WeeklyHoursItems(), options);
 
+  // F10 finishes the window as Continue does.
   const int result = form.run();
+  if (result != kContinueResult && result != kit::Finished) return std::nullopt;
   WeeklyHours week;
   for (std::size_t d = 0; d < records::kWeekdays; ++d) week.hours[d] = form.value(d);
-  // F10 finishes the window as Continue does; only Esc leaves it without a total.
-  if (result == kContinueResult || result == kit::Finished)
-    week.total = AmountFieldText(WeeklyTotal(week.hours));
+  week.total = AmountFieldText(WeeklyTotal(week.hours));
   return week;
 }
 

@@ -88,3 +88,22 @@ weekly_invoice() {
   e2e_keys BTab BTab BTab BTab BTab  # back to Period Covered
   e2e_type "$1$2"
 }
+
+# hourly_invoice FROM THROUGH PAID DAY... : from the weekly-hours window of an hourly
+# invoice: the seven days, Continue, the period and the amount paid, ready for F10.
+hourly_invoice() {
+  local from=$1 through=$2 paid=$3 day
+  shift 3
+  e2e_wait_for "Weekly Hours"
+  for day in "$@"; do
+    e2e_type "$day"
+    e2e_keys Tab
+  done
+  e2e_keys Enter
+  e2e_wait_for "Press ESC to Cancel - F10 To Save And Print"
+  e2e_keys Tab
+  e2e_type "$from"  # the digit after a full date goes on to Through
+  e2e_type "$through"
+  e2e_keys Tab Tab Tab Tab Tab  # Hours Watched, Amount Due, Past Due, Total, Amount Paid
+  e2e_type "$paid"
+}

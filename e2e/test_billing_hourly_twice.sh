@@ -12,23 +12,10 @@ cups_start
 dir=$(billing_dir billing "BEN JONES" 2.5 HOURLY cups)
 
 # invoice FROM THROUGH PAID DAY... : Billing > Invoice for the only child, the seven days in
-# the weekly-hours window, the period, the amount paid, then F10.
+# the weekly-hours window, the period and the amount paid.
 invoice() {
-  local from=$1 through=$2 paid=$3 day
-  shift 3
   open_invoice
-  e2e_wait_for "Weekly Hours"
-  for day in "$@"; do
-    e2e_type "$day"
-    e2e_keys Tab
-  done
-  e2e_keys Enter
-  e2e_wait_for "Press ESC to Cancel - F10 To Save And Print"
-  e2e_keys Tab
-  e2e_type "$from"  # the digit after a full date goes on to Through
-  e2e_type "$through"
-  e2e_keys Tab Tab Tab Tab Tab  # Hours Watched, Amount Due, Past Due, Total, Amount Paid
-  e2e_type "$paid"
+  hourly_invoice "$@"
 }
 
 # Week one: 39.50 hours at 2.50 is 98.75; 50.00 paid leaves 48.75 owed.
@@ -53,6 +40,8 @@ quit_brelo
 # After a restart the payment history lists both payments with the totals.
 start_at "$dir" "@1996-10-01 09:00:00"
 e2e_keys r p
+e2e_wait_for "BEN JONES"  # the list, shown for one child too (F9 there prints the last invoice)
+e2e_keys Enter
 expect_job "$(cups_wait_job 3)" payment_history.prn
 grep -qF 'Sep 23, 1996       $ 50.00' "$CUPS_JOBS/job-3.prn" || e2e_fail "history lacks week one"
 grep -qF 'Sep 30, 1996       $120.00' "$CUPS_JOBS/job-3.prn" || e2e_fail "history lacks week two"

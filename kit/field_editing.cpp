@@ -19,7 +19,7 @@ bool Accepts(const ItemSpec& item, std::uint8_t ch) {
     case ItemKind::Integer:
       return IsDigit(ch);
     case ItemKind::Amount:
-      return IsDigit(ch) || ch == '-' || (ch == '.' && item.decimals > 0);
+      return IsDigit(ch) || (ch == '-' && !item.noMinus) || (ch == '.' && item.decimals > 0);
     case ItemKind::Button:
       return false;
   }

@@ -52,6 +52,7 @@ struct ItemSpec {
   std::string status;            // written at the form's status position while the item has focus
   bool active = true;            // inactive items are shown but never take the focus
   bool eraseOnFirstKey = false;  // the first digit or sign typed after focus erases the value
+  bool noMinus = false;          // Amount fields: the minus sign is refused (no negative value)
   bool upperCase = false;        // converts typed text to upper case whatever the look says
   bool insertMode = false;       // starts in insert mode rather than overwrite
   // A value this refuses keeps the focus in the field: moving on, a click on another item

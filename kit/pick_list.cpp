@@ -26,8 +26,7 @@ class PickListRun {
       draw();
       const int key = ui_.readKey();
       if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick ||
-          std::find(layout_.alsoEndOn.begin(), layout_.alsoEndOn.end(), key) !=
-              layout_.alsoEndOn.end())
+          (layout_.alsoEndsOn != 0 && key == layout_.alsoEndsOn))
         return current_;
       if (key == key::LeftClick || key == key::DoubleClick) {
         const KeyEvent event = ui_.lastEvent();

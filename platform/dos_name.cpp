@@ -1,6 +1,7 @@
 #include "platform/dos_name.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -24,30 +25,39 @@ std::string DosShortName(std::string_view name) {
   return UpperCut(name.substr(0, dot), 8) + "." + UpperCut(name.substr(dot + 1), 3);
 }
 
-std::vector<std::filesystem::path> FindDosFiles(const std::filesystem::path& dir,
-                                                std::string_view name) {
-  return DosFolderListing(dir).findAll(name);
-}
-
-std::optional<std::filesystem::path> FindDosFile(const std::filesystem::path& dir,
-                                                 std::string_view name) {
-  return DosFolderListing(dir).find(name);
-}
-
-std::filesystem::path DosPath(const std::filesystem::path& dir, std::string_view name) {
-  return DosFolderListing(dir).path(name);
-}
-
-DosFolderListing::DosFolderListing(std::filesystem::path dir) : dir_(std::move(dir)) {
+int ReadFolderNames(const std::filesystem::path& dir, std::vector<std::string>& names) {
+  names.clear();
   std::error_code ec;
-  std::filesystem::directory_iterator it(dir_.empty() ? "." : dir_, ec);
-  if (ec) return;
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string entry = it->path().filename().string();
+  std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return ec ? ec.value() : 0;
+}
+
+Outcome<DosFolderListing> DosFolderListing::Read(const std::filesystem::path& dir,
+                                                 const FolderReader& reader) {
+  std::vector<std::string> names;
+  if (const int e = reader(dir, names)) {
+    return Failure{"the folder " + (dir.empty() ? std::string(".") : dir.string()) +
+                   " could not be read (" + std::strerror(e) + ")"};
+  }
+  return DosFolderListing(dir, std::move(names));
+}
+
+DosFolderListing::DosFolderListing(std::filesystem::path dir, std::vector<std::string> names)
+    : dir_(std::move(dir)) {
+  entries_.reserve(names.size());
+  for (std::string& entry : names) {
     std::string upper = UpperCut(entry, entry.size());
     entries_.push_back({std::move(entry), std::move(upper)});
   }
+}
+
+std::vector<std::string> DosFolderListing::names() const {
+  std::vector<std::string> all;
+  for (const Entry& entry : entries_) all.push_back(entry.name);
+  std::sort(all.begin(), all.end());
+  return all;
 }
 
 std::vector<std::filesystem::path> DosFolderListing::findAll(std::string_view name) const {

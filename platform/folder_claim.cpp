@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/dos_name.h"
+#include "platform/replace_together.h"
 #include "platform/typed_file.h"
 
 namespace platform {
@@ -41,8 +42,15 @@ std::filesystem::path Canonical(const std::filesystem::path& p) {
 }  // namespace
 
 Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& dir,
-                                                   const Claimant& claimant) {
-  if (const Outcome<> single = OneEntryEach(dir, DosFolderListing(dir), claimant); !single)
+                                                   const Claimant& claimant,
+                                                   const FolderReader& reader) {
+  const auto cannotRead = [&](const Outcome<DosFolderListing>& listing) {
+    return Failure{std::string(claimant.refusal) + ": " + listing.message() +
+                   ", so its data files cannot be found."};
+  };
+  const Outcome<DosFolderListing> before = DosFolderListing::Read(dir, reader);
+  if (!before) return cannotRead(before);
+  if (const Outcome<> single = OneEntryEach(dir, *before, claimant); !single)
     return single.failure();
 
   std::vector<InstanceLock> locks;
@@ -61,9 +69,10 @@ Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& 
   if (const Outcome<> locked = lockFolder(dir); !locked) return locked.failure();
   // Read again under the lock, once for every look-up below: what they change (other
   // folders' locks, the leftovers of killed saves) is never a data file.
-  const DosFolderListing listing(dir);
+  const Outcome<DosFolderListing> listing = DosFolderListing::Read(dir, reader);
+  if (!listing) return cannotRead(listing);
   for (const char* name : claimant.replaced) {
-    const std::optional<std::filesystem::path> found = listing.find(name);
+    const std::optional<std::filesystem::path> found = listing->find(name);
     if (!found || !std::filesystem::is_symlink(*found)) continue;
     std::error_code ec;
     const std::filesystem::path target = SaveTarget(*found, ec);
@@ -72,7 +81,12 @@ Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& 
       return Failure{found->filename().string() + " is a link to " + target.string() + ". " +
                      locked.message()};
   }
-  for (const char* name : claimant.replaced) RemoveInterruptedSave(listing.path(name));
+  // A change of another folder that replaces files here through its links, and was
+  // interrupted, must be finished there before anything here may change.
+  for (const std::filesystem::path& folder : lockedFolders)
+    if (const Outcome<> free = CheckChangeMark(folder, dir); !free)
+      return Failure{std::string(claimant.refusal) + ": " + free.message()};
+  for (const char* name : claimant.replaced) RemoveInterruptedSave(listing->path(name));
   return locks;
 }
 

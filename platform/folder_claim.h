@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "platform/instance_lock.h"
 #include "platform/outcome.h"
 
@@ -22,10 +23,13 @@ struct Claimant {
   std::span<const char* const> replaced;  // their links' folders are locked too
 };
 
-// Takes the lock of `dir` and of every folder a replaced file links into, then removes
-// the new files that killed saves left beside the replaced files. The locks to hold for
-// the run; a failure tells the user why the claimant cannot work here.
+// Takes the lock of `dir` and of every folder a replaced file links into, refuses while
+// one of them is part of another folder's interrupted change, then removes the new files
+// that killed saves left beside the replaced files. The locks to hold for the run; a
+// failure (a folder that cannot be read among them) tells the user why the claimant
+// cannot work here, and nothing was created or changed but the lock files.
 Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& dir,
-                                                   const Claimant& claimant);
+                                                   const Claimant& claimant,
+                                                   const FolderReader& reader = ReadFolderNames);
 
 }  // namespace platform

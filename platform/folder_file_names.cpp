@@ -27,7 +27,7 @@ bool EndsWithUpper(std::string_view upper, std::string_view suffix) {
 bool IsFolderFileName(std::string_view name) {
   const std::string upper = Upper(name);
   if (EndsWithUpper(upper, ".400") || upper == Upper(kProgramLockName) ||
-      upper == Upper(kJournalFileName)) {
+      upper == Upper(kJournalFileName) || upper == Upper(kChangeMarkFileName)) {
     return true;
   }
   if (upper.size() < 2 || upper.front() != '.') return false;

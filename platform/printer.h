@@ -69,6 +69,8 @@ class PrinterStream {
   // "Sent to NAME" once a job has reached the printer whole; taking it clears it, so it is
   // told once, and a job that fails clears it too.
   std::string takeDeliveryNote() { return std::exchange(deliveryNote_, {}); }
+  // What the bottom line says instead when a job was left unprinted on purpose.
+  void noteUndelivered(std::string note) { deliveryNote_ = std::move(note); }
 
  private:
   std::unique_ptr<PrinterPort> port_;

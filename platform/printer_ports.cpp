@@ -93,9 +93,14 @@ Outcome<PrinterSetting> ParsePrinterSettings(std::string_view text,
 }
 
 std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir) {
-  const auto settings = FindDosFile(dir, kPrinterSettingsName);
+  const Outcome<DosFolderListing> folder = DosFolderListing::Read(dir);
+  if (!folder) {
+    return std::make_unique<UnusablePrinter>(
+        Failure{std::string(kPrinterSettingsName) + " cannot be looked for: " + folder.message()});
+  }
+  const auto settings = folder->find(kPrinterSettingsName);
   if (!settings) {
-    std::filesystem::path path = DosPath(dir, kDefaultPrinterFile);
+    std::filesystem::path path = folder->path(kDefaultPrinterFile);
     std::string name = path.filename().string();
     return OpenFilePrinter(std::move(path), std::move(name));
   }

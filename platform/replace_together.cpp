@@ -22,6 +22,7 @@ namespace {
 constexpr mode_t kOwnerOnly = 0600;
 constexpr const char* kJournalHeader = "BRELO4 change";
 constexpr const char* kJournalEnd = "end";
+constexpr const char* kMarkHeader = "BRELO4 change mark";
 
 std::string Reason(int e) {
   return std::strerror(e);
@@ -85,6 +86,51 @@ std::filesystem::path At(const std::filesystem::path& dir, const std::string& na
   return std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : dir / name;
 }
 
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// The folder itself as the links' targets name folders: absolute, links resolved.
+std::filesystem::path Resolved(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(dir, ec);
+  return ec ? std::filesystem::absolute(dir) : resolved;
+}
+
+// The other folders a change reaches into through links: each gets the change's mark.
+std::set<std::filesystem::path> LinkedFolders(const std::filesystem::path& dir,
+                                              std::span<const Step> steps) {
+  const std::filesystem::path own = Resolved(dir);
+  std::set<std::filesystem::path> folders;
+  for (const Step& s : steps) {
+    if (!std::filesystem::path(s.target).is_absolute()) continue;
+    const std::filesystem::path folder = std::filesystem::path(s.target).parent_path();
+    if (folder != own) folders.insert(folder);
+  }
+  return folders;
+}
+
+// Whether a journal step touches only the folder's own data files, by their names or
+// where their links point, and only with their staged files. A hand-made journal could
+// otherwise replace or remove any file the program may write.
+bool OwnDataFileStep(const Step& step, const DosFolderListing& listing,
+                     std::span<const char* const> dataFiles) {
+  for (const char* name : dataFiles) {
+    const std::string wanted = DosShortName(name);
+    if (Upper(step.target) == wanted)
+      return step.staged.empty() || step.staged == StagedPath(step.target).string();
+    const std::optional<std::filesystem::path> entry = listing.find(name);
+    std::error_code ec;
+    if (!entry || !std::filesystem::is_symlink(*entry, ec)) continue;
+    const std::filesystem::path target = SaveTarget(*entry, ec);
+    if (!ec && target.string() == step.target)
+      return step.staged == StagedPath(target, kLinkedStagedSuffix).string();
+  }
+  return false;
+}
+
 std::string JournalText(std::span<const Step> steps) {
   std::string text = std::string(kJournalHeader) + "\n";
   for (const Step& s : steps) {
@@ -117,12 +163,40 @@ std::optional<std::vector<Step>> ParseJournal(const std::string& text) {
   return std::nullopt;  // no end line: not a journal this program wrote whole
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!fd.ok()) return std::nullopt;
+// The text of a journal or mark file: none when there is no such file; a failure, in
+// words, when one is there but cannot be read whole. A link or anything but a plain file
+// at the name is never followed or waited on.
+Outcome<std::optional<std::string>> ReadRecordFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::optional<std::string>{};
+    return Failure{Reason(errno)};
+  }
+  if (S_ISLNK(info.st_mode)) return Failure{"it is a symbolic link, not the file itself"};
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.ok()) return Failure{Reason(errno)};
+  if (::fstat(fd.get(), &info) != 0) return Failure{Reason(errno)};
+  if (!S_ISREG(info.st_mode)) return Failure{"it is not a plain file"};
   std::string text;
-  ReadToEnd(fd, text);  // a journal cut short by a read error reads as unfinished
-  return text;
+  if (const int e = ReadToEnd(fd, text)) return Failure{Reason(e)};
+  return std::optional<std::string>{std::move(text)};
+}
+
+// The journal a mark names, if the mark is one this program wrote.
+std::optional<std::filesystem::path> MarkedJournal(const std::string& text) {
+  std::istringstream in(text);
+  std::string header, journal, end;
+  if (!std::getline(in, header) || header != kMarkHeader || !std::getline(in, journal) ||
+      !std::getline(in, end) || end != kJournalEnd)
+    return std::nullopt;
+  const std::filesystem::path path(journal);
+  if (!path.is_absolute() || path.filename() != kJournalFileName) return std::nullopt;
+  return path;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 // The renames and removals of a decided change, in order. Returns 0 or the errno that
@@ -145,8 +219,9 @@ int CarryOut(const std::filesystem::path& dir, std::span<const Step> steps, cons
 }
 
 // After the last step: the renames made durable, in the folder and in each folder a link
-// points into, then the journal taken away. A journal that comes back after a crash is
-// carried out again, which changes nothing.
+// points into, then the journal taken away, and last the marks of the other folders (a
+// mark left without its journal is over, and the next program there removes it). A
+// journal that comes back after a crash is carried out again, which changes nothing.
 int Conclude(const std::filesystem::path& dir, std::span<const Step> steps, bool journal) {
   std::set<std::filesystem::path> folders{dir};
   for (const Step& s : steps) folders.insert(At(dir, s.target).parent_path());
@@ -154,7 +229,36 @@ int Conclude(const std::filesystem::path& dir, std::span<const Step> steps, bool
     if (const int e = SyncDirectory(folder)) return e;
   if (!journal) return 0;
   if (const int e = RemoveIfThere(JournalPath(dir))) return e;
-  return SyncDirectory(dir);
+  if (const int e = SyncDirectory(dir)) return e;
+  for (const std::filesystem::path& folder : LinkedFolders(dir, steps)) {
+    if (const int e = RemoveIfThere(folder / kChangeMarkFileName)) return e;
+    if (const int e = SyncDirectory(folder)) return e;
+  }
+  return 0;
+}
+
+// Puts the mark of the journal of `dir` into each folder the change reaches into.
+int WriteMarks(const std::filesystem::path& dir, std::span<const Step> steps) {
+  const std::string text = std::string(kMarkHeader) + "\n" +
+                           (Resolved(dir) / kJournalFileName).string() + "\n" + kJournalEnd + "\n";
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size());
+  for (const std::filesystem::path& folder : LinkedFolders(dir, steps)) {
+    const std::filesystem::path mark = folder / kChangeMarkFileName;
+    int e = WriteFlushed(StagedPath(mark), bytes);
+    if (e == 0 && std::rename(StagedPath(mark).c_str(), mark.c_str()) != 0) e = errno;
+    if (e == 0) e = SyncDirectory(folder);
+    if (e != 0) {
+      ::unlink(StagedPath(mark).c_str());
+      return e;
+    }
+  }
+  return 0;
+}
+
+void RemoveMarks(const std::filesystem::path& dir, std::span<const Step> steps) {
+  for (const std::filesystem::path& folder : LinkedFolders(dir, steps))
+    ::unlink((folder / kChangeMarkFileName).c_str());
 }
 
 // The step that puts new contents (or none) in the place of the folder's file `name`: for
@@ -220,12 +324,14 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
     const std::string text = JournalText(plan);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
-    int e = WriteFlushed(JournalDraftPath(dir), bytes);
+    int e = WriteMarks(dir, plan);
+    if (e == 0) e = WriteFlushed(JournalDraftPath(dir), bytes);
     if (e == 0 && std::rename(JournalDraftPath(dir).c_str(), JournalPath(dir).c_str()) != 0)
       e = errno;
     if (e == 0) e = SyncDirectory(dir);
     if (e != 0) {
       ::unlink(JournalPath(dir).c_str());
+      RemoveMarks(dir, plan);
       RemoveStaged(dir, plan);
       return {ChangeOutcome::Unchanged, "the journal " + std::string(kJournalFileName) +
                                             " could not be written: " + Reason(e)};
@@ -246,24 +352,37 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
   return {ChangeOutcome::Done, {}};
 }
 
-Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir) {
+Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
+                                          std::span<const char* const> dataFiles,
+                                          const FolderReader& reader) {
   const std::filesystem::path journalPath = JournalPath(dir);
-  const std::optional<std::string> text = ReadWhole(journalPath);
+  const Outcome<std::optional<std::string>> text = ReadRecordFile(journalPath);
   if (!text) {
+    // A journal that is there decides the change: it is never taken for no journal.
+    return Failure{"the record of an interrupted change, " + journalPath.string() +
+                   ", cannot be read (" + text.message() +
+                   "). Make it readable and start again, or put the data files of your latest "
+                   "backup back, then remove that file."};
+  }
+  const Outcome<DosFolderListing> listing = DosFolderListing::Read(dir, reader);
+  if (!listing)
+    return Failure{listing.message() + ", so an interrupted change cannot be looked for."};
+  if (!*text) {
     // No decided change: whatever was staged never took effect.
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
+    for (const std::string& name : listing->names())
       if (name.size() > 1 && name.front() == '.' && name.ends_with(kStagedSuffix))
-        ::unlink(it->path().c_str());
-    }
+        ::unlink((dir / name).c_str());
     return Recovery::NothingToFinish;
   }
-  const std::optional<std::vector<Step>> steps = ParseJournal(*text);
+  std::optional<std::vector<Step>> steps = ParseJournal(**text);
+  if (steps) {
+    for (const Step& step : *steps)
+      if (!OwnDataFileStep(step, *listing, dataFiles)) steps.reset();
+  }
   if (!steps) {
-    return Failure{"the record of an interrupted change, " + journalPath.string() +
-                   ", is damaged. Put the data files of your latest backup back, then "
-                   "remove that file."};
+    return Failure{
+        "the record of an interrupted change, " + journalPath.string() +
+        ", is damaged. Put the data files of your latest backup back, then remove that file."};
   }
   std::string failed = kJournalFileName;
   int e = CarryOut(dir, *steps, SystemSteps(), failed);
@@ -273,6 +392,45 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir) {
                    " could not be finished: " + failed + ": " + Reason(e) + "."};
   }
   return Recovery::Finished;
+}
+
+Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir) {
+  const std::filesystem::path mark = folder / kChangeMarkFileName;
+  const Outcome<std::optional<std::string>> text = ReadRecordFile(mark);
+  if (!text) return Failure{mark.string() + " cannot be read (" + text.message() + ")."};
+  if (!*text) return {};
+  const std::optional<std::filesystem::path> journal = MarkedJournal(**text);
+  if (!journal) {
+    return Failure{mark.string() + " is damaged. It marks files of " + folder.string() +
+                   " that another folder's change replaces through its links: start that "
+                   "folder's program first, then remove the mark."};
+  }
+  if (*journal == Resolved(dir) / kJournalFileName) return {};
+  if (Exists(*journal)) {
+    return Failure{"the files of " + folder.string() + " are part of a change begun in " +
+                   journal->parent_path().string() +
+                   " that was interrupted. Start brelo4 or a writing command of xfer4 in " +
+                   journal->parent_path().string() + " to finish it, then start again."};
+  }
+  if (const int e = RemoveIfThere(mark); e != 0)
+    return Failure{mark.string() + " cannot be removed (" + Reason(e) + ")."};
+  if (const int e = SyncDirectory(folder); e != 0)
+    return Failure{"the folder " + folder.string() + " cannot be flushed (" + Reason(e) + ")."};
+  return {};
+}
+
+std::optional<std::string> ChangeUnderWay(const std::filesystem::path& folder) {
+  const std::filesystem::path journal = JournalPath(folder);
+  if (Exists(journal))
+    return "a change of its files is under way or was interrupted (" + journal.string() + ")";
+  const Outcome<std::optional<std::string>> text = ReadRecordFile(folder / kChangeMarkFileName);
+  if (text && !*text) return std::nullopt;
+  const std::optional<std::filesystem::path> origin =
+      text ? MarkedJournal(**text) : std::optional<std::filesystem::path>{};
+  if (origin && !Exists(*origin)) return std::nullopt;
+  return "a change of its files begun in " +
+         (origin ? origin->parent_path().string() : std::string("another folder")) +
+         " is under way or was interrupted (" + (folder / kChangeMarkFileName).string() + ")";
 }
 
 }  // namespace platform

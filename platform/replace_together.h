@@ -2,7 +2,9 @@
 // target, flushed and made the owner's only; a journal naming every rename is then put in
 // place (the point of no return) and the renames follow. A crash before the journal leaves
 // every old file; a crash after it is finished by FinishInterruptedChange at the next start
-// of either program, so the files are never seen half old and half new.
+// of either program, so the files are never seen half old and half new. A change that
+// reaches through symbolic links into other folders first leaves a mark in each of them,
+// naming its journal: while that journal waits, no program works with those folders.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "platform/outcome.h"
 
 namespace platform {
 
 inline constexpr const char* kJournalFileName = "BRELO4.JNL";
+// In a folder whose files a change of another folder replaces through links: the path of
+// that change's journal.
+inline constexpr const char* kChangeMarkFileName = "BRELO4.JNM";
 
 struct FileChange {
   std::filesystem::path target;                       // a file directly in the folder
@@ -44,10 +50,24 @@ struct ChangeOutcome {
 ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
                               const ChangeSteps& steps = SystemSteps());
 
-// Run at start-up under the folder's lock: finishes a change whose journal is in place, or
-// removes the staged files of one that never reached it. On failure the folder must not be
-// used until it is mended.
+// Run at start-up under the folder's lock (and the locks of the folders its links point
+// into): finishes a change whose journal is in place, or removes the staged files of one
+// that never reached it. The journal may only rename the staged files of `dataFiles` (DOS
+// names) over them, in the folder or where their links point. On failure, a journal that
+// cannot be read included, the folder must not be used until it is mended.
 enum class Recovery { NothingToFinish, Finished };
-Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir);
+Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
+                                          std::span<const char* const> dataFiles,
+                                          const FolderReader& reader = ReadFolderNames);
+
+// Under the lock of `folder`, taken to work on `dir`: refuses when a change begun in
+// another folder left its mark here and is not finished; a mark whose change is over is
+// removed. A mark of `dir`'s own change is left to its FinishInterruptedChange.
+Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir);
+
+// Without any lock, for a program that only reads: what shows that `folder`'s files are in
+// the middle of a change (its journal, or the mark of another folder's journal that is
+// still there), in words; none when there is nothing.
+std::optional<std::string> ChangeUnderWay(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -95,6 +95,14 @@ int WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
   return 0;
 }
 
+// The folder's reading, with the errno that stopped it in `error`.
+Outcome<DosFolderListing> ReadFolder(const std::filesystem::path& dir, int& error) {
+  return DosFolderListing::Read(
+      dir, [&error](const std::filesystem::path& d, std::vector<std::string>& names) {
+        return error = ReadFolderNames(d, names);
+      });
+}
+
 // The new file a save writes before it takes the target's place.
 std::filesystem::path NewFileBeside(const std::filesystem::path& target) {
   return target.parent_path() / ("." + target.filename().string() + std::string(kSavedNewSuffix));
@@ -107,7 +115,9 @@ TypedFile::TypedFile(std::filesystem::path dir, std::string dosName, std::size_t
     : dir_(std::move(dir)), name_(std::move(dosName)), recordSize_(recordSize), errors_(errors) {}
 
 std::filesystem::path TypedFile::path() const {
-  return DosPath(dir_, name_);
+  if (!opened_.empty()) return opened_;
+  const Outcome<DosFolderListing> folder = DosFolderListing::Read(dir_);
+  return folder ? folder->path(name_) : dir_ / DosShortName(name_);
 }
 
 int TypedFile::fail(int code, const char* step) {
@@ -116,7 +126,10 @@ int TypedFile::fail(int code, const char* step) {
 }
 
 int TypedFile::reset() {
-  return openExisting(path());
+  int error = 0;
+  const Outcome<DosFolderListing> folder = ReadFolder(dir_, error);
+  if (!folder) return failListing(error);
+  return reset(*folder);
 }
 
 int TypedFile::reset(const DosFolderListing& folder) {
@@ -124,7 +137,18 @@ int TypedFile::reset(const DosFolderListing& folder) {
 }
 
 int TypedFile::rewrite() {
-  return create(path());
+  int error = 0;
+  const Outcome<DosFolderListing> folder = ReadFolder(dir_, error);
+  if (!folder) return failListing(error);
+  return rewrite(*folder);
+}
+
+// A folder that cannot be searched: which entry is the file is not known, so none is
+// opened and none is created beside it.
+int TypedFile::failListing(int error) {
+  file_.reset();
+  opened_.clear();
+  return fail(DosCode(error), "searching the folder for");
 }
 
 int TypedFile::rewrite(const DosFolderListing& folder) {
@@ -133,6 +157,7 @@ int TypedFile::rewrite(const DosFolderListing& folder) {
 
 int TypedFile::openExisting(const std::filesystem::path& p) {
   file_.reset();
+  opened_ = p;
   file_.reset(::open(p.c_str(), O_RDWR | O_CLOEXEC));
   // A file the user may only read is still opened, for reading; writes then fail.
   if (!file_.ok() && (errno == EACCES || errno == EROFS))
@@ -143,6 +168,7 @@ int TypedFile::openExisting(const std::filesystem::path& p) {
 
 int TypedFile::create(const std::filesystem::path& p) {
   file_.reset();
+  opened_ = p;
   file_.reset(::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
   if (!file_.ok()) return fail(DosCode(errno), "creating");
   return 0;

@@ -53,10 +53,12 @@ class TypedFile {
   // permission (say mode 0400) is not replaced.
   Outcome<Replaced> replaceContents(std::span<const std::span<const std::uint8_t>> records);
 
+  // The entry last opened or created; before that, the entry a search of the folder finds.
   std::filesystem::path path() const;
 
  private:
   int fail(int code, const char* step);
+  int failListing(int error);
   int openExisting(const std::filesystem::path& p);
   int create(const std::filesystem::path& p);
 
@@ -65,6 +67,7 @@ class TypedFile {
   std::size_t recordSize_;
   PendingError& errors_;
   UniqueFd file_;
+  std::filesystem::path opened_;
 };
 
 // Where a save of the file at `path` writes: the file itself, or for a symbolic link the

@@ -10,8 +10,7 @@ namespace printing {
 
 namespace {
 
-// The walk stops once it reaches slot 52; slot 53 appears only as 52's right partner.
-constexpr int kLastLeftSlot = 52;
+constexpr int kSlots = static_cast<int>(records::kPaymentSlots);
 
 std::string Entry(const records::ChildRecord& c, int k) {
   const auto slot = c.slot(k);
@@ -36,13 +35,12 @@ void PrintPaymentHistory(services::AppState& state) {
   PrintSeparatorLine(p, '_');
 
   // A left entry leaves its line open; the next entry printed, right or left, follows it.
-  for (int i = 1;; ++i) {
-    if (!c.slotFree(i)) {
-      p.write(Entry(c, i) + std::string(13, ' '));
-      ++i;
-      if (!c.slotFree(i)) PrintLine(p, Entry(c, i));
-    }
-    if (i >= kLastLeftSlot) break;
+  // Every slot up to the last is listed.
+  for (int i = 1; i <= kSlots; ++i) {
+    if (c.slotFree(i)) continue;
+    p.write(Entry(c, i) + std::string(13, ' '));
+    ++i;
+    if (i <= kSlots && !c.slotFree(i)) PrintLine(p, Entry(c, i));
   }
   p.endLine();
 

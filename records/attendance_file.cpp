@@ -78,12 +78,14 @@ int WriteAt(const platform::UniqueFd& fd, std::span<const std::uint8_t> bytes, o
 
 }  // namespace
 
-std::filesystem::path AttendanceFile::path() const {
-  return platform::DosPath(dir_, kAttendanceFileName);
+platform::Outcome<std::filesystem::path> AttendanceFile::path() const {
+  auto folder = platform::DosFolderListing::Read(dir_);
+  if (!folder) return folder.failure();
+  return folder->path(kAttendanceFileName);
 }
 
-platform::Outcome<> AttendanceFile::catchUp(const platform::UniqueFd& fd) {
-  const std::filesystem::path p = path();
+platform::Outcome<> AttendanceFile::catchUp(const platform::UniqueFd& fd,
+                                            const std::filesystem::path& p) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
   const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -109,7 +111,9 @@ platform::Outcome<> AttendanceFile::catchUp(const platform::UniqueFd& fd) {
 }
 
 platform::Outcome<> AttendanceFile::catchUpFromDisk() {
-  const std::filesystem::path p = path();
+  const auto found = path();
+  if (!found) return found.failure();
+  const std::filesystem::path& p = *found;
   platform::OpenedFile opened = platform::OpenPlainFile(p);
   if (opened.state == platform::OpenedFile::CannotOpen && opened.error == ENOENT) {
     fold_ = AttendanceFold{};
@@ -118,7 +122,7 @@ platform::Outcome<> AttendanceFile::catchUpFromDisk() {
     return {};
   }
   if (opened.state != platform::OpenedFile::Opened) return FileFailure(p, opened.problem());
-  return catchUp(opened.fd);
+  return catchUp(opened.fd, p);
 }
 
 platform::Outcome<AttendanceReading> AttendanceFile::read() {
@@ -132,13 +136,15 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::Cal
 }
 
 platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
-  const std::filesystem::path p = path();
+  const auto found = path();
+  if (!found) return found.failure();
+  const std::filesystem::path& p = *found;
   bool created = false;
   auto fd = OpenForChange(p, created);
   if (!fd) return fd.failure();
   const ChangeLock lock(*fd);
   if (!lock.held()) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
-  if (auto caught = catchUp(*fd); !caught) return caught.failure();
+  if (auto caught = catchUp(*fd, p); !caught) return caught.failure();
   auto visit = decide(fold_);
   if (!visit) return visit;
   const std::uint64_t records = fold_.reading().wholeRecords;
@@ -162,7 +168,9 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
 }
 
 platform::Outcome<> AttendanceFile::createWhenMissing() const {
-  const std::filesystem::path p = path();
+  const auto found = path();
+  if (!found) return found.failure();
+  const std::filesystem::path& p = *found;
   if (std::filesystem::exists(p) || std::filesystem::is_symlink(p)) return {};
   const platform::UniqueFd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!fd.ok() && errno != EEXIST)

@@ -27,10 +27,10 @@ class AttendanceFile : public AttendanceStore {
   platform::Outcome<> createWhenMissing() const;
 
  private:
-  std::filesystem::path path() const;
+  platform::Outcome<std::filesystem::path> path() const;
   // Brings the kept reading up to the open file's end; read from the start when the file is
   // another one or shorter than what was read (rewritten meanwhile).
-  platform::Outcome<> catchUp(const platform::UniqueFd& fd);
+  platform::Outcome<> catchUp(const platform::UniqueFd& fd, const std::filesystem::path& p);
   platform::Outcome<> catchUpFromDisk();
 
   std::filesystem::path dir_;

@@ -10,10 +10,14 @@
 
 #include "platform/dos_name.h"
 #include "platform/plain_file.h"
+#include "records/payment_history.h"
 
 namespace records {
 
 namespace {
+
+// The files a save of the child file changes together: itself and the payment history.
+constexpr const char* kSavedTogether[] = {kChildFileName, kHistoryFileName};
 constexpr std::size_t kRecordsPerRead = 64;
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record
@@ -28,10 +32,6 @@ std::span<std::uint8_t> BytesOf(std::span<ChildRecord> records) {
 
 ChildFile::ChildFile(std::filesystem::path dir, platform::PendingError& errors)
     : dir_(dir), errors_(errors), file_(std::move(dir), kChildFileName, kChildRecordSize, errors) {}
-
-bool ChildFile::exists() const {
-  return exists(platform::DosFolderListing(dir_));
-}
 
 void ChildFile::openChecked() {
   file_.reset();
@@ -94,8 +94,10 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
                                                                        ChildRecord& current) {
   // A change of several files whose renames failed is carried out first: left for the next
   // start, it would put its older child file over this save.
-  if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
-    if (const auto finished = platform::FinishInterruptedChange(dir_); !finished)
+  std::error_code ec;
+  const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
+  if (ec || std::filesystem::exists(journal)) {
+    if (const auto finished = platform::FinishInterruptedChange(dir_, kSavedTogether); !finished)
       return platform::Failure{"The child file could not be saved: " + finished.message() +
                                " Your previous file is unchanged."};
   }
@@ -140,7 +142,7 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
   // A rename that failed after the change was decided is tried once more at once, as the
   // next start would do; the folder's lock is held.
   if (outcome.state == platform::ChangeOutcome::Pending) {
-    if (const auto finished = platform::FinishInterruptedChange(dir_))
+    if (const auto finished = platform::FinishInterruptedChange(dir_, kSavedTogether))
       outcome = {platform::ChangeOutcome::Done, {}};
     else
       outcome.problem += "; " + finished.message();

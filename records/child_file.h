@@ -22,10 +22,10 @@ class ChildFile {
  public:
   ChildFile(std::filesystem::path dir, platform::PendingError& errors);
 
-  bool exists() const;   // a directory search for "BreloInfo.400" finds an entry
   void openChecked();    // opens the existing file; a failure (or a pending one) ends the run
   void createChecked();  // creates it empty
   // The same, with the entries looked up in a reading of the folder taken before.
+  // Whether the reading holds an entry for "BreloInfo.400".
   bool exists(const platform::DosFolderListing& folder) const;
   void openChecked(const platform::DosFolderListing& folder);
   void createChecked(const platform::DosFolderListing& folder);

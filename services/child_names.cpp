@@ -118,6 +118,11 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
     if (state.roster.replaceRecord(node, state.currentChild) != 0) return false;
     return SaveRoster(state);
   }
+  const auto folder = platform::DosFolderListing::Read(state.dir);
+  if (!folder) {
+    Refuse(state, previous, folder.message());
+    return false;
+  }
   const auto archived = ReadArchive(state.dir);
   if (!archived) {
     Refuse(state, previous, archived.message());
@@ -131,7 +136,7 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
     bytes.insert(bytes.end(), entry.bytes().begin(), entry.bytes().end());
   const auto change = state.childFile.saveRosterTogether(
       state.roster, state.currentChild,
-      {{platform::DosPath(state.dir, records::kHistoryFileName), std::move(bytes)}}, steps);
+      {{folder->path(records::kHistoryFileName), std::move(bytes)}}, steps);
   if (change.state == platform::ChangeOutcome::Unchanged) {
     Refuse(state, previous, change.problem);
     return false;

@@ -8,8 +8,9 @@ namespace {
 
 constexpr std::uint8_t kNoChildrenMessage = 1;
 
-kit::PickListSpec ChildListSpec(const AppState& state) {
+kit::PickListSpec ChildListSpec(const AppState& state, int alsoEndsOn) {
   kit::PickListSpec list;
+  list.alsoEndsOn = alsoEndsOn;
   list.window.frame = {47, 3, 70, 23};
   list.window.borderStyle = 2;
   list.window.title = state.provider.get(records::provider::dayCareName);
@@ -36,16 +37,17 @@ void TakeChosen(AppState& state, std::size_t chosen) {
 
 }  // namespace
 
-bool ChooseChild(AppState& state) {
+bool ChooseChild(AppState& state, int alsoEndsOn) {
   const std::uint32_t count = state.roster.count();
   if (count == 0) {
     ShowMessage(state.ui, kNoChildrenMessage);
     return false;
   }
-  if (count == 1) {
+  if (count == 1 && alsoEndsOn == 0) {
     state.roster.fetchCurrent(state.currentChild);
   } else {
-    const std::size_t chosen = kit::RunPickList(state.ui, ChildListSpec(state), ChildNames(state));
+    const std::size_t chosen =
+        kit::RunPickList(state.ui, ChildListSpec(state, alsoEndsOn), ChildNames(state));
     TakeChosen(state, chosen);
   }
   const int last = state.ui.lastKey();

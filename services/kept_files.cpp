@@ -16,9 +16,11 @@ namespace {
 
 platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const char* name,
                                          std::size_t recordSize) {
-  const auto path = platform::FindDosFile(dir, name);
-  if (!path) return std::string();
   const std::string shown = platform::DosShortName(name);
+  const auto folder = platform::DosFolderListing::Read(dir);
+  if (!folder) return platform::Failure{shown + " cannot be looked for: " + folder.message()};
+  const auto path = folder->find(name);
+  if (!path) return std::string();
   const platform::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
   std::string bytes;
   const int e = fd.ok() ? platform::ReadToEnd(fd, bytes) : errno;

@@ -41,15 +41,18 @@ std::vector<std::string> BoxLines(const std::string& text) {
   return lines;
 }
 
+NumberedMessageText MessageText(std::uint8_t number) {
+  for (const NumberedMessage& m : Messages())
+    if (m.number == number) return {m.title, m.lines};
+  return {};
+}
+
 void ShowMessage(kit::Ui& ui, std::uint8_t number, std::string_view addedLine) {
-  for (const NumberedMessage& m : Messages()) {
-    if (m.number != number) continue;
-    AlertBeep(ui);
-    std::vector<std::string> lines = m.lines;
-    if (!addedLine.empty()) lines.insert(lines.end() - 1, std::string(addedLine));
-    kit::ShowMessageBox(ui, m.title, lines);
-    return;
-  }
+  NumberedMessageText m = MessageText(number);
+  if (m.lines.empty()) return;
+  AlertBeep(ui);
+  if (!addedLine.empty()) m.lines.insert(m.lines.end() - 1, std::string(addedLine));
+  kit::ShowMessageBox(ui, m.title, m.lines);
 }
 
 void AlertBeep(kit::Ui& ui) {

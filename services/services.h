@@ -15,6 +15,13 @@ namespace services {
 // numbers. A non-empty `addedLine` stands under the message's text, before its closing
 // blank line.
 void ShowMessage(kit::Ui& ui, std::uint8_t number, std::string_view addedLine = {});
+// The title and lines of message `number` as ShowMessage shows them, for a box that
+// offers more than OK; empty lines for a number without a message.
+struct NumberedMessageText {
+  std::string_view title;
+  std::vector<std::string> lines;
+};
+NumberedMessageText MessageText(std::uint8_t number);
 // Two tones; on a terminal, the bell.
 void AlertBeep(kit::Ui& ui);
 // A message box of the program's own (failures reported to the user): title " ERROR ".
@@ -29,18 +36,22 @@ void DrawTopBar(kit::Ui& ui, int first, int last);
 void ClearWorkArea(kit::Ui& ui);
 
 // The picker: leaves the chosen child in currentChild and makes its node current. False
-// when the user left it (Esc or the close mark) or there is no child (message 1).
-[[nodiscard]] bool ChooseChild(AppState& state);
+// when the user left it (Esc or the close mark) or there is no child (message 1). A
+// non-zero `alsoEndsOn` key also takes the highlighted child (the last key tells), and the
+// list is then shown even for a single child, so that the key can be pressed.
+[[nodiscard]] bool ChooseChild(AppState& state, int alsoEndsOn = 0);
 // Rewrites the child file from the roster; tells the user in a box when it failed, and
 // keeps the reason in state.unsavedChildren until a save succeeds. True when saved.
 bool SaveRoster(AppState& state);
 
 // When the last change to the children is not on disk, what the user wants done with it.
 enum class UnsavedMoment { BeforeChange, AtExit };
+// How it was settled: saved (or nothing was waiting), given up, or kept for now.
+enum class Settlement { OnDisk, GivenUp, Kept };
 // Says so and offers to try the save again or to leave without the change; before a
-// change, leaving without it undoes it in the roster (read again from the file). Returns
-// false when the user went back to the menu with Esc instead, keeping the change for now.
-// Returns true at once when everything is on disk.
-bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment);
+// change, leaving without it undoes it in the roster (read again from the file). Kept
+// when the user went back to the menu with Esc instead, keeping the change for now.
+// OnDisk at once when everything is on disk.
+Settlement SettleUnsavedChildren(AppState& state, UnsavedMoment moment);
 
 }  // namespace services

@@ -24,23 +24,23 @@ std::vector<std::string> QuestionLines(const AppState& state, UnsavedMoment mome
 
 }  // namespace
 
-bool SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
+Settlement SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
   bool retried = false;
   while (state.unsavedChildren) {
     AlertBeep(state.ui);
     const Answer answer = Ask(state.ui, {" NOT SAVED ", QuestionLines(state, moment, retried),
                                          kTryAgainLabel, kLeaveLabel});
-    if (answer == Answer::Escaped) return false;
+    if (answer == Answer::Escaped) return Settlement::Kept;
     if (answer == Answer::Second) {
       if (moment == UnsavedMoment::BeforeChange)
         state.childFile.loadRoster(state.roster, state.currentChild);
       state.unsavedChildren.reset();
-      return true;
+      return Settlement::GivenUp;
     }
     SaveRoster(state);
     retried = true;
   }
-  return true;
+  return Settlement::OnDisk;
 }
 
 }  // namespace services

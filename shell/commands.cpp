@@ -4,6 +4,7 @@
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "kit/form.h"
+#include "kit/keys.h"
 #include "printing/printing.h"
 #include "records/child_names.h"
 #include "services/child_names.h"
@@ -53,8 +54,13 @@ void AddChild(services::AppState& state) {
   state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
+// F9 on the list prints the chosen child's last invoice again instead.
 void PaymentHistory(services::AppState& state) {
-  if (services::ChooseChild(state)) printing::PrintPaymentHistory(state);
+  if (!services::ChooseChild(state, kit::key::F9)) return;
+  if (state.ui.lastKey() == kit::key::F9)
+    billing::PrintLastInvoice(state);
+  else
+    printing::PrintPaymentHistory(state);
 }
 
 void InformationSheet(services::AppState& state) {
@@ -101,7 +107,8 @@ void RunCommand(services::AppState& state, std::int16_t code) {
     if (command.code != code) continue;
     // A change the child file could not take is saved or given up before the next one.
     if (command.changesChildren &&
-        !services::SettleUnsavedChildren(state, services::UnsavedMoment::BeforeChange))
+        services::SettleUnsavedChildren(state, services::UnsavedMoment::BeforeChange) ==
+            services::Settlement::Kept)
       return;
     command.run(state);
     Finish(state, command.afterwards);

@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "platform/folder_claim.h"
+#include "platform/replace_together.h"
 
 namespace shell {
 
 // The locks of `dir` and of every folder a file brelo4 saves links into, with the checks
 // of ClaimDataFolder; a failure tells the user why the program cannot start here.
 platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
-    const std::filesystem::path& dir);
+    const std::filesystem::path& dir,
+    const platform::FolderReader& reader = platform::ReadFolderNames);
+
+// Finishes a change of xfer4's that a crash interrupted, before any file is read.
+platform::Outcome<platform::Recovery> FinishDataFilesChange(
+    const std::filesystem::path& dir,
+    const platform::FolderReader& reader = platform::ReadFolderNames);
 
 }  // namespace shell

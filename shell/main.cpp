@@ -69,7 +69,7 @@ int main() {
     const auto claim = shell::ClaimDataFiles(dir);
     if (!claim) return End(cutTexts, claim.message(), kCannotStart);
     // A change of xfer4's that a crash interrupted is finished before any file is read.
-    if (const auto recovery = platform::FinishInterruptedChange(dir); !recovery)
+    if (const auto recovery = shell::FinishDataFilesChange(dir); !recovery)
       return End(cutTexts, "BRELO 4 cannot start: " + recovery.message(), kCannotStart);
     const shell::ProgramEnd end = RunOnTerminal(dir, cutTexts);
     return End(cutTexts, end.message, end.exitCode);

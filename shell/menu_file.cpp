@@ -49,12 +49,12 @@ std::vector<std::string> MenuFileLines(std::string_view text) {
   return lines;
 }
 
-platform::Outcome<kit::MenuModel> LoadMenu(const std::filesystem::path& dir) {
+platform::Outcome<kit::MenuModel> LoadMenu(const platform::DosFolderListing& folder) {
+  const std::filesystem::path& dir = folder.dir();
   const platform::Failure noMenu{"BRELO 4 cannot offer its commands: the menu file " +
                                  std::string(services::kMenuFileName) + " in " + dir.string() +
                                  " is missing, unreadable or empty."};
-  const std::optional<std::string> text =
-      ReadWhole(platform::DosPath(dir, services::kMenuFileName));
+  const std::optional<std::string> text = ReadWhole(folder.path(services::kMenuFileName));
   if (!text) return noMenu;
   std::vector<std::string> lines = MenuFileLines(*text);
   if (!lines.empty()) lines.erase(lines.begin());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/menu.h"
+#include "platform/dos_name.h"
 #include "platform/outcome.h"
 
 namespace shell {
@@ -16,9 +17,9 @@ namespace shell {
 // Ctrl+Z ends the text, each line keeps at most 255 characters.
 std::vector<std::string> MenuFileLines(std::string_view text);
 
-// Reads "BRELOMNU.400" in `dir` and builds the menu from every line after the header.
-// Fails, saying so for the user, when the file cannot be opened or offers no title; a read
-// error after it was opened ends the run (platform::RunError).
-platform::Outcome<kit::MenuModel> LoadMenu(const std::filesystem::path& dir);
+// Reads "BRELOMNU.400" as a reading of its folder finds it and builds the menu from every line
+// after the header. Fails, saying so for the user, when the file cannot be opened or offers no
+// title; a read error after it was opened ends the run (platform::RunError).
+platform::Outcome<kit::MenuModel> LoadMenu(const platform::DosFolderListing& folder);
 
 }  // namespace shell

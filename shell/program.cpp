@@ -32,7 +32,9 @@ void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
     const std::int16_t code = kit::RunMenu(state.ui, menu, delivered, services::kClockFirstCol - 1);
     delivered.clear();
     if (code == kExitCode) {
-      if (services::SettleUnsavedChildren(state, services::UnsavedMoment::AtExit)) return;
+      if (services::SettleUnsavedChildren(state, services::UnsavedMoment::AtExit) !=
+          services::Settlement::Kept)
+        return;
       continue;
     }
     RunCommand(state, code);
@@ -55,17 +57,21 @@ void ShutDown(services::AppState& state) {
 
 }  // namespace
 
-ProgramEnd RunProgram(services::AppState& state) {
+ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& reader) {
   services::SetUpColours(state.ui);
   GiveBlankValues(state);
   printing::LoadCurrentDriver(state);
-  const platform::DosFolderListing folder(state.dir);
-  services::OpenNotesFile(state, folder);
-  services::OpenChildFile(state, folder);
-  services::OpenProviderFile(state, folder);
+  // Each file missing from this reading is created: a reading that failed would create
+  // empty files beside the real ones.
+  const platform::Outcome<platform::DosFolderListing> folder =
+      platform::DosFolderListing::Read(state.dir, reader);
+  if (!folder) throw platform::RunError(platform::err::AccessDenied, "searching the data folder");
+  services::OpenNotesFile(state, *folder);
+  services::OpenChildFile(state, *folder);
+  services::OpenProviderFile(state, *folder);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
-  const platform::Outcome<kit::MenuModel> menu = LoadMenu(state.dir);
+  const platform::Outcome<kit::MenuModel> menu = LoadMenu(*folder);
   if (!menu) {
     ShutDown(state);
     return {kNoMenuExitCode, menu.message()};

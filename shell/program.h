@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/dos_name.h"
 #include "services/app_state.h"
 
 namespace shell {
@@ -16,7 +17,9 @@ struct ProgramEnd {
 
 inline constexpr int kNoMenuExitCode = 2;
 
-// A file error ends the run with platform::RunError.
-ProgramEnd RunProgram(services::AppState& state);
+// A file error ends the run with platform::RunError, a data folder that cannot be read
+// too: nothing is created in it then. `reader` lists the folder (a test makes it fail).
+ProgramEnd RunProgram(services::AppState& state,
+                      const platform::FolderReader& reader = platform::ReadFolderNames);
 
 }  // namespace shell

@@ -50,7 +50,7 @@ int RunArchive(const Invocation& run) {
     if (!before) return UsageFailure(run, "--ended-before needs a real date as MM/DD/YYYY", kUsage);
   }
   return RunWritingCommand(run, "archive", [&] {
-    FolderRecords folder = ReadFolderRecords(run.dataDir);
+    FolderRecords folder = ReadFolderRecords(run);
     std::vector<bool> picked(folder.children.size(), false);
     if (before) {
       for (std::size_t i = 0; i < picked.size(); ++i)
@@ -82,7 +82,7 @@ int RunUnarchive(const Invocation& run) {
     return UsageFailure(run, "unarchive needs --child NAME",
                         "xfer4 unarchive --child NAME [--dry-run] [--no-backup]");
   return RunWritingCommand(run, "unarchive", [&] {
-    FolderRecords folder = ReadFolderRecords(run.dataDir);
+    FolderRecords folder = ReadFolderRecords(run);
     FolderRecords archive{folder.archived, {}, {}};
     const std::size_t at = OneChildNamed(archive, *o.childName, false).index;
     const records::ChildRecord& child = folder.archived[at];

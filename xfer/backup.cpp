@@ -36,15 +36,16 @@ int ReadFromStart(const platform::UniqueFd& file, std::string& into) {
 
 // Copies the open source into a new file and checks the copy against the source as it
 // stands afterwards.
-void CopyVerified(const fs::path& source, const fs::path& target) {
-  // The source stays open for the whole copy: a file brelo4 replaces by rename meanwhile is
-  // still read whole.
-  platform::OpenedFile opened = platform::OpenPlainFile(source);
+void CopyVerified(const platform::SnapshotFile& file, const fs::path& target) {
+  // The source was opened with the others at one moment: a file brelo4 replaces by rename
+  // meanwhile is still read whole, as it was then.
+  const fs::path& source = file.path;
+  const platform::OpenedFile& opened = file.opened;
   if (opened.state == platform::OpenedFile::CannotOpen)
     throw BackupError(Problem("cannot read " + source.string(), opened.error));
   if (opened.state != platform::OpenedFile::Opened)
     throw BackupError(source.string() + " " + opened.problem());
-  const platform::UniqueFd in = std::move(opened.fd);
+  const platform::UniqueFd& in = opened.fd;
   platform::UniqueFd out(
       ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
   if (!out.ok()) throw BackupError(Problem("cannot create " + target.string(), errno));
@@ -90,18 +91,15 @@ fs::path MakeNewFolder(const fs::path& root, const platform::DateTime& when) {
 
 }  // namespace
 
-std::vector<fs::path> DataFilesOf(const fs::path& dataDir) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(dataDir, error)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    std::error_code kindError;
-    if (extension == ".400" && entry.is_regular_file(kindError)) files.push_back(entry.path());
+std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSnapshot& folder) {
+  std::vector<const platform::SnapshotFile*> files;
+  for (const platform::SnapshotFile& file : folder.files()) {
+    struct stat info {};
+    const bool plain = file.opened.state == platform::OpenedFile::CannotOpen
+                           ? ::stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                           : file.opened.state != platform::OpenedFile::NotPlain;
+    if (plain) files.push_back(&file);
   }
-  if (error) throw BackupError("cannot list " + dataDir.string() + ": " + error.message());
-  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -112,11 +110,12 @@ std::string BackupFolderName(const platform::DateTime& t) {
   return name;
 }
 
-fs::path WriteBackup(std::span<const fs::path> files, const fs::path& root,
+fs::path WriteBackup(std::span<const platform::SnapshotFile* const> files, const fs::path& root,
                      const platform::DateTime& when) {
   const fs::path folder = MakeNewFolder(root, when);
   try {
-    for (const fs::path& file : files) CopyVerified(file, folder / file.filename());
+    for (const platform::SnapshotFile* file : files)
+      CopyVerified(*file, folder / file->path.filename());
     SyncDirectory(folder);
     SyncDirectory(folder.parent_path());
   } catch (...) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/folder_snapshot.h"
 
 namespace xfer {
 
@@ -17,17 +18,18 @@ struct BackupError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The data files of the folder, sorted by name: every plain file whose name ends in ".400".
-std::vector<std::filesystem::path> DataFilesOf(const std::filesystem::path& dataDir);
+// The data files of the folder as read at one moment, sorted by name: every plain file
+// (or link to one) whose name ends in ".400".
+std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSnapshot& folder);
 
 // The folder name of a backup made at `when`: "BRELO-YYYYMMDD-HHMMSS".
 std::string BackupFolderName(const platform::DateTime& when);
 
 // Makes `root` when missing and a new folder in it named by `when` ("-2", "-3" ... added
-// when taken), copies each of `files` into it under its own name, each copy flushed to
-// disk and compared with its source, and returns the folder. On failure nothing of the new
-// folder is left and BackupError says what went wrong.
-std::filesystem::path WriteBackup(std::span<const std::filesystem::path> files,
+// when taken), copies each of `files` from its open file into it under its own name, each copy
+// flushed to disk and compared with its source, and returns the folder. On failure nothing of the
+// new folder is left and BackupError says what went wrong.
+std::filesystem::path WriteBackup(std::span<const platform::SnapshotFile* const> files,
                                   const std::filesystem::path& root,
                                   const platform::DateTime& when);
 

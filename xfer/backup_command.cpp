@@ -1,5 +1,6 @@
 #include "xfer/backup.h"
 #include "xfer/commands.h"
+#include "xfer/data_folder.h"
 
 namespace xfer {
 
@@ -15,7 +16,8 @@ int RunBackup(const Invocation& run) {
       throw BackupError(run.dataDir.string() +
                         ": no such folder; name the BRELO data folder with -C DIR");
     }
-    const auto files = DataFilesOf(run.dataDir);
+    const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
+    const auto files = DataFilesOf(snapshot);
     if (files.empty()) {
       throw BackupError(run.dataDir.string() +
                         " holds no data files (*.400); name the BRELO data folder with -C DIR");
@@ -26,6 +28,9 @@ int RunBackup(const Invocation& run) {
     return kExitOk;
   } catch (const BackupError& e) {
     run.console.err << "xfer4: backup failed: " << e.what() << "\n";
+    return kExitFailure;
+  } catch (const DataFileError& e) {
+    run.console.err << "xfer4: backup failed: " << e.message() << "\n";
     return kExitFailure;
   }
 }

@@ -64,20 +64,14 @@ std::optional<std::string> LengthProblem(std::span<const std::uint8_t> record,
 
 class Checker {
  public:
-  explicit Checker(const std::filesystem::path& dir) : dir_(dir) {}
+  explicit Checker(const platform::FolderSnapshot& folder) : folder_(folder) {}
 
   CheckReport run() {
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir_, error)) {
-      throw DataFileError(dir_.string(), platform::err::PathNotFound,
-                          "no such folder; name the BRELO data folder with -C DIR");
-    }
     for (const FileRule& rule : kFileRules) checkFile(rule);
     checkHistoryOwners();
-    if (platform::FindDosFile(dir_, platform::kJournalFileName)) {
+    if (const auto& underWay = folder_.changeUnderWay()) {
       problem(platform::kJournalFileName,
-              "a change was interrupted; start brelo4 or any writing command of xfer4 here to "
-              "finish it");
+              *underWay + "; start brelo4 or any writing command of xfer4 there to finish it");
     }
     return std::move(report_);
   }
@@ -91,7 +85,7 @@ class Checker {
     const std::string shown = platform::DosShortName(rule.name);
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
-      bytes = ReadDataFile(dir_, rule.name);
+      bytes = ReadDataFile(folder_, rule.name);
     } catch (const SpellingsError& e) {
       problem(shown, e.what());
       return;
@@ -229,7 +223,7 @@ class Checker {
     }
   }
 
-  std::filesystem::path dir_;
+  const platform::FolderSnapshot& folder_;
   CheckReport report_;
   std::map<std::string, std::size_t> childNames_;    // children under each name, of the
                                                      // child file and the archive
@@ -238,8 +232,8 @@ class Checker {
 
 }  // namespace
 
-CheckReport CheckDataFolder(const std::filesystem::path& dir) {
-  return Checker(dir).run();
+CheckReport CheckDataFolder(const platform::FolderSnapshot& folder) {
+  return Checker(folder).run();
 }
 
 }  // namespace xfer

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_snapshot.h"
+
 namespace xfer {
 
 struct CheckReport {
@@ -16,7 +18,8 @@ struct CheckReport {
   bool clean() const { return problems.empty(); }
 };
 
-// Throws DataFileError when a file is there but cannot be read, or the folder is missing.
-CheckReport CheckDataFolder(const std::filesystem::path& dir);
+// The files of `folder` as read at one moment; a change of them still under way is a
+// problem. Throws DataFileError when a file is there but cannot be read.
+CheckReport CheckDataFolder(const platform::FolderSnapshot& folder);
 
 }  // namespace xfer

@@ -12,7 +12,8 @@ int RunCheck(const Invocation& run) {
     return kExitUsage;
   }
   try {
-    const CheckReport report = CheckDataFolder(run.dataDir);
+    const CheckReport report =
+        CheckDataFolder(ReadFolder(run.dataDir, run.console.folderSteps, true));
     std::string text;
     for (const std::string& line : report.problems) text += line + "\n";
     text += "Read " + std::to_string(report.children) + " children and " +

@@ -42,7 +42,7 @@ int RunCloseYear(const Invocation& run) {
                        "still does)\n";
   }
   return RunWritingCommand(run, "close-year", [&] {
-    FolderRecords folder = ReadFolderRecords(run.dataDir);
+    FolderRecords folder = ReadFolderRecords(run);
     const YearClose current = CloseYear(folder.children, *year);
     const YearClose archived = CloseYear(folder.archived, *year);
     Plan plan;

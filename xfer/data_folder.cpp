@@ -33,18 +33,32 @@ std::string DataFileError::message() const {
   return file_ + ": error " + std::to_string(code_) + ": " + what();
 }
 
-std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
-                                                      std::string_view dosName) {
-  return ReadFoundDataFile(platform::FindDosFiles(dir, dosName));
-}
-
-DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
+platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
+                                    const platform::SnapshotSteps& steps, bool underWayAllowed) {
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error)) {
     throw DataFileError(dir.string(), platform::err::PathNotFound,
                         "no such folder; name the BRELO data folder with -C DIR");
   }
-  const auto childBytes = ReadDataFile(dir, records::kChildFileProbe);
+  platform::Outcome<platform::FolderSnapshot> folder = platform::FolderSnapshot::Take(dir, steps);
+  if (!folder) throw DataFileError(dir.string(), platform::err::AccessDenied, folder.message());
+  if (folder->changeUnderWay() && !underWayAllowed) {
+    throw DataFileError(dir.string(), platform::err::AccessDenied,
+                        *folder->changeUnderWay() +
+                            ", so its files may be half changed; try again in a moment, or "
+                            "start brelo4 or any writing command of xfer4 there to finish it");
+  }
+  return std::move(*folder);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnapshot& folder,
+                                                      std::string_view dosName) {
+  return ReadFoundDataFile(folder.filesNamed(dosName));
+}
+
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
+  const std::filesystem::path& dir = folder.listing().dir();
+  const auto childBytes = ReadDataFile(folder, records::kChildFileProbe);
   if (!childBytes) {
     throw DataFileError((dir / platform::DosShortName(records::kChildFileName)).string(),
                         platform::err::FileNotFound,
@@ -53,7 +67,7 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
   }
   if (childBytes->size() % records::kChildRecordSize != 0) {
     throw DataFileError(
-        platform::FindDosFile(dir, records::kChildFileProbe)->string(), platform::err::ShortRead,
+        folder.file(records::kChildFileProbe)->path.string(), platform::err::ShortRead,
         "the file is not a whole number of " + std::to_string(records::kChildRecordSize) +
             "-byte records (" + std::to_string(childBytes->size()) +
             " bytes); run \"xfer4 check\" to see the damage and restore a backup");
@@ -68,7 +82,8 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
     roster.addLoaded(block[i]);
   }
   std::vector<records::ChildRecord> archived;
-  if (withArchive) archived = ReadChildRecords(dir, records::kArchiveFileName).value_or(archived);
+  if (withArchive)
+    archived = ReadChildRecords(folder, records::kArchiveFileName).value_or(archived);
   for (const records::ChildRecord& child : archived) roster.addRecord(child);
   roster.sort(records::Roster::kNameKey, true);
 
@@ -76,11 +91,11 @@ DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive) {
   data.children.reserve(roster.count());
   for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
 
-  data.history = ReadHistory(dir);
-  if (const auto provider = ReadDataFile(dir, services::kProviderFileName)) {
+  data.history = ReadHistory(folder);
+  if (const auto provider = ReadDataFile(folder, services::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw DataFileError(platform::FindDosFile(dir, services::kProviderFileName)->string(),
+      throw DataFileError(folder.file(services::kProviderFileName)->path.string(),
                           platform::err::ShortRead,
                           "the file ends in a partial " + std::to_string(size) +
                               "-byte record; run \"xfer4 check\" and restore a backup");

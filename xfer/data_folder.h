@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_snapshot.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
@@ -29,9 +30,17 @@ class DataFileError : public std::runtime_error {
   int code_;
 };
 
+// The data files of `dir` at one moment (see platform/folder_snapshot.h). Throws
+// DataFileError when the folder is missing or cannot be read, and, unless
+// `underWayAllowed`, when a change of its files is under way or was interrupted: what is
+// read then could be half old and half new.
+platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
+                                    const platform::SnapshotSteps& steps,
+                                    bool underWayAllowed = false);
+
 // The bytes of a file of the folder, found by its DOS name; nullopt when there is none.
 // Throws DataFileError when it is there but cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::filesystem::path& dir,
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnapshot& folder,
                                                       std::string_view dosName);
 
 // What the commands that read children work on.
@@ -45,7 +54,7 @@ struct DataSet {
 // provider file. A child file that is not a whole number of records is refused with
 // error 100, as brelo4 refuses it.
 // With `withArchive`, the archived children are among the children too.
-DataSet ReadDataSet(const std::filesystem::path& dir, bool withArchive = false);
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive = false);
 
 // Whether the child's name is `name` (UTF-8) as the picker shows it: without regard to
 // case and trailing spaces.

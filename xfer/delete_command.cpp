@@ -32,7 +32,7 @@ int RunDelete(const Invocation& run) {
   const int code = RunWritingCommand(
       run, "delete",
       [&] {
-        FolderRecords folder = ReadFolderRecords(run.dataDir);
+        FolderRecords folder = ReadFolderRecords(run);
         const NamedChild found = OneChildNamed(folder, *o.childName, true);
         auto& records = found.archived ? folder.archived : folder.children;
         const records::ChildRecord child = records[found.index];

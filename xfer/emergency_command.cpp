@@ -151,7 +151,7 @@ int RunEmergency(const Invocation& run) {
                     << "Usage: xfer4 emergency [--table] [--child NAME] [--print] [--pdf FILE]\n";
     return kExitUsage;
   }
-  const DataSet data = ReadDataSet(run.dataDir);
+  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
   const platform::DateTime now = run.console.clock.now();
   const CalendarDate today{now.year, now.month, now.day};
   const auto children = ChosenChildren(run, data);

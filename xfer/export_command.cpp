@@ -120,7 +120,8 @@ int RunExport(const Invocation& run) {
     return kExitUsage;
   }
   const bool children = operands[0] == "children";
-  const DataSet data = ReadDataSet(run.dataDir, run.options.archive);
+  const DataSet data =
+      ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive);
   std::string text;
   if (run.options.json) {
     text = ExportJson(data, children);

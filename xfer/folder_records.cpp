@@ -8,13 +8,14 @@
 
 namespace xfer {
 
-FolderRecords ReadFolderRecords(const std::filesystem::path& dir) {
+FolderRecords ReadFolderRecords(const Invocation& run) {
+  const platform::FolderSnapshot files = ReadFolder(run.dataDir, run.console.folderSteps);
   FolderRecords folder;
-  if (auto children = ReadChildRecords(dir, records::kChildFileProbe))
+  if (auto children = ReadChildRecords(files, records::kChildFileProbe))
     folder.children = std::move(*children);
-  if (auto archived = ReadChildRecords(dir, records::kArchiveFileName))
+  if (auto archived = ReadChildRecords(files, records::kArchiveFileName))
     folder.archived = std::move(*archived);
-  folder.history = ReadHistory(dir);
+  folder.history = ReadHistory(files);
   return folder;
 }
 

@@ -19,8 +19,8 @@ struct FolderRecords {
   std::vector<records::HistoryRecord> history;
 };
 
-// Throws DataFileError for a file that cannot be read or is damaged.
-FolderRecords ReadFolderRecords(const std::filesystem::path& dir);
+// Throws DataFileError for a folder or a file that cannot be read, or a damaged file.
+FolderRecords ReadFolderRecords(const Invocation& run);
 
 // The records in the order brelo4 sorts them, equal names as its sort leaves them.
 std::vector<records::ChildRecord> SortedAsBrelo(std::vector<records::ChildRecord> children);

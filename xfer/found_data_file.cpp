@@ -1,5 +1,7 @@
 #include "xfer/found_data_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -41,12 +43,16 @@ SpellingsError::SpellingsError(std::span<const std::filesystem::path> found)
     : DataFileError(found.front().parent_path().string(), 0, SpellingsText(found)) {}
 
 std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
-    std::span<const std::filesystem::path> found) {
+    std::span<const platform::SnapshotFile* const> found) {
   if (found.empty()) return std::nullopt;
-  if (found.size() > 1) throw SpellingsError(found);
-  const std::filesystem::path& path = found.front();
+  if (found.size() > 1) {
+    std::vector<std::filesystem::path> paths;
+    for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
+    throw SpellingsError(paths);
+  }
+  const std::filesystem::path& path = found.front()->path;
   const std::string shown = path.string();
-  platform::OpenedFile file = platform::OpenPlainFile(path);
+  const platform::OpenedFile& file = found.front()->opened;
   switch (file.state) {
     case platform::OpenedFile::Opened:
       break;
@@ -69,7 +75,10 @@ std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
   }
   std::string text;
   text.reserve(file.size);
-  if (const int e = platform::ReadToEnd(file.fd, text)) {
+  // The snapshot's file may be read more than once: each reading starts at its beginning.
+  const int e =
+      ::lseek(file.fd.get(), 0, SEEK_SET) != 0 ? errno : platform::ReadToEnd(file.fd, text);
+  if (e != 0) {
     throw DataFileError(shown, platform::err::ShortRead,
                         std::string("could not be read (") + std::strerror(e) + ")");
   }

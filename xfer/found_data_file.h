@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/folder_snapshot.h"
 #include "xfer/data_folder.h"
 
 namespace xfer {
@@ -20,10 +21,10 @@ class SpellingsError : public DataFileError {
   explicit SpellingsError(std::span<const std::filesystem::path> found);
 };
 
-// The bytes of the data file whose entries (every spelling of its name found in its
-// folder) are `found`; nullopt when there is none. Throws SpellingsError for several, and
-// DataFileError when the one entry cannot be read as a data file.
+// The bytes of the data file whose entries (every spelling of its name found in a
+// snapshot of its folder) are `found`; nullopt when there is none. Throws SpellingsError
+// for several, and DataFileError when the one entry cannot be read as a data file.
 std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
-    std::span<const std::filesystem::path> found);
+    std::span<const platform::SnapshotFile* const> found);
 
 }  // namespace xfer

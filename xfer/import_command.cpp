@@ -50,7 +50,7 @@ int RunImport(const Invocation& run) {
       throw Refusal(std::to_string(imported.problems.size()) + " problems in the table:" + list +
                     "\nNo child was added.");
     }
-    FolderRecords folder = ReadFolderRecords(run.dataDir);
+    FolderRecords folder = ReadFolderRecords(run);
     Plan plan;
     std::vector<records::ChildRecord> all = folder.children;
     // A name the history holds is taken too: a new child of it would be given those payments.

@@ -7,9 +7,10 @@
 
 namespace xfer {
 
-void RefuseReadOnlyFiles(const std::filesystem::path& dataDir, std::span<const PlannedFile> files) {
+void RefuseReadOnlyFiles(const platform::DosFolderListing& folder,
+                         std::span<const PlannedFile> files) {
   for (const PlannedFile& file : files) {
-    const std::filesystem::path path = platform::DosPath(dataDir, file.dosName);
+    const std::filesystem::path path = folder.path(file.dosName);
     std::error_code ec;
     const std::filesystem::path target = platform::SaveTarget(path, ec);
     if (ec || !platform::ReadOnlyRefusal(target)) continue;  // a link to nothing fails later

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <span>
 
+#include "platform/dos_name.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
 
-// Throws Refusal naming the first of `files` (of the folder `dataDir`) that is read-only,
-// whether it is to be replaced or removed.
-void RefuseReadOnlyFiles(const std::filesystem::path& dataDir, std::span<const PlannedFile> files);
+// Throws Refusal naming the first of `files` (of the folder `folder` lists) that is
+// read-only, whether it is to be replaced or removed.
+void RefuseReadOnlyFiles(const platform::DosFolderListing& folder,
+                         std::span<const PlannedFile> files);
 
 }  // namespace xfer

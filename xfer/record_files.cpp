@@ -10,9 +10,9 @@ namespace xfer {
 
 namespace {
 
-DataFileError PartialRecord(const std::filesystem::path& dir, std::string_view dosName,
+DataFileError PartialRecord(const platform::FolderSnapshot& folder, std::string_view dosName,
                             std::size_t recordSize, std::size_t size) {
-  return DataFileError(platform::DosPath(dir, dosName).string(), platform::err::ShortRead,
+  return DataFileError(folder.listing().path(dosName).string(), platform::err::ShortRead,
                        "the file is not a whole number of " + std::to_string(recordSize) +
                            "-byte records (" + std::to_string(size) +
                            " bytes); run \"xfer4 check\" to see the damage and restore a backup");
@@ -20,12 +20,12 @@ DataFileError PartialRecord(const std::filesystem::path& dir, std::string_view d
 
 }  // namespace
 
-std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const std::filesystem::path& dir,
-                                                                  std::string_view dosName) {
-  const auto bytes = ReadDataFile(dir, dosName);
+std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
+    const platform::FolderSnapshot& folder, std::string_view dosName) {
+  const auto bytes = ReadDataFile(folder, dosName);
   if (!bytes) return std::nullopt;
   if (bytes->size() % records::kChildRecordSize != 0)
-    throw PartialRecord(dir, dosName, records::kChildRecordSize, bytes->size());
+    throw PartialRecord(folder, dosName, records::kChildRecordSize, bytes->size());
   std::vector<records::ChildRecord> children(bytes->size() / records::kChildRecordSize);
   for (std::size_t i = 0; i < children.size(); ++i)
     std::memcpy(children[i].bytes().data(), bytes->data() + i * records::kChildRecordSize,
@@ -33,12 +33,13 @@ std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const std::fil
   return children;
 }
 
-std::vector<records::HistoryRecord> ReadHistory(const std::filesystem::path& dir) {
-  const auto bytes = ReadDataFile(dir, records::kHistoryFileName);
+std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder) {
+  const auto bytes = ReadDataFile(folder, records::kHistoryFileName);
   if (!bytes) return {};
   auto history = records::HistoryRecordsOf(*bytes);
   if (!history)
-    throw PartialRecord(dir, records::kHistoryFileName, records::kHistoryRecordSize, bytes->size());
+    throw PartialRecord(folder, records::kHistoryFileName, records::kHistoryRecordSize,
+                        bytes->size());
   return std::move(*history);
 }
 

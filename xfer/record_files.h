@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_snapshot.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 
@@ -16,10 +17,10 @@ namespace xfer {
 
 // The records of a file of child records, in file order; nullopt when there is no such
 // file. Throws DataFileError (error 100) for a size that is not a whole number of records.
-std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const std::filesystem::path& dir,
-                                                                  std::string_view dosName);
+std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
+    const platform::FolderSnapshot& folder, std::string_view dosName);
 // The payment history; empty when there is no history file. Throws DataFileError likewise.
-std::vector<records::HistoryRecord> ReadHistory(const std::filesystem::path& dir);
+std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder);
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children);
 std::vector<std::uint8_t> FileBytes(std::span<const records::HistoryRecord> history);

@@ -23,11 +23,12 @@ namespace {
 // the current ones, or their children and payments would be there twice.
 constexpr const char* kMadeByXfer[] = {records::kArchiveFileName, records::kHistoryFileName};
 
-void RefuseDamaged(const std::filesystem::path& backup, bool force) {
-  if (!platform::FindDosFile(backup, records::kChildFileProbe)) {
+void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
+  const std::filesystem::path& backup = files.listing().dir();
+  if (!files.file(records::kChildFileProbe)) {
     throw Refusal(backup.string() + " holds no child file, so it is no backup of a BRELO folder.");
   }
-  const CheckReport report = CheckDataFolder(backup);
+  const CheckReport report = CheckDataFolder(files);
   if (report.clean() || force) return;
   std::string list;
   for (const std::string& problem : report.problems) list += "\n  " + problem;
@@ -37,10 +38,10 @@ void RefuseDamaged(const std::filesystem::path& backup, bool force) {
 
 // The backup's entry of each data file it holds. Only plain files are taken: a symbolic
 // link would put back whatever it points to, a FIFO would never end.
-std::vector<std::filesystem::path> BackedUpFiles(const std::filesystem::path& backup) {
+std::vector<std::filesystem::path> BackedUpFiles(const platform::FolderSnapshot& backup) {
   std::vector<std::filesystem::path> files;
   for (const char* name : printing::kDataFolderFiles) {
-    const std::vector<std::filesystem::path> found = platform::FindDosFiles(backup, name);
+    const std::vector<std::filesystem::path> found = backup.listing().findAll(name);
     if (found.empty()) continue;
     if (found.size() > 1) {
       throw Refusal("the backup holds two spellings of " + platform::DosShortName(name) +
@@ -57,8 +58,9 @@ std::vector<std::filesystem::path> BackedUpFiles(const std::filesystem::path& ba
 }
 
 // Lines for the backup's ".400" files that are none of BRELO's: they are not put back.
-void ShowLeftOut(const std::filesystem::path& backup, Plan& plan) {
-  for (const std::filesystem::path& file : DataFilesOf(backup)) {
+void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
+  for (const platform::SnapshotFile* entry : DataFilesOf(backup)) {
+    const std::filesystem::path& file = entry->path;
     const std::string name = platform::DosShortName(file.filename().string());
     if (std::none_of(std::begin(printing::kDataFolderFiles), std::end(printing::kDataFolderFiles),
                      [&](const char* known) { return platform::DosShortName(known) == name; })) {
@@ -81,22 +83,24 @@ int RunRestore(const Invocation& run) {
     std::error_code error;
     if (!std::filesystem::is_directory(backup, error))
       throw Refusal(backup.string() + ": no such folder.");
-    const std::vector<std::filesystem::path> files = BackedUpFiles(backup);
-    RefuseDamaged(backup, run.options.force);
+    const platform::FolderSnapshot files = ReadFolder(backup, run.console.folderSteps);
+    const std::vector<std::filesystem::path> entries = BackedUpFiles(files);
+    RefuseDamaged(files, run.options.force);
     Plan plan;
     std::set<std::string> restored;
-    for (const std::filesystem::path& file : files) {
+    for (const std::filesystem::path& file : entries) {
       const std::string name = file.filename().string();
-      const auto bytes = ReadDataFile(backup, name);
+      const auto bytes = ReadDataFile(files, name);
       if (!bytes) throw Refusal(file.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
       plan.lines.push_back(MessageText(name) + " from the backup (" +
                            std::to_string(bytes->size()) + " bytes)");
       plan.files.push_back({name, *bytes});
     }
-    ShowLeftOut(backup, plan);
+    ShowLeftOut(files, plan);
+    const platform::FolderSnapshot current = ReadFolder(run.dataDir, run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
-      if (restored.count(name) == 0 && platform::FindDosFile(run.dataDir, name)) {
+      if (restored.count(name) == 0 && current.file(name)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");
         plan.files.push_back({name, std::nullopt});
       }

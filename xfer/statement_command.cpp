@@ -97,7 +97,7 @@ int RunStatement(const Invocation& run) {
     return kExitUsage;
   }
   // The children who left during the year were paid for as well: the archive is always read.
-  const DataSet data = ReadDataSet(run.dataDir, true);
+  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), true);
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
   std::map<std::string, int> holders;

@@ -26,8 +26,9 @@ void ShowLines(std::ostream& out, const std::vector<std::string>& lines) {
 int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) {
   std::ostream& out = run.console.out;
   std::ostream& err = run.console.err;
+  const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
   if (!run.options.noBackup) {
-    const auto files = DataFilesOf(run.dataDir);
+    const auto files = DataFilesOf(folder);
     if (files.empty()) {
       out << "No data files yet, so no backup was needed.\n";
     } else {
@@ -38,7 +39,7 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
   std::vector<platform::FileChange> changes;
   std::string names;
   for (const PlannedFile& file : plan.files) {
-    changes.push_back({platform::DosPath(run.dataDir, file.dosName), file.contents});
+    changes.push_back({folder.listing().path(file.dosName), file.contents});
     names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
   }
   const platform::ChangeOutcome outcome = platform::ReplaceTogether(run.dataDir, changes);
@@ -75,14 +76,17 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   }
   // Claimed as brelo4 claims it: the folders the data files link into are locked too.
   const std::string holder = "xfer4 " + std::string(command);
-  const auto locks = platform::ClaimDataFolder(
-      run.dataDir, {holder, "xfer4 cannot change this folder", printing::kDataFolderFiles,
-                    printing::kDataFolderFiles});
+  const auto locks =
+      platform::ClaimDataFolder(run.dataDir,
+                                {holder, "xfer4 cannot change this folder",
+                                 printing::kDataFolderFiles, printing::kDataFolderFiles},
+                                run.console.folderSteps.list);
   if (!locks) {
     err << "xfer4: " << locks.message() << " Nothing was changed.\n";
     return kExitFailure;
   }
-  const auto recovery = platform::FinishInterruptedChange(run.dataDir);
+  const auto recovery = platform::FinishInterruptedChange(run.dataDir, printing::kDataFolderFiles,
+                                                          run.console.folderSteps.list);
   if (!recovery) {
     err << "xfer4: " << recovery.message() << "\n";
     return kExitFailure;
@@ -97,7 +101,7 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
       out << "Nothing to change.\n";
       return kExitOk;
     }
-    RefuseReadOnlyFiles(run.dataDir, plan.files);
+    RefuseReadOnlyFiles(ReadFolder(run.dataDir, run.console.folderSteps).listing(), plan.files);
     if (run.options.dryRun) {
       out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
       ShowLines(out, plan.lines);

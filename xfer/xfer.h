@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/folder_snapshot.h"
 
 namespace xfer {
 
@@ -22,8 +23,9 @@ struct Console {
   std::ostream& out;
   std::ostream& err;
   const platform::Clock& clock;
-  std::filesystem::path workingDir;  // the data folder unless -C names another
-  std::istream* in = nullptr;        // answers to questions; none: every question is "no"
+  std::filesystem::path workingDir;       // the data folder unless -C names another
+  std::istream* in = nullptr;             // answers to questions; none: every question is "no"
+  platform::SnapshotSteps folderSteps{};  // how data folders are listed; a test makes it fail
 };
 
 // Runs one command line (the words after the program name); returns the exit code.

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "billing/billing.h"
 #include "billing/invoice.h"
 #include "kit/keys.h"
 #include "records/child_record.h"
@@ -90,6 +92,20 @@ class BillingTest : public testing::Test, public testing_support::AppRig {
     state.childFile.loadRoster(state.roster, state.currentChild);
   }
   std::string childFile() const { return dir.readFile("BRELOINF.400"); }
+
+  // The invoice command as the menu runs it: chosen with Enter.
+  void invoice() {
+    ui.setLastKey(key::Enter);
+    billing::RunInvoice(state);
+  }
+  // The weekly-hours window filled in and left with Continue.
+  void enterWeek(const std::vector<std::string_view>& days) {
+    for (std::string_view day : days) {
+      type(day);
+      press(key::Tab);
+    }
+    press(key::Enter);  // on Continue
+  }
 };
 
 }  // namespace billing_test

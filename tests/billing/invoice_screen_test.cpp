@@ -15,19 +15,6 @@ namespace {
 
 class InvoiceScreenTest : public BillingTest {
  protected:
-  // The command as the menu runs it: chosen with Enter.
-  void invoice() {
-    ui.setLastKey(key::Enter);
-    billing::RunInvoice(state);
-  }
-  // The weekly-hours window filled in and left with Continue.
-  void enterWeek(std::initializer_list<std::string_view> days) {
-    for (std::string_view day : days) {
-      type(day);
-      press(key::Tab);
-    }
-    press(key::Enter);  // on Continue
-  }
   // The shown screen's amount fields: due, past due, total, paid, balance.
   std::string amounts() const {
     std::string out;
@@ -125,7 +112,7 @@ TEST_F(InvoiceScreenTest, HourlyF10BeforeAnyTabStoresTheFinalAmounts) {
   EXPECT_NE(printer->jobs()[0].find("Balance Owed    : $100.00\r\n"), std::string::npos);
 }
 
-TEST_F(InvoiceScreenTest, WeeklyHoursLeftWithEscOrF10) {
+TEST_F(InvoiceScreenTest, WeeklyHoursLeftWithF10AsWithContinue) {
   haveChildren({Child("BEN JONES", 2.5L, "HOURLY")});
   type("8");
   press(key::Tab);
@@ -133,19 +120,22 @@ TEST_F(InvoiceScreenTest, WeeklyHoursLeftWithEscOrF10) {
   press(key::F10);  // as Continue
   EXPECT_TRUE(runOut([&] { invoice(); }));
   EXPECT_EQ(shownAt(25, 7, 5), "12.00");
+}
 
-  type("8");
-  press(key::Esc);  // no total: Hours Watched starts empty
-  EXPECT_TRUE(runOut([&] { invoice(); }));
-  EXPECT_EQ(shownAt(25, 7, 5), "     ");
-
+// Esc in the weekly-hours window leaves the whole invoice: no hours are kept beside a
+// total of 0.00, nothing is stored or printed.
+TEST_F(InvoiceScreenTest, WeeklyHoursLeftWithEscLeavesTheInvoice) {
+  const records::ChildRecord child = Child("BEN JONES", 2.5L, "HOURLY");
+  haveChildren({child});
   type("8");
   press(key::Esc);
-  press(key::F10);
+  press(key::F10);  // would finish the invoice form, were it shown
   invoice();
-  const auto slot = state.currentChild.slot(1);
-  EXPECT_EQ(records::ReadSingle(slot, records::payment::hours), 8.0f);  // stored all the same
-  EXPECT_EQ(state.currentChild.balanceOwed(), 0.0L);
+  EXPECT_EQ(backend.shown().textDump().find("Childs Name"), std::string::npos);
+  EXPECT_EQ(Bytes(state.currentChild), Bytes(child));
+  EXPECT_EQ(childFile(), Bytes(child));
+  EXPECT_TRUE(printer->allBytes().empty());
+  EXPECT_FALSE(printer->inJob());
 }
 
 TEST_F(InvoiceScreenTest, EscChangesNothingAndPrintsNothing) {
@@ -230,7 +220,7 @@ TEST_F(InvoiceScreenTest, HelpOnEveryField) {
                         kNotes,
                         kNotes};
   for (int tabs = 0; tabs < 13; ++tabs) {
-    press(key::Esc);  // the weekly-hours window: Hours Watched is active all the same
+    press(key::F10);  // the weekly-hours window
     press(key::Tab, tabs);
     press(key::F1);
     EXPECT_TRUE(runOut([&] { invoice(); }));
@@ -292,28 +282,55 @@ TEST_F(InvoiceScreenTest, PrinterOffLineAtF10IsReportedAndThePrintoutOfferedAgai
   EXPECT_EQ(childFile(), Bytes(state.currentChild));
 }
 
-// A child file that cannot be saved is reported before anything is printed; the printer
-// box then says the payment is not saved.
-TEST_F(InvoiceScreenTest, AFailedSaveIsReportedBeforePrinting) {
+// A payment that is not on disk gets no receipt: a failed save is reported, then the user
+// may try the save again, give the payment up or keep it for later; nothing is printed
+// unless the save got through.
+TEST_F(InvoiceScreenTest, AFailedSavePrintsNothing) {
   const records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
   haveChildren({child});
-  const testing_support::FileSizeLimit full(1000);
-  press(key::F10);
-  EXPECT_TRUE(runOut([&] { invoice(); }));
-  const std::string saveBox = backend.shown().textDump();
-  EXPECT_NE(saveBox.find("could not be saved"), std::string::npos) << saveBox;
-  EXPECT_TRUE(printer->allBytes().empty());
-  EXPECT_EQ(childFile(), Bytes(child));
+  {
+    const testing_support::FileSizeLimit full(1000);
+    press(key::F10);
+    EXPECT_TRUE(runOut([&] { invoice(); }));
+    const std::string saveBox = backend.shown().textDump();
+    EXPECT_NE(saveBox.find("could not be saved"), std::string::npos) << saveBox;
+    press(key::F10);
+    press(key::Enter);  // the save's box
+    EXPECT_TRUE(runOut([&] { invoice(); }));
+    EXPECT_NE(backend.shown().textDump().find("Try the save again"), std::string::npos);
+  }
 
-  printer->failWritesAfter(100);
-  press(key::F10);
-  press(key::Enter);  // the save's box
-  EXPECT_TRUE(runOut([&] { invoice(); }));
-  const std::string printerBox = backend.shown().textDump();
-  EXPECT_NE(printerBox.find("The payment could not be saved. Print the invoice again?"),
-            std::string::npos)
-      << printerBox;
-  EXPECT_EQ(childFile(), Bytes(child));
+  struct Case {
+    const char* name;
+    std::vector<int> answers;  // in the question after the save's box
+    int paymentCount;          // in memory afterwards
+    const char* note;          // the bottom line's, after the command
+  };
+  const Case cases[] = {
+      {"kept for now", {key::Esc}, 1, "Not printed: the payment is not saved yet"},
+      {"tried again, then kept",
+       {key::Enter, key::Enter, key::Esc},
+       1,
+       "Not printed: the payment is not saved yet"},
+      {"given up", {key::Alt('L')}, 0, "The payment was not recorded and the invoice not printed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    haveChildren({child});
+    state.unsavedChildren.reset();
+    press(key::F10);
+    press(key::Enter);
+    for (int k : c.answers) press(k);
+    {
+      const testing_support::FileSizeLimit full(1000);
+      invoice();
+    }
+    EXPECT_TRUE(printer->allBytes().empty());
+    EXPECT_FALSE(printer->inJob()) << "the job the ready check began is dropped";
+    EXPECT_EQ(childFile(), Bytes(child));
+    EXPECT_EQ(state.roster.at(1).paymentCount(), c.paymentCount);
+    EXPECT_EQ(state.printer.takeDeliveryNote(), c.note);
+  }
 }
 
 TEST_F(InvoiceScreenTest, TryAgainPrintsOnceThePrinterIsBack) {

@@ -107,13 +107,16 @@ TEST_F(PrintoutTest, ThirdInvoiceHasAFullRowAndALeftColumn) {
   testing_support::ExpectPrinterGolden("billing/third_invoice.prn", bill(child, Weekly()));
 }
 
-TEST_F(PrintoutTest, FiftyThirdInvoiceListsTwentySixFullRows) {
+// The 53rd payment, this invoice's own, is a receipt row of its own after 26 full rows.
+TEST_F(PrintoutTest, FiftyThirdInvoiceListsItsOwnPayment) {
   records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
   for (int k = 1; k <= 52; ++k)
     AddPayment(child, "Sep " + std::to_string(k % 28 + 1) + ", 1995", 20.0L + k / 4.0L);
   const std::string page = bill(child, Weekly());
   testing_support::ExpectPrinterGolden("billing/fifty_third_invoice.prn", page);
-  EXPECT_EQ(page.find("Sep 30, 1996"), std::string::npos);  // slot 53 is never listed
+  EXPECT_NE(page.find("$ 33.00\r\nSep 30, 1996         $ 50.00" + std::string(11, ' ') + "\r\n" +
+                      std::string(80, '_')),
+            std::string::npos);
   // The 52 payments of 1995 are not this year's: only this invoice's 50.00 is.
   EXPECT_NE(page.find("Year To Date : $ 50.00\r\n"), std::string::npos);
 }

@@ -86,7 +86,7 @@ TEST_F(RecordFormsTest, AProviderChangeIsSavedInTheRecordStartUpShows) {
     const auto start = [&] {
       state.providerFile.close();
       state.provider = records::ProviderRecord{};
-      services::OpenProviderFile(state, platform::DosFolderListing(dir.path()));
+      services::OpenProviderFile(state, *platform::DosFolderListing::Read(dir.path()));
     };
     start();
     press(key::Tab);  // Providers Name

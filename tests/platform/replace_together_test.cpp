@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/folder_claim.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -23,6 +25,13 @@ std::vector<std::string> Listing(const std::filesystem::path& dir) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The data files of the folders of these tests.
+constexpr const char* kDataFiles[] = {"CHILD.400", "ARCHIVE.400", "HISTORY.400"};
+
+Outcome<Recovery> Finish(const std::filesystem::path& dir) {
+  return FinishInterruptedChange(dir, kDataFiles);
 }
 
 // Renames like the system until the n-th (1-based), which fails as a crash would stop it.
@@ -78,13 +87,13 @@ TEST_F(ReplaceTogetherTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
     EXPECT_EQ(dir.readFile("CHILD.400"), failing == 1 ? "old child" : "new child");
     EXPECT_EQ(dir.readFile("ARCHIVE.400"), "old archive");
 
-    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    const Outcome<Recovery> recovery = Finish(dir.path());
     ASSERT_TRUE(recovery) << recovery.message();
     EXPECT_EQ(*recovery, Recovery::Finished);
     expectNew();
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
     // A second start finds nothing left to do.
-    EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::NothingToFinish);
+    EXPECT_EQ(*Finish(dir.path()), Recovery::NothingToFinish);
     expectNew();
   }
 }
@@ -94,7 +103,7 @@ TEST_F(ReplaceTogetherTest, ACrashBeforeTheJournalLeavesTheOldFilesAndItsLeftove
   dir.writeFile(".CHILD.400.xfer", "new child");
   dir.writeFile(".BRELO4.JNL.xfer", "BRELO4 change\n");
   dir.writeFile(".BRELOINF.400.new", "a save of brelo4's own");
-  const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+  const Outcome<Recovery> recovery = Finish(dir.path());
   ASSERT_TRUE(recovery);
   EXPECT_EQ(*recovery, Recovery::NothingToFinish);
   expectOld();
@@ -125,7 +134,7 @@ TEST_F(ReplaceTogetherTest, CreatesMissingFilesAndRemovesOnesWithoutContents) {
                                            {dir.path() / "ARCHIVE.400", std::nullopt}};
   const ChangeOutcome outcome = ReplaceTogether(dir.path(), changes, FailingRename(1));
   ASSERT_EQ(outcome.state, ChangeOutcome::Pending);
-  EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::Finished);
+  EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
   EXPECT_EQ(dir.readFile("HISTORY.400"), "history");
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"CHILD.400", "HISTORY.400"}));
 }
@@ -135,11 +144,81 @@ TEST_F(ReplaceTogetherTest, ADamagedJournalStopsTheStartAndTouchesNothing) {
                               "BRELO4 change\nreplace\t../x\tCHILD.400\nend\n", "rubbish"}) {
     dir.writeFile(kJournalFileName, journal);
     dir.writeFile(".CHILD.400.xfer", "new child");
-    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    const Outcome<Recovery> recovery = Finish(dir.path());
     ASSERT_FALSE(recovery) << journal;
     EXPECT_NE(recovery.message().find("damaged"), std::string::npos);
     expectOld();
     EXPECT_TRUE(std::filesystem::exists(dir.path() / ".CHILD.400.xfer"));
+  }
+}
+
+// A journal that is there but cannot be read is no missing journal: taking it for one
+// would remove the staged files of a change that is decided and half done.
+TEST_F(ReplaceTogetherTest, AJournalThatCannotBeReadStopsTheStartAndKeepsTheChange) {
+  testing_support::TempDir elsewhere;
+  const struct {
+    const char* kind;
+    void (*put)(const std::filesystem::path& journal, const std::filesystem::path& copy);
+    const char* reason;
+  } cases[] = {
+      {"link",
+       [](const auto& journal, const auto& copy) {
+         std::filesystem::create_symlink(copy, journal);
+       },
+       "it is a symbolic link, not the file itself"},
+      {"folder",
+       [](const auto& journal, const auto&) { std::filesystem::create_directory(journal); },
+       "it is not a plain file"},
+      {"pipe", [](const auto& journal, const auto&) { ::mkfifo(journal.c_str(), 0600); },
+       "it is not a plain file"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(2)).state, ChangeOutcome::Pending);
+    const std::filesystem::path journal = dir.path() / kJournalFileName;
+    elsewhere.writeFile("journal", dir.readFile(kJournalFileName));
+    std::filesystem::remove(journal);
+    c.put(journal, elsewhere.path() / "journal");
+
+    const Outcome<Recovery> recovery = Finish(dir.path());
+    ASSERT_FALSE(recovery) << c.kind;
+    EXPECT_NE(recovery.message().find("cannot be read (" + std::string(c.reason) + ")"),
+              std::string::npos)
+        << recovery.message();
+    EXPECT_EQ(dir.readFile(".ARCHIVE.400.xfer"), "new archive") << c.kind;
+
+    // Put back as the file it was, the journal finishes the change.
+    std::filesystem::remove(journal);
+    dir.writeFile(kJournalFileName, elsewhere.readFile("journal"));
+    ASSERT_TRUE(Finish(dir.path())) << c.kind;
+    expectNew();
+  }
+}
+
+// A hand-made journal may not rename or remove any file but the folder's own data files,
+// and only with their own staged files.
+TEST_F(ReplaceTogetherTest, AJournalMayChangeOnlyTheFoldersOwnDataFiles) {
+  testing_support::TempDir elsewhere;
+  const std::string other = (std::filesystem::canonical(elsewhere.path()) / "other").string();
+  const std::string otherStaged =
+      (std::filesystem::canonical(elsewhere.path()) / ".other.xferlink").string();
+  for (const std::string& journal :
+       {"BRELO4 change\nreplace\t" + otherStaged + "\t" + other + "\nend\n",
+        std::string("BRELO4 change\nreplace\t.notes.txt.xfer\tnotes.txt\nend\n"),
+        std::string("BRELO4 change\nremove\tnotes.txt\nend\n"),
+        std::string("BRELO4 change\nreplace\t.ARCHIVE.400.xfer\tCHILD.400\nend\n")}) {
+    elsewhere.writeFile("other", "not ours");
+    elsewhere.writeFile(".other.xferlink", "planted");
+    dir.writeFile("notes.txt", "not ours");
+    dir.writeFile(".notes.txt.xfer", "planted");
+    dir.writeFile(".ARCHIVE.400.xfer", "planted");
+    dir.writeFile(kJournalFileName, journal);
+    const Outcome<Recovery> recovery = Finish(dir.path());
+    ASSERT_FALSE(recovery) << journal;
+    EXPECT_NE(recovery.message().find("damaged"), std::string::npos) << recovery.message();
+    EXPECT_EQ(elsewhere.readFile("other"), "not ours") << journal;
+    EXPECT_EQ(dir.readFile("notes.txt"), "not ours") << journal;
+    expectOld();
   }
 }
 
@@ -182,8 +261,8 @@ TEST_F(LinkedFilesTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
         << journal;
     EXPECT_EQ(shared.readFile("archive.dat"), "old archive");
     // The folder the files lie in, started first, leaves the change to its own folder.
-    EXPECT_EQ(*FinishInterruptedChange(shared.path()), Recovery::NothingToFinish);
-    EXPECT_EQ(*FinishInterruptedChange(dir.path()), Recovery::Finished);
+    EXPECT_EQ(*Finish(shared.path()), Recovery::NothingToFinish);
+    EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
     expectNew();
     expectLinks();
   }
@@ -208,13 +287,58 @@ TEST_F(LinkedFilesTest, AFileToBeRemovedIsEmptiedWhereTheLinkPoints) {
   expectLinks();
 }
 
+// While a change that reaches through links into the shared folder is pending, no program
+// may work with that folder or with another folder that links into it: the change's own
+// folder would later rename its staged files over that work.
+TEST_F(LinkedFilesTest, AnInterruptedChangeBlocksEveryFolderThatSharesItsFiles) {
+  testing_support::TempDir third;
+  std::filesystem::create_symlink(shared.path() / "child.dat", third.path() / "CHILD.400");
+  ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(2)).state, ChangeOutcome::Pending);
+  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles};
+  const std::string begun =
+      "part of a change begun in " + std::filesystem::canonical(dir.path()).string();
+  for (const auto* folder : {&shared, &third}) {
+    const auto claim = ClaimDataFolder(folder->path(), claimant);
+    ASSERT_FALSE(claim) << folder->path();
+    EXPECT_NE(claim.message().find(begun), std::string::npos) << claim.message();
+  }
+  const std::optional<std::string> underWay = ChangeUnderWay(shared.path());
+  ASSERT_TRUE(underWay);
+  EXPECT_NE(underWay->find(std::filesystem::canonical(dir.path()).string()), std::string::npos);
+  EXPECT_EQ(shared.readFile("archive.dat"), "old archive");
+
+  {
+    const auto claim = ClaimDataFolder(dir.path(), claimant);
+    ASSERT_TRUE(claim) << claim.message();
+    EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
+  }
+  expectNew();
+  EXPECT_FALSE(std::filesystem::exists(shared.path() / kChangeMarkFileName));
+  EXPECT_FALSE(ChangeUnderWay(shared.path()));
+  EXPECT_TRUE(ClaimDataFolder(shared.path(), claimant));
+  EXPECT_TRUE(ClaimDataFolder(third.path(), claimant));
+}
+
+// A mark whose journal is gone belongs to a change that never reached its journal, or that
+// was over before the mark could go: it holds nothing back, and the next claim removes it.
+TEST_F(LinkedFilesTest, AMarkWithoutItsJournalIsRemovedAtTheNextClaim) {
+  ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(1)).state, ChangeOutcome::Pending);
+  std::filesystem::remove(dir.path() / kJournalFileName);
+  ASSERT_TRUE(std::filesystem::exists(shared.path() / kChangeMarkFileName));
+  EXPECT_FALSE(ChangeUnderWay(shared.path()));
+  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles};
+  EXPECT_TRUE(ClaimDataFolder(shared.path(), claimant));
+  EXPECT_FALSE(std::filesystem::exists(shared.path() / kChangeMarkFileName));
+  EXPECT_EQ(shared.readFile("child.dat"), "old child");
+}
+
 TEST_F(ReplaceTogetherTest, AJournalMayNameOnlyAStagedFileBesideItsTarget) {
   for (const char* journal :
        {"BRELO4 change\nreplace\t/tmp/.x.xferlink\t/etc/y\nend\n",
         "BRELO4 change\nreplace\t/tmp/.y.xfer\t/tmp/y\nend\n",
         "BRELO4 change\nreplace\t/tmp/a/../.y.xferlink\t/tmp/a/../y\nend\n"}) {
     dir.writeFile(kJournalFileName, journal);
-    const Outcome<Recovery> recovery = FinishInterruptedChange(dir.path());
+    const Outcome<Recovery> recovery = Finish(dir.path());
     ASSERT_FALSE(recovery) << journal;
     EXPECT_NE(recovery.message().find("damaged"), std::string::npos);
   }

@@ -44,7 +44,7 @@ TEST_F(TypedFileTest, MissingDriverEndsAs103AfterReadAndCloseOfTheUnopenedFile) 
 // when it found none, exactly as the file's own look-up would.
 TEST_F(TypedFileTest, OpensAndCreatesWhereAReadingOfTheFolderSays) {
   dir.writeFile("myinfo.400", std::string(158, 'm'));
-  const DosFolderListing folder(dir.path());
+  const DosFolderListing folder = *DosFolderListing::Read(dir.path());
   TypedFile found(dir.path(), "MyInfo.400", 158, errors);
   ASSERT_EQ(found.reset(folder), 0);
   ASSERT_EQ(found.read(record), 0);

@@ -85,7 +85,7 @@ TEST(PaymentHistory, Layouts) {
       {"payments_three", ChildWithPayments({1, 2, 3})},
       {"payments_gap", ChildWithPayments({1, 3, 4})},
       {"payments_all_slots", all},
-      {"payments_last_two_slots", ChildWithPayments({52, 53})},  // 53 only as 52's partner
+      {"payments_last_two_slots", ChildWithPayments({52, 53})},  // 53 as 52's partner
       {"payments_large_amounts", large},
       {"payments_blank_record", records::ChildRecord{}},
   };

@@ -57,9 +57,9 @@ class ChildFileTest : public ::testing::Test {
 };
 
 TEST_F(ChildFileTest, CreatesAnEmptyOwnerOnlyFileUnderTheShortName) {
-  EXPECT_FALSE(file.exists());
+  EXPECT_FALSE(file.exists(*platform::DosFolderListing::Read(dir.path())));
   file.createChecked();
-  EXPECT_TRUE(file.exists());
+  EXPECT_TRUE(file.exists(*platform::DosFolderListing::Read(dir.path())));
   EXPECT_EQ(dir.readFile("BRELOINF.400"), "");
   EXPECT_EQ(mode("BRELOINF.400"), 0600u);
   file.closeChecked();
@@ -83,7 +83,7 @@ TEST_F(ChildFileTest, OpenFailureOrAPendingErrorEndsTheRun) {
 
 TEST_F(ChildFileTest, LoadsInFileOrderThenSortsWithTheLastReadCurrent) {
   dir.writeFile("Breloinf.400", Image({Child("Zoe"), Child("adam"), Child("Bob")}));
-  ASSERT_TRUE(file.exists());
+  ASSERT_TRUE(file.exists(*platform::DosFolderListing::Read(dir.path())));
   file.openChecked();
   file.loadRoster(roster, current);
   ASSERT_EQ(roster.count(), 3u);

@@ -22,6 +22,54 @@ const std::string* Refusal(const platform::Outcome<std::vector<platform::Instanc
   return c ? nullptr : &c.message();
 }
 
+// Lists as the system does, except the n-th listing (1-based), which fails with EIO.
+platform::FolderReader FailingListing(int n) {
+  return [n, calls = 0](const std::filesystem::path& dir, std::vector<std::string>& names) mutable {
+    const int e = platform::ReadFolderNames(dir, names);
+    return ++calls == n ? EIO : e;
+  };
+}
+
+// A folder whose listing fails is never taken for one without the data files: the start
+// stops with a message, and nothing is created beside the real files.
+TEST(ClaimDataFiles, AFolderThatCannotBeListedRefusesTheStart) {
+  for (int failing : {1, 2}) {
+    testing_support::TempDir dir;
+    dir.writeFile("Breloinf.400", "");
+    const auto claim = shell::ClaimDataFiles(dir.path(), FailingListing(failing));
+    ASSERT_NE(Refusal(claim), nullptr) << failing;
+    EXPECT_EQ(*Refusal(claim), "BRELO 4 cannot start: the folder " + dir.path().string() +
+                                   " could not be read (Input/output error), so its data files "
+                                   "cannot be found.");
+    EXPECT_EQ(fs::exists(dir.path() / "BRELO4.LCK"), failing == 2);
+  }
+}
+
+TEST(ClaimDataFiles, AFolderThatCannotBeListedKeepsWhatAnInterruptedChangeStaged) {
+  testing_support::TempDir dir;
+  dir.writeFile(".BRELOARC.400.xfer", "staged");
+  const auto recovery = shell::FinishDataFilesChange(dir.path(), FailingListing(1));
+  ASSERT_FALSE(recovery);
+  EXPECT_NE(recovery.message().find("could not be read (Input/output error)"), std::string::npos)
+      << recovery.message();
+  EXPECT_EQ(dir.readFile(".BRELOARC.400.xfer"), "staged");
+}
+
+TEST(DataFiles, AFolderThatCannotBeListedEndsTheStartAndCreatesNothing) {
+  ShellFixture f;
+  f.installDistribution();
+  f.dir.writeFile("Breloinf.400", Bytes(Child("Real")));
+  try {
+    shell::RunProgram(f.state, FailingListing(1));
+    FAIL() << "the start went on";
+  } catch (const platform::RunError& e) {
+    EXPECT_EQ(e.message(), "Runtime error 5 at searching the data folder.");
+  }
+  for (const char* created : {"BRELOINF.400", "MYINFO.400", "BRELONOT.400", "MyInfo.400"})
+    EXPECT_FALSE(fs::exists(f.dir.path() / created)) << created;
+  EXPECT_EQ(f.dir.readFile("Breloinf.400"), Bytes(Child("Real")));
+}
+
 TEST(ClaimDataFiles, TwoSpellingsOfOneDataFileRefuseTheStartNamingBoth) {
   const std::pair<const char*, const char*> cases[] = {{"BRELOINF.400", "Breloinf.400"},
                                                        {"CurrPrnt.400", "currprnt.400"},

@@ -41,7 +41,7 @@ TEST(LoadMenu, MissingOrEmptyFileFailsSayingSo) {
   for (const char* text : {static_cast<const char*>(nullptr), "\\header only\r\n"}) {
     testing_support::TempDir dir;
     if (text) dir.writeFile("BRELOMNU.400", text);
-    const auto menu = shell::LoadMenu(dir.path());
+    const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
     ASSERT_FALSE(menu) << (text ? "empty" : "missing");
     EXPECT_EQ(menu.message(), "BRELO 4 cannot offer its commands: the menu file BRELOMNU.400 in " +
                                   dir.path().string() + " is missing, unreadable or empty.");
@@ -51,7 +51,7 @@ TEST(LoadMenu, MissingOrEmptyFileFailsSayingSo) {
 TEST(LoadMenu, SkipsTheHeaderAndFindsTheFileInAnyCase) {
   testing_support::TempDir dir;
   dir.writeFile("Brelomnu.400", "\\Not a title: header\r\n\\~F~ile\r\n~Q~uit\"Leave\"9999\r\n");
-  const auto menu = shell::LoadMenu(dir.path());
+  const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->titles.size(), 1u);
   EXPECT_EQ(menu->titles[0].entry.hotKey, 'F');
@@ -67,7 +67,7 @@ TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
   for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
     ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "line end at " << i << " is not CR LF";
   dir.writeFile("BRELOMNU.400", text);
-  const auto menu = shell::LoadMenu(dir.path());
+  const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
   ASSERT_TRUE(menu);
   std::set<int> codes;
   for (const kit::MenuTitle& title : menu->titles) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/folder_snapshot.h"
 #include "records/child_record.h"
 #include "records/small_records.h"
 #include "tests/support/temp_dir.h"
@@ -55,6 +56,7 @@ class XferTest : public ::testing::Test {
 
   records::ProviderRecord provider;
   platform::FixedClock clock{{1997, 3, 1, 9, 30, 0}};
+  platform::SnapshotSteps folderSteps;  // how run() lists data folders
 
  private:
   testing_support::TempDir folder_;
