@@ -7,6 +7,7 @@
 
 #include "platform/printer_ports.h"
 #include "printing/driver_files.h"
+#include "records/attendance_record.h"
 #include "records/child_file.h"
 #include "records/payment_history.h"
 #include "services/app_state.h"
@@ -20,11 +21,16 @@ inline constexpr std::array<const char*, 5> kBreloSavedFiles{
 
 // Every file of a data folder: brelo4 reads each of them (the archive and the history when a
 // child's name is stored), and xfer4 may replace each of them.
-inline constexpr std::array<const char*, 10> kDataFolderFiles{
-    records::kChildFileName,   services::kProviderFileName,
-    services::kNotesFileName,  kCurrentDriverName,
-    kDriverListName,           kDriversName,
-    services::kMenuFileName,   platform::kPrinterSettingsName,
-    records::kArchiveFileName, records::kHistoryFileName};
+inline constexpr std::array<const char*, 11> kDataFolderFiles{records::kChildFileName,
+                                                              services::kProviderFileName,
+                                                              services::kNotesFileName,
+                                                              kCurrentDriverName,
+                                                              kDriverListName,
+                                                              kDriversName,
+                                                              services::kMenuFileName,
+                                                              platform::kPrinterSettingsName,
+                                                              records::kArchiveFileName,
+                                                              records::kHistoryFileName,
+                                                              records::kAttendanceFileName};
 
 }  // namespace printing
