@@ -4,6 +4,7 @@
 #include "attendance/door_moment.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
+#include "pages/attendance.h"
 #include "printing/blocks.h"
 #include "printing/printing.h"
 #include "services/attendance_store.h"
@@ -34,21 +35,10 @@ std::string CountText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " child here" : " children here");
 }
 
-void PrintWhoIsHere(services::AppState& state, const std::vector<std::string>& lines,
+void PrintWhoIsHere(services::AppState& state, const std::vector<records::Visit>& here,
                     const records::Moment& now) {
   if (!printing::PrinterReadyCheck(state, false)) return;
-  platform::PrinterStream& p = state.printer;
-  printing::PrintReportHeading(p, "                              WHO IS HERE", state.provider, '-');
-  printing::PrintLine(p, platform::DateText({now.date.year, now.date.month, now.date.day}) +
-                             " at " + records::TimeText(now.minute) + ": " +
-                             CountText(lines.size()));
-  p.endLine();
-  printing::PrintLine(p, kHeading);
-  for (const std::string& line : lines) printing::PrintLine(p, line);
-  p.endLine();
-  printing::PrintLine(p, "* brought by someone not on the child's list");
-  p.formFeed();
-  printing::ReportPrinterFailure(state);
+  printing::SendPages(state, pages::WhoIsHere(here, state.provider, now));
 }
 
 }  // namespace
@@ -80,7 +70,7 @@ void RunWhoIsHere(services::AppState& state) {
     list.alsoEndsOn = kit::key::F9;
     kit::RunPickList(state.ui, list, lines);
     if (state.ui.lastKey() != kit::key::F9) return;
-    PrintWhoIsHere(state, lines, now);
+    PrintWhoIsHere(state, here, now);
   }
 }
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/format.h"
+#include "pages/format.h"
 #include "records/picture.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -25,9 +25,9 @@ std::string Phone(const records::ChildRecord& child, records::StringField f) {
 
 std::string Row(std::string_view label, std::string_view value, std::string_view label2 = {},
                 std::string_view value2 = {}) {
-  std::string row = printing::LeftJustify(label, 16, ' ') + std::string(value);
+  std::string row = pages::LeftJustify(label, 16, ' ') + std::string(value);
   if (!label2.empty()) {
-    row = printing::LeftJustify(row, 46, ' ') + printing::LeftJustify(label2, 11, ' ') +
+    row = pages::LeftJustify(row, 46, ' ') + pages::LeftJustify(label2, 11, ' ') +
           std::string(value2);
   }
   return row;
@@ -89,12 +89,12 @@ constexpr std::size_t kChildrenPerTablePage =
 constexpr std::string_view kNoneRecorded = "none recorded";
 
 std::string TableLine(std::string_view name, std::string_view age, std::string_view allergies) {
-  return printing::LeftJustify(name, 26, ' ') + printing::RightJustify(age, 4, ' ') + "  " +
+  return pages::LeftJustify(name, 26, ' ') + pages::RightJustify(age, 4, ' ') + "  " +
          std::string(allergies);
 }
 
 std::string ContactLine(std::string_view contact, std::string_view phone) {
-  return std::string(32, ' ') + printing::LeftJustify(contact, 27, ' ') + std::string(phone);
+  return std::string(32, ' ') + pages::LeftJustify(contact, 27, ' ') + std::string(phone);
 }
 
 // The first emergency contact, or the second when nothing of the first is recorded.

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/format.h"
+#include "pages/format.h"
 #include "records/child_names.h"
 #include "records/picture.h"
 #include "xfer/commands.h"
@@ -22,7 +22,7 @@ namespace pv = records::provider;
 constexpr int kAmountWidth = 12;
 
 std::string Label(std::string_view label, std::string_view value) {
-  return printing::LeftJustify(label, 17, ' ') + std::string(value);
+  return pages::LeftJustify(label, 17, ' ') + std::string(value);
 }
 
 std::string Period(const Payment& p) {
@@ -66,21 +66,20 @@ Page StatementPage(const DataSet& data, const records::ChildRecord& child,
   l.push_back(Label("Child:", StoredText(child.bytes(), c::childName)));
   l.push_back(Label("Parents:", Parents(child)));
   l.emplace_back();
-  const std::string head = printing::LeftJustify("Date paid", 16, ' ') +
-                           printing::LeftJustify("Period covered", 26, ' ') +
-                           printing::RightJustify("Amount paid", kAmountWidth, ' ');
+  const std::string head = pages::LeftJustify("Date paid", 16, ' ') +
+                           pages::LeftJustify("Period covered", 26, ' ') +
+                           pages::RightJustify("Amount paid", kAmountWidth, ' ');
   l.push_back(head);
   l.push_back(std::string(head.size(), '-'));
   long double total = 0;
   for (const Payment& p : payments) {
     total += p.amountPaid;
-    l.push_back(printing::LeftJustify(p.entryDate, 16, ' ') +
-                printing::LeftJustify(Period(p), 26, ' ') +
-                printing::RightJustify(MoneyText(p.amountPaid), kAmountWidth, ' '));
+    l.push_back(pages::LeftJustify(p.entryDate, 16, ' ') + pages::LeftJustify(Period(p), 26, ' ') +
+                pages::RightJustify(MoneyText(p.amountPaid), kAmountWidth, ' '));
   }
   l.push_back(std::string(head.size(), '-'));
-  l.push_back(printing::LeftJustify("Total paid in " + y, 42, ' ') +
-              printing::RightJustify(MoneyText(total), kAmountWidth, ' '));
+  l.push_back(pages::LeftJustify("Total paid in " + y, 42, ' ') +
+              pages::RightJustify(MoneyText(total), kAmountWidth, ' '));
   l.emplace_back();
   l.push_back("This statement of the payments for the care of the child named above is for");
   l.push_back("the parents' claim for dependent-care expenses.");
