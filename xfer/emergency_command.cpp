@@ -156,24 +156,31 @@ int RunEmergency(const Invocation& run) {
   const CalendarDate today{now.year, now.month, now.day};
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
+  constexpr std::string_view kNoCurrent = "no current child (every End Date has passed)";
   std::vector<const records::ChildRecord*> current;
   for (const records::ChildRecord* child : *children)
     if (Current(*child, today)) current.push_back(child);
   if (current.empty()) {
-    run.console.err << "xfer4: no current child (every End Date has passed)\n";
+    run.console.err << "xfer4: " << kNoCurrent << "\n";
     return kExitFailure;
   }
-  std::vector<Page> pages;
   if (run.options.table) {
-    pages = TablePages(data, current, today);
+    const std::vector<Page> pages = TablePages(data, current, today);
     if (pages.size() > 1)
       run.console.err << "xfer4: the table of " << current.size() << " children takes "
                       << pages.size() << " pages (a page holds " << kChildrenPerTablePage << ")\n";
-  } else {
-    for (const records::ChildRecord* child : current)
-      pages.push_back(EmergencyPage(data, *child, today));
+    const auto table = [&](const std::function<void(const Page&)>& take) {
+      for (const Page& page : pages) take(page);
+      return pages.size();
+    };
+    return DeliverPages(run, table, kNoCurrent);
   }
-  return DeliverPages(run, pages);
+  // A sheet a child, made as it is written.
+  const auto sheets = [&](const std::function<void(const Page&)>& take) {
+    for (const records::ChildRecord* child : current) take(EmergencyPage(data, *child, today));
+    return current.size();
+  };
+  return DeliverPages(run, sheets, kNoCurrent);
 }
 
 }  // namespace xfer

@@ -8,14 +8,14 @@
 
 namespace xfer {
 
-std::string PagesText(const std::vector<Page>& pages) {
-  std::string text;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) text += "\n";
-    for (const pages::Line& line : pages[p].lines) text += Utf8(TrimRight(line.text())) + "\n";
-  }
-  return text;
+namespace {
+
+void WritePageText(const Page& page, bool first, Output& out) {
+  if (!first) out << '\n';
+  for (const pages::Line& line : page.lines) out << Utf8(TrimRight(line.text())) << '\n';
 }
+
+}  // namespace
 
 platform::Outcome<> PrintPages(const pages::Pages& pages, const std::filesystem::path& dataDir) {
   platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir));
@@ -46,31 +46,65 @@ std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Inv
   return children;
 }
 
-int DeliverPrintout(const Invocation& run, const pages::Pages& pages, std::string_view text) {
+namespace {
+
+// The pages to the printer and as a PDF, as the options ask; returns the exit code.
+int PrintOrPdf(const Invocation& run, const pages::Pages& pages) {
   const Options& o = run.options;
-  int code = kExitOk;
-  if (o.outputFile || (!o.print && !o.pdfFile)) code = DeliverOutput(run, text);
-  if (code == kExitOk && o.pdfFile) {
+  if (o.pdfFile) {
     const auto pdf = pages::PdfDocument(pages);
     const auto written = pdf ? WriteWholeFile(run.console.workingDir / *o.pdfFile, *pdf)
                              : platform::Outcome<>(pdf.failure());
     if (!written) {
       run.console.err << "xfer4: " << written.message() << "\n";
-      code = kExitFailure;
+      return kExitFailure;
     }
   }
-  if (code == kExitOk && o.print) {
+  if (o.print) {
     if (const auto printed = PrintPages(pages, run.dataDir); !printed) {
       run.console.err << "xfer4: " << printed.message() << "\n";
-      code = kExitFailure;
+      return kExitFailure;
     }
   }
-  return code;
+  return kExitOk;
 }
 
-int DeliverPages(const Invocation& run, const std::vector<Page>& sheets) {
-  const pages::Pages trimmed = pages::WithoutTrailingSpaces(sheets);
-  return DeliverPrintout(run, trimmed, PagesText(trimmed));
+bool TextWanted(const Options& o) {
+  return o.outputFile || (!o.print && !o.pdfFile);
+}
+
+}  // namespace
+
+int DeliverPrintout(const Invocation& run, const pages::Pages& pages, std::string_view text) {
+  if (TextWanted(run.options)) {
+    if (const int code = DeliverOutput(run, text); code != kExitOk) return code;
+  }
+  return PrintOrPdf(run, pages);
+}
+
+int DeliverPages(const Invocation& run, const PageMaker& make, std::string_view noPage) {
+  const Options& o = run.options;
+  const auto none = [&] {
+    run.console.err << "xfer4: " << noPage << "\n";
+    return false;
+  };
+  if (TextWanted(o)) {
+    const int code = DeliverOutput(run, [&](Output& out) {
+      const std::size_t made = make([&, first = true](const Page& page) mutable {
+        WritePageText(page, first, out);
+        first = false;
+      });
+      return made > 0 || none();
+    });
+    if (code != kExitOk || (!o.print && !o.pdfFile)) return code;
+  }
+  // The printer and the PDF take the pages whole.
+  pages::Pages sheets;
+  if (make([&](const Page& page) { sheets.push_back(page); }) == 0) {
+    none();
+    return kExitFailure;
+  }
+  return PrintOrPdf(run, pages::WithoutTrailingSpaces(std::move(sheets)));
 }
 
 }  // namespace xfer

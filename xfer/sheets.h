@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ inline constexpr int kSheetLinesPerPage = pages::kPdfLinesPerPage;
 
 using pages::Page;
 
-// The pages as UTF-8 text, trailing spaces dropped, a blank line between pages.
-std::string PagesText(const std::vector<Page>& pages);
+// Makes the pages one by one, handing each to `take`; returns how many it made.
+using PageMaker = std::function<std::size_t(const std::function<void(const Page&)>& take)>;
 
 // Prints the pages as one job on the printer that Printer.400 in `dataDir` names, each
 // line ending in CR LF, each page in a form feed.
@@ -36,7 +37,10 @@ std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Inv
 // to the printer and as a PDF as asked; returns the exit code.
 int DeliverPrintout(const Invocation& run, const pages::Pages& pages, std::string_view text);
 
-// A sheet: its lines without the spaces at their ends, the text in UTF-8 (PagesText).
-int DeliverPages(const Invocation& run, const std::vector<Page>& pages);
+// A sheet: its lines without the spaces at their ends, the text in UTF-8 to standard
+// output or -o FILE unless --print or --pdf is given (written as the pages are made),
+// then the pages to the printer and as a PDF as asked; returns the exit code. When there
+// is no page, nothing is delivered and `noPage` is told on the error stream.
+int DeliverPages(const Invocation& run, const PageMaker& make, std::string_view noPage);
 
 }  // namespace xfer

@@ -101,33 +101,35 @@ int RunStatement(const Invocation& run) {
   if (!children) return kExitFailure;
   std::map<std::string, int> holders;
   for (const records::ChildRecord& child : data.children) ++holders[records::NameKey(child)];
-  std::vector<Page> pages;
-  for (const records::ChildRecord* child : *children) {
+  const auto statements = [&](const std::function<void(const Page&)>& take) {
+    std::size_t made = 0;
     std::vector<Payment> ofYear;
-    bool closed = false;
-    for (const Payment& p : PaymentsOf(data, *child)) {
-      const auto date = EntryDate(p.entryDate);
-      if (!date || date->year != *year) continue;
-      ofYear.push_back(p);
-      closed = closed || p.slot == 0;
+    for (const records::ChildRecord* child : *children) {
+      ofYear.clear();
+      bool closed = false;
+      for (Payment& p : PaymentsOf(data, *child)) {
+        const auto date = EntryDate(p.entryDate);
+        if (!date || date->year != *year) continue;
+        closed = closed || p.slot == 0;
+        ofYear.push_back(std::move(p));
+      }
+      if (ofYear.empty()) continue;
+      take(StatementPage(data, *child, ofYear, *year));
+      ++made;
+      if (int& shared = holders[records::NameKey(*child)]; closed && shared > 1) {
+        run.console.err << "xfer4: warning: " << shared << " children are named \""
+                        << ShownName(*child)
+                        << "\"; the payment history cannot tell them apart, so its entries "
+                           "under that name are on the statement of each\n";
+        shared = 1;  // said once
+      }
     }
-    if (ofYear.empty()) continue;
-    pages.push_back(StatementPage(data, *child, ofYear, *year));
-    if (int& shared = holders[records::NameKey(*child)]; closed && shared > 1) {
-      run.console.err << "xfer4: warning: " << shared << " children are named \""
-                      << ShownName(*child)
-                      << "\"; the payment history cannot tell them apart, so its entries "
-                         "under that name are on the statement of each\n";
-      shared = 1;  // said once
-    }
-  }
-  if (pages.empty()) {
-    run.console.err << "xfer4: no payment was entered in " << *year
-                    << (run.options.childName ? " for that child" : "")
-                    << "; there is no statement to make\n";
-    return kExitFailure;
-  }
-  return DeliverPages(run, pages);
+    return made;
+  };
+  return DeliverPages(run, statements,
+                      "no payment was entered in " + std::to_string(*year) +
+                          (run.options.childName ? " for that child" : "") +
+                          "; there is no statement to make");
 }
 
 }  // namespace xfer
