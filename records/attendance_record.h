@@ -18,10 +18,10 @@
 
 #include "platform/calendar_date.h"
 #include "records/byte_record.h"
+#include "records/data_files.h"
 
 namespace records {
 
-inline constexpr const char* kAttendanceFileName = "BRELOATT.400";
 constexpr std::size_t kAttendanceRecordSize = 114;
 
 namespace attendance {
