@@ -5,7 +5,7 @@
 #include "kit/keys.h"
 #include "kit/pick_list.h"
 #include "pages/attendance.h"
-#include "printing/blocks.h"
+#include "printing/print_job.h"
 #include "printing/printing.h"
 #include "services/attendance_store.h"
 #include "services/colours.h"
