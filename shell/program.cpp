@@ -9,6 +9,7 @@
 #include "services/clock.h"
 #include "services/colours.h"
 #include "services/data_files.h"
+#include "services/kept_files.h"
 #include "services/services.h"
 #include "shell/commands.h"
 #include "shell/menu_file.h"
@@ -76,6 +77,7 @@ ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& r
   services::OpenNotesFile(state, *folder);
   services::OpenChildFile(state, *folder);
   services::OpenProviderFile(state, *folder);
+  services::RefuseKeptFilesNotPlain(*folder);
   OpenAttendanceFile(state);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
