@@ -19,7 +19,8 @@ std::string ChildName(const records::ChildRecord& child) {
   return Utf8(StoredView(child.bytes(), records::child::childName));
 }
 
-// The columns of one payment row after the child's name.
+// The columns of one payment row after the child's name. Like the child's columns, they
+// are JSON keys as they stand: letters only.
 constexpr std::array<std::string_view, 12> kPaymentColumns{
     "slot",      "entryDate", "periodFrom", "periodThrough", "monday", "tuesday",
     "wednesday", "thursday",  "friday",     "saturday",      "sunday", "amountPaid"};
@@ -48,7 +49,11 @@ class CsvLine {
   }
   // A cell of text as a spreadsheet must take it, or a number xfer4 wrote.
   void cell(std::string_view value, bool text) {
-    *this << (text ? SpreadsheetText(value) : std::string(value));
+    if (text) {
+      *this << SpreadsheetText(value);
+    } else {
+      *this << value;
+    }
   }
   void end() { out_ << "\r\n"; }
 
@@ -97,8 +102,12 @@ void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output
     // The child's name is carried by the enclosing object; JSON strings carry no apostrophe.
     std::size_t i = 0;
     VisitPaymentValues(payment, [&](const std::string& value, bool text) {
-      out << (i > 0 ? ", " : "") << JsonString(kPaymentColumns[i]) << ": "
-          << (text ? JsonString(value) : value);
+      out << (i > 0 ? ", \"" : "\"") << kPaymentColumns[i] << "\": ";
+      if (text) {
+        out << JsonString(value);
+      } else {
+        out << value;
+      }
       ++i;
     });
     out << "}";
@@ -115,8 +124,12 @@ bool ExportJson(const DataSet& data, bool allFields, Output& out) {
     if (allFields) {
       for (const ChildColumn& column : ChildColumns()) {
         const std::string value = ColumnText(column, child);
-        out << "\n    " << JsonString(column.header) << ": "
-            << (IsNumberColumn(column.kind) ? value : JsonString(value)) << ",";
+        out << "\n    \"" << column.header << "\": ";
+        if (IsNumberColumn(column.kind)) {
+          out << value << ",";
+        } else {
+          out << JsonString(value) << ",";
+        }
       }
     } else {
       out << "\n    \"childName\": " << JsonString(ChildName(child)) << ",";
