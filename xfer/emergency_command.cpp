@@ -151,7 +151,8 @@ int RunEmergency(const Invocation& run) {
                     << "Usage: xfer4 emergency [--table] [--child NAME] [--print] [--pdf FILE]\n";
     return kExitUsage;
   }
-  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
+  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), false,
+                                   /*withHistory=*/false);
   const platform::DateTime now = run.console.clock.now();
   const CalendarDate today{now.year, now.month, now.day};
   const auto children = ChosenChildren(run, data);

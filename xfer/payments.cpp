@@ -27,12 +27,11 @@ Payment EntryPayment(std::span<const std::uint8_t, records::kPaymentEntrySize> s
 std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child) {
   std::vector<Payment> payments;
   const std::string_view name = StoredView(child.bytes(), records::child::childName);
-  const auto nameOf = [&](std::uint32_t i) {
-    return StoredView(data.history[i].bytes(), records::history::childName);
-  };
-  for (const std::uint32_t i :
-       std::ranges::equal_range(data.historyByName, name, std::ranges::less{}, nameOf))
-    payments.push_back(EntryPayment(data.history[i].entry(), 0));
+  for (const DataSet::HistoryRun& run : std::ranges::equal_range(
+           data.historyRuns, name, std::ranges::less{}, &DataSet::HistoryRun::name)) {
+    for (std::uint32_t i = run.first; i < run.first + run.count; ++i)
+      payments.push_back(EntryPayment(data.history[i].entry(), 0));
+  }
   for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
     payments.push_back(EntryPayment(child.slot(k), k));
   }
