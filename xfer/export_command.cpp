@@ -44,12 +44,16 @@ class CsvLine {
   CsvLine& operator<<(std::string_view value) {
     if (!first_) out_ << ',';
     first_ = false;
-    out_ << CsvField(value);
+    if (CsvNeedsQuotes(value)) {
+      out_ << CsvField(value);
+    } else {
+      out_ << value;
+    }
     return *this;
   }
   // A cell of text as a spreadsheet must take it, or a number xfer4 wrote.
   void cell(std::string_view value, bool text) {
-    if (text) {
+    if (text && NeedsApostrophe(value)) {
       *this << SpreadsheetText(value);
     } else {
       *this << value;
