@@ -25,6 +25,7 @@ constexpr std::string_view kDeleteOptions[] = {"--dry-run", "--no-backup", "--ba
                                                "--child", "--yes"};
 constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
                                                 "--force"};
+constexpr std::string_view kDatabaseOptions[] = {"--database", "--replace", "--backup-dir"};
 
 constexpr std::array kCommands{
     Command{"export", "children|payments",
@@ -61,19 +62,23 @@ constexpr std::array kCommands{
             "Adds the children of a CSV table in the layout of \"export children\"; nothing is "
             "added when any row is bad.",
             kImportOptions, "xfer4 import children roster.csv", RunImport},
-    Command{"archive", "",
+    Command{"archive", "--ended-before MM/DD/YYYY | --child NAME",
             "Moves children who left, payments included, from the child file to the archive "
             "BRELOARC.400.",
             kArchiveOptions, "xfer4 archive --ended-before 07/01/1996", RunArchive},
-    Command{"unarchive", "", "Moves one archived child back to the child file.", kUnarchiveOptions,
-            "xfer4 unarchive --child \"Amy Smith\"", RunUnarchive},
-    Command{"delete", "",
+    Command{"unarchive", "--child NAME", "Moves one archived child back to the child file.",
+            kUnarchiveOptions, "xfer4 unarchive --child \"Amy Smith\"", RunUnarchive},
+    Command{"delete", "--child NAME",
             "Removes a child's record and payment history for good, after asking (the backups "
             "still hold them).",
             kDeleteOptions, "xfer4 delete --child \"Amy Smith\"", RunDelete},
     Command{"restore", "BACKUP_DIR",
             "Puts the data files of a backup folder back, after a backup of the current ones.",
             kRestoreOptions, "xfer4 restore BACKUPS/BRELO-19970301-093000", RunRestore},
+    Command{"db", "init|copy-in|copy-out DIR",
+            "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
+            "files into it, or copies it out as a folder of data files.",
+            kDatabaseOptions, "xfer4 db copy-out ~/brelo-copy", RunDatabase},
 };
 
 }  // namespace

@@ -5,14 +5,15 @@
 
 #include "platform/dos_name.h"
 #include "platform/plain_file.h"
-#include "printing/data_file_names.h"
 #include "records/child_file.h"
+#include "records/data_files.h"
 #include "records/payment_history.h"
 #include "xfer/backup.h"
 #include "xfer/check.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/usage.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -40,7 +41,7 @@ void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
 // link would put back whatever it points to, a FIFO would never end.
 std::vector<std::filesystem::path> BackedUpFiles(const platform::FolderSnapshot& backup) {
   std::vector<std::filesystem::path> files;
-  for (const char* name : printing::kDataFolderFiles) {
+  for (const char* name : records::kDataFolderFiles) {
     const std::vector<std::filesystem::path> found = backup.listing().findAll(name);
     if (found.empty()) continue;
     if (found.size() > 1) {
@@ -62,7 +63,7 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
   for (const platform::SnapshotFile* entry : DataFilesOf(backup)) {
     const std::filesystem::path& file = entry->path;
     const std::string name = platform::DosShortName(file.filename().string());
-    if (std::none_of(std::begin(printing::kDataFolderFiles), std::end(printing::kDataFolderFiles),
+    if (std::none_of(std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
                      [&](const char* known) { return platform::DosShortName(known) == name; })) {
       plan.lines.push_back(file.filename().string() +
                            " stays in the backup: it is none of BRELO's files");
@@ -74,9 +75,7 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
 
 int RunRestore(const Invocation& run) {
   if (run.options.operands.size() != 1) {
-    run.console.err << "xfer4: restore needs the backup folder to put back\n"
-                    << "Usage: xfer4 restore BACKUP_DIR [--force] [--dry-run] [--no-backup]\n";
-    return kExitUsage;
+    return UsageFailure(run, "restore needs the backup folder to put back");
   }
   const std::filesystem::path backup = run.console.workingDir / run.options.operands[0];
   return RunWritingCommand(run, "restore", [&] {
