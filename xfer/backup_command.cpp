@@ -16,7 +16,7 @@ int RunBackup(const Invocation& run) {
                         ": no such folder; name the BRELO data folder with -C DIR");
     }
     const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
-    const auto files = DataFilesOf(snapshot);
+    const auto files = FilesToBackUp(snapshot);
     if (files.empty()) {
       throw BackupError(run.dataDir.string() +
                         " holds no data files (*.400); name the BRELO data folder with -C DIR");
