@@ -2,6 +2,7 @@
 // removed with the child they belong to.
 #include <gtest/gtest.h>
 
+#include "platform/door_lock.h"
 #include "records/attendance_file.h"
 #include "tests/xfer/xfer_fixture.h"
 
@@ -89,6 +90,20 @@ TEST_F(AttendanceXferTest, DeleteRemovesTheChildsVisitsAndArchiveKeepsThem) {
   EXPECT_EQ(rows[1][0], "BEN JONES");
   EXPECT_EQ(rows[1][8], "yes");
   EXPECT_EQ(readFile(records::kAttendanceFileName).size(), records::kAttendanceRecordSize);
+}
+
+TEST_F(AttendanceXferTest, AWritingCommandWaitsForTheDoorToClose) {
+  const std::string before = readFile("BRELOINF.400");
+  {
+    const auto door = platform::DoorLock::Share(dir());
+    ASSERT_TRUE(door.ok());
+    const Outcome refused = run({"archive", "--child", "BEN JONES", "--no-backup"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("at the door"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile("BRELOINF.400"), before);
+    EXPECT_EQ(run({"export", "attendance"}).code, 0);  // reading goes on
+  }
+  EXPECT_EQ(run({"archive", "--child", "BEN JONES", "--no-backup"}).code, 0);
 }
 
 }  // namespace
