@@ -184,6 +184,55 @@ void Report(benchmark::State& state, const Prepared& p, double xfer, double anch
   state.counters["us_child"] = 1e6 * xfer / runs / p.children();
 }
 
+// The emergency and allergy sheet of every current child, made by sqlite3 line for line as
+// xfer4 makes it: the same heading, labels, columns, date and phone forms, the age in whole
+// years from the birth date, a blank line between sheets, trailing spaces cut.
+std::string EmergencySheetsSql() {
+  struct Row {
+    const char* label;
+    const char* value;  // an SQL expression on a children row
+    const char* label2 = "";
+    const char* value2 = "''";
+  };
+  static const Row rows[] = {
+      {"Child:", "childName"},
+      {"Age:",
+       "CASE WHEN birthDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' THEN "
+       "CAST(strftime('%Y','now') AS INTEGER) - CAST(substr(birthDate, 1, 4) AS INTEGER) - "
+       "(strftime('%m-%d','now') < substr(birthDate, 6, 5)) ELSE age END",
+       "Born:",
+       "CASE WHEN birthDate GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' THEN "
+       "substr(birthDate, 6, 2) || '/' || substr(birthDate, 9, 2) || '/' || "
+       "substr(birthDate, 1, 4) ELSE birthDate END"},
+      {"ALLERGIES:", "CASE WHEN allergies = '' THEN 'none recorded' ELSE allergies END"},
+      {"Pediatrician:", "pediatrician", "Phone:", "pediatricianPhone"},
+      {"Insurance:", "insuranceCarrier", "Policy:", "policyNumber"},
+      {"Father:", "fatherName", "Work:", "fatherWorkPhone"},
+      {"", "''", "Home:", "fatherHomePhone"},
+      {"Mother:", "motherName", "Work:", "motherWorkPhone"},
+      {"", "''", "Home:", "motherHomePhone"},
+      {"Emergency 1:", "emergency1Name", "Phone:", "emergency1Phone"},
+      {"Emergency 2:", "emergency2Name", "Phone:", "emergency2Phone"},
+      {"Pick-up 1:", "pickUp1Name", "Relation:", "pickUp1Relation"},
+      {"Pick-up 2:", "pickUp2Name", "Relation:", "pickUp2Relation"},
+      {"Notes:", "notes"},
+  };
+  std::string sheet = "'EMERGENCY AND ALLERGY SHEET      " + std::string(bench::kDayCareName) +
+                      "' || char(10) || 'Printed ' || date('now') || char(10) || '" +
+                      std::string(72, '=') + "'";
+  for (const Row& row : rows) {
+    const std::string first =
+        "printf('%-16s%s', '" + std::string(row.label) + "', " + row.value + ")";
+    const std::string line = *row.label2 == '\0' ? first
+                                                 : "printf('%-46s%-11s%s', " + first + ", '" +
+                                                       row.label2 + "', " + row.value2 + ")";
+    sheet += " || char(10) || rtrim(" + line + ")";
+  }
+  return "SELECT " + sheet +
+         " || char(10) FROM children WHERE NOT endDate GLOB "
+         "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' OR endDate >= date('now');";
+}
+
 // A reading command beside sqlite3 doing the same job; `sql` names the database as DB.
 struct ReadingCase {
   const char* name;
@@ -212,13 +261,7 @@ const std::vector<ReadingCase>& ReadingCases() {
         "p.periodThrough, p.amountPaid FROM children c JOIN payments p ON p.childName = "
         "c.childName WHERE p.entryDate LIKE '" +
             std::to_string(bench::kClosedYear) + "-%' ORDER BY c.childName, p.rowid;"}},
-      {"Emergency",
-       {"emergency"},
-       {"DB",
-        "SELECT childName, age, birthDate, allergies, pediatrician, pediatricianPhone, "
-        "insuranceCarrier, policyNumber, emergency1Name, emergency1Phone, emergency2Name, "
-        "emergency2Phone, pickUp1Name, pickUp1Relation, pickUp2Name, pickUp2Relation, "
-        "notes FROM children WHERE endDate = '' OR endDate >= date('now');"}},
+      {"Emergency", {"emergency"}, {"-list", "DB", EmergencySheetsSql()}},
       {"Check",
        {"check"},
        {"DB", "PRAGMA integrity_check;", "SELECT count(*) FROM children;",

@@ -22,6 +22,7 @@ namespace bench {
 inline constexpr int kPaymentsPerChild = 30;
 inline constexpr int kPaymentsInClosedYear = 20;
 inline constexpr int kClosedYear = 1996;
+inline constexpr const char* kDayCareName = "LITTLE ACORNS DAY CARE";
 
 inline void WriteBytes(const std::filesystem::path& path, const std::uint8_t* data,
                        std::size_t size) {
@@ -126,7 +127,7 @@ inline void WriteDataFolder(const std::filesystem::path& dir, int children) {
   WriteBytes(dir / "BRELOINF.400", image.data(), image.size());
   records::ProviderRecord provider;
   namespace pv = records::provider;
-  records::StorePadded(provider.bytes(), pv::dayCareName, "LITTLE ACORNS DAY CARE");
+  records::StorePadded(provider.bytes(), pv::dayCareName, kDayCareName);
   records::StorePadded(provider.bytes(), pv::providerName, "JANE PROVIDER");
   records::StorePadded(provider.bytes(), pv::providerAddress, "12 MAIN STREET");
   records::StorePadded(provider.bytes(), pv::providerCity, "SPRINGFIELD");
