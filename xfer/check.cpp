@@ -49,6 +49,9 @@ constexpr std::array kFileRules{
     FileRule{records::kAttendanceFileName, records::kAttendanceRecordSize, false, false},
 };
 
+// The bytes of a record file read at a time.
+constexpr std::uint64_t kChunkBytes = 256 * 1024;
+
 struct NamedField {
   std::string_view name;
   records::StringField field;
@@ -87,14 +90,14 @@ class Checker {
 
   void checkFile(const FileRule& rule) {
     const std::string shown = platform::DosShortName(rule.name);
-    std::optional<std::vector<std::uint8_t>> bytes;
+    const platform::SnapshotFile* file = nullptr;
     try {
-      bytes = ReadDataFile(folder_, rule.name);
+      file = FoundDataFile(folder_.filesNamed(rule.name));
     } catch (const SpellingsError& e) {
       problem(shown, e.what());
       return;
     }
-    if (!bytes) {
+    if (!file) {
       if (rule.required) {
         problem(shown,
                 "missing; BRELO cannot start without it (copy it from the "
@@ -103,30 +106,42 @@ class Checker {
       return;
     }
     if (rule.recordSize == 0) return;
-    if (bytes->size() % rule.recordSize != 0) {
-      problem(shown, "size " + std::to_string(bytes->size()) + " bytes is not a whole number of " +
+    const std::uint64_t size = file->opened.size;
+    if (size % rule.recordSize != 0) {
+      problem(shown, "size " + std::to_string(size) + " bytes is not a whole number of " +
                          std::to_string(rule.recordSize) + "-byte records (the last " +
-                         std::to_string(bytes->size() % rule.recordSize) +
-                         " bytes are a partial record)");
-    } else if (rule.needsRecord && bytes->empty()) {
+                         std::to_string(size % rule.recordSize) + " bytes are a partial record)");
+    } else if (rule.needsRecord && size == 0) {
       problem(shown, "empty; BRELO needs its first record to start");
     }
     if (std::string_view(rule.name) == records::kAttendanceFileName) {
-      for (const std::uint64_t n : records::ReadAttendance(*bytes).unreadable)
+      std::vector<std::uint8_t> bytes(size);
+      ReadDataBytes(*file, bytes);
+      for (const std::uint64_t n : records::ReadAttendance(bytes).unreadable)
         problem(shown, "record " + std::to_string(n + 1) +
                            ": not a visit: its dates or times cannot be read, or it changes a "
                            "visit that no record before it opened");
       return;
     }
-    const std::size_t whole = bytes->size() / rule.recordSize;
-    for (std::size_t n = 0; n < whole; ++n) {
-      const std::span<const std::uint8_t> record(bytes->data() + n * rule.recordSize,
-                                                 rule.recordSize);
-      if (rule.recordSize == records::kChildRecordSize) checkChild(shown, n + 1, record);
-      if (rule.recordSize == records::kHistoryRecordSize) checkHistory(shown, n + 1, record);
-      if (rule.recordSize == records::ProviderRecord::kSize &&
-          std::string_view(rule.name) == records::kProviderFileName) {
-        checkProvider(shown, n + 1, record);
+    // Read a few hundred kilobytes at a time into one buffer, which stays in the cache,
+    // rather than the whole file into memory of its own.
+    const std::uint64_t whole = size / rule.recordSize;
+    const std::uint64_t perChunk = std::max<std::uint64_t>(1, kChunkBytes / rule.recordSize);
+    std::vector<std::uint8_t> chunk(std::min(whole, perChunk) * rule.recordSize);
+    for (std::uint64_t first = 0; first < whole; first += perChunk) {
+      const std::uint64_t count = std::min(perChunk, whole - first);
+      const std::span<std::uint8_t> read(chunk.data(), count * rule.recordSize);
+      ReadDataBytes(*file, read, first * rule.recordSize);
+      for (std::uint64_t i = 0; i < count; ++i) {
+        const auto record =
+            std::span<const std::uint8_t>(read).subspan(i * rule.recordSize, rule.recordSize);
+        const std::size_t n = first + i + 1;
+        if (rule.recordSize == records::kChildRecordSize) checkChild(shown, n, record);
+        if (rule.recordSize == records::kHistoryRecordSize) checkHistory(shown, n, record);
+        if (rule.recordSize == records::ProviderRecord::kSize &&
+            std::string_view(rule.name) == records::kProviderFileName) {
+          checkProvider(shown, n, record);
+        }
       }
     }
   }
@@ -197,11 +212,12 @@ class Checker {
     records::ChildRecord child(records::ChildRecord::Unfilled{});
     std::copy(r.begin(), r.end(), child.bytes().begin());
     ++childNames_[records::NameKey(child)];
-    const bool nameReadable = r[records::child::childName.offset] <= 25;
-    const std::string where =
-        "record " + std::to_string(n) +
-        (nameReadable ? " (" + Utf8(StoredText(r, records::child::childName)) + ")" : "");
+    // The record's place and name, made only for a record that has a problem.
     auto report = [&](std::string_view field, const std::string& text) {
+      const bool nameReadable = r[records::child::childName.offset] <= 25;
+      const std::string where =
+          "record " + std::to_string(n) +
+          (nameReadable ? " (" + Utf8(StoredText(r, records::child::childName)) + ")" : "");
       problem(file, where + ": " + std::string(field) + ": " + text);
     };
 
@@ -224,17 +240,17 @@ class Checker {
     if (count < 0 || count > static_cast<std::int16_t>(records::kPaymentSlots)) {
       report("paymentCount", std::to_string(count) + " is outside 0 to 53");
     }
-    const DataSet none;
-    const std::vector<Payment> payments = PaymentsOf(none, child);
-    report_.payments += payments.size();
-    for (const Payment& payment : payments) {
+    // Only the stored lengths of the payments are checked, so they are not decoded.
+    const int used = UsedSlots(child);
+    report_.payments += static_cast<std::size_t>(used);
+    for (int k = 1; k <= used; ++k) {
       namespace p = records::payment;
-      const auto slot = child.slot(payment.slot);
-      const std::string prefix = "payment " + std::to_string(payment.slot) + " ";
+      const auto slot = child.slot(k);
       for (const NamedField& f :
            {NamedField{"entryDate", p::entryDate}, NamedField{"periodFrom", p::periodFrom},
             NamedField{"periodThrough", p::periodThrough}}) {
-        if (auto text = LengthProblem(slot, f.field)) report(prefix + std::string(f.name), *text);
+        if (auto text = LengthProblem(slot, f.field))
+          report("payment " + std::to_string(k) + " " + std::string(f.name), *text);
       }
     }
   }

@@ -63,11 +63,12 @@ const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFi
   return found.front();
 }
 
-void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into) {
+void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into,
+                   std::uint64_t from) {
   std::size_t done = 0;
   while (done < into.size()) {
     const ssize_t n = ::pread(file.opened.fd.get(), into.data() + done, into.size() - done,
-                              static_cast<off_t>(done));
+                              static_cast<off_t>(from + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const std::string why = n < 0 ? std::strerror(errno) : "it ended early";

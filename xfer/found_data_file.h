@@ -25,9 +25,10 @@ class SpellingsError : public DataFileError {
 // its folder), open for reading; nullptr when there is none. Throws SpellingsError for
 // several, and DataFileError when the entry cannot be read as a data file.
 const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found);
-// Reads the file's first `into.size()` bytes into `into`, from its beginning whatever was
-// read of it before; throws DataFileError.
-void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into);
+// Reads `into.size()` bytes of the file into `into`, from byte `from` (0: its beginning)
+// whatever was read of it before; throws DataFileError.
+void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into,
+                   std::uint64_t from = 0);
 // The bytes of the data file FoundDataFile finds; nullopt when there is none.
 std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
     std::span<const platform::SnapshotFile* const> found);

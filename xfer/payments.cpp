@@ -15,10 +15,15 @@ std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord&
     for (std::uint32_t i = run.first; i < run.first + run.count; ++i)
       payments.push_back(records::ReadPaymentEntry(data.history[i].entry(), 0));
   }
-  for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
-    payments.push_back(records::ReadPaymentEntry(child.slot(k), k));
-  }
+  const int used = UsedSlots(child);
+  for (int k = 1; k <= used; ++k) payments.push_back(records::ReadPaymentEntry(child.slot(k), k));
   return payments;
+}
+
+int UsedSlots(const records::ChildRecord& child) {
+  int used = 0;
+  while (used < static_cast<int>(records::kPaymentSlots) && !child.slotFree(used + 1)) ++used;
+  return used;
 }
 
 }  // namespace xfer

@@ -21,4 +21,7 @@ inline constexpr std::array<std::string_view, records::kWeekdays> kWeekdayNames{
 // child's name, then the used slots of its record, from slot 1 up to the first free one.
 std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child);
 
+// The used slots of the record, 1 to the returned count: up to the first free one.
+int UsedSlots(const records::ChildRecord& child);
+
 }  // namespace xfer

@@ -90,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                  AddPayment(children[0], {"Mar 15, 1996", "", "", 1, 0});
                  children[0].slot(1)[0] = 20;
                },
-               "record 1 (AMY): payment 1 entryDate: length byte 20"}),
+               "record 1 (AMY): payment 1 entryDate: length byte 20"},
+        Damage{"a record far into a long file",
+               [](XferTest&, auto& children, std::string&) {
+                 for (int i = 0; i < 200; ++i) children.push_back(Child("KID" + std::to_string(i)));
+                 children[150].bytes()[c::room.offset] = 40;
+               },
+               "BRELOINF.400: record 151 (KID148): room: length byte 40"}),
     testing_support::CaseName());
 
 TEST_F(CheckTest, MissingRequiredFilesAndDamagedSmallFiles) {
