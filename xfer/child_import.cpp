@@ -15,6 +15,7 @@
 #include "xfer/child_columns.h"
 #include "xfer/csv_reader.h"
 #include "xfer/field_text.h"
+#include "xfer/huge_pages.h"
 
 namespace xfer {
 
@@ -336,6 +337,10 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
   if (!result.problems.empty()) return result;
 
   result.children.reserve(rows.size() - 1);
+  AdviseHugePages(result.children.data(), result.children.capacity() * sizeof(ImportedChild));
+  // Every child starts as one of the two saved new children, made once.
+  const records::ChildRecord newChild = SavedNewChild(false);
+  const records::ChildRecord newMedicalChild = SavedNewChild(true);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     if (row.fields.size() != columns.size()) {
@@ -350,7 +355,9 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
     bool medical = false;
     for (std::size_t i = 0; i < columns.size(); ++i)
       medical = medical || (IsMedical(*columns[i]) && !row.fields[i].empty());
-    ImportedChild child{row.line, SavedNewChild(medical)};
+    // Filled in its place in the table, never copied.
+    ImportedChild& child =
+        result.children.emplace_back(row.line, medical ? newMedicalChild : newChild);
     bool named = false;
     bool aged = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -369,7 +376,6 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
       child.record.setAge(static_cast<std::int8_t>(records::AgeFromBirthDate(birth, today)));
     }
     if (!named) result.problems.push_back({row.line, 0, {}, "the child has no name"});
-    result.children.push_back(std::move(child));
   }
   return result;
 }
