@@ -42,7 +42,8 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
     changes.push_back({folder.listing().path(file.dosName), file.contents});
     names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
   }
-  const platform::ChangeOutcome outcome = platform::ReplaceTogether(run.dataDir, changes);
+  const platform::ChangeOutcome outcome =
+      platform::ReplaceTogether(run.dataDir, changes, records::kFolderPrograms);
   switch (outcome.state) {
     case platform::ChangeOutcome::Done:
       if (!outcome.problem.empty()) {
@@ -76,16 +77,17 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   }
   // Claimed as brelo4 claims it: the folders the data files link into are locked too.
   const std::string holder = "xfer4 " + std::string(command);
-  const auto locks =
-      platform::ClaimDataFolder(run.dataDir,
-                                {holder, "xfer4 cannot change this folder",
-                                 records::kDataFolderFiles, records::kDataFolderFiles},
-                                run.console.folderSteps.list);
+  const auto locks = platform::ClaimDataFolder(
+      run.dataDir,
+      {holder, "xfer4 cannot change this folder", records::kDataFolderFiles,
+       records::kDataFolderFiles, records::kFolderPrograms},
+      run.console.folderSteps.list);
   if (!locks) {
     err << "xfer4: " << locks.message() << " Nothing was changed.\n";
     return kExitFailure;
   }
   const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
+                                                          records::kFolderPrograms.staged,
                                                           run.console.folderSteps.list);
   if (!recovery) {
     err << "xfer4: " << recovery.message() << "\n";

@@ -40,11 +40,12 @@ class OneMomentTest : public XferTest {
     const platform::ChangeSteps stopping{[&renames](const auto& from, const auto& to) {
       return ++renames == 2 ? EIO : platform::SystemSteps().rename(from, to);
     }};
-    ASSERT_EQ(platform::ReplaceTogether(dir(), closeYear, stopping).state,
+    ASSERT_EQ(platform::ReplaceTogether(dir(), closeYear, records::kFolderPrograms, stopping).state,
               platform::ChangeOutcome::Pending);
   }
   void finishCloseYear() const {
-    ASSERT_TRUE(platform::FinishInterruptedChange(dir(), records::kDataFolderFiles));
+    ASSERT_TRUE(platform::FinishInterruptedChange(dir(), records::kDataFolderFiles,
+                                                  records::kFolderPrograms.staged));
   }
 
   // Runs the command on the old files while close-year renames them: its renames begin
