@@ -9,6 +9,7 @@
 
 #include "kit/terminal.h"
 #include "kit/ui.h"
+#include "pages/printer_pages.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
 #include "platform/printer_ports.h"
@@ -44,7 +45,8 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir,
   kit::TerminalBackend backend;
   kit::Ui ui(backend);
   const CutTextsHandOver handOver(ui, cutTexts);
-  services::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
+  services::AppState state(ui, clock, dir,
+                           platform::OpenConfiguredPrinter(dir, pages::kPrintJobTitle));
   return shell::RunProgram(state);
 }
 

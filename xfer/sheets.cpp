@@ -19,7 +19,7 @@ void WritePageText(const Page& page, bool first, Output& out) {
 }  // namespace
 
 platform::Outcome<> PrintPages(const pages::Pages& pages, const std::filesystem::path& dataDir) {
-  platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir));
+  platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir, pages::kPrintJobTitle));
   if (const platform::Outcome<> ready = printer.ready(); !ready) {
     return platform::Failure{"the printer is not ready (" + ready.message() +
                              "): check that it is switched on, on line and has paper, "
