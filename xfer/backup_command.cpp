@@ -1,6 +1,8 @@
+#include "printing/data_file_names.h"
 #include "xfer/backup.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/found_data_file.h"
 
 namespace xfer {
 
@@ -17,6 +19,10 @@ int RunBackup(const Invocation& run) {
                         ": no such folder; name the BRELO data folder with -C DIR");
     }
     const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
+    // Two spellings of one data file would both be copied, and a backup holding both
+    // could not be put back: refused as every reader refuses them.
+    for (const char* name : printing::kDataFolderFiles)
+      RefuseSecondSpelling(snapshot.filesNamed(name));
     const auto files = DataFilesOf(snapshot);
     if (files.empty()) {
       throw BackupError(run.dataDir.string() +

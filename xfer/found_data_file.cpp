@@ -42,14 +42,17 @@ std::string SpellingsText(std::span<const std::filesystem::path> found) {
 SpellingsError::SpellingsError(std::span<const std::filesystem::path> found)
     : DataFileError(found.front().parent_path().string(), 0, SpellingsText(found)) {}
 
+void RefuseSecondSpelling(std::span<const platform::SnapshotFile* const> found) {
+  if (found.size() <= 1) return;
+  std::vector<std::filesystem::path> paths;
+  for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
+  throw SpellingsError(paths);
+}
+
 std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
     std::span<const platform::SnapshotFile* const> found) {
   if (found.empty()) return std::nullopt;
-  if (found.size() > 1) {
-    std::vector<std::filesystem::path> paths;
-    for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
-    throw SpellingsError(paths);
-  }
+  RefuseSecondSpelling(found);
   const std::filesystem::path& path = found.front()->path;
   const std::string shown = path.string();
   const platform::OpenedFile& file = found.front()->opened;

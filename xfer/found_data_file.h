@@ -21,6 +21,10 @@ class SpellingsError : public DataFileError {
   explicit SpellingsError(std::span<const std::filesystem::path> found);
 };
 
+// Throws SpellingsError when `found` (every spelling of one data file's name found in a
+// snapshot of its folder) holds more than one entry.
+void RefuseSecondSpelling(std::span<const platform::SnapshotFile* const> found);
+
 // The bytes of the data file whose entries (every spelling of its name found in a
 // snapshot of its folder) are `found`; nullopt when there is none. Throws SpellingsError
 // for several, and DataFileError when the one entry cannot be read as a data file.
