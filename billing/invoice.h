@@ -11,6 +11,7 @@
 
 #include "kit/form.h"
 #include "kit/named_form.h"
+#include "pages/invoice.h"
 #include "platform/clock.h"
 #include "records/child_record.h"
 #include "services/app_state.h"
@@ -103,6 +104,10 @@ bool HasRoomForPayment(const records::ChildRecord& child);
 // Writes the next payment entry, the balance owed and the paid-to-date total into
 // state.currentChild and hands the record to the roster's current node.
 void RecordPayment(services::AppState& state, const InvoiceValues& invoice);
+
+// What the printed page shows of the form's values: the amounts as their fields read, and
+// the hours beside them for an hourly child.
+pages::InvoiceFigures FiguresOf(const records::ChildRecord& child, const InvoiceValues& invoice);
 
 // Writes the whole page through state.printer, ending with the form feed.
 void PrintInvoice(services::AppState& state, const InvoiceValues& invoice);

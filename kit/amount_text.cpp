@@ -1,23 +1,90 @@
 #include "kit/amount_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <cstring>
+#include <limits>
+#include <string_view>
 
 namespace kit {
 
 namespace {
 
-// Rounds the decimal digits of a non-negative number, given as "int.frac", to `decimals`
-// places, half away from zero.
-std::string RoundDecimalText(const std::string& exact, int decimals) {
+using Wide = unsigned __int128;
+
+// Up to this many decimals the scaled amount fits in 128 bits (10^19 < 2^64).
+constexpr int kWideDecimals = 19;
+// The largest long double has 4933 digits before the point.
+constexpr std::size_t kLongestPrinted = 4933 + 1 + 80 + 1;
+
+Wide PowerOfTen(int n) {
+  Wide p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// The digits of `value` with a point before the last `decimals` of them, at least one
+// digit before the point.
+std::string ScaledText(Wide value, int decimals) {
+  char text[48];
+  char* at = text + sizeof text;
+  int written = 0;
+  const auto put = [&](unsigned digit) {
+    if (written++ == decimals && decimals > 0) *--at = '.';
+    *--at = static_cast<char>('0' + digit);
+  };
+  // Most amounts fit in 64 bits, where dividing by ten is a multiplication.
+  for (; value > UINT64_MAX; value /= 10) put(static_cast<unsigned>(value % 10));
+  for (auto small = static_cast<std::uint64_t>(value); small != 0 || written <= decimals;
+       small /= 10)
+    put(static_cast<unsigned>(small % 10));
+  return std::string(at, text + sizeof text);
+}
+
+// The amount as m / 2^shift with a 64-bit integer m, read from the bits of the 80-bit
+// extended real: 64 bits of mantissa with its leading bit, then 15 bits of exponent.
+static_assert(std::numeric_limits<long double>::digits == 64);
+struct Binary {
+  std::uint64_t mantissa;
+  int shift;
+};
+Binary BinaryOf(long double magnitude) {
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &magnitude, sizeof bytes);
+  Binary b{};
+  std::memcpy(&b.mantissa, bytes, sizeof b.mantissa);
+  const int exponent = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+  b.shift = 16383 + 63 - (exponent == 0 ? 1 : exponent);
+  return b;
+}
+
+// |amount| * 10^decimals rounded half away from zero, from the exact binary value: the
+// product m * 10^decimals is exact in 128 bits and the bits shifted out decide the
+// rounding. Only for |amount| < 2^64.
+Wide ScaledAndRounded(long double magnitude, int decimals) {
+  const Binary b = BinaryOf(magnitude);
+  const Wide product = static_cast<Wide>(b.mantissa) * PowerOfTen(decimals);
+  if (b.shift <= 0) return product << -b.shift;
+  if (b.shift >= 129) return 0;  // less than half of the last decimal's unit
+  const Wide whole = b.shift >= 128 ? 0 : product >> b.shift;
+  const bool half = (product >> (b.shift - 1)) & 1;
+  return whole + (half ? 1 : 0);
+}
+
+// The exact decimal expansion printed in full, then rounded by hand: for more decimals
+// than 128-bit arithmetic carries.
+std::string ExpandedAndRounded(long double magnitude, int decimals) {
+  char printed[kLongestPrinted];
+  std::snprintf(printed, sizeof printed, "%.80Lf", magnitude);
+  const std::string_view exact(printed);
   const std::size_t point = exact.find('.');
-  std::string digits = exact.substr(0, point);
-  std::string fraction = point == std::string::npos ? "" : exact.substr(point + 1);
+  std::string all(exact.substr(0, point));
+  std::string fraction(exact.substr(point + 1));
   fraction.resize(static_cast<std::size_t>(decimals) + 1, '0');
   const bool roundUp = fraction.back() >= '5';
   fraction.pop_back();
-  std::string all = digits + fraction;
+  all += fraction;
   if (roundUp) {
     std::size_t i = all.size();
     while (i > 0 && all[i - 1] == '9') all[--i] = '0';
@@ -28,9 +95,7 @@ std::string RoundDecimalText(const std::string& exact, int decimals) {
     }
   }
   const std::size_t intLength = all.size() - static_cast<std::size_t>(decimals);
-  std::string out = all.substr(0, intLength);
-  if (decimals > 0) out += "." + all.substr(intLength);
-  return out;
+  return all.substr(0, intLength) + "." + all.substr(intLength);
 }
 
 }  // namespace
@@ -42,16 +107,27 @@ std::string AmountText(long double amount, int decimals) {
     std::snprintf(buf, sizeof buf, "%Lf", amount);
     return buf;
   }
-  // The exact decimal expansion of the binary value, then rounded by hand, so that a value
-  // such as 8.125 rounds up as on a till instead of to the even neighbour.
-  const int size = std::snprintf(nullptr, 0, "%.80Lf", std::fabs(amount));
-  std::vector<char> buf(static_cast<std::size_t>(size) + 1);
-  std::snprintf(buf.data(), buf.size(), "%.80Lf", std::fabs(amount));
-  std::string text = RoundDecimalText(buf.data(), decimals);
-  // No minus sign on a value that rounds to zero.
-  if (std::signbit(amount) && text.find_first_not_of("0.") != std::string::npos) {
-    text.insert(text.begin(), '-');
+  // Rounded from the exact binary value, so that a value such as 8.125 rounds up as on a
+  // till instead of to the even neighbour.
+  const long double magnitude = std::fabs(amount);
+  std::string text;
+  bool zero = false;
+  if (decimals > kWideDecimals) {
+    text = ExpandedAndRounded(magnitude, decimals);
+    zero = text.find_first_not_of("0.") == std::string::npos;
+  } else if (magnitude >= 0x1p64L) {
+    // A long double this large is a whole number: its digits are exact, its decimals zero.
+    char buf[kLongestPrinted];
+    std::snprintf(buf, sizeof buf, "%.0Lf", magnitude);
+    text = buf;
+    if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '0');
+  } else {
+    const Wide scaled = ScaledAndRounded(magnitude, decimals);
+    zero = scaled == 0;
+    text = ScaledText(scaled, decimals);
   }
+  // No minus sign on a value that rounds to zero.
+  if (std::signbit(amount) && !zero) text.insert(text.begin(), '-');
   return text;
 }
 

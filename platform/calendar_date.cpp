@@ -64,6 +64,20 @@ std::optional<CalendarDate> EntryDate(std::string_view text) {
 }
 
 std::string IsoText(const CalendarDate& d) {
+  if (d.year >= 0 && d.year <= 9999 && d.month >= 0 && d.month <= 99 && d.day >= 0 && d.day <= 99) {
+    // Written by hand: this is on the path of every date an export writes.
+    const auto digit = [](int n) { return static_cast<char>('0' + n); };
+    return {digit(d.year / 1000),
+            digit(d.year / 100 % 10),
+            digit(d.year / 10 % 10),
+            digit(d.year % 10),
+            '-',
+            digit(d.month / 10),
+            digit(d.month % 10),
+            '-',
+            digit(d.day / 10),
+            digit(d.day % 10)};
+  }
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
   return buf;

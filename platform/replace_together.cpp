@@ -366,8 +366,7 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
   }
   const Outcome<DosFolderListing> listing = DosFolderListing::Read(dir, reader);
   if (!listing)
-    return Failure{"the interrupted changes in it cannot be looked for: " + listing.message() +
-                   "."};
+    return Failure{listing.message() + ", so an interrupted change cannot be looked for."};
   if (!*text) {
     if (const auto other = JournalSpelledOtherwise(*listing)) {
       return Failure{"the record of an interrupted change is there as " + other->string() +

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/word_wrap.h"
-#include "printing/format.h"
+#include "pages/printer_pages.h"
 #include "services/services.h"
 
 namespace printing {
@@ -15,27 +15,9 @@ constexpr std::size_t kBoxTextWidth = 60;
 
 }  // namespace
 
-void PrintLine(platform::PrinterStream& printer, std::string_view text) {
-  printer.write(text);
-  printer.endLine();
-}
-
-void PrintSeparatorLine(platform::PrinterStream& printer, char c) {
-  PrintLine(printer, SeparatorLine(c));
-}
-
-void PrintProviderHeading(platform::PrinterStream& printer,
-                          const records::ProviderRecord& provider) {
-  for (const std::string& line : ProviderHeading(provider)) PrintLine(printer, line);
-}
-
-void PrintReportHeading(platform::PrinterStream& printer, std::string_view title,
-                        const records::ProviderRecord& provider, char rule) {
-  PrintLine(printer, title);
-  printer.endLine();
-  PrintProviderHeading(printer, provider);
-  printer.endLine();
-  PrintSeparatorLine(printer, rule);
+bool SendPages(services::AppState& state, const pages::Pages& pages) {
+  pages::WritePages(state.printer, pages);
+  return !ReportPrinterFailure(state);
 }
 
 void ShowPrintingProblem(kit::Ui& ui, std::string_view heading, std::string_view text) {

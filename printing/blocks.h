@@ -1,26 +1,17 @@
-// Printed building blocks written to the printer stream, and the report of a job that
-// could not be printed.
+// Sending a printout's pages through the job the ready check began, and telling the user
+// about a job that could not be printed.
 #pragma once
 
 #include <string_view>
 
-#include "platform/printer.h"
-#include "records/small_records.h"
+#include "pages/page.h"
 #include "services/app_state.h"
 
 namespace printing {
 
-// The text, then CR LF.
-void PrintLine(platform::PrinterStream& printer, std::string_view text);
-// SeparatorLine of `c`, then CR LF.
-void PrintSeparatorLine(platform::PrinterStream& printer, char c);
-// The five ProviderHeading lines, each ending in CR LF.
-void PrintProviderHeading(platform::PrinterStream& printer,
-                          const records::ProviderRecord& provider);
-// The head of a report: its title line, a blank line, the provider heading, a blank line
-// and a separator line of `rule`.
-void PrintReportHeading(platform::PrinterStream& printer, std::string_view title,
-                        const records::ProviderRecord& provider, char rule);
+// Sends the pages through state.printer's job, ending it, and tells the user at once when
+// the job failed. True when the pages reached the printer whole.
+bool SendPages(services::AppState& state, const pages::Pages& pages);
 
 // A box of the program's own telling the user about a problem, the text broken into lines
 // that fit the box.

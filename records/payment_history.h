@@ -29,6 +29,9 @@ class HistoryRecord {
  public:
   using Bytes = std::array<std::uint8_t, kHistoryRecordSize>;
 
+  // A record whose bytes are left unset, for a load that reads every byte over them.
+  struct Unfilled {};
+  explicit HistoryRecord(Unfilled) {}
   // Payment slot k (1 .. 53) of the child, under the child's name.
   static HistoryRecord Of(const ChildRecord& child, int k);
   // A record of the file's bytes; `bytes` must be kHistoryRecordSize long.

@@ -96,32 +96,50 @@ bool Roster::OutOfOrder(const ChildRecord& a, const ChildRecord& b, bool ascendi
   return ascending ? CompareNames(a, b) > 0 : CompareNames(b, a) > 0;
 }
 
+namespace {
+
+template <class Node>
+void ShellSortByName(std::span<Node*> nodes, bool ascending) {
+  const std::size_t n = nodes.size();
+  if (n < 2) return;
+  // Each name's first eight bytes move with its record, so that most comparisons read a
+  // compact array instead of two records far apart.
+  std::vector<std::uint64_t> prefixes;
+  prefixes.reserve(n);
+  for (const Node* node : nodes) prefixes.push_back(NamePrefix(*node));
+  for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
+    bool exchanged;
+    do {
+      exchanged = false;
+      for (std::size_t i = 0; i + gap < n; ++i) {
+        const std::uint64_t a = prefixes[i], b = prefixes[i + gap];
+        const int c = a != b ? (a < b ? -1 : 1) : CompareNames(*nodes[i], *nodes[i + gap]);
+        if (ascending ? c > 0 : c < 0) {
+          std::swap(prefixes[i], prefixes[i + gap]);
+          std::swap(nodes[i], nodes[i + gap]);
+          exchanged = true;
+        }
+      }
+    } while (exchanged);
+  }
+}
+
+}  // namespace
+
+void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending) {
+  ShellSortByName(nodes, ascending);
+}
+
+void SortNodesByName(std::span<const ChildRecord*> nodes, bool ascending) {
+  ShellSortByName(nodes, ascending);
+}
+
 void Roster::sort(int key, bool ascending) {
   if (sorted_ && key == sortKey_ && ascending == ascending_) return;
-  const std::size_t n = nodes_.size();
-  if (n >= 2) {
+  if (nodes_.size() >= 2) {
     sortKey_ = key;
     ascending_ = ascending;
-    // Each name's first eight bytes move with its record, so that most comparisons read a
-    // compact array instead of two records far apart.
-    std::vector<std::uint64_t> prefixes;
-    prefixes.reserve(n);
-    for (const auto& node : nodes_) prefixes.push_back(NamePrefix(*node));
-    for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
-      bool exchanged;
-      do {
-        exchanged = false;
-        for (std::size_t i = 0; i + gap < n; ++i) {
-          const std::uint64_t a = prefixes[i], b = prefixes[i + gap];
-          const int c = a != b ? (a < b ? -1 : 1) : CompareNames(*nodes_[i], *nodes_[i + gap]);
-          if (ascending ? c > 0 : c < 0) {
-            std::swap(prefixes[i], prefixes[i + gap]);
-            std::swap(nodes_[i], nodes_[i + gap]);
-            exchanged = true;
-          }
-        }
-      } while (exchanged);
-    }
+    SortNodesByName(nodes_, ascending);
   }
   sorted_ = true;
 }

@@ -12,6 +12,12 @@
 
 namespace records {
 
+// Orders the records the nodes point at by name with the roster's own sort: shell sort
+// with halving gaps, repeating a pass while it exchanges anything. Only the pointers move;
+// the exchange order decides where equal names land.
+void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending);
+void SortNodesByName(std::span<const ChildRecord*> nodes, bool ascending);
+
 class Roster {
  public:
   static constexpr int kNameKey = 1;
@@ -43,8 +49,7 @@ class Roster {
   void fetchCurrent(ChildRecord& into) const;
   const ChildRecord& at(std::uint32_t position) const { return *nodes_[position - 1]; }
 
-  // Shell sort with halving gaps, repeating a pass while it exchanges anything; the
-  // exchange order decides where equal names land.
+  // SortNodesByName over the roster's nodes.
   void sort(int key, bool ascending);
   static bool OutOfOrder(const ChildRecord& a, const ChildRecord& b, bool ascending);
 

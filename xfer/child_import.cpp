@@ -346,6 +346,7 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
   }
   if (!result.problems.empty()) return result;
 
+  result.children.reserve(rows.size() - 1);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     if (row.fields.size() != columns.size()) {

@@ -11,6 +11,7 @@ constexpr std::string_view kEmergencyOptions[] = {"--output", "--print", "--pdf"
                                                   "--table"};
 constexpr std::string_view kStatementOptions[] = {"--output", "--print", "--pdf", "--child",
                                                   "--archive"};
+constexpr std::string_view kReportOptions[] = {"--output", "--print", "--pdf", "--child"};
 constexpr std::string_view kCheckOptions[] = {"--output"};
 constexpr std::string_view kCloseYearOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
                                                   "--force"};
@@ -38,6 +39,10 @@ constexpr std::array kCommands{
             "The emergency and allergy sheet of every current child, or with --table one page "
             "of them all, for field trips.",
             kEmergencyOptions, "xfer4 emergency --table --print", RunEmergency},
+    Command{"report", "child-list|information|history",
+            "BRELO's child list, information sheet or payment history, as the printer gets it "
+            "(-o FILE, standard output), printed or as a PDF.",
+            kReportOptions, "xfer4 report history --child \"Amy Smith\" --pdf amy.pdf", RunReport},
     Command{"check", "",
             "Reads every data file and reports each problem; exit 0 clean, 1 problems, 2 "
             "usage or I/O error.",

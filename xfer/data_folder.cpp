@@ -1,11 +1,11 @@
 #include "xfer/data_folder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_name.h"
 #include "platform/run_error.h"
 #include "records/child_file.h"
-#include "records/roster.h"
 #include "services/app_state.h"
 #include "xfer/field_text.h"
 #include "xfer/found_data_file.h"
@@ -58,40 +58,28 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnap
 
 DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
   const std::filesystem::path& dir = folder.listing().dir();
-  const auto childBytes = ReadDataFile(folder, records::kChildFileProbe);
-  if (!childBytes) {
+  const auto* childFile = RecordFile(folder, records::kChildFileProbe, records::kChildRecordSize);
+  if (!childFile) {
     throw DataFileError((dir / platform::DosShortName(records::kChildFileName)).string(),
                         platform::err::FileNotFound,
                         "no child file here; run xfer4 in the folder BRELO works in, or name "
                         "that folder with -C DIR");
   }
-  if (childBytes->size() % records::kChildRecordSize != 0) {
-    throw DataFileError(
-        folder.file(records::kChildFileProbe)->path.string(), platform::err::ShortRead,
-        "the file is not a whole number of " + std::to_string(records::kChildRecordSize) +
-            "-byte records (" + std::to_string(childBytes->size()) +
-            " bytes); run \"xfer4 check\" to see the damage and restore a backup");
-  }
+  const auto* archive =
+      withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
+                  : nullptr;
 
-  // The roster sorts them exactly as brelo4 does, equal names included.
-  records::Roster roster;
-  const auto block = roster.newLoadBlock(childBytes->size() / records::kChildRecordSize);
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    std::memcpy(block[i].bytes().data(), childBytes->data() + i * records::kChildRecordSize,
-                records::kChildRecordSize);
-    roster.addLoaded(block[i]);
-  }
-  std::vector<records::ChildRecord> archived;
-  if (withArchive)
-    archived = ReadChildRecords(folder, records::kArchiveFileName).value_or(archived);
-  for (const records::ChildRecord& child : archived) roster.addRecord(child);
-  roster.sort(records::Roster::kNameKey, true);
-
+  // Read straight into their place, then sorted exactly as brelo4 sorts them, equal names
+  // included.
   DataSet data;
-  data.children.reserve(roster.count());
-  for (std::uint32_t i = 1; i <= roster.count(); ++i) data.children.push_back(roster.at(i));
+  data.children.reserve((childFile->opened.size + (archive ? archive->opened.size : 0)) /
+                        records::kChildRecordSize);
+  AppendRecords(*childFile, data.children);
+  if (archive) AppendRecords(*archive, data.children);
+  SortAsBrelo(data.children);
 
   data.history = ReadHistory(folder);
+  IndexHistory(data);
   if (const auto provider = ReadDataFile(folder, services::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
@@ -107,9 +95,19 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
   return data;
 }
 
+void IndexHistory(DataSet& data) {
+  auto& order = data.historyByName;
+  order.resize(data.history.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  const auto name = [&](std::uint32_t i) {
+    return StoredView(data.history[i].bytes(), records::history::childName);
+  };
+  std::ranges::stable_sort(order, std::ranges::less{}, name);
+}
+
 bool NamedAs(const records::ChildRecord& child, std::string_view name) {
   // Compared in UTF-8: the name typed on the command line is UTF-8, the record's CP437.
-  return Upper(Utf8(StoredText(child.bytes(), records::child::childName))) == Upper(name);
+  return Upper(Utf8(StoredView(child.bytes(), records::child::childName))) == Upper(name);
 }
 
 std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name) {

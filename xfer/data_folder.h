@@ -48,7 +48,12 @@ struct DataSet {
   std::vector<records::ChildRecord> children;   // in name order, as brelo4 sorts them
   records::ProviderRecord provider;             // the provider file's last record, or blank
   std::vector<records::HistoryRecord> history;  // payment entries closed by close-year
+  // The positions in `history`, by the child's name and then in file order.
+  std::vector<std::uint32_t> historyByName;
 };
+
+// Fills in data.historyByName from data.history.
+void IndexHistory(DataSet& data);
 
 // Reads the child file (required: a folder without one is not a BRELO folder) and the
 // provider file. A child file that is not a whole number of records is refused with

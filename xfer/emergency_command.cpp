@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/format.h"
+#include "pages/format.h"
 #include "records/picture.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -25,9 +25,9 @@ std::string Phone(const records::ChildRecord& child, records::StringField f) {
 
 std::string Row(std::string_view label, std::string_view value, std::string_view label2 = {},
                 std::string_view value2 = {}) {
-  std::string row = printing::LeftJustify(label, 16, ' ') + std::string(value);
+  std::string row = pages::LeftJustify(label, 16, ' ') + std::string(value);
   if (!label2.empty()) {
-    row = printing::LeftJustify(row, 46, ' ') + printing::LeftJustify(label2, 11, ' ') +
+    row = pages::LeftJustify(row, 46, ' ') + pages::LeftJustify(label2, 11, ' ') +
           std::string(value2);
   }
   return row;
@@ -89,12 +89,12 @@ constexpr std::size_t kChildrenPerTablePage =
 constexpr std::string_view kNoneRecorded = "none recorded";
 
 std::string TableLine(std::string_view name, std::string_view age, std::string_view allergies) {
-  return printing::LeftJustify(name, 26, ' ') + printing::RightJustify(age, 4, ' ') + "  " +
+  return pages::LeftJustify(name, 26, ' ') + pages::RightJustify(age, 4, ' ') + "  " +
          std::string(allergies);
 }
 
 std::string ContactLine(std::string_view contact, std::string_view phone) {
-  return std::string(32, ' ') + printing::LeftJustify(contact, 27, ' ') + std::string(phone);
+  return std::string(32, ' ') + pages::LeftJustify(contact, 27, ' ') + std::string(phone);
 }
 
 // The first emergency contact, or the second when nothing of the first is recorded.
@@ -156,24 +156,31 @@ int RunEmergency(const Invocation& run) {
   const CalendarDate today{now.year, now.month, now.day};
   const auto children = ChosenChildren(run, data);
   if (!children) return kExitFailure;
+  constexpr std::string_view kNoCurrent = "no current child (every End Date has passed)";
   std::vector<const records::ChildRecord*> current;
   for (const records::ChildRecord* child : *children)
     if (Current(*child, today)) current.push_back(child);
   if (current.empty()) {
-    run.console.err << "xfer4: no current child (every End Date has passed)\n";
+    run.console.err << "xfer4: " << kNoCurrent << "\n";
     return kExitFailure;
   }
-  std::vector<Page> pages;
   if (run.options.table) {
-    pages = TablePages(data, current, today);
+    const std::vector<Page> pages = TablePages(data, current, today);
     if (pages.size() > 1)
       run.console.err << "xfer4: the table of " << current.size() << " children takes "
                       << pages.size() << " pages (a page holds " << kChildrenPerTablePage << ")\n";
-  } else {
-    for (const records::ChildRecord* child : current)
-      pages.push_back(EmergencyPage(data, *child, today));
+    const auto table = [&](const std::function<void(const Page&)>& take) {
+      for (const Page& page : pages) take(page);
+      return pages.size();
+    };
+    return DeliverPages(run, table, kNoCurrent);
   }
-  return DeliverPages(run, pages);
+  // A sheet a child, made as it is written.
+  const auto sheets = [&](const std::function<void(const Page&)>& take) {
+    for (const records::ChildRecord* child : current) take(EmergencyPage(data, *child, today));
+    return current.size();
+  };
+  return DeliverPages(run, sheets, kNoCurrent);
 }
 
 }  // namespace xfer

@@ -1,3 +1,4 @@
+#include <array>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,99 +16,117 @@ namespace xfer {
 namespace {
 
 std::string ChildName(const records::ChildRecord& child) {
-  return Utf8(StoredText(child.bytes(), records::child::childName));
+  return Utf8(StoredView(child.bytes(), records::child::childName));
 }
 
-// The columns of one payment row after the child's name, and their values.
-std::vector<std::string> PaymentHeader() {
-  std::vector<std::string> header{"childName", "slot", "entryDate", "periodFrom", "periodThrough"};
-  for (std::string_view day : kWeekdayNames) header.emplace_back(day);
-  header.emplace_back("amountPaid");
-  return header;
+// The columns of one payment row after the child's name.
+constexpr std::array<std::string_view, 12> kPaymentColumns{
+    "slot",      "entryDate", "periodFrom", "periodThrough", "monday", "tuesday",
+    "wednesday", "thursday",  "friday",     "saturday",      "sunday", "amountPaid"};
+static_assert(kPaymentColumns[4] == kWeekdayNames[0] && kPaymentColumns[10] == kWeekdayNames[6]);
+
+// The payment's values in the order of kPaymentColumns, each with whether it is text.
+template <class Visit>
+void VisitPaymentValues(const Payment& p, Visit&& visit) {
+  visit(std::to_string(p.slot), false);
+  visit(EntryDateText(p.entryDate), true);
+  visit(DateText(p.periodFrom), true);
+  visit(DateText(p.periodThrough), true);
+  for (float h : p.hours) visit(HoursText(h), false);
+  visit(MoneyText(p.amountPaid), false);
 }
 
-// The payment columns that hold text (the others are numbers that xfer4 writes).
-bool IsPaymentText(std::string_view header) {
-  return header == "childName" || header == "entryDate" || header == "periodFrom" ||
-         header == "periodThrough";
-}
-
-std::vector<std::string> PaymentValues(const Payment& p) {
-  std::vector<std::string> values{std::to_string(p.slot), EntryDateText(p.entryDate),
-                                  DateText(p.periodFrom), DateText(p.periodThrough)};
-  for (float h : p.hours) values.push_back(HoursText(h));
-  values.push_back(MoneyText(p.amountPaid));
-  return values;
-}
-
-std::string ChildrenCsv(const DataSet& data) {
-  std::vector<std::string> header;
-  for (const ChildColumn& column : ChildColumns()) header.emplace_back(column.header);
-  std::string csv = CsvRow(header);
-  for (const records::ChildRecord& child : data.children) {
-    std::vector<std::string> row;
-    for (const ChildColumn& column : ChildColumns()) {
-      const std::string value = ColumnText(column, child);
-      row.push_back(IsNumberColumn(column.kind) ? value : SpreadsheetText(value));
-    }
-    csv += CsvRow(row);
+// One CSV record, written field by field and ended by end().
+class CsvLine {
+ public:
+  explicit CsvLine(Output& out) : out_(out) {}
+  CsvLine& operator<<(std::string_view value) {
+    if (!first_) out_ << ',';
+    first_ = false;
+    out_ << CsvField(value);
+    return *this;
   }
-  return csv;
+  // A cell of text as a spreadsheet must take it, or a number xfer4 wrote.
+  void cell(std::string_view value, bool text) {
+    *this << (text ? SpreadsheetText(value) : std::string(value));
+  }
+  void end() { out_ << "\r\n"; }
+
+ private:
+  Output& out_;
+  bool first_ = true;
+};
+
+bool ChildrenCsv(const DataSet& data, Output& out) {
+  CsvLine header(out);
+  for (const ChildColumn& column : ChildColumns()) header << column.header;
+  header.end();
+  for (const records::ChildRecord& child : data.children) {
+    CsvLine row(out);
+    for (const ChildColumn& column : ChildColumns())
+      row.cell(ColumnText(column, child), !IsNumberColumn(column.kind));
+    row.end();
+  }
+  return true;
 }
 
-std::string PaymentsCsv(const DataSet& data) {
-  const std::vector<std::string> header = PaymentHeader();
-  std::string csv = CsvRow(header);
+bool PaymentsCsv(const DataSet& data, Output& out) {
+  CsvLine header(out);
+  header << "childName";
+  for (std::string_view column : kPaymentColumns) header << column;
+  header.end();
   for (const records::ChildRecord& child : data.children) {
+    const std::string name = ChildName(child);
     for (const Payment& payment : PaymentsOf(data, child)) {
-      std::vector<std::string> row{ChildName(child)};
-      for (std::string& value : PaymentValues(payment)) row.push_back(std::move(value));
-      for (std::size_t i = 0; i < row.size(); ++i)
-        if (IsPaymentText(header[i])) row[i] = SpreadsheetText(row[i]);
-      csv += CsvRow(row);
+      CsvLine row(out);
+      row.cell(name, true);
+      VisitPaymentValues(payment,
+                         [&](const std::string& value, bool text) { row.cell(value, text); });
+      row.end();
     }
   }
-  return csv;
+  return true;
 }
 
-std::string PaymentsJson(const DataSet& data, const records::ChildRecord& child) {
-  const std::vector<std::string> header = PaymentHeader();
-  std::string json = "[";
+void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output& out) {
+  out << "[";
   bool first = true;
   for (const Payment& payment : PaymentsOf(data, child)) {
-    const std::vector<std::string> values = PaymentValues(payment);
-    json += first ? "\n      {" : ",\n      {";
+    out << (first ? "\n      {" : ",\n      {");
     first = false;
-    // header[0] is the child's name, which the enclosing object carries.
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const std::string& key = header[i + 1];
-      const bool text = IsPaymentText(key);
-      json +=
-          (i > 0 ? ", " : "") + JsonString(key) + ": " + (text ? JsonString(values[i]) : values[i]);
-    }
-    json += "}";
+    // The child's name is carried by the enclosing object; JSON strings carry no apostrophe.
+    std::size_t i = 0;
+    VisitPaymentValues(payment, [&](const std::string& value, bool text) {
+      out << (i > 0 ? ", " : "") << JsonString(kPaymentColumns[i]) << ": "
+          << (text ? JsonString(value) : value);
+      ++i;
+    });
+    out << "}";
   }
-  return json + (first ? "]" : "\n    ]");
+  out << (first ? "]" : "\n    ]");
 }
 
-std::string ExportJson(const DataSet& data, bool allFields) {
-  std::string json = "[";
+bool ExportJson(const DataSet& data, bool allFields, Output& out) {
+  out << "[";
   bool first = true;
   for (const records::ChildRecord& child : data.children) {
-    json += first ? "\n  {" : ",\n  {";
+    out << (first ? "\n  {" : ",\n  {");
     first = false;
     if (allFields) {
       for (const ChildColumn& column : ChildColumns()) {
         const std::string value = ColumnText(column, child);
-        json += "\n    " + JsonString(column.header) + ": " +
-                (IsNumberColumn(column.kind) ? value : JsonString(value)) + ",";
+        out << "\n    " << JsonString(column.header) << ": "
+            << (IsNumberColumn(column.kind) ? value : JsonString(value)) << ",";
       }
     } else {
-      json += "\n    \"childName\": " + JsonString(ChildName(child)) + ",";
+      out << "\n    \"childName\": " << JsonString(ChildName(child)) << ",";
     }
-    json += "\n    \"payments\": " + PaymentsJson(data, child) + "\n  }";
+    out << "\n    \"payments\": ";
+    PaymentsJson(data, child, out);
+    out << "\n  }";
   }
-  return json + (first ? "]\n" : "\n]\n");
+  out << (first ? "]\n" : "\n]\n");
+  return true;
 }
 
 }  // namespace
@@ -122,13 +141,10 @@ int RunExport(const Invocation& run) {
   const bool children = operands[0] == "children";
   const DataSet data =
       ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive);
-  std::string text;
-  if (run.options.json) {
-    text = ExportJson(data, children);
-  } else {
-    text = children ? ChildrenCsv(data) : PaymentsCsv(data);
-  }
-  return DeliverOutput(run, text);
+  return DeliverOutput(run, [&](Output& out) {
+    if (run.options.json) return ExportJson(data, children, out);
+    return children ? ChildrenCsv(data, out) : PaymentsCsv(data, out);
+  });
 }
 
 }  // namespace xfer

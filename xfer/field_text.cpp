@@ -1,5 +1,6 @@
 #include "xfer/field_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kit/amount_text.h"
@@ -13,10 +14,13 @@ std::string_view TrimRight(std::string_view text) {
   return text;
 }
 
+std::string_view StoredView(std::span<const std::uint8_t> record, records::StringField field) {
+  const std::size_t length = std::min<std::size_t>(record[field.offset], field.capacity);
+  return TrimRight({reinterpret_cast<const char*>(record.data()) + field.offset + 1, length});
+}
+
 std::string StoredText(std::span<const std::uint8_t> record, records::StringField field) {
-  std::string text = records::ReadString(record, field);
-  if (text.size() > field.capacity) text.resize(field.capacity);
-  return std::string(TrimRight(text));
+  return std::string(StoredView(record, field));
 }
 
 std::string Utf8(std::string_view cp437) {

@@ -16,6 +16,8 @@ namespace xfer {
 
 // The field's characters (CP437), cut to the field's width, trailing spaces dropped.
 std::string StoredText(std::span<const std::uint8_t> record, records::StringField field);
+// The same characters where the record holds them.
+std::string_view StoredView(std::span<const std::uint8_t> record, records::StringField field);
 std::string Utf8(std::string_view cp437);
 // The CP437 text without its trailing spaces.
 std::string_view TrimRight(std::string_view text);

@@ -1,7 +1,6 @@
 #include "xfer/folder_records.h"
 
 #include "records/child_file.h"
-#include "records/roster.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
 #include "xfer/record_files.h"
@@ -20,14 +19,7 @@ FolderRecords ReadFolderRecords(const Invocation& run) {
 }
 
 std::vector<records::ChildRecord> SortedAsBrelo(std::vector<records::ChildRecord> children) {
-  records::Roster roster;
-  const auto block = roster.newLoadBlock(children.size());
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    block[i] = children[i];
-    roster.addLoaded(block[i]);
-  }
-  roster.sort(records::Roster::kNameKey, true);
-  for (std::uint32_t i = 1; i <= roster.count(); ++i) children[i - 1] = roster.at(i);
+  SortAsBrelo(children);
   return children;
 }
 
@@ -58,6 +50,10 @@ NamedChild OneChildNamed(const FolderRecords& folder, std::string_view name, boo
 
 PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children) {
   return {records::kChildFileName, FileBytes(children)};
+}
+
+PlannedFile SortedChildFilePlan(std::vector<const records::ChildRecord*> children) {
+  return {records::kChildFileName, SortedFileBytes(std::move(children))};
 }
 
 PlannedFile ArchivePlan(const std::vector<records::ChildRecord>& archived) {

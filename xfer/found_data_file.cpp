@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "platform/dos_name.h"
-#include "platform/file_io.h"
 #include "platform/plain_file.h"
 #include "platform/run_error.h"
 
@@ -49,9 +48,8 @@ void RefuseSecondSpelling(std::span<const platform::SnapshotFile* const> found) 
   throw SpellingsError(paths);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
-    std::span<const platform::SnapshotFile* const> found) {
-  if (found.empty()) return std::nullopt;
+const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found) {
+  if (found.empty()) return nullptr;
   RefuseSecondSpelling(found);
   const std::filesystem::path& path = found.front()->path;
   const std::string shown = path.string();
@@ -76,16 +74,31 @@ std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
       throw DataFileError(shown, platform::err::NotEnoughMemory,
                           file.problem() + "; it cannot be a BRELO data file");
   }
-  std::string text;
-  text.reserve(file.size);
-  // The snapshot's file may be read more than once: each reading starts at its beginning.
-  const int e =
-      ::lseek(file.fd.get(), 0, SEEK_SET) != 0 ? errno : platform::ReadToEnd(file.fd, text);
-  if (e != 0) {
-    throw DataFileError(shown, platform::err::ShortRead,
-                        std::string("could not be read (") + std::strerror(e) + ")");
+  return found.front();
+}
+
+void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = ::pread(file.opened.fd.get(), into.data() + done, into.size() - done,
+                              static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = n < 0 ? std::strerror(errno) : "it ended early";
+      throw DataFileError(file.path.string(), platform::err::ShortRead,
+                          "could not be read (" + why + ")");
+    }
+    done += static_cast<std::size_t>(n);
   }
-  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
+    std::span<const platform::SnapshotFile* const> found) {
+  const platform::SnapshotFile* file = FoundDataFile(found);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes(file->opened.size);
+  ReadDataBytes(*file, bytes);
+  return bytes;
 }
 
 }  // namespace xfer

@@ -25,9 +25,14 @@ class SpellingsError : public DataFileError {
 // snapshot of its folder) holds more than one entry.
 void RefuseSecondSpelling(std::span<const platform::SnapshotFile* const> found);
 
-// The bytes of the data file whose entries (every spelling of its name found in a
-// snapshot of its folder) are `found`; nullopt when there is none. Throws SpellingsError
-// for several, and DataFileError when the one entry cannot be read as a data file.
+// The one entry of `found` (every spelling of a data file's name found in a snapshot of
+// its folder), open for reading; nullptr when there is none. Throws SpellingsError for
+// several, and DataFileError when the entry cannot be read as a data file.
+const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found);
+// Reads the file's first `into.size()` bytes into `into`, from its beginning whatever was
+// read of it before; throws DataFileError.
+void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into);
+// The bytes of the data file FoundDataFile finds; nullopt when there is none.
 std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(
     std::span<const platform::SnapshotFile* const> found);
 

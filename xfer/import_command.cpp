@@ -52,12 +52,15 @@ int RunImport(const Invocation& run) {
     }
     FolderRecords folder = ReadFolderRecords(run);
     Plan plan;
-    std::vector<records::ChildRecord> all = folder.children;
     // A name the history holds is taken too: a new child of it would be given those payments.
     records::TakenNames taken;
     taken.add(folder.children, records::NameHolder::ChildFile);
     taken.add(folder.archived, records::NameHolder::Archive);
     taken.add(folder.history);
+    // The new child file: the records there and the added ones, in brelo4's order.
+    std::vector<const records::ChildRecord*> all;
+    all.reserve(folder.children.size() + imported.children.size());
+    for (const records::ChildRecord& child : folder.children) all.push_back(&child);
     std::size_t added = 0;
     for (const ImportedChild& child : imported.children) {
       const std::string name = ShownName(child.record);
@@ -70,11 +73,11 @@ int RunImport(const Invocation& run) {
         continue;
       }
       plan.lines.push_back("added " + name + where);
-      all.push_back(child.record);
+      all.push_back(&child.record);
       taken.add(child.record, records::NameHolder::ChildFile);
       ++added;
     }
-    if (added > 0) plan.files.push_back(ChildFilePlan(SortedAsBrelo(std::move(all))));
+    if (added > 0) plan.files.push_back(SortedChildFilePlan(std::move(all)));
     return plan;
   });
 }

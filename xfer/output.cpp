@@ -28,14 +28,27 @@ platform::Outcome<> RefuseOwnedName(const std::filesystem::path& path) {
                            "it stages under such names; choose another name"};
 }
 
-// A plain file: the whole text goes to a new file beside it, renamed over it once complete.
-platform::Outcome<> ReplacePlainFile(const std::filesystem::path& path, std::string_view bytes) {
+// Makes the output into the open file; the first error to write it, or 0.
+int MakeInto(const platform::UniqueFd& fd, const OutputMaker& make, bool& made) {
+  Output out([&](std::string_view piece) { return platform::WriteAll(fd, piece); });
+  made = make(out);
+  return out.finish();
+}
+
+// A plain file: the text goes to a new file beside it, renamed over it once complete.
+platform::Outcome<bool> ReplacePlainFile(const std::filesystem::path& path,
+                                         const OutputMaker& make) {
   const std::filesystem::path temporary = path.string() + ".xfer4-new";
   platform::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.ok()) {
     return platform::Failure{"cannot create " + temporary.string() + ": " + std::strerror(errno)};
   }
-  int e = platform::WriteAll(fd, bytes);
+  bool made = false;
+  int e = MakeInto(fd, make, made);
+  if (e == 0 && !made) {
+    std::remove(temporary.c_str());
+    return false;
+  }
   if (e == 0 && ::fsync(fd.get()) != 0) e = errno;
   if (e == 0 && fd.close() != 0) e = errno;
   if (e == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) e = errno;
@@ -43,12 +56,13 @@ platform::Outcome<> ReplacePlainFile(const std::filesystem::path& path, std::str
     std::remove(temporary.c_str());
     return CannotWrite(path, e);
   }
-  return {};
+  return true;
 }
 
 // A FIFO or device: written to as it stands, as a shell's redirection would, so that the
 // system's entry (say the terminal's) stays what it is.
-platform::Outcome<> WriteIntoDevice(const std::filesystem::path& path, std::string_view bytes) {
+platform::Outcome<bool> WriteIntoDevice(const std::filesystem::path& path,
+                                        const OutputMaker& make) {
   platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
   if (!fd.ok()) return CannotWrite(path, errno);
   struct stat st {};
@@ -58,21 +72,23 @@ platform::Outcome<> WriteIntoDevice(const std::filesystem::path& path, std::stri
                              " became a plain file while it was opened; nothing "
                              "was written, try again"};
   }
-  if (const int e = platform::WriteAll(fd, bytes)) return CannotWrite(path, e);
+  bool made = false;
+  if (const int e = MakeInto(fd, make, made)) return CannotWrite(path, e);
   if (fd.close() != 0) return CannotWrite(path, errno);
-  return {};
+  return made;
 }
 
 }  // namespace
 
-platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (auto refused = RefuseOwnedName(path); !refused) return refused;
+platform::Outcome<bool> WriteFileAsMade(const std::filesystem::path& path,
+                                        const OutputMaker& make) {
+  if (auto refused = RefuseOwnedName(path); !refused) return refused.failure();
   struct stat entry {};
   if (::lstat(path.c_str(), &entry) != 0) {
     if (errno != ENOENT) return CannotWrite(path, errno);
-    return ReplacePlainFile(path, bytes);
+    return ReplacePlainFile(path, make);
   }
-  if (S_ISREG(entry.st_mode)) return ReplacePlainFile(path, bytes);
+  if (S_ISREG(entry.st_mode)) return ReplacePlainFile(path, make);
   struct stat target {};
   if (::stat(path.c_str(), &target) != 0) {
     std::error_code ec;
@@ -83,7 +99,7 @@ platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::strin
   if (S_ISDIR(target.st_mode)) {
     return platform::Failure{"cannot write " + path.string() + ": it is a folder"};
   }
-  if (!S_ISREG(target.st_mode)) return WriteIntoDevice(path, bytes);
+  if (!S_ISREG(target.st_mode)) return WriteIntoDevice(path, make);
   // A link to a plain file: that file is replaced and the link stays, unless the file is
   // one the programs own.
   std::error_code ec;
@@ -93,25 +109,46 @@ platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::strin
     return platform::Failure{path.string() + " is a link to " + linked.string() + "; " +
                              refused.message()};
   }
-  return ReplacePlainFile(linked, bytes);
+  return ReplacePlainFile(linked, make);
 }
 
-int DeliverOutput(const Invocation& run, std::string_view bytes) {
+platform::Outcome<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  const auto written = WriteFileAsMade(path, [&](Output& out) {
+    out << bytes;
+    return true;
+  });
+  if (!written) return written.failure();
+  return {};
+}
+
+int DeliverOutput(const Invocation& run, const OutputMaker& make) {
   if (!run.options.outputFile) {
-    run.console.out << bytes;
-    run.console.out.flush();
-    if (!run.console.out) {
+    std::ostream& stream = run.console.out;
+    Output out([&](std::string_view piece) {
+      stream.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      return stream ? 0 : EIO;
+    });
+    const bool made = make(out);
+    if (out.finish() != 0 || !stream.flush()) {
       run.console.err << "xfer4: cannot write to standard output\n";
       return kExitFailure;
     }
-    return kExitOk;
+    return made ? kExitOk : kExitFailure;
   }
   const std::filesystem::path path = run.console.workingDir / *run.options.outputFile;
-  if (const platform::Outcome<> written = WriteWholeFile(path, bytes); !written) {
+  const platform::Outcome<bool> written = WriteFileAsMade(path, make);
+  if (!written) {
     run.console.err << "xfer4: " << written.message() << "\n";
     return kExitFailure;
   }
-  return kExitOk;
+  return *written ? kExitOk : kExitFailure;
+}
+
+int DeliverOutput(const Invocation& run, std::string_view bytes) {
+  return DeliverOutput(run, [&](Output& out) {
+    out << bytes;
+    return true;
+  });
 }
 
 }  // namespace xfer

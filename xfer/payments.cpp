@@ -1,6 +1,7 @@
 #include "xfer/payments.h"
 
-#include "records/child_names.h"
+#include <algorithm>
+
 #include "xfer/field_text.h"
 
 namespace xfer {
@@ -25,10 +26,13 @@ Payment EntryPayment(std::span<const std::uint8_t, records::kPaymentEntrySize> s
 
 std::vector<Payment> PaymentsOf(const DataSet& data, const records::ChildRecord& child) {
   std::vector<Payment> payments;
-  const std::string name = records::NameKey(child);
-  for (const records::HistoryRecord& closed : data.history) {
-    if (records::NameKey(closed) == name) payments.push_back(EntryPayment(closed.entry(), 0));
-  }
+  const std::string_view name = StoredView(child.bytes(), records::child::childName);
+  const auto nameOf = [&](std::uint32_t i) {
+    return StoredView(data.history[i].bytes(), records::history::childName);
+  };
+  for (const std::uint32_t i :
+       std::ranges::equal_range(data.historyByName, name, std::ranges::less{}, nameOf))
+    payments.push_back(EntryPayment(data.history[i].entry(), 0));
   for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
     payments.push_back(EntryPayment(child.slot(k), k));
   }

@@ -2,61 +2,113 @@
 
 #include <cstring>
 
-#include "platform/dos_name.h"
 #include "platform/run_error.h"
+#include "records/roster.h"
 #include "xfer/data_folder.h"
+#include "xfer/found_data_file.h"
 
 namespace xfer {
 
 namespace {
 
-DataFileError PartialRecord(const platform::FolderSnapshot& folder, std::string_view dosName,
-                            std::size_t recordSize, std::size_t size) {
-  return DataFileError(folder.listing().path(dosName).string(), platform::err::ShortRead,
-                       "the file is not a whole number of " + std::to_string(recordSize) +
-                           "-byte records (" + std::to_string(size) +
-                           " bytes); run \"xfer4 check\" to see the damage and restore a backup");
+// The records are their bytes back to back, so a file is read straight into a vector.
+static_assert(sizeof(records::ChildRecord) == records::kChildRecordSize);
+static_assert(sizeof(records::HistoryRecord) == records::kHistoryRecordSize);
+
+template <class Record>
+void AppendUnfilled(const platform::SnapshotFile& file, std::vector<Record>& into) {
+  const std::size_t count = file.opened.size / sizeof(Record);
+  const std::size_t first = into.size();
+  into.reserve(first + count);
+  for (std::size_t i = 0; i < count; ++i) into.emplace_back(typename Record::Unfilled{});
+  ReadDataBytes(file,
+                {reinterpret_cast<std::uint8_t*>(into.data() + first), count * sizeof(Record)});
+}
+
+template <class Record>
+std::span<const std::uint8_t> BytesOf(std::span<const Record> records) {
+  return {reinterpret_cast<const std::uint8_t*>(records.data()), records.size_bytes()};
 }
 
 }  // namespace
 
+const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
+                                         std::string_view dosName, std::size_t recordSize) {
+  const platform::SnapshotFile* file = FoundDataFile(folder.filesNamed(dosName));
+  if (file && file->opened.size % recordSize != 0) {
+    throw DataFileError(folder.listing().path(dosName).string(), platform::err::ShortRead,
+                        "the file is not a whole number of " + std::to_string(recordSize) +
+                            "-byte records (" + std::to_string(file->opened.size) +
+                            " bytes); run \"xfer4 check\" to see the damage and restore a backup");
+  }
+  return file;
+}
+
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::ChildRecord>& into) {
+  AppendUnfilled(file, into);
+}
+
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::HistoryRecord>& into) {
+  AppendUnfilled(file, into);
+}
+
 std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
     const platform::FolderSnapshot& folder, std::string_view dosName) {
-  const auto bytes = ReadDataFile(folder, dosName);
-  if (!bytes) return std::nullopt;
-  if (bytes->size() % records::kChildRecordSize != 0)
-    throw PartialRecord(folder, dosName, records::kChildRecordSize, bytes->size());
-  std::vector<records::ChildRecord> children(bytes->size() / records::kChildRecordSize);
-  for (std::size_t i = 0; i < children.size(); ++i)
-    std::memcpy(children[i].bytes().data(), bytes->data() + i * records::kChildRecordSize,
-                records::kChildRecordSize);
+  const auto* file = RecordFile(folder, dosName, records::kChildRecordSize);
+  if (!file) return std::nullopt;
+  std::vector<records::ChildRecord> children;
+  AppendRecords(*file, children);
   return children;
 }
 
 std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder) {
-  const auto bytes = ReadDataFile(folder, records::kHistoryFileName);
-  if (!bytes) return {};
-  auto history = records::HistoryRecordsOf(*bytes);
-  if (!history)
-    throw PartialRecord(folder, records::kHistoryFileName, records::kHistoryRecordSize,
-                        bytes->size());
-  return std::move(*history);
+  std::vector<records::HistoryRecord> history;
+  if (const auto* file = RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize))
+    AppendRecords(*file, history);
+  return history;
+}
+
+void SortAsBrelo(std::vector<records::ChildRecord>& children) {
+  std::vector<const records::ChildRecord*> order;
+  order.reserve(children.size());
+  for (const records::ChildRecord& child : children) order.push_back(&child);
+  records::SortNodesByName(order, true);
+  // Each record moves once to its place, following the cycles of the order: position i
+  // takes the record order[i] points at.
+  std::vector<bool> placed(children.size(), false);
+  records::ChildRecord held(records::ChildRecord::Unfilled{});
+  for (std::size_t start = 0; start < children.size(); ++start) {
+    if (placed[start]) continue;
+    held = children[start];
+    std::size_t at = start;
+    for (;;) {
+      placed[at] = true;
+      const auto from = static_cast<std::size_t>(order[at] - children.data());
+      if (from == start) break;
+      children[at] = children[from];
+      at = from;
+    }
+    children[at] = held;
+  }
+}
+
+std::vector<std::uint8_t> SortedFileBytes(std::vector<const records::ChildRecord*> children) {
+  records::SortNodesByName(children, true);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(children.size() * records::kChildRecordSize);
+  for (const records::ChildRecord* child : children)
+    bytes.insert(bytes.end(), child->bytes().begin(), child->bytes().end());
+  return bytes;
 }
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(children.size() * records::kChildRecordSize);
-  for (const auto& child : children)
-    bytes.insert(bytes.end(), child.bytes().begin(), child.bytes().end());
-  return bytes;
+  const auto bytes = BytesOf(children);
+  return {bytes.begin(), bytes.end()};
 }
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::HistoryRecord> history) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(history.size() * records::kHistoryRecordSize);
-  for (const auto& record : history)
-    bytes.insert(bytes.end(), record.bytes().begin(), record.bytes().end());
-  return bytes;
+  const auto bytes = BytesOf(history);
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace xfer

@@ -1,5 +1,6 @@
 // The files of child records (the child file and the archive) and the payment history,
-// read whole in file order and laid out again as bytes for a rewrite.
+// read whole in file order straight into their records, and laid out again as bytes for a
+// rewrite.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,25 @@
 
 namespace xfer {
 
+// The file of the snapshot, checked to be a data file of whole `recordSize`-byte records;
+// nullptr when there is no such file. Throws DataFileError (error 100 for a partial record).
+const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
+                                         std::string_view dosName, std::size_t recordSize);
+// Appends the records of a file RecordFile found.
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::ChildRecord>& into);
+void AppendRecords(const platform::SnapshotFile& file, std::vector<records::HistoryRecord>& into);
+
 // The records of a file of child records, in file order; nullopt when there is no such
 // file. Throws DataFileError (error 100) for a size that is not a whole number of records.
 std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
     const platform::FolderSnapshot& folder, std::string_view dosName);
 // The payment history; empty when there is no history file. Throws DataFileError likewise.
 std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder);
+
+// Puts the records in the order brelo4 sorts them, equal names as its sort leaves them.
+void SortAsBrelo(std::vector<records::ChildRecord>& children);
+// The bytes of a file of the records in that order.
+std::vector<std::uint8_t> SortedFileBytes(std::vector<const records::ChildRecord*> children);
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children);
 std::vector<std::uint8_t> FileBytes(std::span<const records::HistoryRecord> history);

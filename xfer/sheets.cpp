@@ -1,11 +1,6 @@
 #include "xfer/sheets.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
-#include <memory>
-
+#include "pages/printer_pages.h"
 #include "platform/printer.h"
 #include "platform/printer_ports.h"
 #include "xfer/field_text.h"
@@ -15,36 +10,14 @@ namespace xfer {
 
 namespace {
 
-constexpr double kPageWidth = 612, kPageHeight = 792;  // US Letter, in points
-constexpr double kMargin = 54, kFontSize = 10, kLineHeight = 12;
-constexpr const char* kFontFamily = "DejaVu Sans Mono";
-static_assert(kSheetLinesPerPage == static_cast<int>((kPageHeight - 2 * kMargin) / kLineHeight));
-
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+void WritePageText(const Page& page, bool first, Output& out) {
+  if (!first) out << '\n';
+  for (const pages::Line& line : page.lines) out << Utf8(TrimRight(line.text())) << '\n';
 }
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 }  // namespace
 
-std::string PagesText(const std::vector<Page>& pages) {
-  std::string text;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) text += "\n";
-    for (const std::string& line : pages[p].lines) text += Utf8(TrimRight(line)) + "\n";
-  }
-  return text;
-}
-
-platform::Outcome<> PrintPages(const std::vector<Page>& pages,
-                               const std::filesystem::path& dataDir) {
+platform::Outcome<> PrintPages(const pages::Pages& pages, const std::filesystem::path& dataDir) {
   platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir));
   if (const platform::Outcome<> ready = printer.ready(); !ready) {
     return platform::Failure{"the printer is not ready (" + ready.message() +
@@ -52,57 +25,9 @@ platform::Outcome<> PrintPages(const std::vector<Page>& pages,
                              "then try again (nothing was printed)"};
   }
   printer.beginJob();
-  for (std::size_t p = 0; p < pages.size() && printer.job(); ++p) {
-    for (const std::string& line : pages[p].lines) {
-      printer.write(TrimRight(line));
-      printer.endLine();
-    }
-    if (p + 1 < pages.size()) printer.write("\f\r\n");
-  }
-  if (!printer.job()) {
-    platform::Failure problem{"printing failed: " + printer.job().message()};
-    printer.abandonJob();
-    return problem;
-  }
-  printer.formFeed();
+  pages::WritePages(printer, pages);
   if (!printer.job()) return platform::Failure{"printing failed: " + printer.job().message()};
   return {};
-}
-
-platform::Outcome<> WritePdf(const std::vector<Page>& pages, const std::filesystem::path& path) {
-  std::string pdf;
-  cairo_status_t status = CAIRO_STATUS_SUCCESS;
-  {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(AppendToString, &pdf, kPageWidth, kPageHeight));
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-    cairo_select_font_face(cr.get(), kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr.get(), kFontSize);
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const Page& page : pages) {
-      int row = 0;
-      for (const std::string& line : page.lines) {
-        if (row == kSheetLinesPerPage) {
-          cairo_show_page(cr.get());
-          row = 0;
-        }
-        cairo_move_to(cr.get(), kMargin, kMargin + kLineHeight * (row + 1));
-        cairo_show_text(cr.get(), Utf8(TrimRight(line)).c_str());
-        ++row;
-      }
-      cairo_show_page(cr.get());
-    }
-    cairo_surface_finish(surface.get());
-    status = cairo_surface_status(surface.get());
-  }
-  // The font caches are given back once the document is made: nothing else draws text.
-  cairo_debug_reset_static_data();
-  FcFini();
-  if (status != CAIRO_STATUS_SUCCESS) {
-    return platform::Failure{std::string("cannot make the PDF: ") + cairo_status_to_string(status)};
-  }
-  return WriteWholeFile(path, pdf);
 }
 
 std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Invocation& run,
@@ -121,23 +46,65 @@ std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Inv
   return children;
 }
 
-int DeliverPages(const Invocation& run, const std::vector<Page>& pages) {
+namespace {
+
+// The pages to the printer and as a PDF, as the options ask; returns the exit code.
+int PrintOrPdf(const Invocation& run, const pages::Pages& pages) {
   const Options& o = run.options;
-  int code = kExitOk;
-  if (o.outputFile || (!o.print && !o.pdfFile)) code = DeliverOutput(run, PagesText(pages));
-  if (code == kExitOk && o.pdfFile) {
-    if (const auto written = WritePdf(pages, run.console.workingDir / *o.pdfFile); !written) {
+  if (o.pdfFile) {
+    const auto pdf = pages::PdfDocument(pages);
+    const auto written = pdf ? WriteWholeFile(run.console.workingDir / *o.pdfFile, *pdf)
+                             : platform::Outcome<>(pdf.failure());
+    if (!written) {
       run.console.err << "xfer4: " << written.message() << "\n";
-      code = kExitFailure;
+      return kExitFailure;
     }
   }
-  if (code == kExitOk && o.print) {
+  if (o.print) {
     if (const auto printed = PrintPages(pages, run.dataDir); !printed) {
       run.console.err << "xfer4: " << printed.message() << "\n";
-      code = kExitFailure;
+      return kExitFailure;
     }
   }
-  return code;
+  return kExitOk;
+}
+
+bool TextWanted(const Options& o) {
+  return o.outputFile || (!o.print && !o.pdfFile);
+}
+
+}  // namespace
+
+int DeliverPrintout(const Invocation& run, const pages::Pages& pages, std::string_view text) {
+  if (TextWanted(run.options)) {
+    if (const int code = DeliverOutput(run, text); code != kExitOk) return code;
+  }
+  return PrintOrPdf(run, pages);
+}
+
+int DeliverPages(const Invocation& run, const PageMaker& make, std::string_view noPage) {
+  const Options& o = run.options;
+  const auto none = [&] {
+    run.console.err << "xfer4: " << noPage << "\n";
+    return false;
+  };
+  if (TextWanted(o)) {
+    const int code = DeliverOutput(run, [&](Output& out) {
+      const std::size_t made = make([&, first = true](const Page& page) mutable {
+        WritePageText(page, first, out);
+        first = false;
+      });
+      return made > 0 || none();
+    });
+    if (code != kExitOk || (!o.print && !o.pdfFile)) return code;
+  }
+  // The printer and the PDF take the pages whole.
+  pages::Pages sheets;
+  if (make([&](const Page& page) { sheets.push_back(page); }) == 0) {
+    none();
+    return kExitFailure;
+  }
+  return PrintOrPdf(run, pages::WithoutTrailingSpaces(std::move(sheets)));
 }
 
 }  // namespace xfer

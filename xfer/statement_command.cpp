@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/format.h"
+#include "pages/format.h"
 #include "records/child_names.h"
 #include "records/picture.h"
 #include "xfer/commands.h"
@@ -22,7 +22,7 @@ namespace pv = records::provider;
 constexpr int kAmountWidth = 12;
 
 std::string Label(std::string_view label, std::string_view value) {
-  return printing::LeftJustify(label, 17, ' ') + std::string(value);
+  return pages::LeftJustify(label, 17, ' ') + std::string(value);
 }
 
 std::string Period(const Payment& p) {
@@ -66,21 +66,20 @@ Page StatementPage(const DataSet& data, const records::ChildRecord& child,
   l.push_back(Label("Child:", StoredText(child.bytes(), c::childName)));
   l.push_back(Label("Parents:", Parents(child)));
   l.emplace_back();
-  const std::string head = printing::LeftJustify("Date paid", 16, ' ') +
-                           printing::LeftJustify("Period covered", 26, ' ') +
-                           printing::RightJustify("Amount paid", kAmountWidth, ' ');
+  const std::string head = pages::LeftJustify("Date paid", 16, ' ') +
+                           pages::LeftJustify("Period covered", 26, ' ') +
+                           pages::RightJustify("Amount paid", kAmountWidth, ' ');
   l.push_back(head);
   l.push_back(std::string(head.size(), '-'));
   long double total = 0;
   for (const Payment& p : payments) {
     total += p.amountPaid;
-    l.push_back(printing::LeftJustify(p.entryDate, 16, ' ') +
-                printing::LeftJustify(Period(p), 26, ' ') +
-                printing::RightJustify(MoneyText(p.amountPaid), kAmountWidth, ' '));
+    l.push_back(pages::LeftJustify(p.entryDate, 16, ' ') + pages::LeftJustify(Period(p), 26, ' ') +
+                pages::RightJustify(MoneyText(p.amountPaid), kAmountWidth, ' '));
   }
   l.push_back(std::string(head.size(), '-'));
-  l.push_back(printing::LeftJustify("Total paid in " + y, 42, ' ') +
-              printing::RightJustify(MoneyText(total), kAmountWidth, ' '));
+  l.push_back(pages::LeftJustify("Total paid in " + y, 42, ' ') +
+              pages::RightJustify(MoneyText(total), kAmountWidth, ' '));
   l.emplace_back();
   l.push_back("This statement of the payments for the care of the child named above is for");
   l.push_back("the parents' claim for dependent-care expenses.");
@@ -102,33 +101,35 @@ int RunStatement(const Invocation& run) {
   if (!children) return kExitFailure;
   std::map<std::string, int> holders;
   for (const records::ChildRecord& child : data.children) ++holders[records::NameKey(child)];
-  std::vector<Page> pages;
-  for (const records::ChildRecord* child : *children) {
+  const auto statements = [&](const std::function<void(const Page&)>& take) {
+    std::size_t made = 0;
     std::vector<Payment> ofYear;
-    bool closed = false;
-    for (const Payment& p : PaymentsOf(data, *child)) {
-      const auto date = EntryDate(p.entryDate);
-      if (!date || date->year != *year) continue;
-      ofYear.push_back(p);
-      closed = closed || p.slot == 0;
+    for (const records::ChildRecord* child : *children) {
+      ofYear.clear();
+      bool closed = false;
+      for (Payment& p : PaymentsOf(data, *child)) {
+        const auto date = EntryDate(p.entryDate);
+        if (!date || date->year != *year) continue;
+        closed = closed || p.slot == 0;
+        ofYear.push_back(std::move(p));
+      }
+      if (ofYear.empty()) continue;
+      take(StatementPage(data, *child, ofYear, *year));
+      ++made;
+      if (int& shared = holders[records::NameKey(*child)]; closed && shared > 1) {
+        run.console.err << "xfer4: warning: " << shared << " children are named \""
+                        << ShownName(*child)
+                        << "\"; the payment history cannot tell them apart, so its entries "
+                           "under that name are on the statement of each\n";
+        shared = 1;  // said once
+      }
     }
-    if (ofYear.empty()) continue;
-    pages.push_back(StatementPage(data, *child, ofYear, *year));
-    if (int& shared = holders[records::NameKey(*child)]; closed && shared > 1) {
-      run.console.err << "xfer4: warning: " << shared << " children are named \""
-                      << ShownName(*child)
-                      << "\"; the payment history cannot tell them apart, so its entries "
-                         "under that name are on the statement of each\n";
-      shared = 1;  // said once
-    }
-  }
-  if (pages.empty()) {
-    run.console.err << "xfer4: no payment was entered in " << *year
-                    << (run.options.childName ? " for that child" : "")
-                    << "; there is no statement to make\n";
-    return kExitFailure;
-  }
-  return DeliverPages(run, pages);
+    return made;
+  };
+  return DeliverPages(run, statements,
+                      "no payment was entered in " + std::to_string(*year) +
+                          (run.options.childName ? " for that child" : "") +
+                          "; there is no statement to make");
 }
 
 }  // namespace xfer

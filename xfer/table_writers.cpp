@@ -1,11 +1,13 @@
 #include "xfer/table_writers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace xfer {
 
 std::string CsvField(std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
+  const auto special = [](char ch) { return ch == ',' || ch == '"' || ch == '\r' || ch == '\n'; };
+  if (std::none_of(value.begin(), value.end(), special)) return std::string(value);
   std::string out = "\"";
   for (char ch : value) {
     if (ch == '"') out += '"';
@@ -30,20 +32,26 @@ std::string SpreadsheetText(std::string_view value) {
 }
 
 std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char ch : utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  std::size_t plain = 0;  // the start of the characters not yet copied
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char ch = utf8[i];
     const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (byte < 0x20) {
+    if (ch != '"' && ch != '\\' && byte >= 0x20) continue;
+    out.append(utf8.substr(plain, i - plain));
+    plain = i + 1;
+    if (byte < 0x20) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", byte);
       out += buf;
     } else {
+      out += '\\';
       out += ch;
     }
   }
+  out.append(utf8.substr(plain));
   return out + "\"";
 }
 

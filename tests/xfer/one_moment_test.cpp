@@ -47,6 +47,22 @@ class OneMomentTest : public XferTest {
     ASSERT_TRUE(platform::FinishInterruptedChange(dir(), printing::kDataFolderFiles));
   }
 
+  // Runs the command on the old files while close-year renames them: its renames begin
+  // (and stop after the first) just before the folder's listing of that number, and are
+  // finished while the reader pauses.
+  Outcome runMeetingCloseYear(const std::vector<std::string_view>& args, int listing) {
+    putBack();
+    int listings = 0;
+    folderSteps.list = [&](const std::filesystem::path& folder, std::vector<std::string>& names) {
+      if (++listings == listing) beginCloseYear();
+      return platform::ReadFolderNames(folder, names);
+    };
+    folderSteps.pause = [&](int) { finishCloseYear(); };
+    const Outcome r = run(args);
+    folderSteps = {};
+    return r;
+  }
+
   std::map<std::string, std::string> before, closed;
   std::vector<platform::FileChange> closeYear;
 };
@@ -59,17 +75,22 @@ TEST_F(OneMomentTest, ReadersMeetingAChangeReadTheFilesAfterItNeverHalfOfEach) {
     const Outcome after = run(args);
     ASSERT_EQ(after.code, 0) << args[0] << after.err;
     for (int listing : {1, 2}) {
-      putBack();
-      int listings = 0;
-      folderSteps.list = [&](const std::filesystem::path& folder, std::vector<std::string>& names) {
-        if (++listings == listing) beginCloseYear();
-        return platform::ReadFolderNames(folder, names);
-      };
-      folderSteps.pause = [&](int) { finishCloseYear(); };
-      const Outcome r = run(args);
-      folderSteps = {};
+      const Outcome r = runMeetingCloseYear(args, listing);
       EXPECT_EQ(r.code, 0) << args[0] << " at listing " << listing << "\n" << r.err;
       EXPECT_EQ(r.out, after.out) << args[0] << " at listing " << listing;
+    }
+  }
+}
+
+TEST_F(OneMomentTest, ABackupTakenDuringAChangeHoldsEveryFileAfterIt) {
+  for (int listing : {1, 2}) {
+    const Outcome r = runMeetingCloseYear({"backup", "saved"}, listing);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string folder =
+        std::filesystem::path(r.out.substr(0, r.out.find('\n'))).lexically_relative(dir()).string();
+    for (const auto& [name, bytes] : DataFiles(closed)) {
+      if (!name.ends_with(".400") || name.find('/') != std::string::npos) continue;
+      EXPECT_EQ(readFile(folder + "/" + name), bytes) << name << " at listing " << listing;
     }
   }
 }

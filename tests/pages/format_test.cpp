@@ -1,18 +1,18 @@
-#include "printing/format.h"
+#include "pages/format.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/amount_text.h"
 #include "records/picture.h"
 #include "records/real48.h"
-#include "tests/printing/printing_fixture.h"
+#include "tests/support/sample_records.h"
 
 namespace {
 
 using kit::AmountText;
-using printing::LeftJustify;
-using printing::PrintedAmount;
-using printing::RightJustify;
+using pages::LeftJustify;
+using pages::PrintedAmount;
+using pages::RightJustify;
 
 TEST(AmountText, RoundsToTheDecimalsWithoutLeadingSpaces) {
   const records::Real48Bytes blank{32, 32, 32, 32, 32, 32};
@@ -79,8 +79,8 @@ TEST(PictureMerge, FillsThePlaceholdersAndPadsWithSpaces) {
 }
 
 TEST(PrintedBlocks, SeparatorAndProviderHeading) {
-  EXPECT_EQ(printing::SeparatorLine('_'), std::string(79, '_'));
-  const auto heading = printing::ProviderHeading(printing_testing::SampleProvider());
+  EXPECT_EQ(pages::SeparatorLine('_'), std::string(79, '_'));
+  const auto heading = pages::ProviderHeading(testing_support::SampleProvider());
   EXPECT_EQ(heading[0], "Sunny Days Daycare");
   EXPECT_EQ(heading[1], "Ann Baker");
   EXPECT_EQ(heading[2], "1-(217)-555-0123");
@@ -88,7 +88,7 @@ TEST(PrintedBlocks, SeparatorAndProviderHeading) {
   EXPECT_EQ(heading[4], "Springfield IL  62701");
 
   // A provider never saved: each field 32 spaces, the phone its picture of spaces.
-  const auto blank = printing::ProviderHeading(records::ProviderRecord{});
+  const auto blank = pages::ProviderHeading(records::ProviderRecord{});
   EXPECT_EQ(blank[0], std::string(32, ' '));
   EXPECT_EQ(blank[2], " -(   )-   -    ");
   EXPECT_EQ(blank[4],

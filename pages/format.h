@@ -1,14 +1,15 @@
-// The text rules every printout shares: the printed amount, texts
-// justified to a width, the separator line and the day care's heading.
+// The text rules every printout shares: the printed amount, texts justified to a width,
+// the separator line and the day care's heading.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "pages/page.h"
 #include "records/small_records.h"
 
-namespace printing {
+namespace pages {
 
 // Exactly `width` characters: the text at the right end, `pad` filling the left; a
 // longer text is cut to its first `width` characters.
@@ -27,4 +28,9 @@ std::string SeparatorLine(char c);
 // address, and city, state and zip; each field as stored.
 std::array<std::string, 5> ProviderHeading(const records::ProviderRecord& provider);
 
-}  // namespace printing
+// The head of a report: its title line, a blank line, the provider heading, a blank line
+// and a separator line of `rule`.
+void WriteReportHeading(PageWriter& page, std::string_view title,
+                        const records::ProviderRecord& provider, char rule);
+
+}  // namespace pages

@@ -1,9 +1,9 @@
-#include "printing/format.h"
+#include "pages/format.h"
 
 #include "kit/amount_text.h"
 #include "records/picture.h"
 
-namespace printing {
+namespace pages {
 
 std::string RightJustify(std::string_view text, int width, char pad) {
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
@@ -39,4 +39,13 @@ std::array<std::string, 5> ProviderHeading(const records::ProviderRecord& provid
   };
 }
 
-}  // namespace printing
+void WriteReportHeading(PageWriter& page, std::string_view title,
+                        const records::ProviderRecord& provider, char rule) {
+  page.line(title);
+  page.endLine();
+  for (const std::string& line : ProviderHeading(provider)) page.line(line);
+  page.endLine();
+  page.line(SeparatorLine(rule));
+}
+
+}  // namespace pages

@@ -1,0 +1,126 @@
+// How the reading commands take their data and hand on their result: records sorted in
+// place as brelo4's roster sorts them, the payment history found by name, output handed on
+// in pieces while it is made, and nothing delivered when nothing was made.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "records/roster.h"
+#include "tests/xfer/xfer_fixture.h"
+#include "xfer/data_folder.h"
+#include "xfer/output.h"
+#include "xfer/payments.h"
+#include "xfer/record_files.h"
+
+namespace xfer_test {
+namespace {
+
+namespace c = records::child;
+
+// Children whose names repeat, told apart by their room.
+std::vector<records::ChildRecord> ChildrenWithRepeatedNames(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  const char* names[] = {"AMY", "ZOE", "AMY ", "BEN", "amy", "ANN", "ANNA", ""};
+  std::vector<records::ChildRecord> children;
+  for (int i = 0; i < count; ++i) {
+    records::ChildRecord child = Child(names[random() % std::size(names)]);
+    child.setPadded(c::room, std::to_string(i));
+    children.push_back(child);
+  }
+  return children;
+}
+
+TEST(SortAsBrelo, SameOrderAsTheRosterEqualNamesIncluded) {
+  for (const auto& [count, seed] : {std::pair{0, 1u}, {1, 2u}, {2, 3u}, {7, 4u}, {300, 5u}}) {
+    SCOPED_TRACE(count);
+    std::vector<records::ChildRecord> children = ChildrenWithRepeatedNames(count, seed);
+    records::Roster roster;
+    for (const records::ChildRecord& child : children) roster.addRecord(child);
+    roster.sort(records::Roster::kNameKey, true);
+
+    xfer::SortAsBrelo(children);
+    ASSERT_EQ(children.size(), roster.count());
+    for (std::uint32_t i = 1; i <= roster.count(); ++i)
+      EXPECT_EQ(children[i - 1], roster.at(i)) << "position " << i;
+  }
+}
+
+TEST(PaymentsOf, HistoryEntriesOfTheNameOnlyInFileOrderThenTheRecord) {
+  records::ChildRecord ann = Child("ANN");
+  records::ChildRecord anna = Child("ANNA");
+  AddPayment(ann, {"Mar 1, 1997", "", "", 5, 0});
+  xfer::DataSet data;
+  // Interleaved names, one a prefix of the other; a payment's amount tells them apart.
+  int amount = 0;
+  for (const records::ChildRecord* owner : {&anna, &ann, &anna, &ann, &ann}) {
+    records::ChildRecord paid = *owner;
+    AddPayment(paid, {"Jan 2, 1996", "", "", static_cast<long double>(++amount), 0});
+    data.history.push_back(records::HistoryRecord::Of(paid, paid.paymentCount()));
+  }
+  xfer::IndexHistory(data);
+
+  const auto amounts = [&](const records::ChildRecord& child) {
+    std::vector<int> found;
+    for (const xfer::Payment& p : xfer::PaymentsOf(data, child))
+      found.push_back(static_cast<int>(p.amountPaid));
+    return found;
+  };
+  EXPECT_EQ(amounts(ann), (std::vector<int>{2, 4, 5, 5}));
+  EXPECT_EQ(amounts(anna), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(amounts(Child("AN")).empty());
+}
+
+TEST(Output, HandsOnPiecesWhileMadeAndStopsAtTheFirstError) {
+  std::vector<std::size_t> pieces;
+  int failAfter = 3;
+  xfer::Output out([&](std::string_view piece) {
+    pieces.push_back(piece.size());
+    return static_cast<int>(pieces.size()) >= failAfter ? EPIPE : 0;
+  });
+  const std::string line(100, 'x');
+  for (int i = 0; i < 700; ++i) out << line;  // 70,000 bytes
+  EXPECT_EQ(pieces.size(), 1u) << "a full piece is handed on before the end";
+  for (int i = 0; i < 2000; ++i) out << line << '\n';
+  EXPECT_EQ(out.finish(), EPIPE);
+  EXPECT_EQ(pieces.size(), 3u) << "nothing is handed on after a failure";
+}
+
+class DeliveryTest : public XferTest {};
+
+TEST_F(DeliveryTest, NothingMadeLeavesNoFileAndWritesNothing) {
+  records::ChildRecord amy = Child("AMY");
+  AddPayment(amy, {"Mar 15, 1996", "03011996", "03311996", 120, 8});
+  writeFolder({amy});
+  const auto before = snapshot();
+  const Outcome none = run({"statement", "1995", "-o", "statement.txt"});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_NE(none.err.find("no payment was entered in 1995"), std::string::npos) << none.err;
+  EXPECT_EQ(snapshot(), before) << "neither the file nor its temporary is left";
+
+  const Outcome toScreen = run({"statement", "1995"});
+  EXPECT_EQ(toScreen.code, 1);
+  EXPECT_TRUE(toScreen.out.empty());
+}
+
+TEST_F(DeliveryTest, AStatementOfManyChildrenEndsInTheFileWhole) {
+  std::vector<records::ChildRecord> children;
+  for (int i = 0; i < 400; ++i) {
+    records::ChildRecord child = Child("CHILD " + std::to_string(1000 + i));
+    AddPayment(child, {"Mar 15, 1996", "03011996", "03311996", 120, 8});
+    children.push_back(child);
+  }
+  writeFolder(children);
+  const Outcome toScreen = run({"statement", "1996"});
+  ASSERT_EQ(toScreen.code, 0) << toScreen.err;
+  ASSERT_GT(toScreen.out.size(), 70000u) << "more than one piece";
+  const Outcome toFile = run({"statement", "1996", "-o", "statement.txt"});
+  ASSERT_EQ(toFile.code, 0) << toFile.err;
+  EXPECT_TRUE(toFile.out.empty());
+  EXPECT_EQ(readFile("statement.txt"), toScreen.out);
+}
+
+}  // namespace
+}  // namespace xfer_test

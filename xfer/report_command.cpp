@@ -1,0 +1,81 @@
+#include <string_view>
+#include <vector>
+
+#include "pages/printer_pages.h"
+#include "pages/reports.h"
+#include "xfer/commands.h"
+#include "xfer/data_folder.h"
+#include "xfer/sheets.h"
+
+namespace xfer {
+
+namespace {
+
+enum class Report { ChildList, Information, History };
+
+struct ReportRow {
+  std::string_view word;
+  Report report;
+};
+
+constexpr ReportRow kReports[] = {
+    {"child-list", Report::ChildList},
+    {"information", Report::Information},
+    {"history", Report::History},
+};
+
+constexpr const char* kUsage =
+    "Usage: xfer4 report child-list|information|history [--child NAME] [--print] [--pdf FILE] "
+    "[-o FILE]\n";
+
+const ReportRow* FindReport(const Options& options) {
+  if (options.operands.size() != 1) return nullptr;
+  for (const ReportRow& row : kReports) {
+    if (row.word == options.operands[0]) return &row;
+  }
+  return nullptr;
+}
+
+// The report's pages as brelo4 prints them from the same records: the list of every
+// child, or one sheet (one history) after another for each child chosen.
+pages::Pages ReportPages(Report report, const DataSet& data,
+                         const std::vector<const records::ChildRecord*>& children, int year) {
+  if (report == Report::ChildList) return pages::ChildList(data.children, data.provider);
+  pages::Pages all;
+  for (const records::ChildRecord* child : children) {
+    const pages::Pages one = report == Report::Information
+                                 ? pages::InformationSheet(*child, data.provider)
+                                 : pages::PaymentHistory(*child, data.provider, year);
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  return all;
+}
+
+}  // namespace
+
+int RunReport(const Invocation& run) {
+  const ReportRow* row = FindReport(run.options);
+  if (!row) {
+    run.console.err << "xfer4: report needs one of the words child-list, information or history\n"
+                    << kUsage;
+    return kExitUsage;
+  }
+  if (row->report == Report::ChildList && run.options.childName) {
+    run.console.err << "xfer4: the child list lists every child; --child is for information "
+                       "and history\n"
+                    << kUsage;
+    return kExitUsage;
+  }
+  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
+  const auto children = ChosenChildren(run, data);
+  if (!children) return kExitFailure;
+  if (row->report != Report::ChildList && children->empty()) {
+    run.console.err << "xfer4: the child file holds no child; there is no report to make\n";
+    return kExitFailure;
+  }
+  const pages::Pages pages =
+      ReportPages(row->report, data, *children, run.console.clock.now().year);
+  return DeliverPrintout(run, pages, pages::PrinterBytes(pages));
+}
+
+}  // namespace xfer
