@@ -10,6 +10,7 @@
 
 #include "platform/disk_full.h"
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 #include "platform/run_error.h"
 #include "platform/unique_fd.h"
 
@@ -38,10 +39,6 @@ CopyResult CannotCreateBecause(int error) {
 
 }  // namespace
 
-bool IsDataFileName(std::string_view name) {
-  return name.size() >= 4 && SameDosText(name.substr(name.size() - 4), ".400");
-}
-
 CopyResult CopyFile(std::string_view source, std::string_view destination, const Drives& drives) {
   if (SameDosText(source, destination)) return CopyResult::SameFile;
   const std::optional<std::filesystem::path> from = ResolveDosPath(source, drives);
@@ -57,7 +54,8 @@ CopyResult CopyFile(std::string_view source, std::string_view destination, const
   if (!to) return CopyResult::CannotCreate;
   // The owner may always write the copy, so that a later install can replace it even when
   // the medium's files are read-only.
-  const mode_t mode = IsDataFileName(destination) ? 0600 : ((info.st_mode & 0777) | S_IWUSR);
+  const mode_t mode =
+      platform::IsDataFileName(destination) ? 0600 : ((info.st_mode & 0777) | S_IWUSR);
   // Never through a link at the destination name, and never waiting on a FIFO planted
   // there; O_TRUNC leaves anything but a plain file as it was.
   platform::UniqueFd out(::open(

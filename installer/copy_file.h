@@ -21,9 +21,6 @@ enum class CopyResult : std::uint8_t {
 
 constexpr std::size_t kCopyBufferSize = 2048;
 
-// Data files of the main program end in ".400"; they are private to the user.
-bool IsDataFileName(std::string_view name);
-
 // Copies `source` to `destination` (DOS names), replacing any plain file of that name, in
 // blocks of 2048 bytes. A symbolic link or anything else that is not a plain file at the
 // destination name is left as it is. The copy of a data file is readable and writable by its owner

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "installer/program_lock.h"
+#include "platform/folder_file_names.h"
 
 namespace installer {
 namespace {
@@ -113,7 +114,8 @@ InstallReport Install(std::string_view destination, const Drives& drives) {
   for (const CopyPair& pair : kCopyList) {
     const std::string target = report.destination + std::string(pair.destination);
     const std::string_view name = pair.destination.substr(1);
-    if (IsDataFileName(target) && !SameDosText(pair.source, target) && Exists(target, drives)) {
+    if (platform::IsDataFileName(target) && !SameDosText(pair.source, target) &&
+        Exists(target, drives)) {
       report.files.push_back({name, FileOutcome::Kept});
       continue;
     }

@@ -24,9 +24,13 @@ bool EndsWithUpper(std::string_view upper, std::string_view suffix) {
 
 }  // namespace
 
+bool IsDataFileName(std::string_view name) {
+  return EndsWithUpper(Upper(name), ".400");
+}
+
 bool IsFolderFileName(std::string_view name) {
   const std::string upper = Upper(name);
-  if (EndsWithUpper(upper, ".400") || upper == Upper(kProgramLockName) ||
+  if (IsDataFileName(name) || upper == Upper(kProgramLockName) ||
       upper == Upper(kJournalFileName) || upper == Upper(kChangeMarkFileName)) {
     return true;
   }

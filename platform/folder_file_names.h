@@ -13,6 +13,10 @@ inline constexpr std::string_view kStagedSuffix = ".xfer";   // a change of seve
 // folder, which removes its staged files when it has no change to finish, leaves alone.
 inline constexpr std::string_view kLinkedStagedSuffix = ".xferlink";
 
+// Whether a file of that name is a data file: its name ends in ".400" (in any case) after at
+// least one more character.
+bool IsDataFileName(std::string_view name);
+
 // Whether the programs own a file of that name (no folder part), without regard to case:
 // a data file (".400"), the lock, the journal, or a file staged beside one of them. A
 // file of theirs replaced by anything else would let a second program in or lose data.

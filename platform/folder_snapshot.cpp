@@ -3,26 +3,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <set>
 #include <thread>
 
+#include "platform/folder_file_names.h"
 #include "platform/replace_together.h"
 #include "platform/typed_file.h"
 
 namespace platform {
 
 namespace {
-
-bool DataFileName(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string extension = name.substr(name.size() - 4);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension == ".400";
-}
 
 // What an entry stands for: the file it opens (through its links), or why it opens none.
 struct Identity {
@@ -98,7 +90,7 @@ Outcome<FolderSnapshot> FolderSnapshot::Take(const std::filesystem::path& dir,
     FolderSnapshot snapshot(std::move(*listing));
     std::vector<Identity> opened;
     for (const std::string& name : snapshot.listing_.names()) {
-      if (!DataFileName(name)) continue;
+      if (!IsDataFileName(name)) continue;
       SnapshotFile file{dir / name, OpenPlainFile(dir / name)};
       opened.push_back(IdentityOf(file));
       snapshot.files_.push_back(std::move(file));

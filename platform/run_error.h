@@ -11,11 +11,16 @@ namespace err {
 constexpr int FileNotFound = 2;
 constexpr int PathNotFound = 3;
 constexpr int AccessDenied = 5;
+constexpr int TooManyOpenFiles = 4;
 constexpr int NotEnoughMemory = 8;
 constexpr int ShortRead = 100;   // a read returned fewer bytes than a record
 constexpr int ShortWrite = 101;  // a write wrote fewer bytes than a record
 constexpr int NotOpen = 103;
 }  // namespace err
+
+// The error number closest to a system error (errno) of finding, opening, reading or
+// closing a file; one the list does not name is a denied access.
+int ErrorNumberOf(int errnoValue);
 
 // Thrown by a checked operation; the program's entry catches it after the terminal is
 // restored, prints message() on a line of its own and exits with code().

@@ -21,32 +21,12 @@ namespace platform {
 
 namespace {
 
-constexpr int kTooManyOpenFiles = 4;
 constexpr mode_t kOwnerOnly = 0600;
-
-// The DOS error number closest to an errno of opening, reading or closing.
-int DosCode(int e) {
-  switch (e) {
-    case ENOENT:
-      return err::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return err::PathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyOpenFiles;
-    case ENOMEM:
-      return err::NotEnoughMemory;
-    default:
-      return err::AccessDenied;
-  }
-}
 
 // A write that runs out of room is a short write.
 int WriteCode(int e) {
   if (IsDiskFull(e)) return err::ShortWrite;
-  return DosCode(e);
+  return ErrorNumberOf(e);
 }
 
 // Drops the first `bytes` bytes of a scatter list.
@@ -148,7 +128,7 @@ int TypedFile::rewrite() {
 int TypedFile::failListing(int error) {
   file_.reset();
   opened_.clear();
-  return fail(DosCode(error), "searching the folder for");
+  return fail(ErrorNumberOf(error), "searching the folder for");
 }
 
 int TypedFile::rewrite(const DosFolderListing& folder) {
@@ -162,7 +142,7 @@ int TypedFile::openExisting(const std::filesystem::path& p) {
   // A file the user may only read is still opened, for reading; writes then fail.
   if (!file_.ok() && (errno == EACCES || errno == EROFS))
     file_.reset(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file_.ok()) return fail(DosCode(errno), "opening");
+  if (!file_.ok()) return fail(ErrorNumberOf(errno), "opening");
   return 0;
 }
 
@@ -170,14 +150,14 @@ int TypedFile::create(const std::filesystem::path& p) {
   file_.reset();
   opened_ = p;
   file_.reset(::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
-  if (!file_.ok()) return fail(DosCode(errno), "creating");
+  if (!file_.ok()) return fail(ErrorNumberOf(errno), "creating");
   return 0;
 }
 
 int TypedFile::read(std::span<std::uint8_t> record) {
   if (!file_.ok()) return fail(err::NotOpen, "reading");
   const ssize_t n = ReadFully(file_.get(), record.data(), record.size());
-  if (n < 0) return fail(DosCode(errno), "reading");
+  if (n < 0) return fail(ErrorNumberOf(errno), "reading");
   if (static_cast<std::size_t>(n) < record.size()) return fail(err::ShortRead, "reading");
   return 0;
 }
@@ -192,7 +172,7 @@ int TypedFile::write(std::span<const std::uint8_t> record) {
 int TypedFile::seek(std::uint64_t recordNumber) {
   if (!file_.ok()) return fail(err::NotOpen, "seeking in");
   const auto offset = static_cast<off_t>(recordNumber * recordSize_);
-  if (::lseek(file_.get(), offset, SEEK_SET) < 0) return fail(DosCode(errno), "seeking in");
+  if (::lseek(file_.get(), offset, SEEK_SET) < 0) return fail(ErrorNumberOf(errno), "seeking in");
   return 0;
 }
 
@@ -212,7 +192,7 @@ std::uint64_t TypedFile::byteSize() {
   }
   struct stat st {};
   if (::fstat(file_.get(), &st) != 0) {
-    fail(DosCode(errno), "reading");
+    fail(ErrorNumberOf(errno), "reading");
     return 0;
   }
   return static_cast<std::uint64_t>(st.st_size);

@@ -9,6 +9,7 @@
 #include "printing/blocks.h"
 #include "printing/driver_files.h"
 #include "printing/printing.h"
+#include "records/data_files.h"
 #include "services/colours.h"
 
 namespace printing {
@@ -21,18 +22,18 @@ constexpr const char* kNothingChanged = "The printer driver in force stays as it
 // The twelve names of the list file.
 platform::Outcome<std::vector<std::string>> ReadDriverNames(const std::filesystem::path& dir) {
   platform::PendingError errors;
-  platform::TypedFile list(dir, kDriverListName, kDriverNameRecordSize, errors);
+  platform::TypedFile list(dir, records::kDriverListName, kDriverNameRecordSize, errors);
   if (list.reset() != 0) {
-    return platform::Failure{std::string("The list of printer drivers, ") + kDriverListName +
-                             ", is missing or cannot be read."};
+    return platform::Failure{std::string("The list of printer drivers, ") +
+                             records::kDriverListName + ", is missing or cannot be read."};
   }
   std::vector<std::string> names;
   std::array<std::uint8_t, kDriverNameRecordSize> record{};
   for (std::size_t i = 0; i < kDriverListEntries; ++i) {
     if (list.read(record) != 0) {
-      return platform::Failure{std::string("The list of printer drivers, ") + kDriverListName +
-                               ", holds fewer than " + std::to_string(kDriverListEntries) +
-                               " names."};
+      return platform::Failure{std::string("The list of printer drivers, ") +
+                               records::kDriverListName + ", holds fewer than " +
+                               std::to_string(kDriverListEntries) + " names."};
     }
     names.push_back(records::ReadString(record, kDriverName));
   }
@@ -43,14 +44,14 @@ platform::Outcome<std::vector<std::string>> ReadDriverNames(const std::filesyste
 platform::Outcome<records::PrinterDriver> ReadDriver(const std::filesystem::path& dir,
                                                      std::size_t k) {
   platform::PendingError errors;
-  platform::TypedFile drivers(dir, kDriversName, records::kPrinterDriverSize, errors);
+  platform::TypedFile drivers(dir, records::kDriversName, records::kPrinterDriverSize, errors);
   if (drivers.reset() != 0) {
-    return platform::Failure{std::string("The printer drivers file, ") + kDriversName +
+    return platform::Failure{std::string("The printer drivers file, ") + records::kDriversName +
                              ", is missing or cannot be read."};
   }
   records::PrinterDriver driver;
   if (drivers.seek(k) != 0 || drivers.read(driver.bytes) != 0) {
-    return platform::Failure{std::string("The printer drivers file, ") + kDriversName +
+    return platform::Failure{std::string("The printer drivers file, ") + records::kDriversName +
                              ", holds no driver for entry " + std::to_string(k) + " of the list."};
   }
   return driver;
@@ -60,13 +61,14 @@ platform::Outcome<records::PrinterDriver> ReadDriver(const std::filesystem::path
 platform::Outcome<> StoreCurrentDriver(const std::filesystem::path& dir,
                                        const records::PrinterDriver& driver) {
   platform::PendingError errors;
-  platform::TypedFile current(dir, kCurrentDriverName, records::kPrinterDriverSize, errors);
+  platform::TypedFile current(dir, records::kCurrentDriverName, records::kPrinterDriverSize,
+                              errors);
   const std::span<const std::uint8_t> record[] = {driver.bytes};
   const auto replaced = current.replaceContents(record);
   if (current.isOpen()) current.close();
   if (!replaced) {
     return platform::Failure{std::string("The chosen driver could not be saved in ") +
-                             kCurrentDriverName + ": " + replaced.message() + "."};
+                             records::kCurrentDriverName + ": " + replaced.message() + "."};
   }
   return {};
 }
@@ -74,7 +76,7 @@ platform::Outcome<> StoreCurrentDriver(const std::filesystem::path& dir,
 }  // namespace
 
 void LoadCurrentDriver(services::AppState& state) {
-  platform::TypedFile current(state.dir, kCurrentDriverName, records::kPrinterDriverSize,
+  platform::TypedFile current(state.dir, records::kCurrentDriverName, records::kPrinterDriverSize,
                               state.errors);
   current.reset();
   records::PrinterDriver driver;

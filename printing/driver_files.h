@@ -1,13 +1,10 @@
-// The printer driver files: the list of driver names, the drivers, and the one in force.
+// The layout of the printer driver files (named in records/data_files.h): the list of
+// driver names, the drivers, and the one in force.
 #pragma once
 
 #include <cstddef>
 
 namespace printing {
-
-inline constexpr const char* kDriverListName = "PrintLst.400";
-inline constexpr const char* kDriversName = "NewPrnt.400";
-inline constexpr const char* kCurrentDriverName = "CurrPrnt.400";
 
 inline constexpr std::size_t kDriverNameRecordSize = 41;  // a string[40]
 inline constexpr std::size_t kDriverListEntries = 12;

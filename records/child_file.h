@@ -11,12 +11,10 @@
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "platform/typed_file.h"
+#include "records/data_files.h"
 #include "records/roster.h"
 
 namespace records {
-
-inline constexpr const char* kChildFileName = "Breloinfo.400";
-inline constexpr const char* kChildFileProbe = "BreloInfo.400";
 
 class ChildFile {
  public:

@@ -1,5 +1,8 @@
 #include "records/child_names.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace records {
 
 namespace {
@@ -9,6 +12,25 @@ std::string KeyOf(std::span<const std::uint8_t> record, StringField name) {
   if (text.size() > name.capacity) text.resize(name.capacity);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+// The capital of a small letter of code page 437; any other character as it is. Of the
+// accented letters only those with a capital in the code page have one.
+std::uint8_t Cp437Capital(std::uint8_t ch) {
+  static constexpr std::pair<std::uint8_t, std::uint8_t> kAccented[] = {
+      {0x81, 0x9A},  // u diaeresis
+      {0x82, 0x90},  // e acute
+      {0x84, 0x8E},  // a diaeresis
+      {0x86, 0x8F},  // a ring
+      {0x87, 0x80},  // c cedilla
+      {0x91, 0x92},  // ae
+      {0x94, 0x99},  // o diaeresis
+      {0xA4, 0xA5},  // n tilde
+  };
+  if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 'A');
+  for (const auto& [small, capital] : kAccented)
+    if (ch == small) return capital;
+  return ch;
 }
 
 }  // namespace
@@ -23,8 +45,7 @@ std::string NameKey(const HistoryRecord& entry) {
 
 std::string SameNameKey(std::string_view nameKey) {
   std::string key(nameKey);
-  for (char& ch : key)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (char& ch : key) ch = static_cast<char>(Cp437Capital(static_cast<std::uint8_t>(ch)));
   return key;
 }
 

@@ -20,7 +20,9 @@ namespace records {
 // belongs to the child whose key is the same.
 std::string NameKey(const ChildRecord& child);
 std::string NameKey(const HistoryRecord& entry);
-// A key without regard to (ASCII) case: names the picker does not tell apart.
+// A key without regard to case in code page 437 (a..z and the accented letters that have a
+// capital there, such as \x82 and \x90, e and E with acute): names that are the same but
+// for case. Every match of names goes through it.
 std::string SameNameKey(std::string_view nameKey);
 
 // Where a name is held already.

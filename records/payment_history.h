@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "records/child_record.h"
+#include "records/data_files.h"
 
 namespace records {
-
-inline constexpr const char* kHistoryFileName = "BRELOPAY.400";
-// The children who left, in the child file's own record format.
-inline constexpr const char* kArchiveFileName = "BRELOARC.400";
 
 constexpr std::size_t kHistoryRecordSize = 26 + kPaymentEntrySize;
 

@@ -10,8 +10,8 @@ AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::p
       clock(clock),
       dir(std::move(dir)),
       childFile(this->dir, errors),
-      providerFile(this->dir, kProviderFileName, records::ProviderRecord::kSize, errors),
-      notesFile(this->dir, kNotesFileName, records::NotesRecord::kSize, errors),
+      providerFile(this->dir, records::kProviderFileName, records::ProviderRecord::kSize, errors),
+      notesFile(this->dir, records::kNotesFileName, records::NotesRecord::kSize, errors),
       printer(std::move(port)) {
   currentChild.setAge(0);
 }

@@ -16,15 +16,12 @@
 #include "platform/typed_file.h"
 #include "records/child_file.h"
 #include "records/child_record.h"
+#include "records/data_files.h"
 #include "records/printer_driver.h"
 #include "records/roster.h"
 #include "records/small_records.h"
 
 namespace services {
-
-inline constexpr const char* kNotesFileName = "Brelonot.400";
-inline constexpr const char* kProviderFileName = "MyInfo.400";
-inline constexpr const char* kMenuFileName = "BRELOMNU.400";
 
 struct AppState {
   AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::path dir,

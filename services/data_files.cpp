@@ -3,7 +3,7 @@
 namespace services {
 
 void OpenNotesFile(AppState& state, const platform::DosFolderListing& folder) {
-  if (!folder.find(kNotesFileName)) {
+  if (!folder.find(records::kNotesFileName)) {
     state.notesFile.rewrite(folder);
     return;
   }
@@ -23,7 +23,7 @@ void OpenChildFile(AppState& state, const platform::DosFolderListing& folder) {
 }
 
 void OpenProviderFile(AppState& state, const platform::DosFolderListing& folder) {
-  if (!folder.find(kProviderFileName)) {
+  if (!folder.find(records::kProviderFileName)) {
     state.providerFile.rewrite(folder);
     state.errors.check();
     return;

@@ -1,6 +1,6 @@
 #include "shell/data_folder.h"
 
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 
 namespace shell {
 
@@ -8,13 +8,13 @@ platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
     const std::filesystem::path& dir, const platform::FolderReader& reader) {
   return platform::ClaimDataFolder(dir,
                                    {platform::kBreloHolder, "BRELO 4 cannot start",
-                                    printing::kDataFolderFiles, printing::kBreloSavedFiles},
+                                    records::kDataFolderFiles, records::kBreloSavedFiles},
                                    reader);
 }
 
 platform::Outcome<platform::Recovery> FinishDataFilesChange(const std::filesystem::path& dir,
                                                             const platform::FolderReader& reader) {
-  return platform::FinishInterruptedChange(dir, printing::kDataFolderFiles, reader);
+  return platform::FinishInterruptedChange(dir, records::kDataFolderFiles, reader);
 }
 
 }  // namespace shell

@@ -28,7 +28,7 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
   std::string text;
   if (platform::ReadToEnd(file, text) != 0)
     throw platform::RunError(platform::err::ShortRead,
-                             std::string(services::kMenuFileName) + ", reading the menu");
+                             std::string(records::kMenuFileName) + ", reading the menu");
   return text;
 }
 
@@ -52,9 +52,9 @@ std::vector<std::string> MenuFileLines(std::string_view text) {
 platform::Outcome<kit::MenuModel> LoadMenu(const platform::DosFolderListing& folder) {
   const std::filesystem::path& dir = folder.dir();
   const platform::Failure noMenu{"BRELO 4 cannot offer its commands: the menu file " +
-                                 std::string(services::kMenuFileName) + " in " + dir.string() +
+                                 std::string(records::kMenuFileName) + " in " + dir.string() +
                                  " is missing, unreadable or empty."};
-  const std::optional<std::string> text = ReadWhole(folder.path(services::kMenuFileName));
+  const std::optional<std::string> text = ReadWhole(folder.path(records::kMenuFileName));
   if (!text) return noMenu;
   std::vector<std::string> lines = MenuFileLines(*text);
   if (!lines.empty()) lines.erase(lines.begin());

@@ -11,6 +11,7 @@
 
 #include "platform/disk_full.h"
 #include "platform/file_io.h"
+#include "platform/folder_file_names.h"
 #include "platform/plain_file.h"
 #include "platform/unique_fd.h"
 

@@ -13,9 +13,11 @@
 #include "records/child_file.h"
 #include "records/child_names.h"
 #include "records/child_record.h"
+#include "records/data_files.h"
 #include "records/payment_history.h"
+#include "records/printer_driver.h"
 #include "records/real48.h"
-#include "services/app_state.h"
+#include "records/small_records.h"
 #include "xfer/child_columns.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
@@ -37,12 +39,12 @@ constexpr std::array kFileRules{
     FileRule{records::kChildFileProbe, records::kChildRecordSize, false, false},
     FileRule{records::kArchiveFileName, records::kChildRecordSize, false, false},
     FileRule{records::kHistoryFileName, records::kHistoryRecordSize, false, false},
-    FileRule{services::kProviderFileName, records::ProviderRecord::kSize, false, false},
-    FileRule{services::kNotesFileName, records::NotesRecord::kSize, false, false},
-    FileRule{printing::kCurrentDriverName, records::kPrinterDriverSize, true, true},
-    FileRule{printing::kDriversName, records::kPrinterDriverSize, false, false},
-    FileRule{printing::kDriverListName, printing::kDriverNameRecordSize, false, false},
-    FileRule{services::kMenuFileName, 0, true, false},
+    FileRule{records::kProviderFileName, records::ProviderRecord::kSize, false, false},
+    FileRule{records::kNotesFileName, records::NotesRecord::kSize, false, false},
+    FileRule{records::kCurrentDriverName, records::kPrinterDriverSize, true, true},
+    FileRule{records::kDriversName, records::kPrinterDriverSize, false, false},
+    FileRule{records::kDriverListName, printing::kDriverNameRecordSize, false, false},
+    FileRule{records::kMenuFileName, 0, true, false},
 };
 
 struct NamedField {
@@ -114,7 +116,7 @@ class Checker {
       if (rule.recordSize == records::kChildRecordSize) checkChild(shown, n + 1, record);
       if (rule.recordSize == records::kHistoryRecordSize) checkHistory(shown, n + 1, record);
       if (rule.recordSize == records::ProviderRecord::kSize &&
-          std::string_view(rule.name) == services::kProviderFileName) {
+          std::string_view(rule.name) == records::kProviderFileName) {
         checkProvider(shown, n + 1, record);
       }
     }

@@ -30,23 +30,6 @@ constexpr int kMoneyDecimals = 2;
 
 using Stored = platform::Outcome<std::string>;  // CP437 text, or why not
 
-Stored Cp437(std::string_view utf8) {
-  std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto cp = NextCodePoint(utf8, at);
-    if (!cp) return platform::Failure{"the text is not valid UTF-8"};
-    const int ch = kit::UnicodeToCp437(*cp);
-    if (ch < 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*cp));
-      return platform::Failure{std::string("the character ") + code +
-                               " cannot be shown by BRELO (code page 437)"};
-    }
-    out += static_cast<char>(ch);
-  }
-  return out;
-}
-
 std::string Typed(std::string text) {
   if (text.size() < kBlankLength) text.resize(kBlankLength, ' ');
   return text;
@@ -118,7 +101,13 @@ Stored DateDigits(std::string_view text) {
     if (!DigitsDate(*digits)) return platform::Failure{"is not a real date (MM/DD/YYYY)"};
     return *digits;
   }
-  return PictureDigits(text, records::kDatePicture);
+  Stored digits = PictureDigits(text, records::kDatePicture);
+  // Every digit typed: they must form a real date, as the form has them; a date typed
+  // only in part is kept as typed.
+  if (digits && digits->size() == 8 && digits->find(' ') == std::string::npos &&
+      !DigitsDate(*digits))
+    return platform::Failure{"is not a real date (MMDDYYYY)"};
+  return digits;
 }
 
 // The picture's first position holds a leading 1; a phone of ten digits, the area code and
@@ -230,7 +219,7 @@ platform::Outcome<> Store(const ChildColumn& col, std::string_view utf8, bool as
   switch (col.kind) {
     case K::PaddedText:
     case K::CutText: {
-      Stored text = Cp437(utf8);
+      Stored text = Cp437Text(utf8);
       if (!text) return text.failure();
       std::string value = *text;
       if (value.size() > col.field.capacity)

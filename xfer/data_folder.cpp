@@ -6,24 +6,16 @@
 #include "platform/dos_name.h"
 #include "platform/run_error.h"
 #include "records/child_file.h"
-#include "services/app_state.h"
+#include "records/child_names.h"
+#include "records/data_files.h"
+#include "records/roster.h"
 #include "xfer/field_text.h"
 #include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
 
 namespace xfer {
 
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(TrimRight(text));
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DataFileError::DataFileError(std::string file, int code, std::string what)
     : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
@@ -80,10 +72,10 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
 
   data.history = ReadHistory(folder);
   IndexHistory(data);
-  if (const auto provider = ReadDataFile(folder, services::kProviderFileName)) {
+  if (const auto provider = ReadDataFile(folder, records::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw DataFileError(folder.file(services::kProviderFileName)->path.string(),
+      throw DataFileError(folder.file(records::kProviderFileName)->path.string(),
                           platform::err::ShortRead,
                           "the file ends in a partial " + std::to_string(size) +
                               "-byte record; run \"xfer4 check\" and restore a backup");
@@ -106,8 +98,10 @@ void IndexHistory(DataSet& data) {
 }
 
 bool NamedAs(const records::ChildRecord& child, std::string_view name) {
-  // Compared in UTF-8: the name typed on the command line is UTF-8, the record's CP437.
-  return Upper(Utf8(StoredView(child.bytes(), records::child::childName))) == Upper(name);
+  // The name typed on the command line is UTF-8, the record's CP437: compared in CP437 by
+  // the one case rule of names, so "José" finds "JOSÉ". A name CP437 cannot hold is none.
+  const platform::Outcome<std::string> typed = Cp437Text(TrimRight(name));
+  return typed && records::SameNameKey(records::NameKey(child)) == records::SameNameKey(*typed);
 }
 
 std::vector<const records::ChildRecord*> ChildrenNamed(const DataSet& data, std::string_view name) {

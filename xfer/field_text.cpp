@@ -27,6 +27,23 @@ std::string Utf8(std::string_view cp437) {
   return kit::Cp437ToUtf8(cp437);
 }
 
+platform::Outcome<std::string> Cp437Text(std::string_view utf8) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto cp = NextCodePoint(utf8, at);
+    if (!cp) return platform::Failure{"the text is not valid UTF-8"};
+    const int ch = kit::UnicodeToCp437(*cp);
+    if (ch < 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*cp));
+      return platform::Failure{std::string("the character ") + code +
+                               " cannot be shown by BRELO (code page 437)"};
+    }
+    out += static_cast<char>(ch);
+  }
+  return out;
+}
+
 std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& at) {
   const auto b = static_cast<unsigned char>(s[at]);
   const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/calendar_date.h"
+#include "platform/outcome.h"
 #include "records/byte_record.h"
 
 namespace xfer {
@@ -19,6 +20,9 @@ std::string StoredText(std::span<const std::uint8_t> record, records::StringFiel
 // The same characters where the record holds them.
 std::string_view StoredView(std::span<const std::uint8_t> record, records::StringField field);
 std::string Utf8(std::string_view cp437);
+// UTF-8 text in code page 437, or why it cannot be: malformed, or a character BRELO cannot
+// show.
+platform::Outcome<std::string> Cp437Text(std::string_view utf8);
 // The CP437 text without its trailing spaces.
 std::string_view TrimRight(std::string_view text);
 

@@ -15,17 +15,6 @@ namespace xfer {
 
 namespace {
 
-int ErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return platform::err::FileNotFound;
-    case ENOTDIR:
-      return platform::err::PathNotFound;
-    default:
-      return platform::err::AccessDenied;
-  }
-}
-
 std::string SpellingsText(std::span<const std::filesystem::path> found) {
   std::string names;
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -60,11 +49,11 @@ const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFi
     case platform::OpenedFile::CannotOpen: {
       std::error_code ec;
       if (file.error == ENOENT && std::filesystem::is_symlink(path, ec)) {
-        throw DataFileError(shown, ErrorNumber(file.error),
+        throw DataFileError(shown, platform::ErrorNumberOf(file.error),
                             "is a link to " + std::filesystem::read_symlink(path, ec).string() +
                                 ", which does not exist; link it to the file or remove the link");
       }
-      throw DataFileError(shown, ErrorNumber(file.error),
+      throw DataFileError(shown, platform::ErrorNumberOf(file.error),
                           file.problem() + "; check its permissions");
     }
     case platform::OpenedFile::NotPlain:

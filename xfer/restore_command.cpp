@@ -5,8 +5,8 @@
 
 #include "platform/dos_name.h"
 #include "platform/plain_file.h"
-#include "printing/data_file_names.h"
 #include "records/child_file.h"
+#include "records/data_files.h"
 #include "records/payment_history.h"
 #include "xfer/backup.h"
 #include "xfer/check.h"
@@ -40,7 +40,7 @@ void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
 // link would put back whatever it points to, a FIFO would never end.
 std::vector<std::filesystem::path> BackedUpFiles(const platform::FolderSnapshot& backup) {
   std::vector<std::filesystem::path> files;
-  for (const char* name : printing::kDataFolderFiles) {
+  for (const char* name : records::kDataFolderFiles) {
     const std::vector<std::filesystem::path> found = backup.listing().findAll(name);
     if (found.empty()) continue;
     if (found.size() > 1) {
@@ -62,7 +62,7 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
   for (const platform::SnapshotFile* entry : DataFilesOf(backup)) {
     const std::filesystem::path& file = entry->path;
     const std::string name = platform::DosShortName(file.filename().string());
-    if (std::none_of(std::begin(printing::kDataFolderFiles), std::end(printing::kDataFolderFiles),
+    if (std::none_of(std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
                      [&](const char* known) { return platform::DosShortName(known) == name; })) {
       plan.lines.push_back(MessageText(file.filename().string()) +
                            " stays in the backup: it is none of BRELO's files");

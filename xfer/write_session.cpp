@@ -3,7 +3,7 @@
 #include "platform/dos_name.h"
 #include "platform/folder_claim.h"
 #include "platform/replace_together.h"
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
 #include "xfer/read_only_files.h"
@@ -79,13 +79,13 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   const auto locks =
       platform::ClaimDataFolder(run.dataDir,
                                 {holder, "xfer4 cannot change this folder",
-                                 printing::kDataFolderFiles, printing::kDataFolderFiles},
+                                 records::kDataFolderFiles, records::kDataFolderFiles},
                                 run.console.folderSteps.list);
   if (!locks) {
     err << "xfer4: " << locks.message() << " Nothing was changed.\n";
     return kExitFailure;
   }
-  const auto recovery = platform::FinishInterruptedChange(run.dataDir, printing::kDataFolderFiles,
+  const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
                                                           run.console.folderSteps.list);
   if (!recovery) {
     err << "xfer4: " << recovery.message() << "\n";

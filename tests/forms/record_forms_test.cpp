@@ -24,13 +24,13 @@ class RecordFormsTest : public FormsTest {
  protected:
   // The data files as start-up leaves them: open, holding `bytes`.
   void openFiles(std::string_view providerBytes = {}, std::string_view notesBytes = {}) {
-    dir.writeFile(services::kProviderFileName, providerBytes);
-    dir.writeFile(services::kNotesFileName, notesBytes);
+    dir.writeFile(records::kProviderFileName, providerBytes);
+    dir.writeFile(records::kNotesFileName, notesBytes);
     ASSERT_EQ(state.providerFile.reset(), 0);
     ASSERT_EQ(state.notesFile.reset(), 0);
   }
-  std::string providerFile() const { return dir.readFile(services::kProviderFileName); }
-  std::string notesFile() const { return dir.readFile(services::kNotesFileName); }
+  std::string providerFile() const { return dir.readFile(records::kProviderFileName); }
+  std::string notesFile() const { return dir.readFile(records::kNotesFileName); }
   std::size_t filesInDir() const {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
                                                   std::filesystem::directory_iterator()));

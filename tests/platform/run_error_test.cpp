@@ -2,8 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
+
+// One map for brelo4 and xfer4: a name too long, a link loop, too many open files and
+// running out of memory each have their own number.
+TEST(ErrorNumberOf, EachSystemErrorHasItsNumber) {
+  const struct {
+    int errnoValue, number;
+  } cases[] = {
+      {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3}, {EMFILE, 4},
+      {ENFILE, 4}, {ENOMEM, 8},  {EACCES, 5},       {EPERM, 5}, {EISDIR, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorNumberOf(c.errnoValue), c.number) << c.errnoValue;
+}
 
 TEST(PendingError, LaterFailureReplacesTheEarlierOneAndCheckThrowsIt) {
   PendingError errors;

@@ -25,6 +25,20 @@ TEST(ChildNames, KeysIgnorePaddingAndTheSameNameAlsoCase) {
   EXPECT_EQ(SameNameKey("Amy Smith"), "AMY SMITH");
 }
 
+// Code page 437's small letters with a capital there match it; the rest stay as they are.
+TEST(ChildNames, TheSameNameKeyFollowsTheCaseOfCodePage437) {
+  const struct {
+    const char *name, *key;
+  } cases[] = {
+      {"Jos\x82", "JOS\x90"},                    // e acute
+      {"\x87\x81\x84\x86", "\x80\x9A\x8E\x8F"},  // c cedilla, u and a diaeresis, a ring
+      {"\x91\x94\xA4", "\x92\x99\xA5"},          // ae, o diaeresis, n tilde
+      {"Ren\x8A", "REN\x8A"},                    // e grave has no capital in the code page
+      {"JOS\x90", "JOS\x90"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameNameKey(c.name), c.key) << c.name;
+}
+
 TEST(ChildNames, TakenNamesSayWhereAndLeaveOutTheRenamedChildsOwnEntries) {
   const std::vector<ChildRecord> current{Named("AMY SMITH")};
   const std::vector<ChildRecord> archived{Named("ZOE LEFT")};

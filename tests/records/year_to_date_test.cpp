@@ -5,27 +5,6 @@
 namespace records {
 namespace {
 
-TEST(EntryYear, TheFourDigitsAtTheEnd) {
-  const struct {
-    const char* text;
-    std::optional<int> year;
-  } cases[] = {
-      {"Sep 30, 1996", 1996},
-      {"Jan 5, 2001", 2001},
-      {"Dec 31, 1999  ", 1999},
-      {"1997", 1997},
-      {"", std::nullopt},
-      {"Sep 30, 96", std::nullopt},
-      {"Sep 30, 19961", std::nullopt},
-      {"Sep 30, 19x6", std::nullopt},
-      {"                                ", std::nullopt},  // a free slot's 32 spaces
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(EntryYear(c.text), c.year);
-  }
-}
-
 void Pay(ChildRecord& child, int k, const char* date, long double paid) {
   StoreCut(child.slot(k), payment::entryDate, date);
   StoreReal48(child.slot(k), payment::amountPaid, paid);
@@ -36,9 +15,11 @@ TEST(PaidInYear, OnlyThePaymentsEnteredInThatYear) {
   Pay(child, 1, "Dec 16, 1996", 85.0L);
   Pay(child, 2, "Dec 30, 1996", 40.5L);
   Pay(child, 3, "Jan 6, 1997", 60.25L);
-  Pay(child, 5, "Jan 13, 1997", 10.0L);  // after a free slot
-  Pay(child, 53, "Jan 20, 1997", 1.0L);  // the last slot counts too
-  child.setPaidYearToDate(196.75L);      // the stored total runs on over the years
+  Pay(child, 5, "Jan 13, 1997", 10.0L);   // after a free slot
+  Pay(child, 53, "Jan 20, 1997", 1.0L);   // the last slot counts too
+  Pay(child, 6, "Feb 30, 1996", 500.0L);  // no real date: close-year leaves it, so no year has it
+  Pay(child, 7, "1996", 700.0L);
+  child.setPaidYearToDate(196.75L);  // the stored total runs on over the years
   EXPECT_EQ(PaidInYear(child, 1996), 125.5L);
   EXPECT_EQ(PaidInYear(child, 1997), 71.25L);
   EXPECT_EQ(PaidInYear(child, 1998), 0.0L);

@@ -65,6 +65,23 @@ TEST_F(ArchiveTest, MovesEveryByteOfTheChildrenWhoLeftAndBack) {
   EXPECT_EQ(readFile("BRELOARC.400"), Bytes(zoe));
 }
 
+// A name typed in UTF-8 is matched in code page 437 without regard to its case there.
+TEST_F(ArchiveTest, AnAccentedNameMatchesItsCapitals) {
+  const records::ChildRecord jose = Ended("JOS\x90 RUIZ", "06301996");  // E acute
+  writeChildren({jose, bob});
+  const Outcome r = run({"archive", "--child", "Jos\xC3\xA9 Ruiz", "--no-backup"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(readFile("BRELOARC.400"), Bytes(jose));
+}
+
+// The End Date must lie before the given date: a child who leaves on it stays.
+TEST_F(ArchiveTest, AnEndDateOnTheGivenDateIsNotBeforeIt) {
+  ASSERT_EQ(run({"archive", "--ended-before", "06/30/1996", "--no-backup"}).code, 0);
+  EXPECT_EQ(readFile("BRELOINF.400"), Bytes(amy) + Bytes(bob) + Bytes(zoe));
+  ASSERT_EQ(run({"archive", "--ended-before", "07/01/1996", "--no-backup"}).code, 0);
+  EXPECT_EQ(readFile("BRELOARC.400"), Bytes(amy));
+}
+
 TEST_F(ArchiveTest, NamesThatMatchNoneOrTwoAreRefused) {
   writeChildren({amy, bob, FormChild("Bob stays")});
   const auto before = snapshot();

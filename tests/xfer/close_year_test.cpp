@@ -1,7 +1,7 @@
 #include "xfer/close_year.h"
 
 #include "platform/replace_together.h"
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 #include "records/payment_history.h"
 #include "records/real48.h"
 #include "tests/xfer/writing_fixture.h"
@@ -163,7 +163,7 @@ TEST_F(CloseYearCommandTest, ACrashAtAnyRenameLosesAndDoublesNoPayment) {
     EXPECT_EQ(platform::ReplaceTogether(dir(), changes, steps).state,
               platform::ChangeOutcome::Pending);
     // The next start of either program (here xfer4's export) finishes the change first.
-    EXPECT_EQ(*platform::FinishInterruptedChange(dir(), printing::kDataFolderFiles),
+    EXPECT_EQ(*platform::FinishInterruptedChange(dir(), records::kDataFolderFiles),
               platform::Recovery::Finished);
     EXPECT_EQ(exportedPayments(), 106u) << "crash at rename " << crash;
     EXPECT_EQ(snapshot(), closed) << "crash at rename " << crash;

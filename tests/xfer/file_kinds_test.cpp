@@ -110,6 +110,15 @@ TEST_F(FileKindsTest, ADataFileLargerThanMemoryIsErrorEight) {
 
 // Only plain files of the data files' names are put back from a backup, each of a size a
 // data file can have: never what a link points to, never a FIFO that would not end.
+// xfer4 numbers a file problem as brelo4 does: a link that loops is a path not found.
+TEST_F(FileKindsTest, ALinkLoopIsErrorThree) {
+  fs::remove(dir() / "BRELOINF.400");
+  fs::create_symlink("BRELOINF.400", dir() / "BRELOINF.400");
+  const Outcome r = run({"export", "children"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("BRELOINF.400: error 3: "), std::string::npos) << r.err;
+}
+
 TEST_F(FileKindsTest, RestoreTakesOnlyPlainFilesOfTheDataFileNames) {
   testing_support::TempDir backup;  // apart from the folder, whose snapshot reads every file
   const std::string bob = Bytes(FormChild("BOB"));

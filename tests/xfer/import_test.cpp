@@ -68,6 +68,9 @@ TEST(ImportChildren, EveryBadValueIsReportedWithItsLineAndColumn) {
       {"room", "\xE2\x82\xAC", "U+20AC cannot be shown"},
       {"room", "\xC3", "not valid UTF-8"},
       {"birthDate", "2/30/1994", "not a real date (MM/DD/YYYY)"},
+      {"birthDate", "13/45/1996", "not a real date (MM/DD/YYYY)"},
+      {"birthDate", "99999999", "not a real date (MMDDYYYY)"},
+      {"endDate", "02/30/1996", "not a real date (MM/DD/YYYY)"},
       {"birthDate", "4/2/94", "does not follow the picture"},
       {"homePhone", "555-1234", "does not follow the picture"},
       {"homePhone", "(217) 555-200", "does not follow the picture"},
@@ -282,7 +285,7 @@ TEST_F(ImportCommandTest, ExportThenImportIntoAnEmptyFolderGivesTheSameValues) {
   amy.setPadded(c::room, "Caf\x82");
   SetDigits(amy, c::birthDate, "05141990");
   SetDigits(amy, c::startDate, "051419");
-  SetDigits(amy, c::endDate, "02301996");
+  SetDigits(amy, c::endDate, "06301996");
   SetDigits(amy, c::homePhone, "15551234567");
   SetDigits(amy, c::fatherWorkPhone, "  555");
   amy.setCut(c::zip, "48901");

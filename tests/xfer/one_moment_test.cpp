@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/replace_together.h"
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 #include "tests/xfer/writing_fixture.h"
 
 namespace xfer_test {
@@ -44,7 +44,7 @@ class OneMomentTest : public XferTest {
               platform::ChangeOutcome::Pending);
   }
   void finishCloseYear() const {
-    ASSERT_TRUE(platform::FinishInterruptedChange(dir(), printing::kDataFolderFiles));
+    ASSERT_TRUE(platform::FinishInterruptedChange(dir(), records::kDataFolderFiles));
   }
 
   // Runs the command on the old files while close-year renames them: its renames begin

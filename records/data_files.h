@@ -1,0 +1,49 @@
+// The catalogue of a data folder: the name of every data file brelo4 and xfer4 work with
+// (by DOS name, found without regard to case), which of them each program replaces, and
+// the error numbers of a file problem. Both programs take their names from here, so that
+// they claim, back up and restore a folder by one list.
+#pragma once
+
+#include <array>
+
+#include "platform/instance_lock.h"
+#include "platform/printer_ports.h"
+#include "platform/replace_together.h"
+#include "platform/run_error.h"
+
+namespace records {
+
+inline constexpr const char* kChildFileName = "Breloinfo.400";
+// The spelling a directory search for the child file uses.
+inline constexpr const char* kChildFileProbe = "BreloInfo.400";
+inline constexpr const char* kProviderFileName = "MyInfo.400";
+inline constexpr const char* kNotesFileName = "Brelonot.400";
+inline constexpr const char* kMenuFileName = "BRELOMNU.400";
+inline constexpr const char* kDriverListName = "PrintLst.400";
+inline constexpr const char* kDriversName = "NewPrnt.400";
+inline constexpr const char* kCurrentDriverName = "CurrPrnt.400";
+// The children who left, in the child file's own record format.
+inline constexpr const char* kArchiveFileName = "BRELOARC.400";
+inline constexpr const char* kHistoryFileName = "BRELOPAY.400";
+// The printer setting, the lock and the journal of a change of several files: named where
+// the mechanism that uses them lives.
+using platform::kJournalFileName;
+using platform::kPrinterSettingsName;
+using platform::kProgramLockName;
+
+// The files brelo4 replaces while it runs: the payment history when a child is renamed.
+inline constexpr std::array<const char*, 5> kBreloSavedFiles{
+    kChildFileName, kProviderFileName, kNotesFileName, kCurrentDriverName, kHistoryFileName};
+
+// Every data file of a folder: brelo4 reads each of them (the archive and the history when a
+// child's name is stored), and xfer4 may replace each of them.
+inline constexpr std::array<const char*, 10> kDataFolderFiles{
+    kChildFileName, kProviderFileName, kNotesFileName,       kCurrentDriverName, kDriverListName,
+    kDriversName,   kMenuFileName,     kPrinterSettingsName, kArchiveFileName,   kHistoryFileName};
+
+// The error numbers of a file problem (2 not found, 100 a partial record, ...) and the one
+// map from a system error to them.
+namespace err = platform::err;
+using platform::ErrorNumberOf;
+
+}  // namespace records
