@@ -1,4 +1,4 @@
-#include "printing/data_file_names.h"
+#include "records/data_files.h"
 #include "xfer/backup.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -21,7 +21,7 @@ int RunBackup(const Invocation& run) {
     const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
     // Two spellings of one data file would both be copied, and a backup holding both
     // could not be put back: refused as every reader refuses them.
-    for (const char* name : printing::kDataFolderFiles)
+    for (const char* name : records::kDataFolderFiles)
       RefuseSecondSpelling(snapshot.filesNamed(name));
     const auto files = DataFilesOf(snapshot);
     if (files.empty()) {
