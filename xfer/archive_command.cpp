@@ -4,6 +4,7 @@
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
 #include "xfer/folder_records.h"
+#include "xfer/usage.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -31,23 +32,16 @@ void Move(std::vector<records::ChildRecord>& from, std::vector<records::ChildRec
   to = SortedAsBrelo(std::move(to));
 }
 
-int UsageFailure(const Invocation& run, std::string_view problem, std::string_view usage) {
-  run.console.err << "xfer4: " << problem << "\nUsage: " << usage << "\n";
-  return kExitUsage;
-}
-
 }  // namespace
 
 int RunArchive(const Invocation& run) {
-  constexpr std::string_view kUsage =
-      "xfer4 archive --ended-before MM/DD/YYYY | --child NAME [--dry-run] [--no-backup]";
   const auto& o = run.options;
   if (!o.operands.empty() || o.endedBefore.has_value() == o.childName.has_value())
-    return UsageFailure(run, "archive needs either --ended-before DATE or --child NAME", kUsage);
+    return UsageFailure(run, "archive needs either --ended-before DATE or --child NAME");
   std::optional<CalendarDate> before;
   if (o.endedBefore) {
     before = TypedDate(*o.endedBefore);
-    if (!before) return UsageFailure(run, "--ended-before needs a real date as MM/DD/YYYY", kUsage);
+    if (!before) return UsageFailure(run, "--ended-before needs a real date as MM/DD/YYYY");
   }
   return RunWritingCommand(run, "archive", [&] {
     FolderRecords folder = ReadFolderRecords(run);
@@ -78,9 +72,7 @@ int RunArchive(const Invocation& run) {
 
 int RunUnarchive(const Invocation& run) {
   const auto& o = run.options;
-  if (!o.operands.empty() || !o.childName)
-    return UsageFailure(run, "unarchive needs --child NAME",
-                        "xfer4 unarchive --child NAME [--dry-run] [--no-backup]");
+  if (!o.operands.empty() || !o.childName) return UsageFailure(run, "unarchive needs --child NAME");
   return RunWritingCommand(run, "unarchive", [&] {
     FolderRecords folder = ReadFolderRecords(run);
     FolderRecords archive{folder.archived, {}, {}};

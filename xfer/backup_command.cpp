@@ -3,14 +3,13 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/found_data_file.h"
+#include "xfer/usage.h"
 
 namespace xfer {
 
 int RunBackup(const Invocation& run) {
   if (run.options.operands.size() != 1) {
-    run.console.err << "xfer4: backup needs one folder to make the backup in\n"
-                    << "Usage: xfer4 backup DIR\n";
-    return kExitUsage;
+    return UsageFailure(run, "backup needs one folder to make the backup in");
   }
   try {
     std::error_code error;

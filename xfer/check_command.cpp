@@ -2,14 +2,13 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/output.h"
+#include "xfer/usage.h"
 
 namespace xfer {
 
 int RunCheck(const Invocation& run) {
   if (!run.options.operands.empty()) {
-    run.console.err << "xfer4: check takes no words, only options\n"
-                    << "Usage: xfer4 check [-C DIR] [-o FILE]\n";
-    return kExitUsage;
+    return UsageFailure(run, "check takes no words, only options");
   }
   try {
     const CheckReport report =

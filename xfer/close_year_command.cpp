@@ -2,6 +2,7 @@
 #include "xfer/close_year.h"
 #include "xfer/commands.h"
 #include "xfer/folder_records.h"
+#include "xfer/usage.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -22,9 +23,7 @@ void Describe(const YearClose& closed, std::string_view where, int year, Plan& p
 int RunCloseYear(const Invocation& run) {
   const auto year = YearOperand(run.options);
   if (!year) {
-    run.console.err << "xfer4: close-year needs the year, four digits (for example 1996)\n"
-                    << "Usage: xfer4 close-year YEAR [--force] [--dry-run] [--no-backup]\n";
-    return kExitUsage;
+    return UsageFailure(run, "close-year needs the year, four digits (for example 1996)");
   }
   // An open year still gets invoices: closed early, the invoices' year to date would no
   // longer count the payments of the year that the statement still lists.

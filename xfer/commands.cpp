@@ -61,13 +61,13 @@ constexpr std::array kCommands{
             "Adds the children of a CSV table in the layout of \"export children\"; nothing is "
             "added when any row is bad.",
             kImportOptions, "xfer4 import children roster.csv", RunImport},
-    Command{"archive", "",
+    Command{"archive", "--ended-before MM/DD/YYYY | --child NAME",
             "Moves children who left, payments included, from the child file to the archive "
             "BRELOARC.400.",
             kArchiveOptions, "xfer4 archive --ended-before 07/01/1996", RunArchive},
-    Command{"unarchive", "", "Moves one archived child back to the child file.", kUnarchiveOptions,
-            "xfer4 unarchive --child \"Amy Smith\"", RunUnarchive},
-    Command{"delete", "",
+    Command{"unarchive", "--child NAME", "Moves one archived child back to the child file.",
+            kUnarchiveOptions, "xfer4 unarchive --child \"Amy Smith\"", RunUnarchive},
+    Command{"delete", "--child NAME",
             "Removes a child's record and payment history for good, after asking (the backups "
             "still hold them).",
             kDeleteOptions, "xfer4 delete --child \"Amy Smith\"", RunDelete},

@@ -13,7 +13,9 @@
 namespace xfer {
 
 // One run of a command: its parsed options, the data folder and where output goes.
+struct Command;
 struct Invocation {
+  const Command& command;
   const Options& options;
   const Console& console;
   std::filesystem::path dataDir;
@@ -21,7 +23,8 @@ struct Invocation {
 
 struct Command {
   std::string_view name;
-  std::string_view operands;  // as the usage line shows them
+  // The words it takes and the options it requires, as the usage line shows them.
+  std::string_view operands;
   std::string_view summary;
   std::span<const std::string_view> options;  // accepted beyond kCommonOptions
   std::string_view example;

@@ -5,6 +5,7 @@
 #include "xfer/commands.h"
 #include "xfer/field_text.h"
 #include "xfer/folder_records.h"
+#include "xfer/usage.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -24,9 +25,7 @@ bool SaidYes(const Invocation& run, const std::string& name) {
 int RunDelete(const Invocation& run) {
   const auto& o = run.options;
   if (!o.operands.empty() || !o.childName) {
-    run.console.err << "xfer4: delete needs --child NAME\n"
-                    << "Usage: xfer4 delete --child NAME [--yes] [--dry-run] [--no-backup]\n";
-    return kExitUsage;
+    return UsageFailure(run, "delete needs --child NAME");
   }
   std::string name;
   const int code = RunWritingCommand(

@@ -7,6 +7,7 @@
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
 #include "xfer/sheets.h"
+#include "xfer/usage.h"
 
 namespace xfer {
 
@@ -147,9 +148,7 @@ std::vector<Page> TablePages(const DataSet& data,
 
 int RunEmergency(const Invocation& run) {
   if (!run.options.operands.empty()) {
-    run.console.err << "xfer4: emergency takes no words, only options\n"
-                    << "Usage: xfer4 emergency [--table] [--child NAME] [--print] [--pdf FILE]\n";
-    return kExitUsage;
+    return UsageFailure(run, "emergency takes no words, only options");
   }
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
   const platform::DateTime now = run.console.clock.now();

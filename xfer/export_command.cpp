@@ -10,6 +10,7 @@
 #include "xfer/output.h"
 #include "xfer/payments.h"
 #include "xfer/table_writers.h"
+#include "xfer/usage.h"
 
 namespace xfer {
 
@@ -134,9 +135,7 @@ bool ExportJson(const DataSet& data, bool allFields, Output& out) {
 int RunExport(const Invocation& run) {
   const auto& operands = run.options.operands;
   if (operands.size() != 1 || (operands[0] != "children" && operands[0] != "payments")) {
-    run.console.err << "xfer4: export needs one word: children or payments\n"
-                    << "Usage: xfer4 export children|payments [--json] [-o FILE]\n";
-    return kExitUsage;
+    return UsageFailure(run, "export needs one word: children or payments");
   }
   const bool children = operands[0] == "children";
   const DataSet data =

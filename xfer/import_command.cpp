@@ -9,6 +9,7 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/folder_records.h"
+#include "xfer/usage.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -35,9 +36,7 @@ std::string ReadTable(const std::filesystem::path& path) {
 int RunImport(const Invocation& run) {
   const auto& o = run.options;
   if (o.operands.size() != 2 || o.operands[0] != "children") {
-    run.console.err << "xfer4: import needs the word children and the CSV file\n"
-                    << "Usage: xfer4 import children FILE.csv [--allow-same-name] [--as-typed]\n";
-    return kExitUsage;
+    return UsageFailure(run, "import needs the word children and the CSV file");
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {

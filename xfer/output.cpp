@@ -35,11 +35,22 @@ int MakeInto(const platform::UniqueFd& fd, const OutputMaker& make, bool& made) 
   return out.finish();
 }
 
-// A plain file: the text goes to a new file beside it, renamed over it once complete.
+// The new file beside the output, readable by its owner only (outputs hold medical data).
+// It is made anew, never opened through a link; one a killed run left is removed first.
+platform::UniqueFd CreateTemporary(const std::filesystem::path& temporary) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  platform::UniqueFd fd(::open(temporary.c_str(), kFlags, 0600));
+  if (!fd.ok() && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
+    fd = platform::UniqueFd(::open(temporary.c_str(), kFlags, 0600));
+  return fd;
+}
+
+// A plain file: the text goes to a new file beside it, flushed and renamed over it once
+// complete, and the folder flushed so that the new name lasts.
 platform::Outcome<bool> ReplacePlainFile(const std::filesystem::path& path,
                                          const OutputMaker& make) {
   const std::filesystem::path temporary = path.string() + ".xfer4-new";
-  platform::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  platform::UniqueFd fd = CreateTemporary(temporary);
   if (!fd.ok()) {
     return platform::Failure{"cannot create " + temporary.string() + ": " + std::strerror(errno)};
   }
@@ -55,6 +66,10 @@ platform::Outcome<bool> ReplacePlainFile(const std::filesystem::path& path,
   if (e != 0) {
     std::remove(temporary.c_str());
     return CannotWrite(path, e);
+  }
+  if (const int synced = platform::SyncDirectory(path.parent_path())) {
+    return platform::Failure{path.string() + " was written, but its folder could not be flushed (" +
+                             std::strerror(synced) + "); a crash may lose it"};
   }
   return true;
 }

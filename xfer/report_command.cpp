@@ -6,6 +6,7 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/sheets.h"
+#include "xfer/usage.h"
 
 namespace xfer {
 
@@ -23,10 +24,6 @@ constexpr ReportRow kReports[] = {
     {"information", Report::Information},
     {"history", Report::History},
 };
-
-constexpr const char* kUsage =
-    "Usage: xfer4 report child-list|information|history [--child NAME] [--print] [--pdf FILE] "
-    "[-o FILE]\n";
 
 const ReportRow* FindReport(const Options& options) {
   if (options.operands.size() != 1) return nullptr;
@@ -56,15 +53,12 @@ pages::Pages ReportPages(Report report, const DataSet& data,
 int RunReport(const Invocation& run) {
   const ReportRow* row = FindReport(run.options);
   if (!row) {
-    run.console.err << "xfer4: report needs one of the words child-list, information or history\n"
-                    << kUsage;
-    return kExitUsage;
+    return UsageFailure(run, "report needs one of the words child-list, information or history");
   }
   if (row->report == Report::ChildList && run.options.childName) {
-    run.console.err << "xfer4: the child list lists every child; --child is for information "
-                       "and history\n"
-                    << kUsage;
-    return kExitUsage;
+    return UsageFailure(run,
+                        "the child list lists every child; --child is for information and "
+                        "history");
   }
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
   const auto children = ChosenChildren(run, data);

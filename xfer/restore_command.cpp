@@ -13,6 +13,7 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/usage.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -74,9 +75,7 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
 
 int RunRestore(const Invocation& run) {
   if (run.options.operands.size() != 1) {
-    run.console.err << "xfer4: restore needs the backup folder to put back\n"
-                    << "Usage: xfer4 restore BACKUP_DIR [--force] [--dry-run] [--no-backup]\n";
-    return kExitUsage;
+    return UsageFailure(run, "restore needs the backup folder to put back");
   }
   const std::filesystem::path backup = run.console.workingDir / run.options.operands[0];
   return RunWritingCommand(run, "restore", [&] {

@@ -63,7 +63,7 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
   }
   if (command == nullptr) return UsageFailure(console, "no command given", usage);
   try {
-    return command->run(Invocation{options, console, DataDir(options, console)});
+    return command->run(Invocation{*command, options, console, DataDir(options, console)});
   } catch (const DataFileError& e) {
     // A data file that cannot be read ends the command (check and the writing commands
     // catch it themselves to say more).

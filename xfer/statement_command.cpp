@@ -11,6 +11,7 @@
 #include "xfer/folder_records.h"
 #include "xfer/payments.h"
 #include "xfer/sheets.h"
+#include "xfer/usage.h"
 
 namespace xfer {
 
@@ -91,9 +92,7 @@ Page StatementPage(const DataSet& data, const records::ChildRecord& child,
 int RunStatement(const Invocation& run) {
   const auto year = YearOperand(run.options);
   if (!year) {
-    run.console.err << "xfer4: statement needs the year, four digits (for example 1996)\n"
-                    << "Usage: xfer4 statement YEAR [--child NAME] [--print] [--pdf FILE]\n";
-    return kExitUsage;
+    return UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), true);

@@ -39,10 +39,29 @@ std::string ProgramUsage() {
   return text;
 }
 
+std::string UsageLine(const Command& command) {
+  std::string line = "xfer4 " + std::string(command.name);
+  if (!command.operands.empty()) line += " " + std::string(command.operands);
+  for (const std::string_view name : command.options) {
+    const OptionRow* option = FindOption(name);
+    if (option == nullptr || command.operands.find(option->name) != std::string_view::npos)
+      continue;
+    const bool shortForm = !option->valueName.empty() && !option->shortName.empty();
+    line += " [" + std::string(shortForm ? option->shortName : option->name);
+    if (!option->valueName.empty()) line += " " + std::string(option->valueName);
+    line += "]";
+  }
+  return line;
+}
+
+int UsageFailure(const Invocation& run, std::string_view problem) {
+  run.console.err << "xfer4: " << problem << "\nUsage: " << UsageLine(run.command) << "\n";
+  return kExitUsage;
+}
+
 std::string CommandUsage(const Command& command) {
-  std::string text = "Usage: xfer4 " + std::string(command.name);
-  if (!command.operands.empty()) text += " " + std::string(command.operands);
-  text += " [OPTIONS]\n" + std::string(command.summary) + "\n\nOptions:\n";
+  std::string text = "Usage: " + UsageLine(command) + "\n";
+  text += std::string(command.summary) + "\n\nOptions:\n";
   text += OptionLines(command.options) + OptionLines(kCommonOptions);
   text += "\nExample:\n  " + std::string(command.example) + "\n";
   return text;

@@ -12,5 +12,11 @@ inline constexpr std::string_view kVersionText = "xfer4 (BRELO v4.0 Daycare Mana
 
 std::string ProgramUsage();
 std::string CommandUsage(const Command& command);
+// "xfer4 close-year YEAR [-n] ...": the command, its words and each option it accepts
+// beyond the common ones (in short form when it takes a value and has one).
+std::string UsageLine(const Command& command);
+// Says the problem and the command's usage line on standard error; the usage error's exit
+// code.
+int UsageFailure(const Invocation& run, std::string_view problem);
 
 }  // namespace xfer

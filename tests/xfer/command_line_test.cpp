@@ -46,6 +46,37 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheUsageAndExitTwo) {
   }
 }
 
+// A usage error shows the usage line of the command's row: every option it accepts, with
+// the value it takes.
+TEST_F(CommandLineTest, AUsageErrorShowsEveryOptionTheCommandAccepts) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* line;
+  } cases[] = {
+      {{"close-year"},
+       "Usage: xfer4 close-year YEAR [--dry-run] [--no-backup] [--backup-dir DIR] [--force]\n"},
+      {{"statement"},
+       "Usage: xfer4 statement YEAR [-o FILE] [--print] [--pdf FILE] [--child NAME] "
+       "[--archive]\n"},
+      {{"archive"},
+       "Usage: xfer4 archive --ended-before MM/DD/YYYY | --child NAME [--dry-run] [--no-backup] "
+       "[--backup-dir DIR]\n"},
+      {{"delete"},
+       "Usage: xfer4 delete --child NAME [--dry-run] [--no-backup] [--backup-dir DIR] "
+       "[--yes]\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(xfer::RunXfer(c.args, xfer::Console{out, err, clock, dir()}), 2);
+    EXPECT_TRUE(err.str().ends_with(c.line)) << err.str();
+    std::ostringstream help, helpErr;
+    std::vector<std::string_view> asked = c.args;
+    asked.push_back("--help");
+    xfer::RunXfer(asked, xfer::Console{help, helpErr, clock, dir()});
+    EXPECT_TRUE(help.str().starts_with(c.line)) << help.str();
+  }
+}
+
 TEST_F(CommandLineTest, HelpAndVersionOnTheProgramAndEveryCommand) {
   for (std::string_view command : {"", "export", "statement", "emergency", "check", "backup"}) {
     std::vector<std::string_view> help, version{"--version"};

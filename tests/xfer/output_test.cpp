@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -88,6 +89,44 @@ TEST_F(OutputTest, ALinkToAPlainFileReplacesThatFileAndStays) {
   EXPECT_NE(broken.err.find("which does not exist"), std::string::npos) << broken.err;
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(fs::is_symlink(dir() / "children.csv"));
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Outputs hold medical data: a file -o or --pdf makes or replaces is its owner's alone,
+// whatever the umask, and so is the file a link given as the output points to.
+TEST_F(OutputTest, AnOutputFileIsReadableByItsOwnerOnly) {
+  const mode_t umask = ::umask(0);
+  writeFile("old.csv", "old");
+  fs::permissions(dir() / "old.csv", fs::perms(0644));
+  writeFile("sub/linked.csv", "old");
+  fs::create_symlink("sub/linked.csv", dir() / "linked.csv");
+  for (const std::vector<std::string_view>& args :
+       std::vector<std::vector<std::string_view>>{{"export", "children", "-o", "new.csv"},
+                                                  {"export", "children", "-o", "old.csv"},
+                                                  {"export", "children", "-o", "linked.csv"},
+                                                  {"emergency", "--pdf", "trip.pdf"}}) {
+    const Outcome r = run(args);
+    EXPECT_EQ(r.code, 0) << args.back() << ": " << r.err;
+    EXPECT_EQ(ModeOf(dir() / args.back()), 0600u) << args.back();
+  }
+  ::umask(umask);
+  EXPECT_TRUE(fs::is_symlink(dir() / "linked.csv"));
+}
+
+// The new file beside the output is made anew: a link a killed run (or someone else) left
+// under its name is not written through.
+TEST_F(OutputTest, ALinkAtTheTemporaryNameIsNotFollowed) {
+  writeFile("sub/victim", "keep");
+  fs::create_symlink("sub/victim", dir() / "out.csv.xfer4-new");
+  ASSERT_EQ(run({"export", "children", "-o", "out.csv"}).code, 0);
+  EXPECT_EQ(readFile("sub/victim"), "keep");
+  EXPECT_EQ(readFile("out.csv"), expectedCsv());
+  EXPECT_FALSE(fs::exists(dir() / "out.csv.xfer4-new"));
 }
 
 }  // namespace
