@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need, when missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev
+packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev libpq-dev postgresql-15
           libgtest-dev libgmock-dev libbenchmark-dev
           tmux faketime libfaketime cups cups-client cups-bsd ncurses-term python3 procps util-linux clang-format
           libcairo2-dev fonts-dejavu-core nlohmann-json3-dev poppler-utils

@@ -25,6 +25,7 @@ constexpr std::string_view kDeleteOptions[] = {"--dry-run", "--no-backup", "--ba
                                                "--child", "--yes"};
 constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
                                                 "--force"};
+constexpr std::string_view kDatabaseOptions[] = {"--database", "--replace", "--backup-dir"};
 
 constexpr std::array kCommands{
     Command{"export", "children|payments",
@@ -74,6 +75,10 @@ constexpr std::array kCommands{
     Command{"restore", "BACKUP_DIR",
             "Puts the data files of a backup folder back, after a backup of the current ones.",
             kRestoreOptions, "xfer4 restore BACKUPS/BRELO-19970301-093000", RunRestore},
+    Command{"db", "init|copy-in|copy-out DIR",
+            "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
+            "files into it, or copies it out as a folder of data files.",
+            kDatabaseOptions, "xfer4 db copy-out ~/brelo-copy", RunDatabase},
 };
 
 }  // namespace

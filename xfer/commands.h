@@ -49,5 +49,6 @@ int RunArchive(const Invocation& run);
 int RunUnarchive(const Invocation& run);
 int RunDelete(const Invocation& run);
 int RunRestore(const Invocation& run);
+int RunDatabase(const Invocation& run);
 
 }  // namespace xfer

@@ -20,6 +20,7 @@ struct Options {
   std::optional<std::string> childName;             // --child NAME
   std::optional<std::filesystem::path> backupDir;   // --backup-dir DIR
   std::optional<std::string> endedBefore;           // --ended-before MM/DD/YYYY
+  std::optional<std::string> database;              // --database CONNINFO
   bool json = false;
   bool archive = false;  // archived children too
   bool dryRun = false;
@@ -28,6 +29,7 @@ struct Options {
   bool force = false;
   bool allowSameName = false;
   bool asTyped = false;
+  bool replace = false;  // copy into a database that holds data
   bool print = false;
   bool table = false;  // the emergency table of all current children
   bool help = false;

@@ -1,0 +1,76 @@
+// The store seam: the data both programs read and change, whichever store holds it. The
+// folder store keeps the data files of a folder; the database store a PostgreSQL database.
+// A caller reads children fresh at each command and saves a child against the version it
+// opened, so a change another workstation made meanwhile is never overwritten.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/outcome.h"
+#include "records/child_record.h"
+#include "records/payment_history.h"
+#include "records/small_records.h"
+
+namespace store {
+
+// The child file's children, or the archive's.
+enum class Shelf { Roster, Archive };
+
+// What a save of a child is, for the words of its refusal when the child changed
+// meanwhile: an invoice has to be opened again, its past due being stale.
+enum class Change { Edit, Invoice };
+
+// A child as read: where it is and the version it was read at.
+struct StoredChild {
+  Shelf shelf = Shelf::Roster;
+  std::int64_t key = 0;      // names the child within the store
+  std::int64_t version = 0;  // changes with every save of the child
+  records::ChildRecord record;
+};
+
+// Every record of the data files, in file order, for copying a whole store into another.
+struct StoreContents {
+  std::vector<records::ChildRecord> children;
+  std::vector<records::ChildRecord> archived;
+  std::vector<records::HistoryRecord> history;
+  std::vector<records::ProviderRecord> providers;  // the provider file's records
+  std::vector<records::NotesRecord> notes;         // the notes file's records
+  bool operator==(const StoreContents&) const = default;
+};
+
+class DataStore {
+ public:
+  virtual ~DataStore() = default;
+
+  virtual platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) = 0;
+  // Adds the child after the shelf's last one.
+  virtual platform::Outcome<StoredChild> addChild(Shelf shelf,
+                                                  const records::ChildRecord& record) = 0;
+  // Stores `changed` in place of the child `opened` read, all of it in one step (an
+  // invoice's payment entry, balance and paid-to-date together). Refused, storing nothing,
+  // when the child was changed or removed since `opened` was read.
+  virtual platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
+                                                   const records::ChildRecord& changed,
+                                                   Change change) = 0;
+  // Removes the child `opened` read; refused when it changed since.
+  virtual platform::Outcome<> removeChild(const StoredChild& opened) = 0;
+
+  virtual platform::Outcome<std::vector<records::HistoryRecord>> history() = 0;
+  virtual platform::Outcome<> appendHistory(std::span<const records::HistoryRecord> entries) = 0;
+
+  // The provider's record (the provider file's last one; blank when there is none), and its
+  // save in that record's place.
+  virtual platform::Outcome<records::ProviderRecord> provider() = 0;
+  virtual platform::Outcome<> saveProvider(const records::ProviderRecord& record) = 0;
+  // The invoice notes likewise.
+  virtual platform::Outcome<records::NotesRecord> notes() = 0;
+  virtual platform::Outcome<> saveNotes(const records::NotesRecord& record) = 0;
+
+  virtual platform::Outcome<StoreContents> contents() = 0;
+  // Puts `contents` in place of everything the store holds, in one step.
+  virtual platform::Outcome<> replaceContents(const StoreContents& contents) = 0;
+};
+
+}  // namespace store

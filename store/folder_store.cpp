@@ -1,0 +1,276 @@
+#include "store/folder_store.h"
+
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "platform/dos_name.h"
+#include "platform/file_io.h"
+#include "platform/folder_snapshot.h"
+#include "platform/plain_file.h"
+#include "platform/replace_together.h"
+#include "records/data_files.h"
+#include "store/store_messages.h"
+
+namespace store {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const char* FileOf(Shelf shelf) {
+  return shelf == Shelf::Roster ? records::kChildFileName : records::kArchiveFileName;
+}
+
+// The files brelo4 makes at its first start; the others only xfer4 makes.
+bool MadeAtFirstStart(std::string_view name) {
+  return name != records::kArchiveFileName && name != records::kHistoryFileName;
+}
+
+// FNV-1a over the record's bytes: equal records, equal versions.
+std::int64_t Digest(const records::ChildRecord& record) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t byte : record.bytes()) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  }
+  return static_cast<std::int64_t>(hash);
+}
+
+platform::Outcome<Bytes> ReadOpened(const std::filesystem::path& path,
+                                    const platform::OpenedFile& file) {
+  if (file.state != platform::OpenedFile::Opened)
+    return platform::Failure{path.string() + ": " + file.problem()};
+  std::string text;
+  if (const int error = platform::ReadToEnd(file.fd, text); error != 0) {
+    return platform::Failure{path.string() +
+                             ": cannot be read: " + std::generic_category().message(error)};
+  }
+  return Bytes(text.begin(), text.end());
+}
+
+// The bytes of the folder's file of that name; empty when there is none.
+platform::Outcome<Bytes> ReadFile(const std::filesystem::path& dir, const char* name) {
+  auto listing = platform::DosFolderListing::Read(dir);
+  if (!listing) return listing.failure();
+  const auto path = listing->find(name);
+  if (!path) return Bytes{};
+  return ReadOpened(*path, platform::OpenPlainFile(*path));
+}
+
+// The records of a file's bytes, refused when they are not a whole number of records.
+template <typename Record, std::size_t Size>
+platform::Outcome<std::vector<Record>> RecordsOf(const Bytes& bytes, const std::string& where) {
+  if (bytes.size() % Size != 0) {
+    return platform::Failure{where + ": the file is not a whole number of " + std::to_string(Size) +
+                             "-byte records (" + std::to_string(bytes.size()) + " bytes)"};
+  }
+  std::vector<Record> records;
+  records.reserve(bytes.size() / Size);
+  for (std::size_t at = 0; at < bytes.size(); at += Size) {
+    if constexpr (std::is_same_v<Record, records::HistoryRecord>) {
+      records.push_back(records::HistoryRecord::FromBytes(
+          std::span<const std::uint8_t>(bytes.data() + at, Size)));
+    } else {
+      Record record;
+      std::memcpy(record.bytes().data(), bytes.data() + at, Size);
+      records.push_back(record);
+    }
+  }
+  return records;
+}
+
+template <typename Record, std::size_t Size>
+platform::Outcome<std::vector<Record>> ReadRecords(const std::filesystem::path& dir,
+                                                   const char* name) {
+  auto bytes = ReadFile(dir, name);
+  if (!bytes) return bytes.failure();
+  return RecordsOf<Record, Size>(*bytes, (dir / platform::DosShortName(name)).string());
+}
+
+// The same, from a snapshot of the folder.
+template <typename Record, std::size_t Size>
+platform::Outcome<std::vector<Record>> SnapshotRecords(const platform::FolderSnapshot& snapshot,
+                                                       const char* name) {
+  const platform::SnapshotFile* file = snapshot.file(name);
+  if (file == nullptr) return std::vector<Record>{};
+  auto bytes = ReadOpened(file->path, file->opened);
+  if (!bytes) return bytes.failure();
+  return RecordsOf<Record, Size>(*bytes, file->path.string());
+}
+
+platform::Outcome<std::vector<records::ChildRecord>> ReadShelf(const std::filesystem::path& dir,
+                                                               Shelf shelf) {
+  return ReadRecords<records::ChildRecord, records::kChildRecordSize>(dir, FileOf(shelf));
+}
+
+template <typename Record>
+Bytes BytesOf(const std::vector<Record>& records) {
+  Bytes bytes;
+  for (const Record& record : records)
+    bytes.insert(bytes.end(), record.bytes().begin(), record.bytes().end());
+  return bytes;
+}
+
+// New contents for files of the folder, by name.
+using NewFiles = std::vector<std::pair<const char*, Bytes>>;
+
+platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& files) {
+  auto listing = platform::DosFolderListing::Read(dir);
+  if (!listing) return listing.failure();
+  std::vector<platform::FileChange> changes;
+  for (const auto& [name, bytes] : files) {
+    // The archive and the history, which only xfer4 makes, are not made empty.
+    if (!bytes.empty() || listing->find(name) || MadeAtFirstStart(name))
+      changes.push_back({listing->path(name), bytes});
+  }
+  const platform::ChangeOutcome outcome = platform::ReplaceTogether(dir, changes);
+  if (outcome.state == platform::ChangeOutcome::Unchanged)
+    return platform::Failure{"nothing was stored: " + outcome.problem};
+  if (outcome.state == platform::ChangeOutcome::Pending)
+    return platform::Failure{"the change is decided but not finished: " + outcome.problem};
+  return {};
+}
+
+StoredChild Stored(Shelf shelf, std::size_t position, const records::ChildRecord& record) {
+  return {shelf, static_cast<std::int64_t>(position), Digest(record), record};
+}
+
+// The position of the child `opened` read, when it is still there as it was read.
+platform::Outcome<std::size_t> StillAsOpened(const std::vector<records::ChildRecord>& shelf,
+                                             const StoredChild& opened, Change change) {
+  if (opened.key < 1 || static_cast<std::size_t>(opened.key) > shelf.size())
+    return platform::Failure{RemovedElsewhereMessage()};
+  const std::size_t index = static_cast<std::size_t>(opened.key) - 1;
+  if (Digest(shelf[index]) != opened.version)
+    return platform::Failure{ChangedElsewhereMessage(change)};
+  return index;
+}
+
+// The last record of a file of small records, or a blank one.
+template <typename Record>
+platform::Outcome<Record> LastOf(const std::filesystem::path& dir, const char* name) {
+  auto records = ReadRecords<Record, Record::kSize>(dir, name);
+  if (!records) return records.failure();
+  return records->empty() ? Record{} : records->back();
+}
+
+// Stores the record in place of the file's last one (the others kept as they are).
+template <typename Record>
+platform::Outcome<> SaveLast(const std::filesystem::path& dir, const char* name,
+                             const Record& record) {
+  auto records = ReadRecords<Record, Record::kSize>(dir, name);
+  if (!records) return records.failure();
+  if (records->empty())
+    records->push_back(record);
+  else
+    records->back() = record;
+  return Replace(dir, {{name, BytesOf(*records)}});
+}
+
+}  // namespace
+
+FolderStore::FolderStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
+  auto records = ReadShelf(dir_, shelf);
+  if (!records) return records.failure();
+  std::vector<StoredChild> children;
+  for (std::size_t i = 0; i < records->size(); ++i)
+    children.push_back(Stored(shelf, i + 1, (*records)[i]));
+  return children;
+}
+
+platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,
+                                                     const records::ChildRecord& record) {
+  auto records = ReadShelf(dir_, shelf);
+  if (!records) return records.failure();
+  records->push_back(record);
+  if (auto stored = Replace(dir_, {{FileOf(shelf), BytesOf(*records)}}); !stored)
+    return stored.failure();
+  return Stored(shelf, records->size(), record);
+}
+
+platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
+                                                      const records::ChildRecord& changed,
+                                                      Change change) {
+  auto records = ReadShelf(dir_, opened.shelf);
+  if (!records) return records.failure();
+  const auto index = StillAsOpened(*records, opened, change);
+  if (!index) return index.failure();
+  (*records)[*index] = changed;
+  if (auto stored = Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}}); !stored)
+    return stored.failure();
+  return Stored(opened.shelf, *index + 1, changed);
+}
+
+platform::Outcome<> FolderStore::removeChild(const StoredChild& opened) {
+  auto records = ReadShelf(dir_, opened.shelf);
+  if (!records) return records.failure();
+  const auto index = StillAsOpened(*records, opened, Change::Edit);
+  if (!index) return index.failure();
+  records->erase(records->begin() + static_cast<std::ptrdiff_t>(*index));
+  return Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}});
+}
+
+platform::Outcome<std::vector<records::HistoryRecord>> FolderStore::history() {
+  return ReadRecords<records::HistoryRecord, records::kHistoryRecordSize>(
+      dir_, records::kHistoryFileName);
+}
+
+platform::Outcome<> FolderStore::appendHistory(std::span<const records::HistoryRecord> entries) {
+  auto records = history();
+  if (!records) return records.failure();
+  records->insert(records->end(), entries.begin(), entries.end());
+  return Replace(dir_, {{records::kHistoryFileName, BytesOf(*records)}});
+}
+
+platform::Outcome<records::ProviderRecord> FolderStore::provider() {
+  return LastOf<records::ProviderRecord>(dir_, records::kProviderFileName);
+}
+
+platform::Outcome<> FolderStore::saveProvider(const records::ProviderRecord& record) {
+  return SaveLast(dir_, records::kProviderFileName, record);
+}
+
+platform::Outcome<records::NotesRecord> FolderStore::notes() {
+  return LastOf<records::NotesRecord>(dir_, records::kNotesFileName);
+}
+
+platform::Outcome<> FolderStore::saveNotes(const records::NotesRecord& record) {
+  return SaveLast(dir_, records::kNotesFileName, record);
+}
+
+platform::Outcome<StoreContents> FolderStore::contents() {
+  // One moment of the folder, read without its lock: a change under way is waited out.
+  auto snapshot = platform::FolderSnapshot::Take(dir_);
+  if (!snapshot) return snapshot.failure();
+  if (snapshot->changeUnderWay()) return platform::Failure{*snapshot->changeUnderWay()};
+  auto children = SnapshotRecords<records::ChildRecord, records::kChildRecordSize>(
+      *snapshot, records::kChildFileName);
+  if (!children) return children.failure();
+  auto archived = SnapshotRecords<records::ChildRecord, records::kChildRecordSize>(
+      *snapshot, records::kArchiveFileName);
+  if (!archived) return archived.failure();
+  auto history = SnapshotRecords<records::HistoryRecord, records::kHistoryRecordSize>(
+      *snapshot, records::kHistoryFileName);
+  if (!history) return history.failure();
+  auto providers = SnapshotRecords<records::ProviderRecord, records::ProviderRecord::kSize>(
+      *snapshot, records::kProviderFileName);
+  if (!providers) return providers.failure();
+  auto notes = SnapshotRecords<records::NotesRecord, records::NotesRecord::kSize>(
+      *snapshot, records::kNotesFileName);
+  if (!notes) return notes.failure();
+  return StoreContents{std::move(*children), std::move(*archived), std::move(*history),
+                       std::move(*providers), std::move(*notes)};
+}
+
+platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) {
+  return Replace(dir_, {{records::kChildFileName, BytesOf(contents.children)},
+                        {records::kProviderFileName, BytesOf(contents.providers)},
+                        {records::kNotesFileName, BytesOf(contents.notes)},
+                        {records::kArchiveFileName, BytesOf(contents.archived)},
+                        {records::kHistoryFileName, BytesOf(contents.history)}});
+}
+
+}  // namespace store

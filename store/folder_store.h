@@ -1,0 +1,37 @@
+// The folder store: the data files of one folder, read fresh for every call and each
+// change written as the programs write them (a new file beside the old one, flushed, then
+// renamed over it). The caller holds the folder's lock. A child's key is its position in
+// its file and its version a digest of its bytes, so a save finds out whether the record it
+// replaces is still the one that was read.
+#pragma once
+
+#include <filesystem>
+
+#include "store/data_store.h"
+
+namespace store {
+
+class FolderStore : public DataStore {
+ public:
+  explicit FolderStore(std::filesystem::path dir);
+
+  platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
+  platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;
+  platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
+                                           const records::ChildRecord& changed,
+                                           Change change) override;
+  platform::Outcome<> removeChild(const StoredChild& opened) override;
+  platform::Outcome<std::vector<records::HistoryRecord>> history() override;
+  platform::Outcome<> appendHistory(std::span<const records::HistoryRecord> entries) override;
+  platform::Outcome<records::ProviderRecord> provider() override;
+  platform::Outcome<> saveProvider(const records::ProviderRecord& record) override;
+  platform::Outcome<records::NotesRecord> notes() override;
+  platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
+  platform::Outcome<StoreContents> contents() override;
+  platform::Outcome<> replaceContents(const StoreContents& contents) override;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace store

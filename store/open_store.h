@@ -1,0 +1,17 @@
+// The store a folder's programs use: the database that the folder's Database.400 names,
+// or else the data files of the folder itself.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/outcome.h"
+#include "store/data_store.h"
+
+namespace store {
+
+// A database that cannot be reached, or a Database.400 that cannot be used, is a failure
+// in one line: the program ends with it.
+platform::Outcome<std::unique_ptr<DataStore>> OpenStore(const std::filesystem::path& dir);
+
+}  // namespace store

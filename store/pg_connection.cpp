@@ -1,0 +1,117 @@
+#include "store/pg_connection.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
+namespace store {
+
+std::string FirstLine(std::string_view message) {
+  for (const std::string_view prefix : {"ERROR:  ", "FATAL:  "}) {
+    if (message.starts_with(prefix)) message.remove_prefix(prefix.size());
+  }
+  message = message.substr(0, message.find('\n'));
+  while (!message.empty() && (message.back() == ' ' || message.back() == '\r'))
+    message.remove_suffix(1);
+  return std::string(message);
+}
+
+void PgResult::Free::operator()(pg_result* result) const {
+  PQclear(result);
+}
+
+PgResult::PgResult(pg_result* result) : result_(result) {}
+
+int PgResult::rows() const {
+  return PQntuples(result_.get());
+}
+
+int PgResult::affected() const {
+  return std::atoi(PQcmdTuples(result_.get()));
+}
+
+bool PgResult::isNull(int row, int column) const {
+  return PQgetisnull(result_.get(), row, column) != 0;
+}
+
+std::string PgResult::text(int row, int column) const {
+  return std::string(PQgetvalue(result_.get(), row, column),
+                     static_cast<std::size_t>(PQgetlength(result_.get(), row, column)));
+}
+
+std::int64_t PgResult::number(int row, int column) const {
+  return std::strtoll(PQgetvalue(result_.get(), row, column), nullptr, 10);
+}
+
+std::vector<std::uint8_t> PgResult::bytes(int row, int column) const {
+  std::size_t length = 0;
+  unsigned char* raw = PQunescapeBytea(
+      reinterpret_cast<const unsigned char*>(PQgetvalue(result_.get(), row, column)), &length);
+  if (raw == nullptr) return {};
+  std::vector<std::uint8_t> bytes(raw, raw + length);
+  PQfreemem(raw);
+  return bytes;
+}
+
+void PgConnection::Finish::operator()(pg_conn* connection) const {
+  PQfinish(connection);
+}
+
+platform::Outcome<PgConnection> PgConnection::Open(const std::string& conninfo) {
+  PgConnection connection(PQconnectdb(conninfo.c_str()));
+  if (!connection.connection_) return platform::Failure{"out of memory"};
+  if (PQstatus(connection.connection_.get()) != CONNECTION_OK)
+    return platform::Failure{FirstLine(PQerrorMessage(connection.connection_.get()))};
+  // Messages of the server stay with the statement that caused them, not on standard error.
+  PQsetNoticeProcessor(
+      connection.connection_.get(), [](void*, const char*) {}, nullptr);
+  return connection;
+}
+
+bool PgConnection::broken() const {
+  return PQstatus(connection_.get()) != CONNECTION_OK;
+}
+
+int PgConnection::serverProcess() const {
+  return PQbackendPID(connection_.get());
+}
+
+bool PgConnection::reconnect() {
+  PQreset(connection_.get());
+  return !broken();
+}
+
+PgOutcome<PgResult> PgConnection::outcomeOf(pg_result* raw) {
+  PgResult result(raw);
+  const ExecStatusType status = PQresultStatus(raw);
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return {std::move(result), {}};
+  const bool lost = broken();
+  return {std::nullopt,
+          {lost ? PgFailure::Lost : PgFailure::Refused,
+           FirstLine(raw != nullptr && !lost ? PQresultErrorMessage(raw)
+                                             : PQerrorMessage(connection_.get()))}};
+}
+
+PgOutcome<PgResult> PgConnection::run(std::string_view sql, std::span<const PgValue> values) {
+  if (broken() && !reconnect())
+    return {std::nullopt, {PgFailure::Lost, FirstLine(PQerrorMessage(connection_.get()))}};
+  std::vector<const char*> data;
+  std::vector<int> lengths, formats;
+  for (const PgValue& value : values) {
+    data.push_back(value.data ? value.data->data() : nullptr);
+    lengths.push_back(value.data ? static_cast<int>(value.data->size()) : 0);
+    formats.push_back(value.binary ? 1 : 0);
+  }
+  const std::string text(sql);
+  return outcomeOf(PQexecParams(connection_.get(), text.c_str(), static_cast<int>(values.size()),
+                                nullptr, data.data(), lengths.data(), formats.data(), 0));
+}
+
+PgOutcome<PgResult> PgConnection::runScript(std::string_view sql) {
+  if (broken() && !reconnect())
+    return {std::nullopt, {PgFailure::Lost, FirstLine(PQerrorMessage(connection_.get()))}};
+  const std::string text(sql);
+  return outcomeOf(PQexec(connection_.get(), text.c_str()));
+}
+
+}  // namespace store

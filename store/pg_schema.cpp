@@ -1,0 +1,258 @@
+#include "store/pg_schema.h"
+
+#include <string>
+
+namespace store {
+
+namespace {
+
+// Each step takes the schema from the version before it to its own. A step, once released,
+// never changes: later changes are new steps.
+constexpr const char* kSteps[kSchemaVersion] = {
+    // 1: the records' tables. The bytes of every record are kept beside its typed columns.
+    "CREATE TABLE brelo_schema (version integer NOT NULL);\n"
+    "INSERT INTO brelo_schema VALUES (0);\n"
+    "CREATE SEQUENCE child_file_order;\n"
+    "CREATE TABLE child (\n"
+    "  child_id bigserial PRIMARY KEY,\n"
+    "  shelf text NOT NULL CHECK (shelf IN ('roster', 'archive')),\n"
+    "  file_order bigint NOT NULL DEFAULT nextval('child_file_order'),\n"
+    "  version bigint NOT NULL DEFAULT 1,\n"
+    "  child_name text NOT NULL,\n"
+    "  room text NOT NULL,\n"
+    "  home_phone text NOT NULL,\n"
+    "  sex text NOT NULL,\n"
+    "  father_name text NOT NULL,\n"
+    "  father_work_phone text NOT NULL,\n"
+    "  father_home_phone text NOT NULL,\n"
+    "  mother_name text NOT NULL,\n"
+    "  mother_work_phone text NOT NULL,\n"
+    "  mother_home_phone text NOT NULL,\n"
+    "  address text NOT NULL,\n"
+    "  state text NOT NULL,\n"
+    "  city text NOT NULL,\n"
+    "  zip text NOT NULL,\n"
+    "  pick_up1_name text NOT NULL,\n"
+    "  pick_up1_relation text NOT NULL,\n"
+    "  pick_up2_name text NOT NULL,\n"
+    "  pick_up2_relation text NOT NULL,\n"
+    "  emergency1_name text NOT NULL,\n"
+    "  emergency1_phone text NOT NULL,\n"
+    "  emergency2_name text NOT NULL,\n"
+    "  emergency2_phone text NOT NULL,\n"
+    "  rate_per text NOT NULL,\n"
+    "  pediatrician text NOT NULL,\n"
+    "  pediatrician_phone text NOT NULL,\n"
+    "  insurance_carrier text NOT NULL,\n"
+    "  policy_number text NOT NULL,\n"
+    "  allergies text NOT NULL,\n"
+    "  notes text NOT NULL,\n"
+    "  start_date date,\n"
+    "  start_date_digits text NOT NULL,\n"
+    "  end_date date,\n"
+    "  end_date_digits text NOT NULL,\n"
+    "  birth_date date,\n"
+    "  birth_date_digits text NOT NULL,\n"
+    "  dtp_date1 date,\n"
+    "  dtp_date1_digits text NOT NULL,\n"
+    "  dtp_date2 date,\n"
+    "  dtp_date2_digits text NOT NULL,\n"
+    "  dtp_date3 date,\n"
+    "  dtp_date3_digits text NOT NULL,\n"
+    "  dtp_date4 date,\n"
+    "  dtp_date4_digits text NOT NULL,\n"
+    "  dtp_date5 date,\n"
+    "  dtp_date5_digits text NOT NULL,\n"
+    "  polio_date1 date,\n"
+    "  polio_date1_digits text NOT NULL,\n"
+    "  polio_date2 date,\n"
+    "  polio_date2_digits text NOT NULL,\n"
+    "  polio_date3 date,\n"
+    "  polio_date3_digits text NOT NULL,\n"
+    "  polio_date4 date,\n"
+    "  polio_date4_digits text NOT NULL,\n"
+    "  mmr_date1 date,\n"
+    "  mmr_date1_digits text NOT NULL,\n"
+    "  mmr_date2 date,\n"
+    "  mmr_date2_digits text NOT NULL,\n"
+    "  hib_date1 date,\n"
+    "  hib_date1_digits text NOT NULL,\n"
+    "  hib_date2 date,\n"
+    "  hib_date2_digits text NOT NULL,\n"
+    "  hib_date3 date,\n"
+    "  hib_date3_digits text NOT NULL,\n"
+    "  hib_date4 date,\n"
+    "  hib_date4_digits text NOT NULL,\n"
+    "  hepatitis_date1 date,\n"
+    "  hepatitis_date1_digits text NOT NULL,\n"
+    "  hepatitis_date2 date,\n"
+    "  hepatitis_date2_digits text NOT NULL,\n"
+    "  hepatitis_date3 date,\n"
+    "  hepatitis_date3_digits text NOT NULL,\n"
+    "  hepatitis_date4 date,\n"
+    "  hepatitis_date4_digits text NOT NULL,\n"
+    "  age smallint NOT NULL,\n"
+    "  rate_amount numeric,\n"
+    "  balance_owed numeric NOT NULL,\n"
+    "  paid_year_to_date numeric NOT NULL,\n"
+    "  payment_count smallint NOT NULL,\n"
+    "  record bytea NOT NULL CHECK (length(record) = 5033));\n"
+    "CREATE TABLE payment (\n"
+    "  child_id bigint NOT NULL REFERENCES child ON DELETE CASCADE,\n"
+    "  slot smallint NOT NULL CHECK (slot BETWEEN 1 AND 53),\n"
+    "  entry_date date,\n"
+    "  entry_date_text text NOT NULL,\n"
+    "  period_from date,\n"
+    "  period_from_digits text NOT NULL,\n"
+    "  period_through date,\n"
+    "  period_through_digits text NOT NULL,\n"
+    "  monday real NOT NULL,\n"
+    "  tuesday real NOT NULL,\n"
+    "  wednesday real NOT NULL,\n"
+    "  thursday real NOT NULL,\n"
+    "  friday real NOT NULL,\n"
+    "  saturday real NOT NULL,\n"
+    "  sunday real NOT NULL,\n"
+    "  amount_paid numeric NOT NULL,\n"
+    "  PRIMARY KEY (child_id, slot));\n"
+    "CREATE TABLE payment_history (\n"
+    "  history_order bigserial PRIMARY KEY,\n"
+    "  child_name text NOT NULL,\n"
+    "  entry_date date,\n"
+    "  entry_date_text text NOT NULL,\n"
+    "  period_from date,\n"
+    "  period_from_digits text NOT NULL,\n"
+    "  period_through date,\n"
+    "  period_through_digits text NOT NULL,\n"
+    "  monday real NOT NULL,\n"
+    "  tuesday real NOT NULL,\n"
+    "  wednesday real NOT NULL,\n"
+    "  thursday real NOT NULL,\n"
+    "  friday real NOT NULL,\n"
+    "  saturday real NOT NULL,\n"
+    "  sunday real NOT NULL,\n"
+    "  amount_paid numeric NOT NULL,\n"
+    "  record bytea NOT NULL CHECK (length(record) = 105));\n"
+    "CREATE TABLE provider (\n"
+    "  file_order integer PRIMARY KEY,\n"
+    "  day_care_name text NOT NULL, provider_name text NOT NULL,\n"
+    "  provider_address text NOT NULL, provider_city text NOT NULL,\n"
+    "  provider_state text NOT NULL, provider_zip text NOT NULL,\n"
+    "  license_number text NOT NULL, provider_phone text NOT NULL,\n"
+    "  provider_ssn text NOT NULL,\n"
+    "  record bytea NOT NULL CHECK (length(record) = 158));\n"
+    "CREATE TABLE invoice_notes (\n"
+    "  file_order integer PRIMARY KEY,\n"
+    "  line1 text NOT NULL, line2 text NOT NULL, line3 text NOT NULL, line4 text NOT NULL,\n"
+    "  record bytea NOT NULL CHECK (length(record) = 184));\n",
+    // 2: every payment with its child's name in one view, and the indexes an accountant's
+    // selections by date and amount use.
+    "CREATE INDEX payment_entry_date ON payment (entry_date);\n"
+    "CREATE INDEX payment_amount_paid ON payment (amount_paid);\n"
+    "CREATE INDEX payment_history_entry_date ON payment_history (entry_date);\n"
+    "CREATE VIEW all_payments AS\n"
+    "  SELECT c.child_name, c.shelf, p.slot, p.entry_date, p.entry_date_text, p.period_from,\n"
+    "         p.period_through, p.monday, p.tuesday, p.wednesday, p.thursday, p.friday,\n"
+    "         p.saturday, p.sunday, p.amount_paid\n"
+    "    FROM payment p JOIN child c USING (child_id)\n"
+    "  UNION ALL\n"
+    "  SELECT h.child_name, 'history', 0, h.entry_date, h.entry_date_text, h.period_from,\n"
+    "         h.period_through, h.monday, h.tuesday, h.wednesday, h.thursday, h.friday,\n"
+    "         h.saturday, h.sunday, h.amount_paid\n"
+    "    FROM payment_history h;\n",
+};
+
+platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {
+  return {std::string(doing) + ": " + failure.message};
+}
+
+void RollBack(PgConnection& connection) {
+  if (!connection.broken()) (void)connection.runScript("ROLLBACK");
+}
+
+// The version inside a transaction, the schema table locked against a second upgrade.
+platform::Outcome<int> LockedVersion(PgConnection& connection) {
+  auto exists = connection.runScript("SELECT to_regclass('brelo_schema') IS NOT NULL");
+  if (!exists.ok()) return FailureOf("cannot read the schema version", exists.failure);
+  if (exists.value->text(0, 0) != "t") return 0;
+  auto locked = connection.runScript(
+      "LOCK TABLE brelo_schema IN EXCLUSIVE MODE; SELECT version FROM brelo_schema");
+  if (!locked.ok()) return FailureOf("cannot read the schema version", locked.failure);
+  return static_cast<int>(locked.value->number(0, 0));
+}
+
+// Applies the steps after `from` up to `to` and records `to`, inside the open transaction.
+platform::Outcome<> ApplySteps(PgConnection& connection, int from, int to) {
+  for (int step = from + 1; step <= to; ++step) {
+    auto applied = connection.runScript(kSteps[step - 1]);
+    if (!applied.ok())
+      return FailureOf("cannot make schema version " + std::to_string(step), applied.failure);
+  }
+  const PgValue version[] = {PgValue::Number(to)};
+  auto recorded = connection.run("UPDATE brelo_schema SET version = $1", version);
+  if (!recorded.ok()) return FailureOf("cannot record the schema version", recorded.failure);
+  return {};
+}
+
+// Runs `change` in one transaction: committed when it succeeds, rolled back otherwise.
+template <typename Change>
+platform::Outcome<> InTransaction(PgConnection& connection, Change change) {
+  auto began = connection.runScript("BEGIN");
+  if (!began.ok()) return FailureOf("cannot begin a transaction", began.failure);
+  platform::Outcome<> done = change();
+  if (!done) {
+    RollBack(connection);
+    return done;
+  }
+  auto committed = connection.runScript("COMMIT");
+  if (!committed.ok()) return FailureOf("cannot commit the schema", committed.failure);
+  return {};
+}
+
+}  // namespace
+
+platform::Outcome<int> SchemaVersion(PgConnection& connection) {
+  auto exists = connection.runScript("SELECT to_regclass('brelo_schema') IS NOT NULL");
+  if (!exists.ok()) return FailureOf("cannot read the schema version", exists.failure);
+  if (exists.value->text(0, 0) != "t") return 0;
+  auto version = connection.runScript("SELECT version FROM brelo_schema");
+  if (!version.ok() || version.value->rows() != 1)
+    return platform::Failure{"the table brelo_schema is damaged: it must hold one version"};
+  return static_cast<int>(version.value->number(0, 0));
+}
+
+platform::Outcome<> InitSchemaAt(PgConnection& connection, int version) {
+  return InTransaction(connection, [&]() -> platform::Outcome<> {
+    auto found = LockedVersion(connection);
+    if (!found) return found.failure();
+    if (*found != 0) {
+      return platform::Failure{"the database holds BRELO's tables already (schema version " +
+                               std::to_string(*found) + "); nothing was changed"};
+    }
+    return ApplySteps(connection, 0, version);
+  });
+}
+
+platform::Outcome<> InitSchema(PgConnection& connection) {
+  return InitSchemaAt(connection, kSchemaVersion);
+}
+
+platform::Outcome<> ReadySchema(PgConnection& connection) {
+  auto current = SchemaVersion(connection);
+  if (!current) return current.failure();
+  if (*current == kSchemaVersion) return {};
+  return InTransaction(connection, [&]() -> platform::Outcome<> {
+    auto found = LockedVersion(connection);
+    if (!found) return found.failure();
+    if (*found == 0)
+      return platform::Failure{"the database holds no BRELO tables: run \"xfer4 db init\" first"};
+    if (*found > kSchemaVersion) {
+      return platform::Failure{"the database's schema version " + std::to_string(*found) +
+                               " is newer than this program's (" + std::to_string(kSchemaVersion) +
+                               "): use the newer BRELO that made it"};
+    }
+    return ApplySteps(connection, *found, kSchemaVersion);  // another program may have done it
+  });
+}
+
+}  // namespace store

@@ -1,0 +1,327 @@
+#include "store/pg_store.h"
+
+#include <cstring>
+
+#include "store/pg_columns.h"
+#include "store/pg_schema.h"
+#include "store/store_messages.h"
+
+namespace store {
+
+namespace {
+
+const char* ShelfName(Shelf shelf) {
+  return shelf == Shelf::Roster ? "roster" : "archive";
+}
+
+// A failed statement in words: a broken connection says that the change (or the read) was
+// lost, anything else names what the server refused.
+platform::Failure ChangeFailure(const PgFailure& failure) {
+  if (failure.kind == PgFailure::Lost) return {LostDuringChangeMessage()};
+  return {"the database refused the change, nothing was stored: " + failure.message};
+}
+
+platform::Failure ReadFailure(const PgFailure& failure) {
+  if (failure.kind == PgFailure::Lost) return {LostDuringReadMessage()};
+  return {"the database could not be read: " + failure.message};
+}
+
+template <typename Record>
+platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
+  Record record{};
+  if (bytes.size() != record.bytes().size())
+    return platform::Failure{"the database holds a record of the wrong size"};
+  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
+  return record;
+}
+
+platform::Outcome<records::ChildRecord> ChildOf(const std::vector<std::uint8_t>& bytes) {
+  records::ChildRecord record(records::ChildRecord::Unfilled{});
+  if (bytes.size() != records::kChildRecordSize)
+    return platform::Failure{"the database holds a child record of the wrong size"};
+  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
+  return record;
+}
+
+// The values of a row: the fixed ones first, then the record's columns.
+std::vector<PgValue> Values(std::vector<PgValue> fixed, const PgColumns& columns) {
+  fixed.insert(fixed.end(), columns.values.begin(), columns.values.end());
+  return fixed;
+}
+
+// The used slots of a child's record, from slot 1 up to the first free one: its payments.
+platform::Outcome<> WritePayments(PgConnection& connection, std::int64_t childId,
+                                  const records::ChildRecord& child) {
+  const PgValue id[] = {PgValue::Number(childId)};
+  auto cleared = connection.run("DELETE FROM payment WHERE child_id = $1", id);
+  if (!cleared.ok()) return ChangeFailure(cleared.failure);
+  static const std::string fixed[] = {"child_id", "slot"};
+  for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
+    const PgColumns columns = PaymentColumns(child.slot(k));
+    const auto values = Values({PgValue::Number(childId), PgValue::Number(k)}, columns);
+    auto inserted = connection.run(InsertStatement("payment", fixed, columns), values);
+    if (!inserted.ok()) return ChangeFailure(inserted.failure);
+  }
+  return {};
+}
+
+platform::Outcome<std::int64_t> InsertChild(PgConnection& connection, Shelf shelf,
+                                            const records::ChildRecord& record) {
+  static const std::string fixed[] = {"shelf"};
+  const PgColumns columns = ChildColumns(record);
+  auto inserted = connection.run(InsertStatement("child", fixed, columns, "child_id"),
+                                 Values({PgValue::Text(ShelfName(shelf))}, columns));
+  if (!inserted.ok()) return ChangeFailure(inserted.failure);
+  const std::int64_t id = inserted.value->number(0, 0);
+  if (auto payments = WritePayments(connection, id, record); !payments) return payments.failure();
+  return id;
+}
+
+platform::Outcome<> InsertHistory(PgConnection& connection, const records::HistoryRecord& entry) {
+  static const std::string fixed[] = {"child_name", "record"};
+  const PgColumns columns = PaymentColumns(entry.entry());
+  const PgValue nameValue = TextColumn(entry.bytes(), records::history::childName);
+  auto inserted = connection.run(InsertStatement("payment_history", fixed, columns),
+                                 Values({nameValue, PgValue::Bytes(entry.bytes())}, columns));
+  if (!inserted.ok()) return ChangeFailure(inserted.failure);
+  return {};
+}
+
+platform::Outcome<> InsertSmall(PgConnection& connection, std::string_view table, int order,
+                                const PgColumns& columns) {
+  static const std::string fixed[] = {"file_order"};
+  auto inserted = connection.run(InsertStatement(table, fixed, columns),
+                                 Values({PgValue::Number(order)}, columns));
+  if (!inserted.ok()) return ChangeFailure(inserted.failure);
+  return {};
+}
+
+// Every record of a table of small records, in file order.
+template <typename Record>
+platform::Outcome<std::vector<Record>> ReadSmall(PgConnection& connection, std::string_view table) {
+  auto rows = connection.run("SELECT record FROM " + std::string(table) + " ORDER BY file_order");
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  std::vector<Record> records;
+  for (int row = 0; row < rows.value->rows(); ++row) {
+    auto record = RecordOf<Record>(rows.value->bytes(row, 0));
+    if (!record) return record.failure();
+    records.push_back(*record);
+  }
+  return records;
+}
+
+template <typename Record>
+platform::Outcome<Record> LastSmall(PgConnection& connection, std::string_view table) {
+  auto rows = connection.run("SELECT record FROM " + std::string(table) +
+                             " ORDER BY file_order DESC LIMIT 1");
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  if (rows.value->rows() == 0) return Record{};
+  return RecordOf<Record>(rows.value->bytes(0, 0));
+}
+
+// Stores the record in place of the table's last one, or as its first.
+platform::Outcome<> SaveLastSmall(PgConnection& connection, std::string_view table,
+                                  const PgColumns& columns) {
+  auto updated = connection.run("UPDATE " + std::string(table) + " SET " + Assignments(columns, 1) +
+                                    " WHERE file_order = (SELECT " + "max(file_order) FROM " +
+                                    std::string(table) + ")",
+                                columns.values);
+  if (!updated.ok()) return ChangeFailure(updated.failure);
+  if (updated.value->affected() == 1) return {};
+  return InsertSmall(connection, table, 1, columns);
+}
+
+}  // namespace
+
+platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo) {
+  auto connection = PgConnection::Open(conninfo);
+  if (!connection)
+    return platform::Failure{"cannot connect to the database: " + connection.message()};
+  if (auto ready = ReadySchema(*connection); !ready) return ready.failure();
+  return PgStore(std::move(*connection));
+}
+
+template <typename Body>
+platform::Outcome<> PgStore::inTransaction(Body body) {
+  auto began = connection_.runScript("BEGIN");
+  if (!began.ok()) return ChangeFailure(began.failure);
+  platform::Outcome<> done = body();
+  if (!done) {
+    if (!connection_.broken()) (void)connection_.runScript("ROLLBACK");
+    return done;
+  }
+  auto committed = connection_.runScript("COMMIT");
+  if (!committed.ok()) return ChangeFailure(committed.failure);
+  return {};
+}
+
+platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
+  const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
+  auto rows = connection_.run(
+      "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order", values);
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  std::vector<StoredChild> children;
+  for (int row = 0; row < rows.value->rows(); ++row) {
+    auto record = ChildOf(rows.value->bytes(row, 2));
+    if (!record) return record.failure();
+    children.push_back({shelf, rows.value->number(row, 0), rows.value->number(row, 1), *record});
+  }
+  return children;
+}
+
+platform::Outcome<StoredChild> PgStore::addChild(Shelf shelf, const records::ChildRecord& record) {
+  std::int64_t id = 0;
+  auto added = inTransaction([&]() -> platform::Outcome<> {
+    auto inserted = InsertChild(connection_, shelf, record);
+    if (!inserted) return inserted.failure();
+    id = *inserted;
+    return {};
+  });
+  if (!added) return added.failure();
+  return StoredChild{shelf, id, 1, record};
+}
+
+platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
+                                                  const records::ChildRecord& changed,
+                                                  Change change) {
+  std::int64_t version = 0;
+  auto saved = inTransaction([&]() -> platform::Outcome<> {
+    const PgColumns columns = ChildColumns(changed);
+    // Compare and set: the row changes only while it holds the version that was read.
+    auto updated = connection_.run(
+        "UPDATE child SET version = version + 1, " + Assignments(columns, 4) +
+            " WHERE child_id = $1 AND version = $2 AND shelf = $3 RETURNING version",
+        Values({PgValue::Number(opened.key), PgValue::Number(opened.version),
+                PgValue::Text(ShelfName(opened.shelf))},
+               columns));
+    if (!updated.ok()) return ChangeFailure(updated.failure);
+    if (updated.value->rows() == 0) {
+      const PgValue id[] = {PgValue::Number(opened.key)};
+      auto there = connection_.run("SELECT 1 FROM child WHERE child_id = $1", id);
+      if (!there.ok()) return ChangeFailure(there.failure);
+      return platform::Failure{there.value->rows() == 0 ? RemovedElsewhereMessage()
+                                                        : ChangedElsewhereMessage(change)};
+    }
+    version = updated.value->number(0, 0);
+    return WritePayments(connection_, opened.key, changed);
+  });
+  if (!saved) return saved.failure();
+  return StoredChild{opened.shelf, opened.key, version, changed};
+}
+
+platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
+  const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
+  auto removed = connection_.run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
+  if (!removed.ok()) return ChangeFailure(removed.failure);
+  if (removed.value->affected() == 0)
+    return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
+  return {};
+}
+
+platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
+  auto rows = connection_.run("SELECT record FROM payment_history ORDER BY history_order");
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  std::vector<records::HistoryRecord> history;
+  for (int row = 0; row < rows.value->rows(); ++row) {
+    const auto bytes = rows.value->bytes(row, 0);
+    if (bytes.size() != records::kHistoryRecordSize)
+      return platform::Failure{"the database holds a payment history entry of the wrong size"};
+    history.push_back(records::HistoryRecord::FromBytes(bytes));
+  }
+  return history;
+}
+
+platform::Outcome<> PgStore::appendHistory(std::span<const records::HistoryRecord> entries) {
+  return inTransaction([&]() -> platform::Outcome<> {
+    for (const records::HistoryRecord& entry : entries) {
+      if (auto inserted = InsertHistory(connection_, entry); !inserted) return inserted;
+    }
+    return {};
+  });
+}
+
+platform::Outcome<records::ProviderRecord> PgStore::provider() {
+  return LastSmall<records::ProviderRecord>(connection_, "provider");
+}
+
+platform::Outcome<> PgStore::saveProvider(const records::ProviderRecord& record) {
+  return inTransaction(
+      [&] { return SaveLastSmall(connection_, "provider", ProviderColumns(record)); });
+}
+
+platform::Outcome<records::NotesRecord> PgStore::notes() {
+  return LastSmall<records::NotesRecord>(connection_, "invoice_notes");
+}
+
+platform::Outcome<> PgStore::saveNotes(const records::NotesRecord& record) {
+  return inTransaction(
+      [&] { return SaveLastSmall(connection_, "invoice_notes", NotesColumns(record)); });
+}
+
+platform::Outcome<StoreContents> PgStore::contents() {
+  // One snapshot of every table, so that a copy never mixes two moments.
+  StoreContents contents;
+  auto read = inTransaction([&]() -> platform::Outcome<> {
+    auto snapshot = connection_.runScript("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    if (!snapshot.ok()) return ReadFailure(snapshot.failure);
+    for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
+      auto children = this->children(shelf);
+      if (!children) return children.failure();
+      auto& into = shelf == Shelf::Roster ? contents.children : contents.archived;
+      for (const StoredChild& child : *children) into.push_back(child.record);
+    }
+    auto history = this->history();
+    if (!history) return history.failure();
+    contents.history = std::move(*history);
+    auto providers = ReadSmall<records::ProviderRecord>(connection_, "provider");
+    if (!providers) return providers.failure();
+    contents.providers = std::move(*providers);
+    auto notes = ReadSmall<records::NotesRecord>(connection_, "invoice_notes");
+    if (!notes) return notes.failure();
+    contents.notes = std::move(*notes);
+    return {};
+  });
+  if (!read) return read.failure();
+  return contents;
+}
+
+platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
+  return inTransaction([&]() -> platform::Outcome<> {
+    auto cleared = connection_.runScript(
+        "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
+        "DELETE FROM provider; DELETE FROM invoice_notes");
+    if (!cleared.ok()) return ChangeFailure(cleared.failure);
+    for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
+      for (const auto& child : shelf == Shelf::Roster ? contents.children : contents.archived) {
+        if (auto inserted = InsertChild(connection_, shelf, child); !inserted)
+          return inserted.failure();
+      }
+    }
+    for (const records::HistoryRecord& entry : contents.history) {
+      if (auto inserted = InsertHistory(connection_, entry); !inserted) return inserted;
+    }
+    int order = 0;
+    for (const auto& provider : contents.providers) {
+      if (auto inserted = InsertSmall(connection_, "provider", ++order, ProviderColumns(provider));
+          !inserted)
+        return inserted;
+    }
+    order = 0;
+    for (const auto& notes : contents.notes) {
+      if (auto inserted = InsertSmall(connection_, "invoice_notes", ++order, NotesColumns(notes));
+          !inserted)
+        return inserted;
+    }
+    return {};
+  });
+}
+
+platform::Outcome<bool> PgStore::empty() {
+  auto rows = connection_.runScript(
+      "SELECT (SELECT count(*) FROM child) + (SELECT count(*) FROM payment_history) + "
+      "(SELECT count(*) FROM provider) + (SELECT count(*) FROM invoice_notes)");
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  return rows.value->number(0, 0) == 0;
+}
+
+}  // namespace store

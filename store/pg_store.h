@@ -1,0 +1,49 @@
+// The database store: BRELO's tables in a PostgreSQL database. Each change is one
+// transaction; a child's row carries a version that every save compares and counts on, so
+// a save over a child another workstation changed meanwhile is refused and overwrites
+// nothing. A connection that broke is made again by the next call; the change in hand when
+// it broke is not stored (the server rolls its transaction back).
+#pragma once
+
+#include <string>
+
+#include "store/data_store.h"
+#include "store/pg_connection.h"
+
+namespace store {
+
+class PgStore : public DataStore {
+ public:
+  // Connects and readies the schema (upgrading an older one); refuses a database without
+  // BRELO's tables or with a newer schema.
+  static platform::Outcome<PgStore> Open(const std::string& conninfo);
+
+  platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
+  platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;
+  platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
+                                           const records::ChildRecord& changed,
+                                           Change change) override;
+  platform::Outcome<> removeChild(const StoredChild& opened) override;
+  platform::Outcome<std::vector<records::HistoryRecord>> history() override;
+  platform::Outcome<> appendHistory(std::span<const records::HistoryRecord> entries) override;
+  platform::Outcome<records::ProviderRecord> provider() override;
+  platform::Outcome<> saveProvider(const records::ProviderRecord& record) override;
+  platform::Outcome<records::NotesRecord> notes() override;
+  platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
+  platform::Outcome<StoreContents> contents() override;
+  platform::Outcome<> replaceContents(const StoreContents& contents) override;
+
+  // Whether the database holds no records at all (what copy-in needs without --replace).
+  platform::Outcome<bool> empty();
+  PgConnection& connection() { return connection_; }
+
+ private:
+  explicit PgStore(PgConnection connection) : connection_(std::move(connection)) {}
+  // Runs `change` in one transaction; a failure rolls it back.
+  template <typename Body>
+  platform::Outcome<> inTransaction(Body body);
+
+  PgConnection connection_;
+};
+
+}  // namespace store

@@ -1,0 +1,33 @@
+#include "store/store_messages.h"
+
+namespace store {
+
+std::string ChangedElsewhereMessage(Change change) {
+  switch (change) {
+    case Change::Invoice:
+      return "This child was changed at another workstation since the invoice was opened, "
+             "so the invoice was not recorded and nothing was printed. Open the invoice "
+             "again: its past due has changed.";
+    case Change::Edit:
+      break;
+  }
+  return "This child was changed at another workstation since it was opened, so your "
+         "changes were not stored and nothing was overwritten. Open the child again.";
+}
+
+std::string RemovedElsewhereMessage() {
+  return "This child was removed at another workstation since it was opened; nothing was "
+         "stored.";
+}
+
+std::string LostDuringChangeMessage() {
+  return "The connection to the database was lost: the change was not stored. The next "
+         "command connects again.";
+}
+
+std::string LostDuringReadMessage() {
+  return "The connection to the database was lost while reading. The next command connects "
+         "again.";
+}
+
+}  // namespace store

@@ -1,0 +1,18 @@
+// The words the stores give a user when a change is refused or cannot be stored.
+#pragma once
+
+#include <string>
+
+#include "store/data_store.h"
+
+namespace store {
+
+// A save refused because another workstation changed (or removed) the child meanwhile.
+std::string ChangedElsewhereMessage(Change change);
+std::string RemovedElsewhereMessage();
+// The connection broke during a change: nothing of it is stored.
+std::string LostDuringChangeMessage();
+// The connection broke during a read.
+std::string LostDuringReadMessage();
+
+}  // namespace store

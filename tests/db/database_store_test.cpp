@@ -1,0 +1,165 @@
+// What only the database store does: its schema versions, its typed columns as an
+// accountant reads them, two workstations at the same moment, and a broken connection.
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <cstdlib>
+#include <thread>
+
+#include "records/real48.h"
+#include "store/exact_decimal.h"
+#include "store/pg_schema.h"
+#include "store/pg_store.h"
+#include "store/store_messages.h"
+#include "tests/db/test_database.h"
+#include "tests/xfer/xfer_fixture.h"
+
+namespace {
+
+using records::ChildRecord;
+using store::Change;
+using store::Shelf;
+
+ChildRecord PaidChild(std::string_view name, long double amount, std::string_view entry) {
+  ChildRecord child = xfer_test::Child(name);
+  xfer_test::AddPayment(child, {std::string(entry), "03011996", "03151996", amount, 8});
+  child.setBalanceOwed(-amount);
+  child.setPaidYearToDate(amount);
+  return child;
+}
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto server = db_test::ServerConnectionString();
+    if (!server) GTEST_SKIP() << db_test::kNoServer;
+    database_ = std::make_unique<db_test::TestDatabase>(*server);
+  }
+  store::PgConnection connect() const {
+    auto connection = store::PgConnection::Open(database_->conninfo());
+    EXPECT_TRUE(connection) << connection.message();
+    return std::move(*connection);
+  }
+  store::PgStore openStore() const {
+    auto opened = store::PgStore::Open(database_->conninfo());
+    EXPECT_TRUE(opened) << opened.message();
+    return std::move(*opened);
+  }
+  void init() const {
+    auto connection = connect();
+    ASSERT_TRUE(store::InitSchema(connection));
+  }
+  std::string query(const std::string& sql) const { return database_->query(sql); }
+
+  std::unique_ptr<db_test::TestDatabase> database_;
+};
+
+TEST_F(DatabaseTest, InitMakesTheNewestSchemaOnceAndRefusesADatabaseThatHasIt) {
+  auto connection = connect();
+  ASSERT_TRUE(store::InitSchema(connection));
+  EXPECT_EQ(*store::SchemaVersion(connection), store::kSchemaVersion);
+  const auto again = store::InitSchema(connection);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.message(),
+            "the database holds BRELO's tables already (schema version 2); nothing was changed");
+}
+
+TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
+  const auto none = store::PgStore::Open(database_->conninfo());
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.message(), "the database holds no BRELO tables: run \"xfer4 db init\" first");
+
+  {
+    auto connection = connect();
+    ASSERT_TRUE(store::InitSchemaAt(connection, 1));
+  }
+  EXPECT_EQ(query("SELECT to_regclass('all_payments') IS NULL"), "t");
+  ASSERT_TRUE(store::PgStore::Open(database_->conninfo()));
+  EXPECT_EQ(query("SELECT version FROM brelo_schema"), "2");
+  EXPECT_EQ(query("SELECT to_regclass('all_payments') IS NOT NULL"), "t");
+
+  query("UPDATE brelo_schema SET version = 7");
+  const auto newer = store::PgStore::Open(database_->conninfo());
+  ASSERT_FALSE(newer);
+  EXPECT_EQ(newer.message(),
+            "the database's schema version 7 is newer than this program's (2): use the newer "
+            "BRELO that made it");
+  EXPECT_EQ(query("SELECT version FROM brelo_schema"), "7");
+}
+
+// The money columns hold the 6-byte real's value exactly: read back, it gives the same bytes.
+TEST_F(DatabaseTest, AmountsAreTheExactStoredValueAndDatesAreDatesForPlainSql) {
+  init();
+  auto db = openStore();
+  ChildRecord amy = PaidChild("AMY SMITH", 0.1L, "Mar 15, 1996");
+  xfer_test::SetDigits(amy, records::child::birthDate, "02301994");  // no real date
+  xfer_test::SetDigits(amy, records::child::startDate, "09031996");
+  ASSERT_TRUE(db.addChild(Shelf::Roster, amy));
+  ASSERT_TRUE(db.addChild(Shelf::Roster, PaidChild("BEN", 1234.56L, "Apr 1, 1996")));
+
+  const std::string amount = query(
+      "SELECT amount_paid FROM payment JOIN child USING (child_id) "
+      "WHERE child_name = 'AMY SMITH'");
+  EXPECT_EQ(amount, *store::ExactDecimal(records::RoundToReal48(0.1L)));
+  EXPECT_EQ(records::EncodeReal48(std::strtold(amount.c_str(), nullptr)),
+            records::EncodeReal48(0.1L));
+  EXPECT_EQ(query("SELECT child_name FROM all_payments WHERE entry_date BETWEEN '1996-03-01' AND "
+                  "'1996-03-31' AND amount_paid < 1"),
+            "AMY SMITH");
+  EXPECT_EQ(query("SELECT child_name FROM all_payments WHERE amount_paid > 1000"), "BEN");
+  EXPECT_EQ(query("SELECT format('%s|%s|%s', birth_date IS NULL, birth_date_digits, start_date) "
+                  "FROM child WHERE child_name = 'AMY SMITH'"),
+            "t|02301994|1996-09-03");
+}
+
+// Two invoices for one child at the same moment from two workstations: one goes through.
+TEST_F(DatabaseTest, OfTwoSavesOfOneChildAtOnceExactlyOneGoesThrough) {
+  init();
+  auto office = openStore(), door = openStore();
+  ASSERT_TRUE(office.addChild(Shelf::Roster, xfer_test::Child("AMY SMITH")));
+  for (int round = 0; round < 5; ++round) {
+    const auto opened = office.children(Shelf::Roster)->front();
+    std::barrier start(2);
+    std::optional<platform::Outcome<store::StoredChild>> atOffice, atDoor;
+    const auto invoice = [&](store::PgStore& from, auto& result, long double amount) {
+      start.arrive_and_wait();
+      result.emplace(
+          from.saveChild(opened, PaidChild("AMY SMITH", amount, "Mar 15, 1996"), Change::Invoice));
+    };
+    std::thread one([&] { invoice(office, atOffice, 10); });
+    std::thread two([&] { invoice(door, atDoor, 20); });
+    one.join();
+    two.join();
+    ASSERT_NE(atOffice->ok(), atDoor->ok());
+    const auto& refused = atOffice->ok() ? *atDoor : *atOffice;
+    EXPECT_EQ(refused.message(), store::ChangedElsewhereMessage(Change::Invoice));
+    EXPECT_EQ(query("SELECT amount_paid FROM payment"), atOffice->ok() ? "10" : "20");
+    EXPECT_EQ(query("SELECT count(*) FROM payment"), "1");
+  }
+}
+
+TEST_F(DatabaseTest, AChangeWhoseConnectionBreaksIsNotStoredAndTheNextCallConnectsAgain) {
+  init();
+  auto db = openStore();
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("AMY SMITH")));
+  const auto opened = db.children(Shelf::Roster)->front();
+  query("SELECT pg_terminate_backend(" + std::to_string(db.connection().serverProcess()) + ")");
+
+  const auto lost = db.saveChild(opened, PaidChild("AMY SMITH", 10, "Mar 15, 1996"), Change::Edit);
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.message(), store::LostDuringChangeMessage());
+  const auto again = db.children(Shelf::Roster);
+  ASSERT_TRUE(again) << again.message();
+  EXPECT_EQ(again->front().record, xfer_test::Child("AMY SMITH"));
+  EXPECT_TRUE(
+      db.saveChild(again->front(), PaidChild("AMY SMITH", 10, "Mar 15, 1996"), Change::Edit));
+}
+
+TEST(DatabaseConnectionTest, AServerThatCannotBeReachedIsOneLine) {
+  const auto opened = store::PgStore::Open("host=/nonexistent/brelo-socket dbname=brelo");
+  ASSERT_FALSE(opened);
+  EXPECT_TRUE(opened.message().starts_with("cannot connect to the database: ")) << opened.message();
+  EXPECT_EQ(opened.message().find('\n'), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The store seam's behaviour, one table of tests run against both stores: the folder's
+// data files and a PostgreSQL database.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "records/real48.h"
+#include "store/folder_store.h"
+#include "store/pg_schema.h"
+#include "store/pg_store.h"
+#include "store/store_messages.h"
+#include "tests/db/test_database.h"
+#include "tests/support/temp_dir.h"
+#include "tests/xfer/xfer_fixture.h"
+
+namespace {
+
+using records::ChildRecord;
+using store::Change;
+using store::Shelf;
+
+enum class Kind { Folder, Database };
+
+// A child whose bytes hold what typed columns cannot: bytes past a text's length byte, a
+// damaged rate and a 6-byte real whose exponent byte is 0 with bits set behind it.
+ChildRecord OddChild(std::string_view name) {
+  ChildRecord child = xfer_test::Child(name);
+  child.bytes()[records::child::room.offset + 8] = 0xFE;
+  for (int i = 0; i < 10; ++i) child.bytes()[records::child::rateAmount + i] = 0xFF;
+  child.bytes()[records::child::balanceOwed] = 0;
+  child.bytes()[records::child::balanceOwed + 3] = 0x5A;
+  return child;
+}
+
+ChildRecord PaidChild(std::string_view name, long double amount) {
+  ChildRecord child = xfer_test::Child(name);
+  xfer_test::AddPayment(child, {"Mar 15, 1996", "03011996", "03151996", amount, 8});
+  child.setBalanceOwed(-amount);
+  child.setPaidYearToDate(amount);
+  return child;
+}
+
+class StoreTest : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Kind::Folder) return;
+    const auto server = db_test::ServerConnectionString();
+    if (!server) GTEST_SKIP() << db_test::kNoServer;
+    database_ = std::make_unique<db_test::TestDatabase>(*server);
+    auto connection = store::PgConnection::Open(database_->conninfo());
+    ASSERT_TRUE(connection) << connection.message();
+    ASSERT_TRUE(store::InitSchema(*connection));
+  }
+
+  // A store of the same data, as a second workstation opens it.
+  std::unique_ptr<store::DataStore> open() const {
+    if (GetParam() == Kind::Folder) return std::make_unique<store::FolderStore>(folder_.path());
+    auto database = store::PgStore::Open(database_->conninfo());
+    EXPECT_TRUE(database) << database.message();
+    return std::make_unique<store::PgStore>(std::move(*database));
+  }
+
+  static std::vector<ChildRecord> Records(const std::vector<store::StoredChild>& children) {
+    std::vector<ChildRecord> records;
+    for (const auto& child : children) records.push_back(child.record);
+    return records;
+  }
+
+  testing_support::TempDir folder_;
+  std::unique_ptr<db_test::TestDatabase> database_;
+};
+
+TEST_P(StoreTest, ChildrenComeBackInTheOrderAddedOnTheirShelfByteForByte) {
+  auto store = open();
+  const ChildRecord amy = PaidChild("AMY SMITH", 12.5), odd = OddChild("ZED"),
+                    left = xfer_test::Child("LEFT EARLY");
+  ASSERT_TRUE(store->addChild(Shelf::Roster, odd));
+  ASSERT_TRUE(store->addChild(Shelf::Archive, left));
+  ASSERT_TRUE(store->addChild(Shelf::Roster, amy));
+
+  const auto roster = open()->children(Shelf::Roster);
+  ASSERT_TRUE(roster) << roster.message();
+  EXPECT_EQ(Records(*roster), (std::vector{odd, amy}));
+  EXPECT_EQ(Records(*open()->children(Shelf::Archive)), std::vector{left});
+}
+
+TEST_P(StoreTest, SavingOverTheVersionReadStoresTheChangeAndGivesANewVersion) {
+  auto store = open();
+  auto added = store->addChild(Shelf::Roster, xfer_test::Child("AMY SMITH"));
+  ASSERT_TRUE(added) << added.message();
+  const ChildRecord paid = PaidChild("AMY SMITH", 40);
+
+  const auto saved = store->saveChild(*added, paid, Change::Invoice);
+  ASSERT_TRUE(saved) << saved.message();
+  EXPECT_NE(saved->version, added->version);
+  const auto again = open()->children(Shelf::Roster);
+  ASSERT_EQ(again->size(), 1u);
+  EXPECT_EQ(again->front().record, paid);
+  EXPECT_EQ(again->front().version, saved->version);
+  // The saved version is the one to save over next.
+  EXPECT_TRUE(store->saveChild(*saved, PaidChild("AMY SMITH", 50), Change::Edit));
+}
+
+// Two workstations opened the same child; the one that saves second overwrites nothing.
+TEST_P(StoreTest, ASaveOverAChildChangedElsewhereIsRefusedWithItsOwnWords) {
+  for (const Change change : {Change::Edit, Change::Invoice}) {
+    SCOPED_TRACE(change == Change::Edit ? "edit" : "invoice");
+    auto office = open(), door = open();
+    ASSERT_TRUE(office->addChild(Shelf::Roster, xfer_test::Child("AMY SMITH")));
+    const auto openedAtOffice = office->children(Shelf::Roster)->back();
+    const auto openedAtDoor = door->children(Shelf::Roster)->back();
+    const ChildRecord officeChange = PaidChild("AMY SMITH", 12.5);
+    ASSERT_TRUE(office->saveChild(openedAtOffice, officeChange, change));
+
+    const auto refused = door->saveChild(openedAtDoor, PaidChild("AMY SMITH", 99), change);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), store::ChangedElsewhereMessage(change));
+    EXPECT_EQ(open()->children(Shelf::Roster)->back().record, officeChange);
+  }
+}
+
+TEST_P(StoreTest, RemovingTakesOnlyTheChildAsReadAndNotOneChangedSince) {
+  auto store = open();
+  ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child("AMY")));
+  ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child("BEN")));
+  const auto read = *store->children(Shelf::Roster);
+  ASSERT_TRUE(open()->saveChild(read[1], PaidChild("BEN", 5), Change::Edit));
+
+  EXPECT_FALSE(store->removeChild(read[1]));
+  ASSERT_TRUE(store->removeChild(read[0]));
+  EXPECT_EQ(Records(*open()->children(Shelf::Roster)), std::vector{PaidChild("BEN", 5)});
+}
+
+TEST_P(StoreTest, HistoryEntriesAreKeptInTheOrderAppended) {
+  auto store = open();
+  const ChildRecord amy = PaidChild("AMY", 12.5), ben = PaidChild("BEN", 0.1L);
+  const std::vector first{records::HistoryRecord::Of(amy, 1)};
+  const std::vector second{records::HistoryRecord::Of(ben, 1), records::HistoryRecord::Of(amy, 1)};
+  ASSERT_TRUE(store->appendHistory(first));
+  ASSERT_TRUE(store->appendHistory(second));
+  EXPECT_EQ(*open()->history(), (std::vector{first[0], second[0], second[1]}));
+}
+
+TEST_P(StoreTest, ProviderAndNotesAreBlankUntilSavedAndASaveReplacesTheLastRecordOnly) {
+  auto store = open();
+  EXPECT_EQ(*store->provider(), records::ProviderRecord{});
+  EXPECT_EQ(*store->notes(), records::NotesRecord{});
+
+  records::ProviderRecord older, mine;
+  older.setCut(records::provider::dayCareName, "OLD NAME");
+  mine.setCut(records::provider::dayCareName, "LITTLE ACORNS");
+  records::NotesRecord notes;
+  notes.setCut(records::notes::line(2), "Thank you");
+  ASSERT_TRUE(store->replaceContents({{}, {}, {}, {older, older}, {}}));
+  ASSERT_TRUE(store->saveProvider(mine));
+  ASSERT_TRUE(store->saveNotes(notes));
+
+  EXPECT_EQ(*open()->provider(), mine);
+  EXPECT_EQ(open()->contents()->providers, (std::vector{older, mine}));
+  EXPECT_EQ(*open()->notes(), notes);
+}
+
+TEST_P(StoreTest, ContentsPutInPlaceComeBackByteForByte) {
+  records::ProviderRecord provider;
+  provider.setCut(records::provider::providerSsn, "123456789");
+  const store::StoreContents contents{{OddChild("ZED"), PaidChild("AMY", 1234.56L)},
+                                      {PaidChild("LEFT", 3)},
+                                      {records::HistoryRecord::Of(PaidChild("LEFT", 7), 1)},
+                                      {provider},
+                                      {records::NotesRecord{}}};
+  auto store = open();
+  ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child("REPLACED")));
+  ASSERT_TRUE(store->replaceContents(contents));
+  const auto read = open()->contents();
+  ASSERT_TRUE(read) << read.message();
+  EXPECT_EQ(*read, contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
+                         [](const auto& info) {
+                           return info.param == Kind::Folder ? "Folder" : "Database";
+                         });
+
+}  // namespace

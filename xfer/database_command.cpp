@@ -1,0 +1,185 @@
+// xfer4 db: BRELO's tables in a PostgreSQL database, and the copies between a data folder
+// and the database.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/dos_name.h"
+#include "platform/replace_together.h"
+#include "records/data_files.h"
+#include "store/database_setting.h"
+#include "store/folder_store.h"
+#include "store/pg_schema.h"
+#include "store/pg_store.h"
+#include "xfer/backup.h"
+#include "xfer/commands.h"
+
+namespace xfer {
+
+namespace {
+
+constexpr const char* kUsage = "Usage: xfer4 db init|copy-in|copy-out DIR [--database CONNINFO]\n";
+
+struct DbFailure {
+  std::string message;
+};
+
+template <typename T>
+T Checked(platform::Outcome<T> outcome) {
+  if (!outcome) throw DbFailure{outcome.message()};
+  return std::move(*outcome);
+}
+
+void Checked(platform::Outcome<> outcome) {
+  if (!outcome) throw DbFailure{outcome.message()};
+}
+
+// The connection string of --database, or else of the folder's Database.400.
+std::string ConnectionString(const Invocation& run) {
+  if (run.options.database)
+    return Checked(store::CheckConnectionString(*run.options.database, "--database"));
+  auto setting = Checked(store::ReadDatabaseSetting(run.dataDir));
+  if (!setting) {
+    throw DbFailure{
+        "no database named: give --database CONNINFO, or put the connection "
+        "string in " +
+        std::string(store::kDatabaseSettingName) + " in the data folder " + run.dataDir.string()};
+  }
+  return *setting;
+}
+
+std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string Summary(const store::StoreContents& contents) {
+  return Counted(contents.children.size(), "child", "children") + ", " +
+         Counted(contents.archived.size(), "archived child", "archived children") + ", " +
+         Counted(contents.history.size(), "payment history entry", "payment history entries");
+}
+
+// A folder the database is copied out into must hold no data files: nothing is overwritten.
+void RefuseFolderWithData(const std::filesystem::path& dir) {
+  const auto listing = Checked(platform::DosFolderListing::Read(dir));
+  const auto names = listing.names();
+  const bool dataFile = std::any_of(names.begin(), names.end(), [](std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name.ends_with(".400");
+  });
+  if (dataFile || listing.find(platform::kJournalFileName))
+    throw DbFailure{dir.string() + " holds data files already; copy out into an empty folder"};
+}
+
+// A folder, made here, that is removed again when it goes out of scope.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::filesystem::path& in) {
+    std::error_code error;
+    std::filesystem::create_directories(in, error);
+    std::string name = (in / ".copy-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr)
+      throw DbFailure{"cannot make a folder in " + in.string() + " for the backup"};
+    path_ = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The database's records as a backup folder of data files, made before they are replaced.
+std::filesystem::path BackUpDatabase(const Invocation& run, const store::StoreContents& current) {
+  const std::filesystem::path root = run.options.backupDir
+                                         ? run.console.workingDir / *run.options.backupDir
+                                         : run.dataDir / "BACKUPS";
+  const ScratchFolder scratch(root);
+  Checked(store::FolderStore(scratch.path()).replaceContents(current));
+  try {
+    const auto copy = Checked(platform::FolderSnapshot::Take(scratch.path()));
+    return WriteBackup(DataFilesOf(copy), root, run.console.clock.now());
+  } catch (const BackupError& e) {
+    throw DbFailure{std::string("the backup of the database failed, nothing was copied: ") +
+                    e.what()};
+  }
+}
+
+int Init(const Invocation& run) {
+  auto connection = store::PgConnection::Open(ConnectionString(run));
+  if (!connection) throw DbFailure{"cannot connect to the database: " + connection.message()};
+  Checked(store::InitSchema(*connection));
+  run.console.out << "Made BRELO's tables (schema version " << store::kSchemaVersion
+                  << ") in the database.\n";
+  return kExitOk;
+}
+
+int CopyIn(const Invocation& run) {
+  if (!Checked(platform::DosFolderListing::Read(run.dataDir)).find(records::kChildFileProbe)) {
+    throw DbFailure{run.dataDir.string() +
+                    " holds no child file; name the BRELO data folder with -C DIR"};
+  }
+  const store::StoreContents contents = Checked(store::FolderStore(run.dataDir).contents());
+  auto database = Checked(store::PgStore::Open(ConnectionString(run)));
+  if (!Checked(database.empty())) {
+    if (!run.options.replace) {
+      throw DbFailure{
+          "the database holds data already; give --replace to put the folder's "
+          "data in its place (a backup of the database is made first)"};
+    }
+    const auto backup = BackUpDatabase(run, Checked(database.contents()));
+    run.console.out << "Backup of the database: " << backup.string() << "\n";
+  }
+  Checked(database.replaceContents(contents));
+  run.console.out << "Copied " << Summary(contents) << " into the database.\n";
+  return kExitOk;
+}
+
+int CopyOut(const Invocation& run) {
+  const std::filesystem::path target = run.console.workingDir / run.options.operands[1];
+  std::error_code error;
+  std::filesystem::create_directories(target, error);
+  if (error) throw DbFailure{"cannot make " + target.string() + ": " + error.message()};
+  RefuseFolderWithData(target);
+  auto database = Checked(store::PgStore::Open(ConnectionString(run)));
+  const store::StoreContents contents = Checked(database.contents());
+  Checked(store::FolderStore(target).replaceContents(contents));
+  run.console.out << "Copied " << Summary(contents) << " into " << target.string() << "\n";
+  return kExitOk;
+}
+
+struct Action {
+  std::string_view name;
+  std::size_t operands;  // the action's word included
+  int (*run)(const Invocation&);
+};
+
+constexpr std::array kActions{Action{"init", 1, Init}, Action{"copy-in", 1, CopyIn},
+                              Action{"copy-out", 2, CopyOut}};
+
+}  // namespace
+
+int RunDatabase(const Invocation& run) {
+  const auto& operands = run.options.operands;
+  const Action* action = nullptr;
+  for (const Action& candidate : kActions) {
+    if (!operands.empty() && operands[0] == candidate.name) action = &candidate;
+  }
+  if (action == nullptr || operands.size() != action->operands) {
+    run.console.err << "xfer4: db needs init, copy-in, or copy-out and a folder\n" << kUsage;
+    return kExitUsage;
+  }
+  try {
+    return action->run(run);
+  } catch (const DbFailure& failure) {
+    run.console.err << "xfer4: db " << action->name << ": " << failure.message << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace xfer
