@@ -37,6 +37,20 @@ std::string ReadString(std::span<const std::uint8_t> record, StringField f) {
   return out;
 }
 
+std::string_view StoredView(std::span<const std::uint8_t> record, StringField f) {
+  CheckFits(record.size(), f.offset, 1);
+  const std::size_t start = f.offset + 1u;
+  std::string_view text(
+      reinterpret_cast<const char*>(record.data()) + start,
+      std::min<std::size_t>({record[f.offset], f.capacity, record.size() - start}));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string StoredText(std::span<const std::uint8_t> record, StringField f) {
+  return std::string(StoredView(record, f));
+}
+
 void StoreCut(std::span<std::uint8_t> record, StringField f, std::string_view text) {
   CheckFits(record.size(), f.offset, f.capacity + 1u);
   const std::size_t n = std::min<std::size_t>(text.size(), f.capacity);

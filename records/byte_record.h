@@ -22,6 +22,10 @@ struct StringField {
 // Reads the stored length byte unchanged (the blank state's 32 included) and that many
 // bytes after it; never reads past the end of the record (missing bytes read as spaces).
 std::string ReadString(std::span<const std::uint8_t> record, StringField f);
+// The field's characters as a person typed them: cut to the field's width, trailing spaces
+// dropped; StoredView gives the same characters where the record holds them.
+std::string StoredText(std::span<const std::uint8_t> record, StringField f);
+std::string_view StoredView(std::span<const std::uint8_t> record, StringField f);
 // Stores the text cut to N characters, with its own length.
 void StoreCut(std::span<std::uint8_t> record, StringField f, std::string_view text);
 // Stores the text padded with spaces (or cut) to exactly N characters, length byte N.

@@ -14,15 +14,6 @@ std::string_view TrimRight(std::string_view text) {
   return text;
 }
 
-std::string_view StoredView(std::span<const std::uint8_t> record, records::StringField field) {
-  const std::size_t length = std::min<std::size_t>(record[field.offset], field.capacity);
-  return TrimRight({reinterpret_cast<const char*>(record.data()) + field.offset + 1, length});
-}
-
-std::string StoredText(std::span<const std::uint8_t> record, records::StringField field) {
-  return std::string(StoredView(record, field));
-}
-
 std::string Utf8(std::string_view cp437) {
   return kit::Cp437ToUtf8(cp437);
 }

@@ -15,10 +15,10 @@
 
 namespace xfer {
 
-// The field's characters (CP437), cut to the field's width, trailing spaces dropped.
-std::string StoredText(std::span<const std::uint8_t> record, records::StringField field);
-// The same characters where the record holds them.
-std::string_view StoredView(std::span<const std::uint8_t> record, records::StringField field);
+// The field's characters (CP437), cut to the field's width, trailing spaces dropped; or
+// the same characters where the record holds them.
+using records::StoredText;
+using records::StoredView;
 std::string Utf8(std::string_view cp437);
 // UTF-8 text in code page 437, or why it cannot be: malformed, or a character BRELO cannot
 // show.

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "records/child_record.h"
+#include "records/payment_entry.h"
 #include "xfer/data_folder.h"
 
 namespace xfer {
 
-struct Payment {
-  int slot = 0;               // its slot in the child's record, 1 .. 53; 0 in the payment history
-  std::string entryDate;      // CP437 as stored, e.g. "Mar 15, 1996"
-  std::string periodFrom;     // picture digits of a date, as stored
-  std::string periodThrough;  // likewise
-  std::array<float, records::kWeekdays> hours{};  // Monday first
-  long double amountPaid = 0;
-};
+using Payment = records::PaymentEntry;
 
 inline constexpr std::array<std::string_view, records::kWeekdays> kWeekdayNames{
     "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};

@@ -1,5 +1,6 @@
 #include "xfer/sheets.h"
 
+#include "pages/pdf.h"
 #include "pages/printer_pages.h"
 #include "platform/printer.h"
 #include "platform/printer_ports.h"

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "pages/page.h"
-#include "pages/pdf.h"
 #include "platform/outcome.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 
 namespace xfer {
-
-// The lines a page of a sheet holds: as many as the PDF's page (and a printed page) has.
-inline constexpr int kSheetLinesPerPage = pages::kPdfLinesPerPage;
 
 using pages::Page;
 
