@@ -1,7 +1,7 @@
 #include "billing/invoice.h"
 #include "kit/message_box.h"
 #include "kit/word_wrap.h"
-#include "printing/blocks.h"
+#include "printing/print_job.h"
 #include "services/question_box.h"
 #include "services/services.h"
 

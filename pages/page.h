@@ -17,9 +17,10 @@ struct Part {
 
 struct Line {
   Line() = default;
-  // A line of plain text, one text part.
-  Line(std::string text);  // NOLINT(google-explicit-constructor): lines are written as text
-  Line(const char* text);  // NOLINT(google-explicit-constructor)
+  // A line of plain text, one text part; not explicit, so that a page's lines can be
+  // written as the texts they are.
+  Line(std::string text);
+  Line(const char* text);
 
   // What a reader sees: the text parts, control codes left out.
   std::string text() const;

@@ -19,6 +19,10 @@ std::string PrinterBytes(const Pages& pages) {
 }
 
 void WritePages(platform::PrinterStream& printer, const Pages& pages) {
+  if (pages.empty()) {
+    printer.abandonJob();  // nothing to print: the job is not left open
+    return;
+  }
   for (std::size_t p = 0; p < pages.size(); ++p) {
     for (const Line& line : pages[p].lines) {
       printer.write(line.bytes());

@@ -13,7 +13,8 @@ namespace pages {
 std::string PrinterBytes(const Pages& pages);
 
 // Sends the pages through the printer's job (begun by its ready check): the lines, a form
-// feed after each page, the last one ending the job. printer.job() tells how it went.
+// feed after each page, the last one ending the job (no pages: the job is dropped).
+// printer.job() tells how it went.
 void WritePages(platform::PrinterStream& printer, const Pages& pages);
 
 }  // namespace pages

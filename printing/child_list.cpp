@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "pages/reports.h"
-#include "printing/blocks.h"
+#include "printing/print_job.h"
 #include "printing/printing.h"
 #include "services/services.h"
 

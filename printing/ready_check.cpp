@@ -1,5 +1,5 @@
 #include "kit/keys.h"
-#include "printing/blocks.h"
+#include "printing/print_job.h"
 #include "printing/printing.h"
 #include "services/services.h"
 

@@ -74,6 +74,12 @@ TEST(PrinterPages, EveryPageGoesInOneJobThatTheLastFormFeedEnds) {
   EXPECT_EQ(port->jobs()[0], kTwoPagesBytes);
   EXPECT_TRUE(printer.job());
   EXPECT_EQ(printer.takeDeliveryNote(), "Sent to the test printer");
+
+  printer.beginJob();
+  pages::WritePages(printer, {});
+  EXPECT_FALSE(port->inJob());
+  EXPECT_EQ(port->jobs().size(), 1u);
+  EXPECT_EQ(port->jobsAbandoned(), 1);
 }
 
 TEST(PrinterPages, AJobThatFailsPartWayIsDroppedAndSaysWhy) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +12,7 @@
 #include "pages/pdf.h"
 #include "pages/printer_pages.h"
 #include "records/real48.h"
+#include "tests/support/command_output.h"
 #include "tests/support/golden.h"
 #include "tests/support/sample_records.h"
 #include "tests/support/temp_dir.h"
@@ -76,17 +76,6 @@ TEST(Reports, TheChildListsPrinterResetIsACodeNoReaderSees) {
   EXPECT_EQ(first.text(), "");
 }
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
 std::string TrimmedRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -120,7 +109,8 @@ PageLines PrintedLines(const pages::Pages& pages) {
 // stands, moved left by the page's margin of nine columns.
 PageLines ReadBack(const std::filesystem::path& pdf) {
   constexpr std::size_t kMarginColumns = 9;
-  const std::string text = Shell("pdftotext -fixed 6.02 '" + pdf.string() + "' -");
+  const std::string text =
+      testing_support::CommandOutput("pdftotext -fixed 6.02 '" + pdf.string() + "' -");
   PageLines read(1);
   std::size_t at = 0;
   while (at < text.size()) {

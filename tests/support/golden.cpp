@@ -64,6 +64,11 @@ void ExpectGolden(std::string_view name, std::string_view actual) {
   if (expected != actual) FailAndKeep(name, !expected, actual);
 }
 
+std::optional<std::string> PrinterGoldenBytes(std::string_view name) {
+  const std::optional<std::string> golden = ReadGolden(name);
+  return golden ? PrinterBytesOf(*golden) : std::nullopt;
+}
+
 void ExpectPrinterGolden(std::string_view name, std::string_view bytes) {
   const std::optional<std::string> golden = ReadGolden(name);
   const std::optional<std::string> expected =

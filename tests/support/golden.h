@@ -3,6 +3,7 @@
 // scratch folder (build/golden-new/) for a person to review and copy into tests/golden/.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ void ExpectGolden(std::string_view name, std::string_view actual);
 // Compares printer bytes with tests/golden/<name>, a printout in the escaped form of
 // printer_golden.h decoded back to bytes; EXPECTs the same bytes.
 void ExpectPrinterGolden(std::string_view name, std::string_view bytes);
+
+// The bytes a printer golden stands for; nullopt when it is missing or not escaped.
+std::optional<std::string> PrinterGoldenBytes(std::string_view name);
 
 }  // namespace testing_support

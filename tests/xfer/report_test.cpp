@@ -1,10 +1,9 @@
 // xfer4 report: brelo4's three reports from the shell, the bytes brelo4 sends to the
 // printer for the same records, printed, or as a PDF.
-#include <cstdio>
 #include <string>
 
+#include "tests/support/command_output.h"
 #include "tests/support/golden.h"
-#include "tests/support/printer_golden.h"
 #include "tests/support/sample_records.h"
 #include "tests/xfer/xfer_fixture.h"
 
@@ -21,18 +20,6 @@ class ReportTest : public XferTest {
     // Zoe first in the file: the reports take brelo4's name order.
     writeFolder(
         {testing_support::SampleChild("Zoe Adams"), testing_support::ChildWithPayments({1, 2, 3})});
-  }
-
-  std::string golden(const std::string& name) const {
-    const std::string path = std::string(BRELO_GOLDEN_DIR) + "/printing/" + name + ".prn";
-    std::string escaped;
-    if (FILE* in = std::fopen(path.c_str(), "rb")) {
-      char buf[4096];
-      std::size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) escaped.append(buf, n);
-      std::fclose(in);
-    }
-    return testing_support::PrinterBytesOf(escaped).value_or("<unreadable golden>");
   }
 };
 
@@ -62,7 +49,9 @@ TEST_F(ReportTest, OutputFileAndStandardOutputHoldTheBytesBreloPrints) {
 TEST_F(ReportTest, WithoutChildEachChildsSheetFollowsTheLastInNameOrder) {
   const Outcome r = run({"report", "information"});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::string amy = golden("information_sheet");
+  const std::string amy =
+      testing_support::PrinterGoldenBytes("printing/information_sheet.prn").value_or("");
+  ASSERT_FALSE(amy.empty());
   ASSERT_GT(r.out.size(), amy.size());
   EXPECT_EQ(r.out.substr(0, amy.size()), amy);
   EXPECT_NE(r.out.find("Zoe Adams", amy.size()), std::string::npos);
@@ -82,14 +71,8 @@ TEST_F(ReportTest, ThePdfShowsThePrintedText) {
   const Outcome r = run({"report", "child-list", "--pdf", "list.pdf"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  std::string text;
-  const std::string command = "pdftotext -fixed 6.02 '" + (dir() / "list.pdf").string() + "' -";
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
-    ::pclose(pipe);
-  }
+  const std::string text = testing_support::CommandOutput("pdftotext -fixed 6.02 '" +
+                                                          (dir() / "list.pdf").string() + "' -");
   EXPECT_NE(text.find("CURRENT CHILD LIST"), std::string::npos) << text;
   EXPECT_NE(text.find("Amy Smith" + std::string(44, ' ') + "Room  : Bluebirds"), std::string::npos)
       << text;

@@ -1,4 +1,4 @@
-#include "printing/blocks.h"
+#include "printing/print_job.h"
 
 #include <string>
 #include <vector>
