@@ -2,8 +2,8 @@
 # Data files that are not what they seem, with the real program: two spellings of one
 # file refuse the start, a child file linked from another folder is saved where the link
 # points and locks that folder too, a killed save's leftover goes at the next start, a
-# child file too large for memory ends with error 8, and the whole text of a box cut to
-# the screen reaches standard error at exit.
+# child file too large for memory ends with error 8 and a FIFO for it with error 5, and the
+# whole text of a box cut to the screen reaches standard error at exit.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
@@ -67,6 +67,17 @@ e2e_end_session
 grep -qx "Runtime error 8 at loading BRELOINF.400." "$E2E_TMP/err" ||
   e2e_fail "no run-time error line: $(cat "$E2E_TMP/err")"
 e2e_expect_eq "size of the huge file" $((memory * 2)) "$(stat -c %s "$dir/BRELOINF.400")"
+
+# A FIFO where the child file should be: the start ends at once with the run-time error
+# that names it, instead of waiting for a writer, and the FIFO stays.
+dir=$(e2e_fresh_dir fifo)
+mkfifo "$dir/BRELOINF.400"
+start_logged "$dir"
+e2e_expect_eq "exit code for a FIFO as the child file" 5 "$(e2e_wait_exit 10)"
+e2e_end_session
+grep -qx "Runtime error 5 at opening BRELOINF.400." "$E2E_TMP/err" ||
+  e2e_fail "no run-time error line: $(cat "$E2E_TMP/err")"
+[ -p "$dir/BRELOINF.400" ] || e2e_fail "the FIFO was replaced"
 
 # A printer setting far too long for a box: the box shows what fits, standard error all.
 dir=$(e2e_fresh_dir long-text)

@@ -1,14 +1,12 @@
 #include "forms/record_save.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/file_io.h"
-#include "platform/unique_fd.h"
+#include "platform/plain_file.h"
 
 namespace forms {
 
@@ -17,9 +15,12 @@ namespace {
 // The file's bytes as they stand; a file that is gone holds none.
 platform::Outcome<std::string> CurrentBytes(const platform::TypedFile& file) {
   std::string bytes;
-  const platform::UniqueFd in(::open(file.path().c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.ok() && errno == ENOENT) return bytes;
-  const int e = in.ok() ? platform::ReadToEnd(in, bytes) : errno;
+  const platform::OpenedFile in = platform::OpenPlainFile(file.path());
+  if (in.state == platform::OpenedFile::CannotOpen && in.error == ENOENT) return bytes;
+  if (in.state == platform::OpenedFile::NotPlain || in.state == platform::OpenedFile::TooLarge)
+    return platform::Failure{file.name() + " " + in.problem()};
+  const int e =
+      in.state == platform::OpenedFile::Opened ? platform::ReadToEnd(in.fd, bytes) : in.error;
   if (e != 0) return platform::Failure{file.name() + " could not be read: " + std::strerror(e)};
   return bytes;
 }

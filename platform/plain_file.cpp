@@ -40,15 +40,22 @@ std::string OpenedFile::problem() const {
   return {};
 }
 
-OpenedFile OpenPlainFile(const std::filesystem::path& path) {
+OpenedFile OpenPlainFileWith(const std::filesystem::path& path, int access) {
   OpenedFile opened;
+  // What is known not to be a plain file is not opened at all: opening a device may act on
+  // it. What the name stands for once open is checked again below.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    opened.mode = st.st_mode;
+    opened.state = OpenedFile::NotPlain;
+    return opened;
+  }
   // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
-  opened.fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  opened.fd.reset(::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!opened.fd.ok()) {
     opened.error = errno;
     return opened;
   }
-  struct stat st {};
   if (::fstat(opened.fd.get(), &st) != 0) {
     opened.error = errno;
     opened.fd.reset();
@@ -58,18 +65,25 @@ OpenedFile OpenPlainFile(const std::filesystem::path& path) {
   opened.size = static_cast<std::uint64_t>(st.st_size);
   if (!S_ISREG(st.st_mode)) {
     opened.state = OpenedFile::NotPlain;
-  } else if (!FitsInMemory(opened.size)) {
-    opened.state = OpenedFile::TooLarge;
-  } else {
-    const int flags = ::fcntl(opened.fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(opened.fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      opened.error = errno;
-      opened.fd.reset();
-      return opened;
-    }
-    opened.state = OpenedFile::Opened;
+    opened.fd.reset();
+    return opened;
   }
-  if (opened.state != OpenedFile::Opened) opened.fd.reset();
+  const int flags = ::fcntl(opened.fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(opened.fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    opened.error = errno;
+    opened.fd.reset();
+    return opened;
+  }
+  opened.state = OpenedFile::Opened;
+  return opened;
+}
+
+OpenedFile OpenPlainFile(const std::filesystem::path& path) {
+  OpenedFile opened = OpenPlainFileWith(path, O_RDONLY);
+  if (opened.state == OpenedFile::Opened && !FitsInMemory(opened.size)) {
+    opened.state = OpenedFile::TooLarge;
+    opened.fd.reset();
+  }
   return opened;
 }
 

@@ -21,7 +21,7 @@ std::string FileKindText(mode_t mode);
 struct OpenedFile {
   enum State { Opened, CannotOpen, NotPlain, TooLarge };
   State state = CannotOpen;
-  UniqueFd fd;             // open for reading, blocking, when Opened
+  UniqueFd fd;             // open, blocking, when Opened
   int error = 0;           // the errno of the open when CannotOpen
   mode_t mode = 0;         // what stands at the name, once it could be opened
   std::uint64_t size = 0;  // its size, once it could be opened
@@ -31,5 +31,9 @@ struct OpenedFile {
 
 // The file at `path` (through a symbolic link) open for reading.
 OpenedFile OpenPlainFile(const std::filesystem::path& path);
+
+// The same for a file read and written piece by piece: open with `access` (O_RDONLY or
+// O_RDWR), its size not held against the machine's memory.
+OpenedFile OpenPlainFileWith(const std::filesystem::path& path, int access);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/folder_file_names.h"
+#include "platform/plain_file.h"
 
 namespace platform {
 
@@ -138,11 +139,14 @@ int TypedFile::rewrite(const DosFolderListing& folder) {
 int TypedFile::openExisting(const std::filesystem::path& p) {
   file_.reset();
   opened_ = p;
-  file_.reset(::open(p.c_str(), O_RDWR | O_CLOEXEC));
+  OpenedFile opened = OpenPlainFileWith(p, O_RDWR);
   // A file the user may only read is still opened, for reading; writes then fail.
-  if (!file_.ok() && (errno == EACCES || errno == EROFS))
-    file_.reset(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file_.ok()) return fail(ErrorNumberOf(errno), "opening");
+  if (opened.state == OpenedFile::CannotOpen && (opened.error == EACCES || opened.error == EROFS))
+    opened = OpenPlainFileWith(p, O_RDONLY);
+  // A FIFO or device is never waited on nor taken for records, as a folder is not.
+  if (opened.state == OpenedFile::NotPlain) return fail(err::AccessDenied, "opening");
+  if (opened.state != OpenedFile::Opened) return fail(ErrorNumberOf(opened.error), "opening");
+  file_ = std::move(opened.fd);
   return 0;
 }
 

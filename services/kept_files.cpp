@@ -1,14 +1,13 @@
 #include "services/kept_files.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
-#include "platform/unique_fd.h"
+#include "platform/plain_file.h"
+#include "platform/run_error.h"
 
 namespace services {
 
@@ -21,9 +20,12 @@ platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const
   if (!folder) return platform::Failure{shown + " cannot be looked for: " + folder.message()};
   const auto path = folder->find(name);
   if (!path) return std::string();
-  const platform::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+  const platform::OpenedFile file = platform::OpenPlainFile(*path);
+  if (file.state == platform::OpenedFile::NotPlain || file.state == platform::OpenedFile::TooLarge)
+    return platform::Failure{shown + " " + file.problem()};
   std::string bytes;
-  const int e = fd.ok() ? platform::ReadToEnd(fd, bytes) : errno;
+  const int e =
+      file.state == platform::OpenedFile::Opened ? platform::ReadToEnd(file.fd, bytes) : file.error;
   if (e != 0) return platform::Failure{shown + " could not be read: " + std::strerror(e)};
   if (bytes.size() % recordSize != 0) {
     return platform::Failure{shown + " is damaged: it is not a whole number of " +
@@ -34,6 +36,15 @@ platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const
 }
 
 }  // namespace
+
+void RefuseKeptFilesNotPlain(const platform::DosFolderListing& folder) {
+  for (const char* name : {records::kArchiveFileName, records::kHistoryFileName}) {
+    const auto path = folder.find(name);
+    if (path && platform::OpenPlainFile(*path).state == platform::OpenedFile::NotPlain)
+      throw platform::RunError(platform::err::AccessDenied,
+                               "opening " + platform::DosShortName(name));
+  }
+}
 
 platform::Outcome<std::vector<records::ChildRecord>> ReadArchive(const std::filesystem::path& dir) {
   const auto bytes = FileBytes(dir, records::kArchiveFileName, records::kChildRecordSize);

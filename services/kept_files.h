@@ -6,11 +6,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "platform/outcome.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 
 namespace services {
+
+// Ends the run with a run-time error naming the archive or the history when it is there but
+// is not a plain file: a FIFO that would be waited on when a name is stored, say.
+void RefuseKeptFilesNotPlain(const platform::DosFolderListing& folder);
 
 // The records of the file; none when there is no such file. A file that cannot be read or
 // is not a whole number of records is a failure that names it.

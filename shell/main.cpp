@@ -17,6 +17,7 @@
 #include "services/app_state.h"
 #include "shell/data_folder.h"
 #include "shell/program.h"
+#include "store/database_setting.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ int main() {
   std::vector<std::string> cutTexts;
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
+    if (const auto folder = store::RefuseDatabaseFolder(dir); !folder)
+      return End(cutTexts, "BRELO 4 cannot start: " + folder.message(), kCannotStart);
     const auto claim = shell::ClaimDataFiles(dir);
     if (!claim) return End(cutTexts, claim.message(), kCannotStart);
     // A change of xfer4's that a crash interrupted is finished before any file is read.

@@ -1,15 +1,9 @@
 #include "shell/menu_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/plain_file.h"
 #include "platform/run_error.h"
-#include "platform/unique_fd.h"
 #include "services/app_state.h"
 
 namespace shell {
@@ -19,14 +13,13 @@ namespace {
 constexpr std::size_t kLineLimit = 255;
 constexpr char kEndOfText = 26;  // Ctrl+Z
 
-// The whole file, or nothing when it cannot be opened as a regular file for reading.
+// The whole file, or nothing when it cannot be opened as a plain file for reading (a FIFO
+// is never waited on).
 std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-  platform::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const platform::OpenedFile file = platform::OpenPlainFile(path);
+  if (file.state != platform::OpenedFile::Opened) return std::nullopt;
   std::string text;
-  if (platform::ReadToEnd(file, text) != 0)
+  if (platform::ReadToEnd(file.fd, text) != 0)
     throw platform::RunError(platform::err::ShortRead,
                              std::string(records::kMenuFileName) + ", reading the menu");
   return text;

@@ -8,6 +8,7 @@
 #include "services/clock.h"
 #include "services/colours.h"
 #include "services/data_files.h"
+#include "services/kept_files.h"
 #include "services/services.h"
 #include "shell/commands.h"
 #include "shell/menu_file.h"
@@ -69,6 +70,7 @@ ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& r
   services::OpenNotesFile(state, *folder);
   services::OpenChildFile(state, *folder);
   services::OpenProviderFile(state, *folder);
+  services::RefuseKeptFilesNotPlain(*folder);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(*folder);

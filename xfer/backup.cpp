@@ -14,6 +14,8 @@
 #include "platform/folder_file_names.h"
 #include "platform/plain_file.h"
 #include "platform/unique_fd.h"
+#include "records/data_files.h"
+#include "xfer/found_data_file.h"
 
 namespace xfer {
 
@@ -100,6 +102,25 @@ std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSna
                            ? ::stat(file.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
                            : file.opened.state != platform::OpenedFile::NotPlain;
     if (plain) files.push_back(&file);
+  }
+  return files;
+}
+
+std::vector<const platform::SnapshotFile*> FilesToBackUp(const platform::FolderSnapshot& folder) {
+  // Which of two spellings BRELO would take is a guess, so the backup takes neither.
+  for (const char* name : records::kDataFolderFiles) {
+    std::vector<fs::path> spellings;
+    for (const platform::SnapshotFile* file : folder.filesNamed(name))
+      spellings.push_back(file->path);
+    if (spellings.size() > 1) throw BackupError(SpellingsError(spellings).what());
+  }
+  std::vector<const platform::SnapshotFile*> files;
+  for (const platform::SnapshotFile& file : folder.files()) {
+    if (file.opened.state == platform::OpenedFile::NotPlain) {
+      throw BackupError(file.path.string() + " " + file.opened.problem() +
+                        "; a backup copies plain files only");
+    }
+    files.push_back(&file);
   }
   return files;
 }

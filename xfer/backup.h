@@ -22,6 +22,11 @@ struct BackupError : std::runtime_error {
 // (or link to one) whose name ends in ".400".
 std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSnapshot& folder);
 
+// What a backup of the folder copies, sorted by name: every entry whose name ends in ".400".
+// Throws BackupError, naming them, when one is not a plain file (a FIFO, a folder) or two
+// entries spell one data file's name; one that cannot be read fails its copy.
+std::vector<const platform::SnapshotFile*> FilesToBackUp(const platform::FolderSnapshot& folder);
+
 // The folder name of a backup made at `when`: "BRELO-YYYYMMDD-HHMMSS".
 std::string BackupFolderName(const platform::DateTime& when);
 

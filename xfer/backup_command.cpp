@@ -1,8 +1,6 @@
-#include "records/data_files.h"
 #include "xfer/backup.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
-#include "xfer/found_data_file.h"
 #include "xfer/usage.h"
 
 namespace xfer {
@@ -18,11 +16,7 @@ int RunBackup(const Invocation& run) {
                         ": no such folder; name the BRELO data folder with -C DIR");
     }
     const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
-    // Two spellings of one data file would both be copied, and a backup holding both
-    // could not be put back: refused as every reader refuses them.
-    for (const char* name : records::kDataFolderFiles)
-      RefuseSecondSpelling(snapshot.filesNamed(name));
-    const auto files = DataFilesOf(snapshot);
+    const auto files = FilesToBackUp(snapshot);
     if (files.empty()) {
       throw BackupError(run.dataDir.string() +
                         " holds no data files (*.400); name the BRELO data folder with -C DIR");

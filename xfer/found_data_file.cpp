@@ -30,16 +30,13 @@ std::string SpellingsText(std::span<const std::filesystem::path> found) {
 SpellingsError::SpellingsError(std::span<const std::filesystem::path> found)
     : DataFileError(found.front().parent_path().string(), 0, SpellingsText(found)) {}
 
-void RefuseSecondSpelling(std::span<const platform::SnapshotFile* const> found) {
-  if (found.size() <= 1) return;
-  std::vector<std::filesystem::path> paths;
-  for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
-  throw SpellingsError(paths);
-}
-
 const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found) {
   if (found.empty()) return nullptr;
-  RefuseSecondSpelling(found);
+  if (found.size() > 1) {
+    std::vector<std::filesystem::path> paths;
+    for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
+    throw SpellingsError(paths);
+  }
   const std::filesystem::path& path = found.front()->path;
   const std::string shown = path.string();
   const platform::OpenedFile& file = found.front()->opened;

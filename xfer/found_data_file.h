@@ -21,10 +21,6 @@ class SpellingsError : public DataFileError {
   explicit SpellingsError(std::span<const std::filesystem::path> found);
 };
 
-// Throws SpellingsError when `found` (every spelling of one data file's name found in a
-// snapshot of its folder) holds more than one entry.
-void RefuseSecondSpelling(std::span<const platform::SnapshotFile* const> found);
-
 // The one entry of `found` (every spelling of a data file's name found in a snapshot of
 // its folder), open for reading; nullptr when there is none. Throws SpellingsError for
 // several, and DataFileError when the entry cannot be read as a data file.

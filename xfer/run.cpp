@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/run_error.h"
+#include "store/database_setting.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/message_filter.h"
@@ -62,6 +63,13 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
     return kExitOk;
   }
   if (command == nullptr) return UsageFailure(console, "no command given", usage);
+  // Only the db commands know a database; the others would work on stale files.
+  if (command->name != "db") {
+    if (const auto folder = store::RefuseDatabaseFolder(DataDir(options, console)); !folder) {
+      console.err << "xfer4: " << folder.message() << "\n";
+      return kExitFailure;
+    }
+  }
   try {
     return command->run(Invocation{*command, options, console, DataDir(options, console)});
   } catch (const DataFileError& e) {

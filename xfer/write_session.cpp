@@ -28,7 +28,7 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
   std::ostream& err = run.console.err;
   const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
   if (!run.options.noBackup) {
-    const auto files = DataFilesOf(folder);
+    const auto files = FilesToBackUp(folder);
     if (files.empty()) {
       out << "No data files yet, so no backup was needed.\n";
     } else {

@@ -107,12 +107,27 @@ TEST_F(DbCommandTest, CopyInRefusesADatabaseWithDataUnlessReplacingAfterABackup)
   EXPECT_EQ(backup->second.size(), 2 * records::kChildRecordSize);
 }
 
-TEST_F(DbCommandTest, TheFolderSDatabaseSettingNamesTheDatabase) {
+TEST_F(DbCommandTest, TheFolderSDatabaseSettingNamesTheDatabaseAndKeepsOtherCommandsOff) {
   writeWholeFolder();
   writeFile("Database.400", "# this day care's database\n" + database_->conninfo() + "\n");
   ASSERT_EQ(run({"db", "init"}).code, 0);
   ASSERT_EQ(run({"db", "copy-in"}).code, 0);
   EXPECT_EQ(database_->query("SELECT count(*) FROM child"), "3");
+
+  // The commands that work on the data files no longer touch or show the folder's files.
+  const auto before = snapshot();
+  for (const char* command : {"export", "archive"}) {
+    const Outcome refused = command == std::string("export")
+                                ? run({"export", "children"})
+                                : run({"archive", "--child", "AMY SMITH"});
+    EXPECT_EQ(refused.code, 1) << command;
+    EXPECT_EQ(refused.err, "xfer4: " + (dir() / "Database.400").string() +
+                               " names a database, and this works on the data files of a "
+                               "folder only; work on a copy made with \"xfer4 db copy-out "
+                               "DIR\"\n")
+        << command;
+  }
+  EXPECT_EQ(snapshot(), before);
 }
 
 struct FailureCase {

@@ -9,6 +9,7 @@
 #include "records/small_records.h"
 #include "services/data_files.h"
 #include "tests/forms/forms_fixture.h"
+#include "tests/xfer/fifo_watchdog.h"
 
 namespace forms_test {
 namespace {
@@ -224,6 +225,21 @@ TEST_F(RecordFormsTest, FailedSaveIsReportedAndChangesNothing) {
     EXPECT_EQ(notesFile(), AsText(oldNotes.bytes())) << c.name;
     EXPECT_EQ(filesInDir(), 2u) << c.name;
   }
+}
+
+// A FIFO that took the file's place after the start is not waited on: the save is refused,
+// saying what stands there, and the FIFO stays.
+TEST_F(RecordFormsTest, ASaveOverAFifoIsRefusedWithoutWaiting) {
+  openFiles();
+  const std::filesystem::path path = state.notesFile.path();
+  xfer_test::MakeFifo(path);
+  xfer_test::FifoWatchdog watchdog(path);
+  type("new");
+  press(key::Alt('S'));
+  EXPECT_TRUE(runOut([&] { forms::RunNotesForm(state); }));
+  EXPECT_FALSE(watchdog.stop()) << "the save waited on the FIFO";
+  EXPECT_NE(shownText().find("is a FIFO"), std::string::npos) << shownText();
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 }  // namespace

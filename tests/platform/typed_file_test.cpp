@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/dos_name.h"
 #include "tests/support/temp_dir.h"
+#include "tests/xfer/fifo_watchdog.h"
 
 namespace platform {
 namespace {
@@ -65,10 +67,26 @@ TEST_F(TypedFileTest, PathThroughAPlainFileIsError3) {
   EXPECT_EQ(f.reset(), err::PathNotFound);
 }
 
-TEST_F(TypedFileTest, DirectoryUnderTheNameIsError5) {
-  std::filesystem::create_directory(dir.path() / "MYINFO.400");
-  TypedFile f(dir.path(), "MyInfo.400", 158, errors);
-  EXPECT_EQ(f.reset(), err::AccessDenied);
+// What is not a plain file is error 5 at opening, and a FIFO is never waited on.
+TEST_F(TypedFileTest, AFolderFifoOrDeviceUnderTheNameIsError5) {
+  namespace fs = std::filesystem;
+  const fs::path path = dir.path() / "MYINFO.400";
+  const std::function<void()> makers[] = {
+      [&] { fs::create_directory(path); },
+      [&] { xfer_test::MakeFifo(path); },
+      [&] { fs::create_symlink("/dev/zero", path); },
+  };
+  for (const auto& make : makers) {
+    make();
+    xfer_test::FifoWatchdog watchdog(path);
+    TypedFile f(dir.path(), "MyInfo.400", 158, errors);
+    EXPECT_EQ(f.reset(), err::AccessDenied) << static_cast<int>(fs::status(path).type());
+    EXPECT_EQ(f.reset(*DosFolderListing::Read(dir.path())), err::AccessDenied);
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(errors.place(), "opening MYINFO.400");
+    EXPECT_FALSE(watchdog.stop()) << "waited on the FIFO";
+    fs::remove(path);
+  }
 }
 
 TEST_F(TypedFileTest, ShortReadIsError100) {

@@ -7,6 +7,7 @@
 #include "kit/keys.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/xfer/fifo_watchdog.h"
 
 namespace {
 
@@ -36,13 +37,19 @@ TEST(MenuFileLines, KeepsTheFirst255CharactersOfALine) {
   EXPECT_EQ(lines[2], "next");
 }
 
-// A missing file and one that offers no title both fail, naming the file and the folder.
+// A missing file, one that offers no title and a FIFO (never waited on) all fail, naming the
+// file and the folder.
 TEST(LoadMenu, MissingOrEmptyFileFailsSayingSo) {
-  for (const char* text : {static_cast<const char*>(nullptr), "\\header only\r\n"}) {
+  enum class Menu { Missing, HeaderOnly, Fifo };
+  for (const Menu kind : {Menu::Missing, Menu::HeaderOnly, Menu::Fifo}) {
     testing_support::TempDir dir;
-    if (text) dir.writeFile("BRELOMNU.400", text);
+    const std::filesystem::path path = dir.path() / "BRELOMNU.400";
+    if (kind == Menu::HeaderOnly) dir.writeFile("BRELOMNU.400", "\\header only\r\n");
+    if (kind == Menu::Fifo) xfer_test::MakeFifo(path);
+    xfer_test::FifoWatchdog watchdog(path);
     const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
-    ASSERT_FALSE(menu) << (text ? "empty" : "missing");
+    EXPECT_FALSE(watchdog.stop()) << "the menu was waited on";
+    ASSERT_FALSE(menu) << static_cast<int>(kind);
     EXPECT_EQ(menu.message(), "BRELO 4 cannot offer its commands: the menu file BRELOMNU.400 in " +
                                   dir.path().string() + " is missing, unreadable or empty.");
   }

@@ -9,6 +9,7 @@
 #include "services/colours.h"
 #include "services/data_files.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/xfer/fifo_watchdog.h"
 
 namespace {
 
@@ -105,6 +106,53 @@ TEST(Program, MissingDriverFileEndsWithError103) {
   fs::remove(f.dir.path() / "CurrPrnt.400");
   EXPECT_EQ(RunErrorCode(f.state), 103);
   EXPECT_EQ(f.backend.presents(), 0) << "ends before anything is shown";
+}
+
+// A FIFO or a device where a file should be is refused at once, as an unreadable file is,
+// and stays what it is.
+TEST(Program, AFifoOrDeviceForAFileEndsTheStartWithoutWaiting) {
+  struct Case {
+    const char* file;
+    bool device;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"BRELOINF.400", false, "Runtime error 5 at opening BRELOINF.400."},
+      {"BRELOINF.400", true, "Runtime error 5 at opening BRELOINF.400."},
+      {"MYINFO.400", false, "Runtime error 5 at opening MYINFO.400."},
+      {"BRELONOT.400", false, "Runtime error 103 at reading BRELONOT.400."},
+      {"CurrPrnt.400", false, "Runtime error 103 at closing CURRPRNT.400."},
+      {"CurrPrnt.400", true, "Runtime error 103 at closing CURRPRNT.400."},
+      {"BRELOARC.400", false, "Runtime error 5 at opening BRELOARC.400."},
+      {"BRELOPAY.400", false, "Runtime error 5 at opening BRELOPAY.400."},
+  };
+  for (const Case& c : cases) {
+    ShellFixture f;
+    f.installDistribution();
+    const fs::path path = f.dir.path() / c.file;
+    fs::remove(path);
+    if (c.device) {
+      fs::create_symlink("/dev/null", path);
+    } else {
+      xfer_test::MakeFifo(path);
+    }
+    std::string said;
+    {
+      xfer_test::FifoWatchdog watchdog(path);
+      try {
+        shell::RunProgram(f.state);
+      } catch (const platform::RunError& e) {
+        said = e.message();
+      } catch (const kit::ScriptEnded&) {
+      }
+      EXPECT_FALSE(watchdog.stop()) << c.file << " was waited on";
+    }
+    EXPECT_EQ(said, c.says) << c.file;
+    EXPECT_EQ(f.backend.presents(), 0) << c.file << ": ends before anything is shown";
+    EXPECT_EQ(fs::symlink_status(path).type(),
+              c.device ? fs::file_type::symlink : fs::file_type::fifo)
+        << c.file;
+  }
 }
 
 TEST(Program, PartialRecordsEndWithError100AndLeaveTheFileAlone) {

@@ -2,6 +2,7 @@
 
 #include "records/real48.h"
 #include "tests/support/case_name.h"
+#include "tests/xfer/fifo_watchdog.h"
 #include "tests/xfer/xfer_fixture.h"
 
 namespace xfer_test {
@@ -146,6 +147,39 @@ TEST_F(BackupTest, IntoAnExistingFolderAndFailuresLeaveNoHalfBackup) {
   EXPECT_EQ(blocked.code, 1);
   EXPECT_NE(blocked.err.find("backup failed: cannot make the backup folder"), std::string::npos)
       << blocked.err;
+}
+
+// What a backup could not copy as it stands refuses it, by itself and before a change:
+// nothing of a backup is made, and the message names the entries.
+TEST_F(BackupTest, RefusesTwoSpellingsOfADataFileAndWhatIsNotAPlainFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    std::string says;
+  };
+  const Case cases[] = {
+      {"Breloinf.400",
+       [](const fs::path& p) { fs::copy_file(p.parent_path() / "BRELOINF.400", p); },
+       "\"BRELOINF.400\" and \"Breloinf.400\""},
+      {"BRELONOT.400", MakeFifo, "BRELONOT.400 is a FIFO, not a plain file"},
+      {"OLD.400", [](const fs::path& p) { fs::create_directory(p); },
+       "OLD.400 is a folder, not a plain file"},
+  };
+  for (const Case& c : cases) {
+    writeFolder({Child("AMY")});
+    const std::string children = readFile("BRELOINF.400");
+    c.make(dir() / c.name);
+    for (const auto& args : {std::vector<std::string_view>{"backup", "backups"},
+                             {"archive", "--child", "amy", "--backup-dir", "backups"}}) {
+      const Outcome r = run(args);
+      EXPECT_EQ(r.code, 1) << c.name << " " << args[0];
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(dir() / "backups")) << c.name << " " << args[0];
+      EXPECT_EQ(readFile("BRELOINF.400"), children);
+    }
+    fs::remove(dir() / c.name);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace xfer_test {
 
@@ -44,11 +45,18 @@ class FifoWatchdog {
   void watch() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) return;
-    // Both ends at once never blocks; a reader or writer waiting on the other end goes on.
+    // Both ends at once never blocks; a reader or writer waiting on the other end goes on,
+    // and what fits of the bytes written lets a reader already waiting in a read go on too.
     const int fd = ::open(fifo_.c_str(), O_RDWR | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+      const std::vector<char> bytes(kReleaseBytes, '\0');
+      [[maybe_unused]] const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+      ::close(fd);
+    }
     released_ = true;
   }
+
+  static constexpr std::size_t kReleaseBytes = 1 << 16;
 
   std::filesystem::path fifo_;
   std::mutex mutex_;
