@@ -18,6 +18,7 @@ class PickListRun {
     width_ = std::clamp(layout.itemWidth, 1, std::max(1, inside.width()));
     col_ = inside.left + std::max(0, (inside.width() - width_) / 2);
     top_ = inside.top;
+    current_ = items.empty() ? 0 : std::min(layout.start, items.size() - 1);
   }
 
   std::size_t run() {

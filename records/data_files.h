@@ -25,6 +25,8 @@ inline constexpr const char* kCurrentDriverName = "CurrPrnt.400";
 // The children who left, in the child file's own record format.
 inline constexpr const char* kArchiveFileName = "BRELOARC.400";
 inline constexpr const char* kHistoryFileName = "BRELOPAY.400";
+// The visits signed in and out at the door.
+inline constexpr const char* kAttendanceFileName = "BRELOATT.400";
 // The printer setting, the lock and the journal of a change of several files: named where
 // the mechanism that uses them lives.
 using platform::kJournalFileName;
@@ -37,9 +39,10 @@ inline constexpr std::array<const char*, 5> kBreloSavedFiles{
 
 // Every data file of a folder: brelo4 reads each of them (the archive and the history when a
 // child's name is stored), and xfer4 may replace each of them.
-inline constexpr std::array<const char*, 10> kDataFolderFiles{
-    kChildFileName, kProviderFileName, kNotesFileName,       kCurrentDriverName, kDriverListName,
-    kDriversName,   kMenuFileName,     kPrinterSettingsName, kArchiveFileName,   kHistoryFileName};
+inline constexpr std::array<const char*, 11> kDataFolderFiles{
+    kChildFileName,   kProviderFileName, kNotesFileName,     kCurrentDriverName,
+    kDriverListName,  kDriversName,      kMenuFileName,      kPrinterSettingsName,
+    kArchiveFileName, kHistoryFileName,  kAttendanceFileName};
 
 // The error numbers of a file problem (2 not found, 100 a partial record, ...) and the one
 // map from a system error to them.

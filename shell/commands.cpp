@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "attendance/attendance.h"
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "kit/form.h"
@@ -78,6 +79,8 @@ constexpr Command kCommands[] = {
     {502, billing::RunInvoice, Afterwards::DrawFrame, true},
     {503, PaymentHistory, Afterwards::Nothing, false},
     {504, InformationSheet, Afterwards::Nothing, false},
+    {601, attendance::RunSignInOut, Afterwards::DrawFrame, false},
+    {602, attendance::RunWhoIsHere, Afterwards::DrawFrame, false},
 };
 
 void Finish(services::AppState& state, Afterwards afterwards) {

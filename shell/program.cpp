@@ -5,6 +5,7 @@
 
 #include "kit/menu.h"
 #include "printing/printing.h"
+#include "records/attendance_file.h"
 #include "services/clock.h"
 #include "services/colours.h"
 #include "services/data_files.h"
@@ -56,6 +57,12 @@ void ShutDown(services::AppState& state) {
   state.ui.refresh();
 }
 
+// The attendance file is made empty when missing; when that fails, the first sign-in says
+// why.
+void OpenAttendanceFile(const services::AppState& state) {
+  (void)records::AttendanceFile(state.dir).createWhenMissing();
+}
+
 }  // namespace
 
 ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& reader) {
@@ -71,6 +78,7 @@ ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& r
   services::OpenChildFile(state, *folder);
   services::OpenProviderFile(state, *folder);
   services::RefuseKeptFilesNotPlain(*folder);
+  OpenAttendanceFile(state);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(*folder);

@@ -78,6 +78,8 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {502, true, framed.at(5, 5)},    // invoice
       {503, false, std::nullopt},      // payment history
       {504, false, std::nullopt},      // information sheet
+      {601, true, framed.at(5, 5)},    // sign in / out
+      {602, true, framed.at(5, 5)},    // who is here
   };
   for (const shell::Command& command : shell::CommandTable()) {
     SCOPED_TRACE(command.code);

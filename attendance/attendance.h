@@ -1,0 +1,11 @@
+// Attendance at the door: signing children in and out, who is here, and the sheets.
+#pragma once
+
+#include "services/app_state.h"
+
+namespace attendance {
+
+void RunSignInOut(services::AppState& state);  // menu code 601
+void RunWhoIsHere(services::AppState& state);  // menu code 602
+
+}  // namespace attendance

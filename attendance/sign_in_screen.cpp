@@ -1,0 +1,107 @@
+#include "attendance/attendance.h"
+#include "attendance/door_lines.h"
+#include "attendance/door_moment.h"
+#include "attendance/person_choice.h"
+#include "attendance/times_correction.h"
+#include "kit/keys.h"
+#include "kit/pick_list.h"
+#include "kit/window.h"
+#include "records/child_names.h"
+#include "services/attendance_store.h"
+#include "services/colours.h"
+#include "services/services.h"
+
+namespace attendance {
+
+namespace {
+
+constexpr std::uint8_t kNoChildrenMessage = 1;
+constexpr std::string_view kHeading = "Child                      Today      Allergies";
+constexpr std::string_view kKeyHint =
+    " Enter signs in or out   F3 corrects today's times   Esc leaves ";
+
+void DrawScreen(services::AppState& state) {
+  kit::Screen& screen = state.ui.screen();
+  const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
+  screen.fill({1, 2, kit::kColumns, 3}, ' ', services::Attr(state.ui, services::Role::WorkArea));
+  screen.write(4, 3, kHeading, hint);
+  screen.write(1 + (kit::kColumns - static_cast<int>(kKeyHint.size())) / 2, 24, kKeyHint, hint);
+}
+
+kit::PickListSpec DoorListSpec(const records::Moment& now, std::size_t start) {
+  kit::PickListSpec list;
+  list.window.frame = {2, 4, 79, 23};
+  list.window.borderStyle = 2;
+  list.window.title =
+      " Sign in / out  " + platform::DateText({now.date.year, now.date.month, now.date.day}) + " ";
+  list.window.closeMark = true;
+  list.window.shadow = false;
+  list.itemWidth = 76;
+  list.start = start;
+  list.alsoEndsOn = kit::key::F3;
+  return list;
+}
+
+void DrawLines(kit::Ui& ui, const kit::Window& window, const std::vector<std::string>& items,
+               std::size_t chosen) {
+  const kit::Rect inside = window.interior();
+  const std::size_t rows = static_cast<std::size_t>(inside.height());
+  const std::size_t first = chosen >= rows ? chosen - rows + 1 : 0;
+  for (std::size_t k = first; k < items.size() && k < first + rows; ++k)
+    ui.screen().write(inside.left, inside.top + static_cast<int>(k - first), items[k],
+                      k == chosen ? 0x70 : window.layout().interiorAttr);
+}
+
+void Tell(services::AppState& state, const std::string& text) {
+  services::ShowProblem(state.ui, services::BoxLines(text));
+}
+
+// Signs the child in or out now, asking who brings or collects the child. The change is
+// decided on the file as it is then, so a change the other terminal made first is kept.
+void SignInOrOut(services::AppState& state, records::AttendanceStore& store,
+                 const records::ChildRecord& child, const records::Visit* open) {
+  const std::string name = records::NameKey(child);
+  const auto person = ChoosePerson(state, child, open ? Errand::Collects : Errand::Brings);
+  if (!person) return;
+  const records::Moment now = Now(state.clock);
+  const auto done = open ? records::SignOut(store, open->id, now, person->name, !person->onList)
+                         : records::SignIn(store, name, now, person->name, !person->onList);
+  if (!done) Tell(state, done.message());
+}
+
+}  // namespace
+
+void RunSignInOut(services::AppState& state) {
+  const auto store = services::OpenAttendanceStore(state);
+  std::size_t chosen = 0;
+  for (;;) {
+    const records::Moment now = Now(state.clock);
+    const auto recent = store->recent(now.date);
+    if (!recent) return Tell(state, recent.message());
+    const std::vector<DoorLine> lines = DoorLines(state.roster, *recent, now.date);
+    if (lines.empty()) return services::ShowMessage(state.ui, kNoChildrenMessage);
+    std::vector<std::string> items;
+    for (const DoorLine& line : lines) items.push_back(line.text);
+    DrawScreen(state);
+    const kit::PickListSpec list = DoorListSpec(now, chosen);
+    chosen = kit::RunPickList(state.ui, list, items);
+    const int key = state.ui.lastKey();
+    if (key == kit::key::Esc || key == kit::key::CloseClick) return;
+    // The list stays in view behind the questions about the chosen child.
+    const kit::Window backdrop(state.ui, list.window);
+    DrawLines(state.ui, backdrop, items, chosen);
+    const records::ChildRecord& child = state.roster.at(lines[chosen].rosterIndex);
+    const std::vector<records::Visit> visits = records::VisitsOf(*recent, records::NameKey(child));
+    const records::Visit* open = nullptr;
+    for (const records::Visit& v : visits)
+      if (v.here()) open = &v;
+    if (key == kit::key::F3) {
+      if (const auto failure = CorrectTodaysTimes(state, *store, child, visits, now.date))
+        Tell(state, failure->message);
+    } else {
+      SignInOrOut(state, *store, child, open);
+    }
+  }
+}
+
+}  // namespace attendance

@@ -1,0 +1,24 @@
+// F3 on the sign-in list: the times of the child's visit of today typed anew, recorded as
+// corrected by hand.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "records/attendance_store.h"
+#include "records/child_record.h"
+#include "services/app_state.h"
+
+namespace attendance {
+
+// The visit of today among the child's visits: the one still open, else the last that began
+// or ended today.
+const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChild,
+                                  const platform::CalendarDate& today);
+
+// Why nothing was corrected when it was not for the user leaving with Esc.
+std::optional<platform::Failure> CorrectTodaysTimes(
+    services::AppState& state, records::AttendanceStore& store, const records::ChildRecord& child,
+    const std::vector<records::Visit>& visitsOfChild, const platform::CalendarDate& today);
+
+}  // namespace attendance

@@ -1,0 +1,77 @@
+#include <algorithm>
+
+#include "attendance/attendance.h"
+#include "attendance/door_moment.h"
+#include "kit/keys.h"
+#include "kit/pick_list.h"
+#include "pages/attendance.h"
+#include "printing/print_job.h"
+#include "printing/printing.h"
+#include "services/attendance_store.h"
+#include "services/colours.h"
+#include "services/services.h"
+
+namespace attendance {
+
+namespace {
+
+constexpr std::string_view kHeading = "Child                      In               Brought by";
+constexpr std::string_view kKeyHint = " F9 prints the list   Esc leaves ";
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// "Amy Smith   08:05           Jane Smith"; a child here since an earlier day shows the date.
+std::string HereLine(const records::Visit& v, const platform::CalendarDate& today) {
+  std::string in = records::TimeText(v.in.minute);
+  if (v.in.date != today) in += " " + platform::IsoText(v.in.date);
+  return Padded(v.childName, 25) + "  " + Padded(in, 16) + " " + v.broughtBy +
+         (v.notOnList ? " *" : "");
+}
+
+std::string CountText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " child here" : " children here");
+}
+
+void PrintWhoIsHere(services::AppState& state, const std::vector<records::Visit>& here,
+                    const records::Moment& now) {
+  if (!printing::PrinterReadyCheck(state, false)) return;
+  printing::SendPages(state, pages::WhoIsHere(here, state.provider, now));
+}
+
+}  // namespace
+
+void RunWhoIsHere(services::AppState& state) {
+  const auto store = services::OpenAttendanceStore(state);
+  for (;;) {
+    const records::Moment now = Now(state.clock);
+    const auto recent = store->recent(now.date);
+    if (!recent) return services::ShowProblem(state.ui, services::BoxLines(recent.message()));
+    std::vector<records::Visit> here;
+    std::copy_if(recent->begin(), recent->end(), std::back_inserter(here),
+                 [](const records::Visit& v) { return v.here(); });
+    std::vector<std::string> lines;
+    for (const records::Visit& v : here) lines.push_back(HereLine(v, now.date));
+
+    kit::Screen& screen = state.ui.screen();
+    const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
+    screen.fill({1, 2, kit::kColumns, 3}, ' ', services::Attr(state.ui, services::Role::WorkArea));
+    screen.write(4, 3, kHeading, hint);
+    screen.write(1 + (kit::kColumns - static_cast<int>(kKeyHint.size())) / 2, 24, kKeyHint, hint);
+    kit::PickListSpec list;
+    list.window.frame = {2, 4, 79, 23};
+    list.window.borderStyle = 2;
+    list.window.title = " Who is here: " + CountText(lines.size()) + " ";
+    list.window.closeMark = true;
+    list.window.shadow = false;
+    list.itemWidth = 76;
+    list.alsoEndsOn = kit::key::F9;
+    kit::RunPickList(state.ui, list, lines);
+    if (state.ui.lastKey() != kit::key::F9) return;
+    PrintWhoIsHere(state, here, now);
+  }
+}
+
+}  // namespace attendance

@@ -1,0 +1,127 @@
+#include "pages/attendance.h"
+
+#include "pages/format.h"
+#include "platform/clock.h"
+
+namespace pages {
+
+namespace {
+
+// The lines a printed page holds below the heading before the sheet goes on to the next.
+constexpr std::size_t kRowsPerPage = 45;
+
+std::string DateOf(const platform::CalendarDate& d) {
+  return platform::DateText({d.year, d.month, d.day});
+}
+
+std::string Flags(const records::Visit& v) {
+  std::string flags;
+  if (v.notOnList) flags += " *";
+  if (v.corrected) flags += " c";
+  return flags;
+}
+
+std::string OutText(const records::Visit& v) {
+  if (!v.out) return "here";
+  std::string text = records::TimeText(v.out->minute);
+  if (v.out->date != v.in.date) text += " " + DateOf(v.out->date);
+  return text;
+}
+
+std::string VisitRow(const records::Visit& v, const std::string& first, int firstWidth) {
+  return LeftJustify(first, firstWidth, ' ') + " " + records::TimeText(v.in.minute) + "  " +
+         LeftJustify(OutText(v), 18, ' ') + " " +
+         RightJustify(records::HoursText(VisitMinutes(v)), 6, ' ') + "  " +
+         LeftJustify(v.broughtBy, 20, ' ') + " " + v.collectedBy + Flags(v);
+}
+
+const char* kLegend =
+    "* someone not on the child's list brought or collected the child;"
+    " c times corrected by hand";
+
+// Rows under a heading, a page of kRowsPerPage rows at a time, the heading on each page.
+Pages Paged(const std::vector<std::string>& heading, const std::vector<std::string>& rows,
+            const std::vector<std::string>& foot) {
+  Pages out;
+  std::size_t at = 0;
+  do {
+    PageWriter p;
+    for (const std::string& line : heading) p.line(line);
+    for (std::size_t k = 0; k < kRowsPerPage && at < rows.size(); ++k, ++at) p.line(rows[at]);
+    if (at == rows.size())
+      for (const std::string& line : foot) p.line(line);
+    out.push_back(p.finish());
+  } while (at < rows.size());
+  return out;
+}
+
+std::vector<std::string> Heading(const std::string& title,
+                                 const records::ProviderRecord& provider) {
+  PageWriter p;
+  WriteReportHeading(p, title, provider, '-');
+  std::vector<std::string> lines;
+  for (const Line& line : p.finish().lines) lines.push_back(line.text());
+  lines.push_back("");
+  return lines;
+}
+
+}  // namespace
+
+Pages WhoIsHere(const std::vector<records::Visit>& here, const records::ProviderRecord& provider,
+                const records::Moment& at) {
+  std::vector<std::string> heading = Heading("                              WHO IS HERE", provider);
+  const std::size_t count = here.size();
+  heading.push_back(DateOf(at.date) + " at " + records::TimeText(at.minute) + ": " +
+                    std::to_string(count) + (count == 1 ? " child here" : " children here"));
+  heading.push_back("");
+  heading.push_back("Child                      In                Brought by");
+  std::vector<std::string> rows;
+  for (const records::Visit& v : here) {
+    std::string in = records::TimeText(v.in.minute);
+    if (v.in.date != at.date) in += " " + DateOf(v.in.date);
+    rows.push_back(LeftJustify(v.childName, 25, ' ') + "  " + LeftJustify(in, 17, ' ') + " " +
+                   v.broughtBy + (v.notOnList ? " *" : ""));
+  }
+  return Paged(heading, rows, {"", "* brought by someone not on the child's list"});
+}
+
+Pages MonthSheet(const std::vector<records::Visit>& visitsOfChild, const std::string& childName,
+                 int month, int year, const records::ProviderRecord& provider) {
+  static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+  std::vector<std::string> heading =
+      Heading("                          ATTENDANCE SHEET", provider);
+  heading.push_back("Child: " + childName + "     " + kMonths[(month - 1) % 12] + " " +
+                    std::to_string(year));
+  heading.push_back("");
+  heading.push_back(
+      "Date          In     Out                 Hours  Brought by           "
+      "Collected by");
+  std::vector<std::string> rows;
+  int total = 0;
+  for (const records::Visit& v : visitsOfChild) {
+    if (v.in.date.year != year || v.in.date.month != month) continue;
+    rows.push_back(VisitRow(v, DateOf(v.in.date), 13));
+    total += records::VisitMinutes(v);
+  }
+  return Paged(heading, rows,
+               {"", "Total hours for the month: " + records::HoursText(total), "", kLegend});
+}
+
+Pages DaySheet(const std::vector<records::Visit>& visits, const platform::CalendarDate& day,
+               const records::ProviderRecord& provider) {
+  std::vector<std::string> heading =
+      Heading("                          DAILY SIGN-IN SHEET", provider);
+  heading.push_back(DateOf(day));
+  heading.push_back("");
+  heading.push_back(
+      "Child                     In     Out                 Hours  Brought by    "
+      "       Collected by");
+  std::vector<std::string> rows;
+  for (const records::Visit& v : visits)
+    if (v.in.date == day) rows.push_back(VisitRow(v, v.childName, 25));
+  return Paged(heading, rows, {"", kLegend});
+}
+
+}  // namespace pages

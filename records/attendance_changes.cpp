@@ -1,0 +1,59 @@
+#include "records/attendance_store.h"
+
+namespace records {
+
+namespace {
+
+platform::Failure Gone() {
+  return {"That visit is no longer in the attendance file."};
+}
+
+}  // namespace
+
+platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
+                                const Moment& at, const std::string& broughtBy, bool notOnList) {
+  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+    if (const Visit* open = now.openVisitOf(childName))
+      return platform::Failure{childName + " was signed in at " + TimeText(open->in.minute) +
+                               " already."};
+    Visit v;
+    v.childName = childName;
+    while (!v.childName.empty() && v.childName.back() == ' ') v.childName.pop_back();
+    v.in = at;
+    v.broughtBy = broughtBy;
+    v.notOnList = notOnList;
+    return v;
+  });
+}
+
+platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, const Moment& at,
+                                 const std::string& collectedBy, bool notOnList) {
+  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+    const Visit* open = now.visit(visitId);
+    if (open == nullptr) return Gone();
+    if (!open->here())
+      return platform::Failure{open->childName + " was signed out at " +
+                               TimeText(open->out->minute) + " already."};
+    Visit v = *open;
+    v.out = at < v.in ? v.in : at;
+    v.collectedBy = collectedBy;
+    v.notOnList = v.notOnList || notOnList;
+    return v;
+  });
+}
+
+platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visitId,
+                                      const Moment& in, const std::optional<Moment>& out) {
+  if (out && *out < in) return platform::Failure{"The time out is before the time in."};
+  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+    const Visit* visit = now.visit(visitId);
+    if (visit == nullptr) return Gone();
+    Visit v = *visit;
+    v.in = in;
+    v.out = out;
+    v.corrected = true;
+    return v;
+  });
+}
+
+}  // namespace records

@@ -1,0 +1,46 @@
+// The visits in the data folder's attendance file. A change appends one whole record and
+// flushes it to disk before it returns, holding an exclusive lock on the file meanwhile, so
+// that two programs on the folder append one after the other and each decides on what the
+// other wrote. A record cut short (a killed program, a full disk) is never counted: the
+// reader leaves it out and the next change cuts it off before appending. What was read is
+// kept, so that later readings take only the records appended since.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+
+#include "platform/unique_fd.h"
+#include "records/attendance_store.h"
+
+namespace records {
+
+class AttendanceFile : public AttendanceStore {
+ public:
+  explicit AttendanceFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  platform::Outcome<AttendanceReading> read() override;
+  platform::Outcome<std::vector<Visit>> recent(const platform::CalendarDate& from) override;
+  platform::Outcome<Visit> change(const Decision& decide) override;
+
+  // Makes the file empty (mode 0600) when there is none.
+  platform::Outcome<> createWhenMissing() const;
+
+ private:
+  platform::Outcome<std::filesystem::path> path() const;
+  // Brings the kept reading up to the open file's end; read from the start when the file is
+  // another one or shorter than what was read (rewritten meanwhile).
+  platform::Outcome<> catchUp(const platform::UniqueFd& fd, const std::filesystem::path& p);
+  platform::Outcome<> catchUpFromDisk();
+
+  std::filesystem::path dir_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  AttendanceFold fold_;
+};
+
+// The file's bytes, whole records back to back, of `visits` written afresh (each visit one
+// record, numbered by its place): what a rewrite that drops visits keeps.
+std::string AttendanceFileBytes(const std::vector<Visit>& visits);
+
+}  // namespace records

@@ -1,0 +1,36 @@
+#include "records/attendance_people.h"
+
+namespace records {
+
+std::string FieldText(const ChildRecord& child, StringField field) {
+  std::string text = child.get(field);
+  if (text.size() > field.capacity) text.resize(field.capacity);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool IsCurrentChild(const ChildRecord& child, const platform::CalendarDate& today) {
+  const auto end = platform::DigitsDate(FieldText(child, child::endDate));
+  return !end || *end >= today;
+}
+
+std::vector<ListedPerson> ListedPeople(const ChildRecord& child) {
+  struct Source {
+    StringField name;
+    std::optional<StringField> relation;
+    const char* fixedRelation;
+  };
+  const Source sources[] = {{child::fatherName, std::nullopt, "Father"},
+                            {child::motherName, std::nullopt, "Mother"},
+                            {child::pickUp1Name, child::pickUp1Relation, ""},
+                            {child::pickUp2Name, child::pickUp2Relation, ""}};
+  std::vector<ListedPerson> people;
+  for (const Source& s : sources) {
+    ListedPerson p{FieldText(child, s.name),
+                   s.relation ? FieldText(child, *s.relation) : s.fixedRelation};
+    if (!p.name.empty()) people.push_back(std::move(p));
+  }
+  return people;
+}
+
+}  // namespace records

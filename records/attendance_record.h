@@ -1,0 +1,126 @@
+// The attendance file "BRELOATT.400": one fixed 114-byte record per change to a visit,
+// appended in the order they were made, no header. A visit is the stay of one child from
+// sign-in to sign-out; its first record opens it, and each later record of the same visit
+// (the sign-out, a correction) holds the visit's whole new state, so the last one counts.
+// Appending only means a reader never sees a record half rewritten, and a change never
+// moves another.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/calendar_date.h"
+#include "records/byte_record.h"
+#include "records/data_files.h"
+
+namespace records {
+
+constexpr std::size_t kAttendanceRecordSize = 114;
+
+namespace attendance {
+constexpr StringField childName{0, 25};     // as the child's record holds it, cut to 25
+constexpr StringField dateIn{26, 8};        // picture digits MMDDYYYY
+constexpr StringField timeIn{35, 5};        // "08:05"
+constexpr StringField dateOut{41, 8};       // empty while the child is here
+constexpr StringField timeOut{50, 5};       // empty while the child is here
+constexpr StringField broughtBy{56, 25};    // who brought the child
+constexpr StringField collectedBy{82, 25};  // who collected the child
+constexpr std::size_t notOnList = 108;      // 'Y' when someone not on the child's list came
+constexpr std::size_t corrected = 109;      // 'Y' when a time was corrected by hand
+constexpr std::size_t visit = 110;          // 32-bit: record number of the visit's first record
+}  // namespace attendance
+
+// A moment to the minute.
+struct Moment {
+  platform::CalendarDate date;
+  int minute = 0;  // of the day, 0 .. 1439
+  auto operator<=>(const Moment&) const = default;
+};
+
+struct Visit {
+  // The record number of the visit's first record; kNewVisit for one not yet written.
+  std::uint32_t id = kNewVisit;
+  std::string childName;  // without trailing spaces
+  Moment in;
+  std::optional<Moment> out;  // none while the child is here
+  std::string broughtBy;
+  std::string collectedBy;
+  bool notOnList = false;
+  bool corrected = false;
+
+  static constexpr std::uint32_t kNewVisit = 0xFFFFFFFF;
+  bool here() const { return !out.has_value(); }
+  bool operator==(const Visit&) const = default;
+};
+
+using AttendanceBytes = std::array<std::uint8_t, kAttendanceRecordSize>;
+
+// The record of `visit` as written for it; `id` is the visit's number.
+AttendanceBytes AttendanceRecordOf(const Visit& visit, std::uint32_t id);
+// The visit a record holds; none when its dates or times cannot be read.
+std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record);
+
+// What the bytes of an attendance file hold.
+struct AttendanceReading {
+  std::vector<Visit> visits;  // the last state of each visit, in the order they were opened
+  std::uint64_t wholeRecords = 0;
+  bool tornTail = false;                  // it ends in part of a record (a write cut short)
+  std::vector<std::uint64_t> unreadable;  // record numbers whose values cannot be read
+};
+AttendanceReading ReadAttendance(std::span<const std::uint8_t> file);
+
+// The reading built up as a file grows: whole records are taken from where the last bytes
+// ended, so a file that only grows is never read twice.
+class AttendanceFold {
+ public:
+  // The bytes that follow what was added before (records from `consumed()` on); a part
+  // record at their end is left for the next call.
+  void add(std::span<const std::uint8_t> bytes);
+  std::uint64_t consumed() const { return reading_.wholeRecords * kAttendanceRecordSize; }
+  const AttendanceReading& reading() const { return reading_; }
+
+  // Found without going through every visit.
+  const Visit* visit(std::uint32_t id) const;
+  const Visit* openVisitOf(std::string_view nameKey) const;
+  // The visits still open and those that ended on `from` or later, in the order opened.
+  std::vector<Visit> recent(const platform::CalendarDate& from) const;
+
+ private:
+  void place(std::size_t index);
+  void unplace(std::size_t index);
+
+  AttendanceReading reading_;
+  std::unordered_map<std::uint32_t, std::size_t> place_;  // visit id -> index in visits
+  std::set<std::size_t> open_;                            // indices of the open visits
+  std::multimap<std::int64_t, std::size_t> byOutDay_;     // day number out -> index
+};
+
+// "08:05" and back.
+std::string TimeText(int minute);
+std::optional<int> MinuteOfTimeText(std::string_view text);
+
+// The minutes of the visit that fall on `day`; 0 while the child is here.
+int MinutesOnDay(const Visit& visit, const platform::CalendarDate& day);
+// The whole visit's minutes; 0 while the child is here.
+int VisitMinutes(const Visit& visit);
+// Minutes as hours with two decimals: "8.25".
+std::string HoursText(int minutes);
+
+// Days since 1970-01-01 and back; the weekday of a day (0 Monday .. 6 Sunday).
+std::int64_t DayNumber(const platform::CalendarDate& date);
+platform::CalendarDate DateOfDayNumber(std::int64_t day);
+int Weekday(const platform::CalendarDate& date);
+// Monday to Sunday of the week that holds `date`.
+std::array<platform::CalendarDate, 7> WeekOf(const platform::CalendarDate& date);
+
+// The visits of the child whose name is `nameKey` (trailing spaces aside).
+std::vector<Visit> VisitsOf(const std::vector<Visit>& visits, std::string_view nameKey);
+
+}  // namespace records

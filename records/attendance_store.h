@@ -1,0 +1,41 @@
+// Where the visits are kept, behind one seam: the folder's attendance file, or another
+// store. Every change is made whole or not at all, and two programs changing the visits at
+// once are taken one after the other, each deciding on what the other left.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/outcome.h"
+#include "records/attendance_record.h"
+
+namespace records {
+
+class AttendanceStore {
+ public:
+  virtual ~AttendanceStore() = default;
+  // The visits as they are now.
+  virtual platform::Outcome<AttendanceReading> read() = 0;
+  // The visits still open and those that ended on `from` or later: what the door shows,
+  // without the cost of the whole history.
+  virtual platform::Outcome<std::vector<Visit>> recent(const platform::CalendarDate& from) = 0;
+  // What a change writes, decided on the visits as they are when the change is made (the
+  // visit, with its id, or kNewVisit for a new one), or why it is not made.
+  using Decision = std::function<platform::Outcome<Visit>(const AttendanceFold& now)>;
+  // Takes the store for itself, decides and writes the visit; once this returns it is kept
+  // (on disk). The written visit, with its id.
+  virtual platform::Outcome<Visit> change(const Decision& decide) = 0;
+};
+
+// The changes the door makes. Each refuses, saying why, when the other terminal changed
+// the child's state first.
+platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
+                                const Moment& at, const std::string& broughtBy, bool notOnList);
+platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, const Moment& at,
+                                 const std::string& collectedBy, bool notOnList);
+// New times of a visit, flagged as corrected; `out` none keeps the child here.
+platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visitId,
+                                      const Moment& in, const std::optional<Moment>& out);
+
+}  // namespace records

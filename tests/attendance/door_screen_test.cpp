@@ -1,0 +1,124 @@
+#include "tests/attendance/door_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/golden.h"
+
+namespace attendance_test {
+namespace {
+
+using testing_support::ExpectGolden;
+using testing_support::ScreenGoldenText;
+
+TEST_F(DoorTest, SignInAsksWhoBroughtTheChildAndShowsTheChildIn) {
+  press(key::Enter);  // Amy
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  ExpectGolden("attendance/who_brought.txt", ScreenGoldenText(backend.shown()));
+
+  press(key::Enter);  // Amy
+  press(key::Down);   // her mother
+  press(key::Enter);
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  ExpectGolden("attendance/sign_in_list.txt", ScreenGoldenText(backend.shown()));
+  const auto v = visits();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].childName, "Amy Smith");
+  EXPECT_EQ(v[0].in, At(16, 8, 5));
+  EXPECT_EQ(v[0].broughtBy, "Jane Smith");
+  EXPECT_FALSE(v[0].notOnList);
+}
+
+TEST_F(DoorTest, SomeoneNotOnTheListCollectsOnlyOnceConfirmed) {
+  ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 8, 5), "Jane Smith", false).ok());
+  setTime(16, 16, 40);
+  const auto collectBySomeoneElse = [&] {
+    press(key::Enter);  // Amy, who is in
+    press(key::End);    // Someone else
+    press(key::Enter);
+    type("Uncle Joe");
+    press(key::F10);
+  };
+  collectBySomeoneElse();
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  ExpectGolden("attendance/not_on_list.txt", ScreenGoldenText(backend.shown()));
+
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    collectBySomeoneElse();
+    press(confirm ? key::Enter : key::Esc);
+    press(key::Esc);  // leaves the list
+    attendance::RunSignInOut(state);
+    const auto v = visits();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].here(), !confirm);
+    EXPECT_EQ(v[0].notOnList, confirm);
+    EXPECT_EQ(v[0].collectedBy, confirm ? "Uncle Joe" : "");
+  }
+  EXPECT_EQ(visits()[0].out, At(16, 16, 40));
+}
+
+TEST_F(DoorTest, F3CorrectsTodaysTimesFlaggedAsCorrected) {
+  ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 8, 5), "Jane Smith", false).ok());
+  setTime(16, 17, 0);
+  press(key::F3);
+  type("0730");
+  press(key::Tab);
+  type("1615");
+  press(key::F10);
+  press(key::Esc);
+  attendance::RunSignInOut(state);
+  const auto v = visits();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_TRUE(v[0].corrected);
+  EXPECT_EQ(v[0].in, At(16, 7, 30));
+  EXPECT_EQ(v[0].out, At(16, 16, 15));
+  EXPECT_EQ(v[0].broughtBy, "Jane Smith");
+}
+
+TEST_F(DoorTest, F3OnAChildWithoutAVisitTodaySaysSo) {
+  press(key::Down);  // Cal
+  press(key::F3);
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  EXPECT_NE(shownAt(1, 1, 80).size(), 0u);
+  bool told = false;
+  for (int row = 1; row <= 25; ++row)
+    told = told || shownAt(1, row, 80).find("Cal Young has no visit today") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(visits().empty());
+}
+
+TEST_F(DoorTest, AFullDiskDuringASignInIsToldAndRecordsNothing) {
+  ASSERT_TRUE(records::SignIn(store, "Cal Young", At(16, 8, 0), "Rosa Diaz", false).ok());
+  const std::string before = dir.readFile(records::kAttendanceFileName);
+  press(key::Enter);  // Amy
+  press(key::Enter);  // her father
+  {
+    const testing_support::FileSizeLimit full(before.size() + 10);
+    EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  }
+  bool told = false;
+  for (int row = 1; row <= 25; ++row)
+    told = told || shownAt(1, row, 80).find("nothing was") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_EQ(dir.readFile(records::kAttendanceFileName), before);
+}
+
+TEST_F(DoorTest, WhoIsHereListsTheChildrenInAndPrintsThem) {
+  ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 7, 55), "Jane Smith", false).ok());
+  ASSERT_TRUE(records::SignIn(store, "Cal Young", At(15, 22, 0), "Uncle Joe", true).ok());
+  auto gone = records::SignIn(store, "Ben Jones", At(16, 7, 0), "Bob Jones", false);
+  ASSERT_TRUE(records::SignOut(store, gone->id, At(16, 8, 0), "Bob Jones", false).ok());
+  EXPECT_TRUE(runOut([&] { attendance::RunWhoIsHere(state); }));
+  ExpectGolden("attendance/who_is_here.txt", ScreenGoldenText(backend.shown()));
+
+  press(key::F9);
+  press(key::Esc);
+  attendance::RunWhoIsHere(state);
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  const std::string& job = printer->jobs()[0];
+  EXPECT_NE(job.find("Sep 16, 1996 at 08:05: 2 children here"), std::string::npos) << job;
+  EXPECT_NE(job.find("Amy Smith                  07:55"), std::string::npos) << job;
+  EXPECT_NE(job.find("Uncle Joe *"), std::string::npos) << job;
+  EXPECT_EQ(job.find("Ben Jones"), std::string::npos) << job;
+}
+
+}  // namespace
+}  // namespace attendance_test

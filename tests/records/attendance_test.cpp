@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "records/attendance_file.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temp_dir.h"
+
+namespace records {
+namespace {
+
+using platform::CalendarDate;
+
+Moment At(int day, int hour, int minute, int month = 9) {
+  return {{1996, month, day}, hour * 60 + minute};
+}
+
+Visit Stay(Moment in, std::optional<Moment> out = std::nullopt, std::uint32_t id = 0) {
+  Visit v;
+  v.id = id;
+  v.childName = "Amy Smith";
+  v.in = in;
+  v.out = out;
+  return v;
+}
+
+class AttendanceFileTest : public ::testing::Test {
+ protected:
+  std::string bytes() const { return dir.readFile(kAttendanceFileName); }
+  AttendanceReading reading() {
+    auto r = file.read();
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.message());
+    return r.ok() ? *r : AttendanceReading{};
+  }
+  testing_support::TempDir dir;
+  AttendanceFile file{dir.path()};
+};
+
+TEST_F(AttendanceFileTest, SignInAndOutFoldIntoOneVisitOnDisk) {
+  auto in = SignIn(file, "Amy Smith", At(16, 8, 5), "Jane Smith", false);
+  ASSERT_TRUE(in.ok()) << in.message();
+  ASSERT_TRUE(SignOut(file, in->id, At(16, 16, 40), "Bob Smith", false).ok());
+  EXPECT_EQ(bytes().size(), 2 * kAttendanceRecordSize);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() / kAttendanceFileName).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  const AttendanceReading r = reading();
+  ASSERT_EQ(r.visits.size(), 1u);
+  const Visit& v = r.visits[0];
+  EXPECT_EQ(v.childName, "Amy Smith");
+  EXPECT_EQ(v.in, At(16, 8, 5));
+  EXPECT_EQ(v.out, At(16, 16, 40));
+  EXPECT_EQ(v.broughtBy, "Jane Smith");
+  EXPECT_EQ(v.collectedBy, "Bob Smith");
+  EXPECT_FALSE(v.notOnList || v.corrected);
+  EXPECT_EQ(HoursText(VisitMinutes(v)), "8.58");
+}
+
+TEST_F(AttendanceFileTest, AMissingFileReadsEmptyAndIsCreatedEmpty) {
+  EXPECT_TRUE(reading().visits.empty());
+  ASSERT_TRUE(file.createWhenMissing().ok());
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / kAttendanceFileName));
+  EXPECT_EQ(bytes(), "");
+}
+
+TEST_F(AttendanceFileTest, AChangeMadeFromAStaleViewIsRefused) {
+  auto first = SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false);
+  ASSERT_TRUE(first.ok());
+  // The other terminal still showed Amy as not here.
+  AttendanceFile other(dir.path());
+  const auto twice = SignIn(other, "Amy Smith", At(16, 8, 6), "Jane", false);
+  ASSERT_FALSE(twice.ok());
+  EXPECT_EQ(twice.message(), "Amy Smith was signed in at 08:05 already.");
+  ASSERT_TRUE(SignOut(file, first->id, At(16, 12, 0), "Bob", false).ok());
+  const auto outTwice = SignOut(other, first->id, At(16, 12, 1), "Bob", false);
+  ASSERT_FALSE(outTwice.ok());
+  EXPECT_EQ(outTwice.message(), "Amy Smith was signed out at 12:00 already.");
+  EXPECT_EQ(reading().visits.size(), 1u);
+  EXPECT_EQ(bytes().size(), 2 * kAttendanceRecordSize);
+}
+
+TEST_F(AttendanceFileTest, EachReaderSeesWhatTheOtherAppendedAndRecentKeepsTodaysAndOpenVisits) {
+  AttendanceFile office(dir.path());
+  auto old = SignIn(file, "Amy Smith", At(2, 8, 0), "Jane", false);
+  ASSERT_TRUE(old.ok());
+  ASSERT_TRUE(SignOut(file, old->id, At(2, 9, 0), "Jane", false).ok());
+  ASSERT_TRUE(SignIn(file, "Ben Jones", At(15, 22, 0), "Ann", false).ok());  // still here
+  EXPECT_EQ(office.recent({1996, 9, 16})->size(), 1u);
+  auto today = SignIn(office, "Amy Smith", At(16, 8, 0), "Jane", false);
+  ASSERT_TRUE(today.ok());
+  ASSERT_TRUE(SignOut(file, today->id, At(16, 9, 0), "Jane", false).ok());
+  const auto recent = office.recent({1996, 9, 16});
+  ASSERT_EQ(recent->size(), 2u);
+  EXPECT_EQ((*recent)[0].childName, "Ben Jones");
+  EXPECT_EQ((*recent)[1].out, At(16, 9, 0));
+  EXPECT_EQ(office.read()->visits.size(), 3u);
+  // A file rewritten shorter is read again from its start.
+  dir.writeFile(kAttendanceFileName, AttendanceFileBytes({(*recent)[0]}));
+  EXPECT_EQ(office.read()->visits.size(), 1u);
+}
+
+TEST_F(AttendanceFileTest, ATornTailIsNotCountedAndTheNextChangeTakesItsPlace) {
+  auto in = SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false);
+  ASSERT_TRUE(in.ok());
+  // A sign-out killed after part of its record reached the disk.
+  const AttendanceBytes out = AttendanceRecordOf(Stay(At(16, 8, 5), At(16, 9, 0), in->id), in->id);
+  dir.writeFile(kAttendanceFileName, bytes() + std::string(out.begin(), out.begin() + 50));
+
+  AttendanceReading r = reading();
+  EXPECT_TRUE(r.tornTail);
+  ASSERT_EQ(r.visits.size(), 1u);
+  EXPECT_TRUE(r.visits[0].here());
+
+  ASSERT_TRUE(SignOut(file, in->id, At(16, 16, 0), "Bob", false).ok());
+  EXPECT_EQ(bytes().size(), 2 * kAttendanceRecordSize);
+  r = reading();
+  EXPECT_FALSE(r.tornTail);
+  EXPECT_EQ(r.visits[0].out, At(16, 16, 0));
+}
+
+TEST_F(AttendanceFileTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
+  ASSERT_TRUE(SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false).ok());
+  const std::string before = bytes();
+  {
+    const testing_support::FileSizeLimit full(before.size() + 40);
+    const auto in = SignIn(file, "Ben Jones", At(16, 8, 10), "Ann", false);
+    ASSERT_FALSE(in.ok());
+    EXPECT_NE(in.message().find("nothing was recorded"), std::string::npos) << in.message();
+  }
+  EXPECT_EQ(bytes(), before);
+  EXPECT_EQ(reading().visits.size(), 1u);
+}
+
+TEST_F(AttendanceFileTest, AKilledWriterLeavesOnlyWholeVisits) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AttendanceFile door(dir.path());
+    for (int k = 0;; ++k) {
+      auto in = SignIn(door, "Amy Smith", At(1 + k % 28, 8, 0), "Jane", false);
+      if (in.ok()) (void)SignOut(door, in->id, At(1 + k % 28, 9, 0), "Bob", false);
+    }
+  }
+  const auto path = dir.path() / kAttendanceFileName;
+  std::error_code ec;
+  while (!std::filesystem::exists(path, ec) ||
+         std::filesystem::file_size(path, ec) < 200 * kAttendanceRecordSize) {
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+
+  const AttendanceReading r = reading();
+  EXPECT_TRUE(r.unreadable.empty());
+  EXPECT_GE(r.visits.size(), 100u);
+  ASSERT_TRUE(SignIn(file, "Ben Jones", At(16, 8, 0), "Ann", false).ok());
+  EXPECT_EQ(bytes().size() % kAttendanceRecordSize, 0u);
+}
+
+TEST_F(AttendanceFileTest, ACorrectionIsFlaggedAndCounts) {
+  auto in = SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false);
+  ASSERT_TRUE(in.ok());
+  ASSERT_FALSE(CorrectTimes(file, in->id, At(16, 9, 0), At(16, 8, 0)).ok());
+  ASSERT_TRUE(CorrectTimes(file, in->id, At(16, 7, 30), At(16, 17, 0)).ok());
+  const AttendanceReading r = reading();
+  ASSERT_EQ(r.visits.size(), 1u);
+  EXPECT_TRUE(r.visits[0].corrected);
+  EXPECT_EQ(HoursText(VisitMinutes(r.visits[0])), "9.50");
+  EXPECT_EQ(r.visits[0].broughtBy, "Jane");
+}
+
+TEST(AttendanceRecord, ARecordChangingAVisitNotYetOpenedIsUnreadable) {
+  const AttendanceBytes stray = AttendanceRecordOf(Stay(At(1, 8, 0)), 5);
+  const AttendanceReading r = ReadAttendance(stray);
+  EXPECT_TRUE(r.visits.empty());
+  EXPECT_EQ(r.unreadable, std::vector<std::uint64_t>{0});
+}
+
+struct DayCase {
+  const char* name;
+  Moment in, out;
+  CalendarDate day;
+  int minutes;
+};
+
+class MinutesOnDayTest : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(MinutesOnDayTest, CountsOnlyTheDaysMinutes) {
+  const DayCase& c = GetParam();
+  const Visit v = Stay(c.in, c.out);
+  EXPECT_EQ(MinutesOnDay(v, c.day), c.minutes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MinutesOnDayTest,
+    ::testing::Values(DayCase{"same_day", At(16, 8, 5), At(16, 16, 40), {1996, 9, 16}, 515},
+                      DayCase{"other_day", At(16, 8, 5), At(16, 16, 40), {1996, 9, 17}, 0},
+                      DayCase{"night_first", At(16, 22, 0), At(17, 6, 30), {1996, 9, 16}, 120},
+                      DayCase{"night_second", At(16, 22, 0), At(17, 6, 30), {1996, 9, 17}, 390},
+                      DayCase{"month_end", At(30, 23, 0, 9), At(1, 1, 0, 10), {1996, 10, 1}, 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AttendanceRecord, AVisitAcrossMidnightCountsWholeAndOneStillHereCountsNothing) {
+  const Visit night = Stay(At(16, 22, 0), At(17, 6, 30));
+  EXPECT_EQ(HoursText(VisitMinutes(night)), "8.50");
+  const Visit here = Stay(At(16, 22, 0));
+  EXPECT_EQ(VisitMinutes(here), 0);
+  EXPECT_EQ(MinutesOnDay(here, {1996, 9, 16}), 0);
+}
+
+TEST(AttendanceRecord, HoursTextRoundsHundredths) {
+  const std::pair<int, const char*> cases[] = {{0, "0.00"},  {1, "0.02"},   {20, "0.33"},
+                                               {45, "0.75"}, {515, "8.58"}, {6000, "100.00"}};
+  for (const auto& [minutes, text] : cases) EXPECT_EQ(HoursText(minutes), text) << minutes;
+}
+
+TEST(AttendanceRecord, WeekRunsMondayToSunday) {
+  const auto week = WeekOf({1996, 9, 20});  // a Friday
+  EXPECT_EQ(week[0], (CalendarDate{1996, 9, 16}));
+  EXPECT_EQ(week[6], (CalendarDate{1996, 9, 22}));
+  EXPECT_EQ(WeekOf({1996, 9, 16})[0], (CalendarDate{1996, 9, 16}));
+  EXPECT_EQ(WeekOf({1997, 1, 1})[0], (CalendarDate{1996, 12, 30}));
+}
+
+}  // namespace
+}  // namespace records
