@@ -9,7 +9,6 @@
 // few MiB. Run on a release build, by bench/run_xfer_bench.sh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +24,6 @@
 
 #include "bench/bench_roster.h"
 #include "bench/xfer_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -48,25 +45,27 @@ Finished Waited(pid_t pid, SteadyClock::time_point start, const std::string& wha
   return {seconds, static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
-// Runs the program (found on PATH when not a path) with its output thrown away.
+// Runs the program (found on PATH when not a path) with its output thrown away. Started
+// by fork and exec, so that its peak memory is its own (a child that shared this
+// process's memory until exec would report this process's peak).
 Finished RunProgram(const std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
   const auto start = SteadyClock::now();
-  const int e = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (e != 0) throw std::runtime_error("cannot start " + words[0]);
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("cannot start " + words[0]);
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0) _exit(127);
+    ::execvp(argv[0], argv.data());
+    _exit(127);
+  }
   return Waited(pid, start, words[0] + " " + (words.size() > 1 ? words[1] : ""));
 }
 
 // Runs `work` in a process of its own, timed from the fork to its end.
-Finished RunForked(const std::function<void()>& work) {
+Finished RunForked(const std::string& what, const std::function<void()>& work) {
   const auto start = SteadyClock::now();
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("cannot fork");
@@ -78,7 +77,7 @@ Finished RunForked(const std::function<void()>& work) {
     }
     _exit(0);
   }
-  return Waited(pid, start, "the raw anchor");
+  return Waited(pid, start, what);
 }
 
 std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
@@ -112,7 +111,8 @@ class Prepared {
       for (const char* name : {"BRELOMNU.400", "CurrPrnt.400"})
         fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, root_ / folder / name);
     }
-    bench::WriteDataFolder(folder(false), children);
+    // Made in a process of its own, so that this one stays small for the peaks it reports.
+    RunForked("the data maker", [&] { bench::WriteDataFolder(folder(false), children); });
     for (const fs::path& file : fs::directory_iterator(folder(false)))
       fs::copy_file(file, folder(true) / file.filename(), fs::copy_options::overwrite_existing);
     Xfer({"close-year", std::to_string(bench::kClosedYear), "--no-backup", "-C",
@@ -292,7 +292,8 @@ void CloseYear(benchmark::State& state) {
     fs::copy_file(p.folder(false) / "MyInfo.400", p.work() / "MyInfo.400",
                   fs::copy_options::overwrite_existing);
     fs::remove(p.work() / "BRELOPAY.400");
-    rawTime += RunForked([&] { RawClose(p.work(), p.scratch(), historyBytes); }).seconds;
+    rawTime +=
+        RunForked("the raw anchor", [&] { RawClose(p.work(), p.scratch(), historyBytes); }).seconds;
     const Finished run = Prepared::Xfer(
         {"close-year", std::to_string(bench::kClosedYear), "--no-backup", "-C", p.work().string()});
     xferTime += run.seconds;

@@ -25,8 +25,8 @@ Wide PowerOfTen(int n) {
 }
 
 // The digits of `value` with a point before the last `decimals` of them, at least one
-// digit before the point.
-std::string ScaledText(Wide value, int decimals) {
+// digit before the point, and a minus sign in front when `negative`.
+std::string ScaledText(Wide value, int decimals, bool negative) {
   char text[48];
   char* at = text + sizeof text;
   int written = 0;
@@ -39,31 +39,38 @@ std::string ScaledText(Wide value, int decimals) {
   for (auto small = static_cast<std::uint64_t>(value); small != 0 || written <= decimals;
        small /= 10)
     put(static_cast<unsigned>(small % 10));
+  if (negative) *--at = '-';
   return std::string(at, text + sizeof text);
 }
 
-// The amount as m / 2^shift with a 64-bit integer m, read from the bits of the 80-bit
-// extended real: 64 bits of mantissa with its leading bit, then 15 bits of exponent.
+// The amount as (-1)^negative * m / 2^shift with a 64-bit integer m, read from the bits of
+// the 80-bit extended real: 64 bits of mantissa with its leading bit, then 15 bits of
+// exponent and the sign. Reading the bits keeps the common case off the x87 unit.
 static_assert(std::numeric_limits<long double>::digits == 64);
+constexpr int kExponentBias = 16383;
+constexpr int kNotFinite = 0x7FFF;
 struct Binary {
   std::uint64_t mantissa;
+  int exponent;  // as stored: kNotFinite for infinities and NaNs
   int shift;
+  bool negative;
 };
-Binary BinaryOf(long double magnitude) {
+Binary BinaryOf(long double amount) {
   unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &magnitude, sizeof bytes);
+  std::memcpy(bytes, &amount, sizeof bytes);
   Binary b{};
   std::memcpy(&b.mantissa, bytes, sizeof b.mantissa);
-  const int exponent = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-  b.shift = 16383 + 63 - (exponent == 0 ? 1 : exponent);
+  const int top = bytes[8] | (bytes[9] << 8);
+  b.exponent = top & 0x7FFF;
+  b.negative = (top & 0x8000) != 0;
+  b.shift = kExponentBias + 63 - (b.exponent == 0 ? 1 : b.exponent);
   return b;
 }
 
 // |amount| * 10^decimals rounded half away from zero, from the exact binary value: the
 // product m * 10^decimals is exact in 128 bits and the bits shifted out decide the
 // rounding. Only for |amount| < 2^64.
-Wide ScaledAndRounded(long double magnitude, int decimals) {
-  const Binary b = BinaryOf(magnitude);
+Wide ScaledAndRounded(const Binary& b, int decimals) {
   const Wide product = static_cast<Wide>(b.mantissa) * PowerOfTen(decimals);
   if (b.shift <= 0) return product << -b.shift;
   if (b.shift >= 129) return 0;  // less than half of the last decimal's unit
@@ -102,32 +109,32 @@ std::string ExpandedAndRounded(long double magnitude, int decimals) {
 
 std::string AmountText(long double amount, int decimals) {
   if (decimals < 0) decimals = 0;
+  // Rounded from the exact binary value, so that a value such as 8.125 rounds up as on a
+  // till instead of to the even neighbour. No minus sign on a value that rounds to zero.
+  const Binary b = BinaryOf(amount);
+  if (b.exponent != kNotFinite && b.exponent < kExponentBias + 64 && decimals <= kWideDecimals) {
+    const Wide scaled = ScaledAndRounded(b, decimals);
+    return ScaledText(scaled, decimals, b.negative && scaled != 0);
+  }
   if (!std::isfinite(amount)) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%Lf", amount);
     return buf;
   }
-  // Rounded from the exact binary value, so that a value such as 8.125 rounds up as on a
-  // till instead of to the even neighbour.
   const long double magnitude = std::fabs(amount);
   std::string text;
-  bool zero = false;
   if (decimals > kWideDecimals) {
     text = ExpandedAndRounded(magnitude, decimals);
-    zero = text.find_first_not_of("0.") == std::string::npos;
-  } else if (magnitude >= 0x1p64L) {
-    // A long double this large is a whole number: its digits are exact, its decimals zero.
+  } else {
+    // At 2^64 and above a long double is a whole number: its digits are exact, its
+    // decimals zero.
     char buf[kLongestPrinted];
     std::snprintf(buf, sizeof buf, "%.0Lf", magnitude);
     text = buf;
     if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '0');
-  } else {
-    const Wide scaled = ScaledAndRounded(magnitude, decimals);
-    zero = scaled == 0;
-    text = ScaledText(scaled, decimals);
   }
-  // No minus sign on a value that rounds to zero.
-  if (std::signbit(amount) && !zero) text.insert(text.begin(), '-');
+  if (std::signbit(amount) && text.find_first_not_of("0.") != std::string::npos)
+    text.insert(text.begin(), '-');
   return text;
 }
 

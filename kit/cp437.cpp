@@ -56,6 +56,14 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Printable ASCII is itself in both, so text is copied in runs between other characters.
+constexpr bool AsciiIsItself() {
+  for (int c = 0x20; c < 0x7F; ++c)
+    if (kCp437[static_cast<std::size_t>(c)] != c) return false;
+  return true;
+}
+static_assert(AsciiIsItself());
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t ch) {
@@ -65,7 +73,15 @@ char32_t Cp437ToUnicode(std::uint8_t ch) {
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (unsigned char c : cp437) AppendUtf8(out, kCp437[c]);
+  std::size_t run = 0;  // the start of the ASCII not yet copied
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const auto c = static_cast<unsigned char>(cp437[i]);
+    if (c >= 0x20 && c < 0x7F) continue;
+    out.append(cp437.substr(run, i - run));
+    AppendUtf8(out, kCp437[c]);
+    run = i + 1;
+  }
+  out.append(cp437.substr(run));
   return out;
 }
 

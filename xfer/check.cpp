@@ -164,7 +164,12 @@ class Checker {
 
   void checkHistory(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
     namespace p = records::payment;
-    ++historyNames_[records::NameKey(records::HistoryRecord::FromBytes(r))];
+    // The entries of a child come in runs (close-year closes them together): a run is
+    // counted on the name found last.
+    const std::string_view name = StoredView(r, records::history::childName);
+    if (lastHistoryName_ == historyNames_.end() || lastHistoryName_->first != name)
+      lastHistoryName_ = historyNames_.try_emplace(std::string(name), 0).first;
+    ++lastHistoryName_->second;
     const auto entry = r.subspan(records::history::entry, records::kPaymentEntrySize);
     const std::string where = "record " + std::to_string(n) + ": ";
     if (auto text = LengthProblem(r, records::history::childName))
@@ -230,6 +235,7 @@ class Checker {
   std::map<std::string, std::size_t> childNames_;    // children under each name, of the
                                                      // child file and the archive
   std::map<std::string, std::size_t> historyNames_;  // entries under each name
+  std::map<std::string, std::size_t>::iterator lastHistoryName_ = historyNames_.end();
 };
 
 }  // namespace

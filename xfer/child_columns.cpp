@@ -97,11 +97,11 @@ std::string ColumnText(const ChildColumn& column, const records::ChildRecord& ch
     case K::PaddedText:
     case K::CutText:
     case K::ZipDigits:
-      return Utf8(StoredText(bytes, column.field));
+      return Utf8(StoredView(bytes, column.field));
     case K::DateDigits:
-      return DateText(StoredText(bytes, column.field));
+      return DateText(StoredView(bytes, column.field));
     case K::PhoneDigits:
-      return PhoneText(StoredText(bytes, column.field));
+      return PhoneText(StoredView(bytes, column.field));
     case K::Age:
       return std::to_string(static_cast<std::int8_t>(bytes[column.offset]));
     case K::Rate:

@@ -48,7 +48,7 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnap
   return ReadFoundDataFile(folder.filesNamed(dosName));
 }
 
-DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive, bool withHistory) {
   const std::filesystem::path& dir = folder.listing().dir();
   const auto* childFile = RecordFile(folder, records::kChildFileProbe, records::kChildRecordSize);
   if (!childFile) {
@@ -70,8 +70,13 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
   if (archive) AppendRecords(*archive, data.children);
   SortAsBrelo(data.children);
 
-  data.history = ReadHistory(folder);
-  IndexHistory(data);
+  if (withHistory) {
+    data.history = ReadHistory(folder);
+    IndexHistory(data);
+  } else {
+    // Checked all the same, so that a damaged history is refused as it always was.
+    RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize);
+  }
   if (const auto provider = ReadDataFile(folder, records::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
@@ -88,13 +93,15 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
 }
 
 void IndexHistory(DataSet& data) {
-  auto& order = data.historyByName;
-  order.resize(data.history.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  const auto name = [&](std::uint32_t i) {
-    return StoredView(data.history[i].bytes(), records::history::childName);
-  };
-  std::ranges::stable_sort(order, std::ranges::less{}, name);
+  auto& runs = data.historyRuns;
+  runs.clear();
+  for (std::size_t i = 0; i < data.history.size(); ++i) {
+    const std::string_view name = StoredView(data.history[i].bytes(), records::history::childName);
+    if (runs.empty() || runs.back().name != name)
+      runs.push_back({name, static_cast<std::uint32_t>(i), 0});
+    ++runs.back().count;
+  }
+  std::ranges::stable_sort(runs, std::ranges::less{}, &DataSet::HistoryRun::name);
 }
 
 bool NamedAs(const records::ChildRecord& child, std::string_view name) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/folder_snapshot.h"
@@ -48,18 +49,25 @@ struct DataSet {
   std::vector<records::ChildRecord> children;   // in name order, as brelo4 sorts them
   records::ProviderRecord provider;             // the provider file's last record, or blank
   std::vector<records::HistoryRecord> history;  // payment entries closed by close-year
-  // The positions in `history`, by the child's name and then in file order.
-  std::vector<std::uint32_t> historyByName;
+  // The runs of `history` under one name, by the name and then in file order: close-year
+  // closes each child's entries together, so a run holds a child's entries of a year.
+  struct HistoryRun {
+    std::string_view name;  // CP437 as stored, without trailing spaces (into `history`)
+    std::uint32_t first = 0, count = 0;
+  };
+  std::vector<HistoryRun> historyRuns;
 };
 
-// Fills in data.historyByName from data.history.
+// Fills in data.historyRuns from data.history.
 void IndexHistory(DataSet& data);
 
 // Reads the child file (required: a folder without one is not a BRELO folder) and the
 // provider file. A child file that is not a whole number of records is refused with
 // error 100, as brelo4 refuses it.
-// With `withArchive`, the archived children are among the children too.
-DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive = false);
+// With `withArchive`, the archived children are among the children too; without
+// `withHistory` the payment history is only checked, not read.
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive = false,
+                    bool withHistory = true);
 
 // Whether the child's name is `name` (UTF-8) as the picker shows it: without regard to
 // case and trailing spaces.

@@ -24,7 +24,8 @@ int RunEmergency(const Invocation& run) {
   if (!run.options.operands.empty()) {
     return UsageFailure(run, "emergency takes no words, only options");
   }
-  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
+  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), false,
+                                   /*withHistory=*/false);
   const platform::DateTime now = run.console.clock.now();
   const CalendarDate today{now.year, now.month, now.day};
   const auto children = ChosenChildren(run, data);

@@ -20,7 +20,8 @@ std::string ChildName(const records::ChildRecord& child) {
   return Utf8(StoredView(child.bytes(), records::child::childName));
 }
 
-// The columns of one payment row after the child's name.
+// The columns of one payment row after the child's name. Like the child's columns, they
+// are JSON keys as they stand: letters only.
 constexpr std::array<std::string_view, 12> kPaymentColumns{
     "slot",      "entryDate", "periodFrom", "periodThrough", "monday", "tuesday",
     "wednesday", "thursday",  "friday",     "saturday",      "sunday", "amountPaid"};
@@ -44,12 +45,20 @@ class CsvLine {
   CsvLine& operator<<(std::string_view value) {
     if (!first_) out_ << ',';
     first_ = false;
-    out_ << CsvField(value);
+    if (CsvNeedsQuotes(value)) {
+      out_ << CsvField(value);
+    } else {
+      out_ << value;
+    }
     return *this;
   }
   // A cell of text as a spreadsheet must take it, or a number xfer4 wrote.
   void cell(std::string_view value, bool text) {
-    *this << (text ? SpreadsheetText(value) : std::string(value));
+    if (text && NeedsApostrophe(value)) {
+      *this << SpreadsheetText(value);
+    } else {
+      *this << value;
+    }
   }
   void end() { out_ << "\r\n"; }
 
@@ -98,8 +107,12 @@ void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output
     // The child's name is carried by the enclosing object; JSON strings carry no apostrophe.
     std::size_t i = 0;
     VisitPaymentValues(payment, [&](const std::string& value, bool text) {
-      out << (i > 0 ? ", " : "") << JsonString(kPaymentColumns[i]) << ": "
-          << (text ? JsonString(value) : value);
+      out << (i > 0 ? ", \"" : "\"") << kPaymentColumns[i] << "\": ";
+      if (text) {
+        out << JsonString(value);
+      } else {
+        out << value;
+      }
       ++i;
     });
     out << "}";
@@ -116,8 +129,12 @@ bool ExportJson(const DataSet& data, bool allFields, Output& out) {
     if (allFields) {
       for (const ChildColumn& column : ChildColumns()) {
         const std::string value = ColumnText(column, child);
-        out << "\n    " << JsonString(column.header) << ": "
-            << (IsNumberColumn(column.kind) ? value : JsonString(value)) << ",";
+        out << "\n    \"" << column.header << "\": ";
+        if (IsNumberColumn(column.kind)) {
+          out << value << ",";
+        } else {
+          out << JsonString(value) << ",";
+        }
       }
     } else {
       out << "\n    \"childName\": " << JsonString(ChildName(child)) << ",";
@@ -138,8 +155,10 @@ int RunExport(const Invocation& run) {
     return UsageFailure(run, "export needs one word: children or payments");
   }
   const bool children = operands[0] == "children";
+  // The CSV of the children shows no payment.
+  const bool payments = !children || run.options.json;
   const DataSet data =
-      ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive);
+      ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive, payments);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) return ExportJson(data, children, out);
     return children ? ChildrenCsv(data, out) : PaymentsCsv(data, out);

@@ -5,9 +5,13 @@
 
 namespace xfer {
 
-std::string CsvField(std::string_view value) {
+bool CsvNeedsQuotes(std::string_view value) {
   const auto special = [](char ch) { return ch == ',' || ch == '"' || ch == '\r' || ch == '\n'; };
-  if (std::none_of(value.begin(), value.end(), special)) return std::string(value);
+  return std::any_of(value.begin(), value.end(), special);
+}
+
+std::string CsvField(std::string_view value) {
+  if (!CsvNeedsQuotes(value)) return std::string(value);
   std::string out = "\"";
   for (char ch : value) {
     if (ch == '"') out += '"';
@@ -25,9 +29,13 @@ std::string CsvRow(const std::vector<std::string>& fields) {
   return row + "\r\n";
 }
 
+bool NeedsApostrophe(std::string_view value) {
+  return !value.empty() &&
+         std::string_view("=+-@\t\r'").find(value.front()) != std::string_view::npos;
+}
+
 std::string SpreadsheetText(std::string_view value) {
-  if (value.empty() || std::string_view("=+-@\t\r'").find(value.front()) == std::string_view::npos)
-    return std::string(value);
+  if (!NeedsApostrophe(value)) return std::string(value);
   return "'" + std::string(value);
 }
 

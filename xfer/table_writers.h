@@ -8,6 +8,8 @@
 namespace xfer {
 
 std::string CsvField(std::string_view value);
+// Whether CsvField quotes the value.
+bool CsvNeedsQuotes(std::string_view value);
 // One record: the fields joined by commas, then CR LF.
 std::string CsvRow(const std::vector<std::string>& fields);
 
@@ -18,6 +20,8 @@ std::string CsvRow(const std::vector<std::string>& fields);
 // (TextOfCell).
 // Numbers that xfer4 writes itself (amounts, hours, ages) are no text cells.
 std::string SpreadsheetText(std::string_view value);
+// Whether SpreadsheetText gives the value an apostrophe.
+bool NeedsApostrophe(std::string_view value);
 
 // A JSON string literal, quotes included. JSON is read by programs, not opened as a
 // spreadsheet: its strings carry no apostrophe.
