@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/pipe_signal.h"
 
 namespace platform {
 
@@ -34,36 +35,6 @@ bool WaitWritable(int fd, SteadyClock::time_point deadline) {
   ::poll(nullptr, 0, kRetryPauseMs);
   return true;
 }
-
-// A write to a pipe whose reader went away raises SIGPIPE, which by default ends the
-// program. While this lives the signal is held back and one that a write raised is taken,
-// so the write only fails with EPIPE, whatever the program does with SIGPIPE otherwise.
-class PipeSignalHeld {
- public:
-  PipeSignalHeld() {
-    sigemptyset(&pipe_);
-    sigaddset(&pipe_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipe_, &saved_);
-  }
-  ~PipeSignalHeld() {
-    const timespec noWait{};
-    if (!wasPending_) {
-      while (sigtimedwait(&pipe_, nullptr, &noWait) > 0) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-  }
-  PipeSignalHeld(const PipeSignalHeld&) = delete;
-  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
-
- private:
-  sigset_t pipe_{};
-  sigset_t saved_{};
-  bool wasPending_ = false;
-};
 
 // Writes every byte, waiting while the target is full; returns 0 or errno, ETIMEDOUT when
 // the target took nothing for `stallLimit`.

@@ -151,7 +151,11 @@ platform::Outcome<> PgStore::inTransaction(Body body) {
     return done;
   }
   auto committed = connection_.runScript("COMMIT");
-  if (!committed.ok()) return ChangeFailure(committed.failure);
+  if (!committed.ok()) {
+    if (committed.failure.kind == PgFailure::Lost)
+      return platform::Failure{LostDuringCommitMessage()};
+    return ChangeFailure(committed.failure);
+  }
   return {};
 }
 

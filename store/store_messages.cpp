@@ -25,6 +25,11 @@ std::string LostDuringChangeMessage() {
          "command connects again.";
 }
 
+std::string LostDuringCommitMessage() {
+  return "The connection to the database was lost as the change was being stored: it may or "
+         "may not have been stored. Open it again to see before you do it again.";
+}
+
 std::string LostDuringReadMessage() {
   return "The connection to the database was lost while reading. The next command connects "
          "again.";

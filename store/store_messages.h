@@ -12,6 +12,9 @@ std::string ChangedElsewhereMessage(Change change);
 std::string RemovedElsewhereMessage();
 // The connection broke during a change: nothing of it is stored.
 std::string LostDuringChangeMessage();
+// The connection broke while the change was being committed: the server may have stored it
+// or not, and only a fresh read tells (doing it again could pay twice).
+std::string LostDuringCommitMessage();
 // The connection broke during a read.
 std::string LostDuringReadMessage();
 

@@ -14,12 +14,11 @@
 #include "store/pg_store.h"
 #include "xfer/backup.h"
 #include "xfer/commands.h"
+#include "xfer/usage.h"
 
 namespace xfer {
 
 namespace {
-
-constexpr const char* kUsage = "Usage: xfer4 db init|copy-in|copy-out DIR [--database CONNINFO]\n";
 
 struct DbFailure {
   std::string message;
@@ -171,8 +170,7 @@ int RunDatabase(const Invocation& run) {
     if (!operands.empty() && operands[0] == candidate.name) action = &candidate;
   }
   if (action == nullptr || operands.size() != action->operands) {
-    run.console.err << "xfer4: db needs init, copy-in, or copy-out and a folder\n" << kUsage;
-    return kExitUsage;
+    return UsageFailure(run, "db needs init, copy-in, or copy-out and a folder");
   }
   try {
     return action->run(run);

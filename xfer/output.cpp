@@ -11,6 +11,7 @@
 
 #include "platform/file_io.h"
 #include "platform/folder_file_names.h"
+#include "platform/pipe_signal.h"
 #include "platform/unique_fd.h"
 
 namespace xfer {
@@ -88,7 +89,15 @@ platform::Outcome<bool> WriteIntoDevice(const std::filesystem::path& path,
                              "was written, try again"};
   }
   bool made = false;
-  if (const int e = MakeInto(fd, make, made)) return CannotWrite(path, e);
+  const platform::PipeSignalHeld pipeSignal;  // a FIFO's reader that goes away fails the write
+  if (const int e = MakeInto(fd, make, made)) {
+    if (e == EPIPE) {
+      return platform::Failure{"cannot write " + path.string() +
+                               ": nothing reads from it any more, so it did not get the whole "
+                               "output"};
+    }
+    return CannotWrite(path, e);
+  }
   if (fd.close() != 0) return CannotWrite(path, errno);
   return made;
 }

@@ -17,28 +17,13 @@
 #include "services/services.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/golden.h"
+#include "tests/support/sample_records.h"
 
 namespace billing_test {
 
 namespace key = kit::key;
 
 using testing_support::Bytes;
-
-// The day care's record as its form stores it.
-inline records::ProviderRecord Provider() {
-  namespace p = records::provider;
-  records::ProviderRecord r;
-  r.setCut(p::dayCareName, "SUNNY DAYS DAYCARE");
-  r.setCut(p::providerName, "ANN BAKER");
-  r.setCut(p::providerAddress, "12 ELM STREET");
-  r.setCut(p::providerCity, "SPRINGFIELD");
-  r.setCut(p::providerState, "IL");
-  r.setCut(p::providerZip, "62701");
-  r.setCut(p::licenseNumber, "DC-4411");
-  r.setCut(p::providerPhone, "12175550123");
-  r.setCut(p::providerSsn, "123456789");
-  return r;
-}
 
 inline records::NotesRecord Notes() {
   records::NotesRecord n;
@@ -79,7 +64,7 @@ class BillingTest : public testing::Test, public testing_support::AppRig {
   explicit BillingTest(bool colours = true) : AppRig(colours, {1996, 9, 30, 10, 30, 0}) {
     services::SetUpColours(ui);
     services::DrawFrame(ui);
-    state.provider = Provider();
+    state.provider = testing_support::SampleProvider(true);
     state.notes = Notes();
   }
 

@@ -110,6 +110,13 @@ TEST_F(DatabaseTest, AmountsAreTheExactStoredValueAndDatesAreDatesForPlainSql) {
   EXPECT_EQ(query("SELECT format('%s|%s|%s', birth_date IS NULL, birth_date_digits, start_date) "
                   "FROM child WHERE child_name = 'AMY SMITH'"),
             "t|02301994|1996-09-03");
+  EXPECT_EQ(query("SELECT format('%s|%s|%s', monday, sunday, entry_date_text) FROM all_payments "
+                  "WHERE child_name = 'BEN'"),
+            "8|8|Apr 1, 1996");
+  // Text in code page 437 reads as UTF-8, without the field's padding.
+  ASSERT_TRUE(db.addChild(Shelf::Archive, xfer_test::Child("REN\x90 \x84")));
+  EXPECT_EQ(query("SELECT child_name || '|' || shelf FROM child WHERE child_name LIKE 'REN%'"),
+            "REN\u00C9 \u00E4|archive");
 }
 
 // Two invoices for one child at the same moment from two workstations: one goes through.
@@ -153,6 +160,26 @@ TEST_F(DatabaseTest, AChangeWhoseConnectionBreaksIsNotStoredAndTheNextCallConnec
   EXPECT_EQ(again->front().record, xfer_test::Child("AMY SMITH"));
   EXPECT_TRUE(
       db.saveChild(again->front(), PaidChild("AMY SMITH", 10, "Mar 15, 1996"), Change::Edit));
+}
+
+// A connection that breaks on COMMIT leaves the outcome unknown to the program: the user is
+// told to look before doing it again, never that nothing was stored.
+TEST_F(DatabaseTest, AConnectionLostAtTheCommitSaysTheChangeMayHaveBeenStored) {
+  init();
+  auto db = openStore();
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("AMY SMITH")));
+  query(
+      "CREATE FUNCTION end_session() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$; "
+      "CREATE CONSTRAINT TRIGGER at_commit AFTER UPDATE ON child DEFERRABLE INITIALLY DEFERRED "
+      "FOR EACH ROW EXECUTE FUNCTION end_session()");
+  const auto opened = db.children(Shelf::Roster)->front();
+
+  const auto lost =
+      db.saveChild(opened, PaidChild("AMY SMITH", 10, "Mar 15, 1996"), Change::Invoice);
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.message(), store::LostDuringCommitMessage());
+  EXPECT_TRUE(db.children(Shelf::Roster)) << "the next call connects again";
 }
 
 TEST(DatabaseConnectionTest, AServerThatCannotBeReachedIsOneLine) {

@@ -8,7 +8,6 @@
 #include "kit/headless.h"
 #include "kit/keys.h"
 #include "kit/ui.h"
-#include "services/colours.h"
 
 namespace form_test {
 
@@ -21,13 +20,21 @@ inline kit::FormLook DistinctLook() {
   return look;
 }
 
-// The looks the program gives a colour display (upper-case, auto-advancing fields) and a
-// monochrome one, from its colour table.
+// The two ways a form behaves: as on a colour display (upper-case, auto-advancing fields
+// that convert on display, the cursor at the first position, blanks for fill) and as on a
+// monochrome one (the kit's plain form). The colours are the distinct ones above; the
+// program's own colour tables are tested with the program.
 inline kit::FormLook ColourLook() {
-  return services::FormLookFor(true);
+  kit::FormLook look = DistinctLook();
+  look.fillChar = ' ';
+  look.letterCase = kit::LetterCase::Upper;
+  look.convertOnDisplay = true;
+  look.cursorStart = kit::CursorStart::FirstPosition;
+  look.options = kit::kAutoAdvance;
+  return look;
 }
 inline kit::FormLook MonoLook() {
-  return services::FormLookFor(false);
+  return DistinctLook();
 }
 
 struct Rig {

@@ -2,8 +2,11 @@
 // one, and payments as the invoice writes them. Plain records, for every layer's tests.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "records/child_record.h"
 #include "records/real48.h"
@@ -11,19 +14,28 @@
 
 namespace testing_support {
 
-// The day care's record as the form stores it: fields as typed, the phone as its digits.
-inline records::ProviderRecord SampleProvider() {
+// The day care's record as the form stores it: fields as typed (or in upper case, as a
+// colour display's form stores them), the phone as its digits.
+inline records::ProviderRecord SampleProvider(bool upperCase = false) {
   namespace p = records::provider;
+  const std::pair<records::StringField, std::string> fields[] = {
+      {p::dayCareName, "Sunny Days Daycare"},
+      {p::providerName, "Ann Baker"},
+      {p::providerAddress, "12 Elm Street"},
+      {p::providerCity, "Springfield"},
+      {p::providerState, "IL"},
+      {p::providerZip, "62701"},
+      {p::licenseNumber, "DC-4411"},
+      {p::providerPhone, "12175550123"},
+      {p::providerSsn, "123456789"},
+  };
   records::ProviderRecord r;
-  r.setCut(p::dayCareName, "Sunny Days Daycare");
-  r.setCut(p::providerName, "Ann Baker");
-  r.setCut(p::providerAddress, "12 Elm Street");
-  r.setCut(p::providerCity, "Springfield");
-  r.setCut(p::providerState, "IL");
-  r.setCut(p::providerZip, "62701");
-  r.setCut(p::licenseNumber, "DC-4411");
-  r.setCut(p::providerPhone, "12175550123");
-  r.setCut(p::providerSsn, "123456789");
+  for (auto [field, text] : fields) {
+    if (upperCase)
+      std::ranges::transform(text, text.begin(),
+                             [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    r.setCut(field, text);
+  }
   return r;
 }
 

@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
+#include "platform/unique_fd.h"
 #include "records/real48.h"
 #include "tests/support/case_name.h"
 #include "tests/xfer/fifo_watchdog.h"
@@ -147,6 +153,47 @@ TEST_F(BackupTest, IntoAnExistingFolderAndFailuresLeaveNoHalfBackup) {
   EXPECT_EQ(blocked.code, 1);
   EXPECT_NE(blocked.err.find("backup failed: cannot make the backup folder"), std::string::npos)
       << blocked.err;
+}
+
+// A data file rewritten in place all the time it is copied (each version another digit)
+// is never copied half old, half new: a backup holds one whole version of it, or fails
+// saying so and leaves no folder behind. Which of the two a run gives depends on when the
+// writer runs, so the backup is taken until one has failed.
+TEST_F(BackupTest, ASourceThatKeepsChangingWhileCopiedFailsTheBackup) {
+  writeFolder({Child("AMY")});
+  const std::filesystem::path busy = dir() / "BUSY.400";
+  constexpr std::size_t kSize = 64 * 1024;
+  writeFile("BUSY.400", std::string(kSize, '0'));
+  std::atomic<bool> stop = false;
+  std::atomic<unsigned> versions = 0;
+  std::thread writer([&] {
+    const platform::UniqueFd fd(::open(busy.c_str(), O_WRONLY | O_CLOEXEC));
+    for (unsigned n = 1; !stop; ++n) {
+      const std::string version(kSize, static_cast<char>('0' + n % 64));
+      if (::pwrite(fd.get(), version.data(), version.size(), 0) < 0) break;
+      versions = n;
+    }
+  });
+  while (versions < 2) std::this_thread::yield();
+  int failed = 0;
+  for (int attempt = 0; attempt < 200 && failed == 0; ++attempt) {
+    const std::filesystem::path root = dir() / ("backups" + std::to_string(attempt));
+    const Outcome r = run({"backup", root.string()});
+    if (r.code == 0) {
+      const std::string copy =
+          readFile(root.filename().string() + "/BRELO-19970301-093000/BUSY.400");
+      ASSERT_EQ(copy.size(), kSize);
+      EXPECT_EQ(copy, std::string(kSize, copy[0])) << "a copy of two versions";
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("BUSY.400 kept changing while it was copied"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(root));
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(failed, 1) << "no backup noticed the changes";
 }
 
 // What a backup could not copy as it stands refuses it, by itself and before a change:

@@ -1,9 +1,12 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/instance_lock.h"
@@ -68,6 +71,31 @@ TEST_F(OutputTest, AFifoIsWrittenToAndStaysAFifo) {
   }
   EXPECT_TRUE(fs::is_symlink(dir() / "to-pipe"));
   EXPECT_FALSE(fs::exists(dir() / "pipe.xfer4-new"));
+}
+
+// A reader that goes away, unread, as soon as the first bytes reach it: the command says
+// so, naming the FIFO, and ends with 1 instead of being killed by the broken pipe.
+TEST_F(OutputTest, AFifoWhoseReaderGoesAwayEndsTheCommandWithAMessage) {
+  // More than the pipe holds, so that the writer meets the closed end.
+  constexpr int kPipeBytes = 4096;
+  writeFolder(std::vector<records::ChildRecord>(200, FormChild("AMY")));
+  ASSERT_GT(expectedCsv().size(), 2u * kPipeBytes);
+  MakeFifo(dir() / "pipe");
+  platform::UniqueFd reader(::open((dir() / "pipe").c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader.ok());
+  ASSERT_EQ(::fcntl(reader.get(), F_SETPIPE_SZ, kPipeBytes), kPipeBytes);
+  std::thread goesAway([&reader] {
+    pollfd first{reader.get(), POLLIN, 0};
+    ::poll(&first, 1, 10000);
+    reader.reset();
+  });
+  const Outcome r = run({"export", "children", "-o", "pipe"});
+  goesAway.join();
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot write " + (dir() / "pipe").string() + ": nothing reads from it"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir() / "pipe")));
 }
 
 TEST_F(OutputTest, ALinkToAPlainFileReplacesThatFileAndStays) {
