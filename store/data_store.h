@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/outcome.h"
+#include "records/attendance_record.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
@@ -35,8 +36,9 @@ struct StoreContents {
   std::vector<records::ChildRecord> children;
   std::vector<records::ChildRecord> archived;
   std::vector<records::HistoryRecord> history;
-  std::vector<records::ProviderRecord> providers;  // the provider file's records
-  std::vector<records::NotesRecord> notes;         // the notes file's records
+  std::vector<records::ProviderRecord> providers;    // the provider file's records
+  std::vector<records::NotesRecord> notes;           // the notes file's records
+  std::vector<records::AttendanceBytes> attendance;  // the attendance file's records
   bool operator==(const StoreContents&) const = default;
 };
 

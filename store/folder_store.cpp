@@ -22,7 +22,8 @@ const char* FileOf(Shelf shelf) {
   return shelf == Shelf::Roster ? records::kChildFileName : records::kArchiveFileName;
 }
 
-// The files brelo4 makes at its first start; the others only xfer4 makes.
+// The files brelo4 makes at its first start (the attendance file among them); the archive
+// and the history only xfer4 makes.
 bool MadeAtFirstStart(std::string_view name) {
   return name != records::kArchiveFileName && name != records::kHistoryFileName;
 }
@@ -68,7 +69,11 @@ platform::Outcome<std::vector<Record>> RecordsOf(const Bytes& bytes, const std::
   std::vector<Record> records;
   records.reserve(bytes.size() / Size);
   for (std::size_t at = 0; at < bytes.size(); at += Size) {
-    if constexpr (std::is_same_v<Record, records::HistoryRecord>) {
+    if constexpr (std::is_same_v<Record, records::AttendanceBytes>) {
+      Record record;
+      std::memcpy(record.data(), bytes.data() + at, Size);
+      records.push_back(record);
+    } else if constexpr (std::is_same_v<Record, records::HistoryRecord>) {
       records.push_back(records::HistoryRecord::FromBytes(
           std::span<const std::uint8_t>(bytes.data() + at, Size)));
     } else {
@@ -107,8 +112,12 @@ platform::Outcome<std::vector<records::ChildRecord>> ReadShelf(const std::filesy
 template <typename Record>
 Bytes BytesOf(const std::vector<Record>& records) {
   Bytes bytes;
-  for (const Record& record : records)
-    bytes.insert(bytes.end(), record.bytes().begin(), record.bytes().end());
+  for (const Record& record : records) {
+    if constexpr (std::is_same_v<Record, records::AttendanceBytes>)
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    else
+      bytes.insert(bytes.end(), record.bytes().begin(), record.bytes().end());
+  }
   return bytes;
 }
 
@@ -261,8 +270,11 @@ platform::Outcome<StoreContents> FolderStore::contents() {
   auto notes = SnapshotRecords<records::NotesRecord, records::NotesRecord::kSize>(
       *snapshot, records::kNotesFileName);
   if (!notes) return notes.failure();
-  return StoreContents{std::move(*children), std::move(*archived), std::move(*history),
-                       std::move(*providers), std::move(*notes)};
+  auto attendance = SnapshotRecords<records::AttendanceBytes, records::kAttendanceRecordSize>(
+      *snapshot, records::kAttendanceFileName);
+  if (!attendance) return attendance.failure();
+  return StoreContents{std::move(*children),  std::move(*archived), std::move(*history),
+                       std::move(*providers), std::move(*notes),    std::move(*attendance)};
 }
 
 platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) {
@@ -270,7 +282,8 @@ platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) 
                         {records::kProviderFileName, BytesOf(contents.providers)},
                         {records::kNotesFileName, BytesOf(contents.notes)},
                         {records::kArchiveFileName, BytesOf(contents.archived)},
-                        {records::kHistoryFileName, BytesOf(contents.history)}});
+                        {records::kHistoryFileName, BytesOf(contents.history)},
+                        {records::kAttendanceFileName, BytesOf(contents.attendance)}});
 }
 
 }  // namespace store

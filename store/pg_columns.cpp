@@ -184,6 +184,25 @@ PgColumns NotesColumns(const records::NotesRecord& notes) {
   return std::move(row.columns);
 }
 
+PgColumns AttendanceColumns(const records::AttendanceBytes& record) {
+  namespace at = records::attendance;
+  Builder row;
+  row.text(record, "child_name", at::childName);
+  row.date(record, "date_in", at::dateIn);
+  row.text(record, "time_in", at::timeIn);
+  row.date(record, "date_out", at::dateOut);
+  row.text(record, "time_out", at::timeOut);
+  row.text(record, "brought_by", at::broughtBy);
+  row.text(record, "collected_by", at::collectedBy);
+  row.add("not_on_list", PgValue::Text(record[at::notOnList] == 'Y' ? "true" : "false"));
+  row.add("corrected", PgValue::Text(record[at::corrected] == 'Y' ? "true" : "false"));
+  std::uint32_t visit = 0;
+  for (int i = 3; i >= 0; --i) visit = (visit << 8) | record[at::visit + i];
+  row.add("visit", PgValue::Number(visit));
+  row.add("record", PgValue::Bytes(record));
+  return std::move(row.columns);
+}
+
 std::string InsertStatement(std::string_view table, std::span<const std::string> fixed,
                             const PgColumns& columns, std::string_view returning) {
   std::string names, placeholders;

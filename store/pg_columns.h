@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "records/attendance_record.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
@@ -32,6 +33,7 @@ PgColumns ChildColumns(const records::ChildRecord& child);
 PgColumns PaymentColumns(std::span<const std::uint8_t, records::kPaymentEntrySize> entry);
 PgColumns ProviderColumns(const records::ProviderRecord& provider);
 PgColumns NotesColumns(const records::NotesRecord& notes);
+PgColumns AttendanceColumns(const records::AttendanceBytes& record);
 
 // "INSERT INTO table (fixed..., columns...) VALUES ($1, ...)": the fixed columns take the
 // first placeholders, the record's columns the ones after them.

@@ -160,6 +160,23 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "         h.period_through, h.monday, h.tuesday, h.wednesday, h.thursday, h.friday,\n"
     "         h.saturday, h.sunday, h.amount_paid\n"
     "    FROM payment_history h;\n",
+    // 3: the attendance file's records, in the order they were appended.
+    "CREATE TABLE attendance (\n"
+    "  record_order bigint PRIMARY KEY,\n"
+    "  child_name text NOT NULL,\n"
+    "  date_in date,\n"
+    "  date_in_digits text NOT NULL,\n"
+    "  time_in text NOT NULL,\n"
+    "  date_out date,\n"
+    "  date_out_digits text NOT NULL,\n"
+    "  time_out text NOT NULL,\n"
+    "  brought_by text NOT NULL,\n"
+    "  collected_by text NOT NULL,\n"
+    "  not_on_list boolean NOT NULL,\n"
+    "  corrected boolean NOT NULL,\n"
+    "  visit bigint NOT NULL,\n"
+    "  record bytea NOT NULL CHECK (length(record) = 114));\n"
+    "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

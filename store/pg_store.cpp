@@ -110,6 +110,22 @@ platform::Outcome<std::vector<Record>> ReadSmall(PgConnection& connection, std::
   return records;
 }
 
+platform::Outcome<std::vector<records::AttendanceBytes>> ReadAttendanceRecords(
+    PgConnection& connection) {
+  auto rows = connection.run("SELECT record FROM attendance ORDER BY record_order");
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  std::vector<records::AttendanceBytes> records;
+  for (int row = 0; row < rows.value->rows(); ++row) {
+    const auto bytes = rows.value->bytes(row, 0);
+    records::AttendanceBytes record{};
+    if (bytes.size() != record.size())
+      return platform::Failure{"the database holds an attendance record of the wrong size"};
+    std::memcpy(record.data(), bytes.data(), bytes.size());
+    records.push_back(record);
+  }
+  return records;
+}
+
 template <typename Record>
 platform::Outcome<Record> LastSmall(PgConnection& connection, std::string_view table) {
   auto rows = connection.run("SELECT record FROM " + std::string(table) +
@@ -283,6 +299,9 @@ platform::Outcome<StoreContents> PgStore::contents() {
     auto notes = ReadSmall<records::NotesRecord>(connection_, "invoice_notes");
     if (!notes) return notes.failure();
     contents.notes = std::move(*notes);
+    auto attendance = ReadAttendanceRecords(connection_);
+    if (!attendance) return attendance.failure();
+    contents.attendance = std::move(*attendance);
     return {};
   });
   if (!read) return read.failure();
@@ -293,7 +312,7 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
   return inTransaction([&]() -> platform::Outcome<> {
     auto cleared = connection_.runScript(
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
-        "DELETE FROM provider; DELETE FROM invoice_notes");
+        "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance");
     if (!cleared.ok()) return ChangeFailure(cleared.failure);
     for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
       for (const auto& child : shelf == Shelf::Roster ? contents.children : contents.archived) {
@@ -316,6 +335,14 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
           !inserted)
         return inserted;
     }
+    static const std::string fixed[] = {"record_order"};
+    std::int64_t appended = 0;
+    for (const auto& record : contents.attendance) {
+      const PgColumns columns = AttendanceColumns(record);
+      auto inserted = connection_.run(InsertStatement("attendance", fixed, columns),
+                                      Values({PgValue::Number(++appended)}, columns));
+      if (!inserted.ok()) return ChangeFailure(inserted.failure);
+    }
     return {};
   });
 }
@@ -323,7 +350,8 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
 platform::Outcome<bool> PgStore::empty() {
   auto rows = connection_.runScript(
       "SELECT (SELECT count(*) FROM child) + (SELECT count(*) FROM payment_history) + "
-      "(SELECT count(*) FROM provider) + (SELECT count(*) FROM invoice_notes)");
+      "(SELECT count(*) FROM provider) + (SELECT count(*) FROM invoice_notes) + "
+      "(SELECT count(*) FROM attendance)");
   if (!rows.ok()) return ReadFailure(rows.failure);
   return rows.value->number(0, 0) == 0;
 }

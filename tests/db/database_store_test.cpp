@@ -61,7 +61,7 @@ TEST_F(DatabaseTest, InitMakesTheNewestSchemaOnceAndRefusesADatabaseThatHasIt) {
   const auto again = store::InitSchema(connection);
   ASSERT_FALSE(again);
   EXPECT_EQ(again.message(),
-            "the database holds BRELO's tables already (schema version 2); nothing was changed");
+            "the database holds BRELO's tables already (schema version 3); nothing was changed");
 }
 
 TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
@@ -75,14 +75,16 @@ TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
   }
   EXPECT_EQ(query("SELECT to_regclass('all_payments') IS NULL"), "t");
   ASSERT_TRUE(store::PgStore::Open(database_->conninfo()));
-  EXPECT_EQ(query("SELECT version FROM brelo_schema"), "2");
-  EXPECT_EQ(query("SELECT to_regclass('all_payments') IS NOT NULL"), "t");
+  EXPECT_EQ(query("SELECT version FROM brelo_schema"), "3");
+  EXPECT_EQ(query("SELECT to_regclass('all_payments') IS NOT NULL AND "
+                  "to_regclass('attendance') IS NOT NULL"),
+            "t");
 
   query("UPDATE brelo_schema SET version = 7");
   const auto newer = store::PgStore::Open(database_->conninfo());
   ASSERT_FALSE(newer);
   EXPECT_EQ(newer.message(),
-            "the database's schema version 7 is newer than this program's (2): use the newer "
+            "the database's schema version 7 is newer than this program's (3): use the newer "
             "BRELO that made it");
   EXPECT_EQ(query("SELECT version FROM brelo_schema"), "7");
 }

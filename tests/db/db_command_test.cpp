@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "records/attendance_record.h"
 #include "records/payment_history.h"
 #include "tests/db/test_database.h"
 #include "tests/xfer/xfer_fixture.h"
@@ -45,6 +46,17 @@ class DbCommandTest : public xfer_test::XferTest {
     records::NotesRecord notes;
     notes.setCut(records::notes::line(1), "Thank you for your payment");
     writeFile("BRELONOT.400", std::string(notes.bytes().begin(), notes.bytes().end()));
+    records::Visit visit;
+    visit.childName = "AMY SMITH";
+    visit.in = {{1997, 3, 3}, 8 * 60 + 5};
+    visit.broughtBy = "MOTHER";
+    const auto signedIn = records::AttendanceRecordOf(visit, 0);
+    visit.out = records::Moment{{1997, 3, 3}, 17 * 60};
+    visit.collectedBy = "UNCLE BOB";
+    visit.notOnList = true;
+    const auto signedOut = records::AttendanceRecordOf(visit, 0);
+    writeFile("BRELOATT.400", std::string(signedIn.begin(), signedIn.end()) +
+                                  std::string(signedOut.begin(), signedOut.end()));
   }
 
   static std::string Bytes(const records::ChildRecord& child) {
@@ -61,11 +73,14 @@ TEST_F(DbCommandTest, CopyInThenCopyOutGivesTheSameFilesAndTheSameExports) {
   ASSERT_EQ(in.code, 0) << in.err;
   EXPECT_EQ(in.out,
             "Copied 2 children, 1 archived child, 1 payment history entry into the database.\n");
+  EXPECT_EQ(database_->query("SELECT format('%s|%s|%s|%s', date_out, time_out, collected_by, "
+                             "not_on_list) FROM attendance ORDER BY record_order DESC LIMIT 1"),
+            "1997-03-03|17:00|UNCLE BOB|t");
   const Outcome out = db({"copy-out", "copy"});
   ASSERT_EQ(out.code, 0) << out.err;
 
-  for (const char* file :
-       {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400", "MYINFO.400", "BRELONOT.400"}) {
+  for (const char* file : {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400", "MYINFO.400",
+                           "BRELONOT.400", "BRELOATT.400"}) {
     EXPECT_EQ(readFile(std::string("copy/") + file), readFile(file)) << file;
   }
   writeFile("copy/CURRPRNT.400", readFile("CURRPRNT.400"));

@@ -40,6 +40,14 @@ ChildRecord PaidChild(std::string_view name, long double amount) {
   return child;
 }
 
+records::AttendanceBytes SignedIn(std::string_view name, std::uint32_t id) {
+  records::Visit visit;
+  visit.childName = std::string(name);
+  visit.in = {{1997, 3, 3}, 8 * 60 + 5};
+  visit.broughtBy = "MOTHER";
+  return records::AttendanceRecordOf(visit, id);
+}
+
 class StoreTest : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
@@ -151,7 +159,9 @@ TEST_P(StoreTest, ProviderAndNotesAreBlankUntilSavedAndASaveReplacesTheLastRecor
   mine.setCut(records::provider::dayCareName, "LITTLE ACORNS");
   records::NotesRecord notes;
   notes.setCut(records::notes::line(2), "Thank you");
-  ASSERT_TRUE(store->replaceContents({{}, {}, {}, {older, older}, {}}));
+  store::StoreContents twoProviders;
+  twoProviders.providers = {older, older};
+  ASSERT_TRUE(store->replaceContents(twoProviders));
   ASSERT_TRUE(store->saveProvider(mine));
   ASSERT_TRUE(store->saveNotes(notes));
 
@@ -167,7 +177,8 @@ TEST_P(StoreTest, ContentsPutInPlaceComeBackByteForByte) {
                                       {PaidChild("LEFT", 3)},
                                       {records::HistoryRecord::Of(PaidChild("LEFT", 7), 1)},
                                       {provider},
-                                      {records::NotesRecord{}}};
+                                      {records::NotesRecord{}},
+                                      {SignedIn("AMY", 0), SignedIn("LEFT", 1)}};
   auto store = open();
   ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child("REPLACED")));
   ASSERT_TRUE(store->replaceContents(contents));
