@@ -28,6 +28,17 @@ struct FormLook {
   unsigned options = 1;
 };
 
+// How a form behaves on a colour display: blanks for fill, text in upper case and shown so,
+// the cursor at a field's first position, and a full field moving on to the next.
+inline FormLook WithColourDisplayBehaviour(FormLook look) {
+  look.fillChar = ' ';
+  look.letterCase = LetterCase::Upper;
+  look.convertOnDisplay = true;
+  look.cursorStart = CursorStart::FirstPosition;
+  look.options = kAutoAdvance;
+  return look;
+}
+
 struct ShadowLook {
   std::uint8_t ch = 177;
   std::uint8_t attr = 0x08;

@@ -22,14 +22,7 @@ kit::FormLook FormLookFor(bool colourDisplay) {
                        Role::ButtonLetter);
   look.fields = Group(colourDisplay, Role::EditedField, Role::Field, Role::PictureLiteral,
                       Role::InactiveItem);
-  if (colourDisplay) {
-    look.fillChar = ' ';
-    look.letterCase = kit::LetterCase::Upper;
-    look.convertOnDisplay = true;
-    look.cursorStart = kit::CursorStart::FirstPosition;
-    look.options = kit::kAutoAdvance;
-  }
-  return look;
+  return colourDisplay ? kit::WithColourDisplayBehaviour(look) : look;
 }
 
 void SetUpColours(kit::Ui& ui) {

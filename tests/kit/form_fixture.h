@@ -20,18 +20,11 @@ inline kit::FormLook DistinctLook() {
   return look;
 }
 
-// The two ways a form behaves: as on a colour display (upper-case, auto-advancing fields
-// that convert on display, the cursor at the first position, blanks for fill) and as on a
-// monochrome one (the kit's plain form). The colours are the distinct ones above; the
-// program's own colour tables are tested with the program.
+// The two ways a form behaves: as on a colour display and as on a monochrome one (the
+// kit's plain form). The colours are the distinct ones above; the program's own colour
+// tables are tested with the program.
 inline kit::FormLook ColourLook() {
-  kit::FormLook look = DistinctLook();
-  look.fillChar = ' ';
-  look.letterCase = kit::LetterCase::Upper;
-  look.convertOnDisplay = true;
-  look.cursorStart = kit::CursorStart::FirstPosition;
-  look.options = kit::kAutoAdvance;
-  return look;
+  return kit::WithColourDisplayBehaviour(DistinctLook());
 }
 inline kit::FormLook MonoLook() {
   return DistinctLook();
