@@ -86,11 +86,9 @@ Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& 
   for (const std::filesystem::path& folder : lockedFolders)
     if (const Outcome<> free = CheckChangeMark(folder, dir, claimant.programs); !free)
       return Failure{std::string(claimant.refusal) + ": " + free.message()};
-  std::vector<std::filesystem::path> replaced;
-  for (const char* name : claimant.replaced) replaced.push_back(listing->path(name));
-  for (const std::filesystem::path& entry : replaced)
-    RemoveInterruptedSave(entry, claimant.programs.staged.saved);
-  RemoveUndecidedLinkedStaging(dir, replaced, claimant.programs.staged);
+  for (const char* name : claimant.replaced)
+    RemoveInterruptedSave(listing->path(name), claimant.programs.staged.saved);
+  RemoveUndecidedLinkedStaging(*listing, claimant.replaced, claimant.programs.staged);
   return locks;
 }
 

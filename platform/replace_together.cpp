@@ -378,6 +378,12 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
   if (!listing)
     return Failure{listing.message() + ", so an interrupted change cannot be looked for."};
   if (!*text) {
+    if (const auto other = JournalSpelledOtherwise(*listing)) {
+      return Failure{"the record of an interrupted change is there as " + other->string() +
+                     ", not as " + kJournalFileName + ". Rename it " + kJournalFileName +
+                     " and start again, or put the data files of your latest backup back, "
+                     "then remove that file."};
+    }
     // No decided change: whatever was staged never took effect.
     for (const std::string& name : listing->names())
       if (name.size() > 1 && name.front() == '.' && name.ends_with(staged.together))
@@ -404,16 +410,23 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
   return Recovery::Finished;
 }
 
-void RemoveUndecidedLinkedStaging(const std::filesystem::path& dir,
-                                  std::span<const std::filesystem::path> entries,
+void RemoveUndecidedLinkedStaging(const DosFolderListing& listing,
+                                  std::span<const char* const> names,
                                   const StagingSuffixes& staged) {
-  if (Exists(JournalPath(dir))) return;
-  for (const std::filesystem::path& entry : entries) {
+  if (!listing.findAll(kJournalFileName).empty()) return;
+  for (const char* name : names) {
+    const std::optional<std::filesystem::path> entry = listing.find(name);
     std::error_code ec;
-    if (!std::filesystem::is_symlink(entry, ec)) continue;
-    const std::filesystem::path target = SaveTarget(entry, ec);
+    if (!entry || !std::filesystem::is_symlink(*entry, ec)) continue;
+    const std::filesystem::path target = SaveTarget(*entry, ec);
     if (!ec) ::unlink(StagedPath(target, staged.linked).c_str());
   }
+}
+
+std::optional<std::filesystem::path> JournalSpelledOtherwise(const DosFolderListing& listing) {
+  for (const std::filesystem::path& entry : listing.findAll(kJournalFileName))
+    if (entry.filename() != kJournalFileName) return entry;
+  return std::nullopt;
 }
 
 Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir,

@@ -64,13 +64,14 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                                           const StagingSuffixes& staged,
                                           const FolderReader& reader = ReadFolderNames);
 
-// Under the locks of `dir` and of the folders its links point into, once no other folder's
-// change is waiting there: removes what a change of `dir` killed before its journal staged
-// beside the files that its links `entries` point to. The recovery of those folders leaves
-// such files alone, as they are not theirs. While a journal of `dir` waits, they are its
-// new contents and stay.
-void RemoveUndecidedLinkedStaging(const std::filesystem::path& dir,
-                                  std::span<const std::filesystem::path> entries,
+// Under the locks of a folder (read as `listing`) and of the folders its links point into,
+// once no other folder's change is waiting there: removes what a change of the folder,
+// killed before its journal, staged beside the files that its links `names` (DOS names)
+// point to. The recovery of those folders leaves such files alone, as they are not theirs.
+// While a journal of the folder is there, in any spelling, they may be its new contents and
+// stay.
+void RemoveUndecidedLinkedStaging(const DosFolderListing& listing,
+                                  std::span<const char* const> names,
                                   const StagingSuffixes& staged);
 
 // Under the lock of `folder`, taken to work on `dir`: refuses when a change begun in
@@ -79,6 +80,11 @@ void RemoveUndecidedLinkedStaging(const std::filesystem::path& dir,
 // `programs` names what the user starts to finish the change.
 Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir,
                           const FolderPrograms& programs);
+
+// The folder's entry that spells the journal's name in another case ("brelo4.jnl"), as a
+// folder copied through a medium that changes case holds it: the program looks for the
+// journal by its exact name, so such an entry is a change no start may take for none.
+std::optional<std::filesystem::path> JournalSpelledOtherwise(const DosFolderListing& listing);
 
 // Without any lock, for a program that only reads: what shows that `folder`'s files are in
 // the middle of a change (its journal, or the mark of another folder's journal that is

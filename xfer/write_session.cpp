@@ -1,5 +1,6 @@
 #include "xfer/write_session.h"
 
+#include "platform/door_lock.h"
 #include "platform/dos_name.h"
 #include "platform/folder_claim.h"
 #include "platform/replace_together.h"
@@ -84,6 +85,12 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
       run.console.folderSteps.list);
   if (!locks) {
     err << "xfer4: " << locks.message() << " Nothing was changed.\n";
+    return kExitFailure;
+  }
+  // The door copies read the files this rewrites: none may be open meanwhile.
+  const auto doors = platform::DoorLock::Exclude(run.dataDir, holder);
+  if (!doors) {
+    err << "xfer4: " << doors.message() << " Nothing was changed.\n";
     return kExitFailure;
   }
   const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
