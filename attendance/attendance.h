@@ -7,5 +7,7 @@ namespace attendance {
 
 void RunSignInOut(services::AppState& state);  // menu code 601
 void RunWhoIsHere(services::AppState& state);  // menu code 602
+// A child's month or every child's visits of one day, printed; menu code 603.
+void RunAttendanceSheet(services::AppState& state);
 
 }  // namespace attendance

@@ -1,5 +1,8 @@
 #include "billing/invoice.h"
 #include "kit/window.h"
+#include "records/attendance_record.h"
+#include "records/child_names.h"
+#include "services/attendance_store.h"
 #include "services/colours.h"
 
 namespace billing {
@@ -18,6 +21,20 @@ kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
   return layout;
 }
 
+// Fills each day of this week that the child attended with its hours, from the sign-ins;
+// the days stay empty when the visits cannot be read.
+void FillAttendedHours(services::AppState& state, kit::Form& form) {
+  const platform::DateTime now = state.clock.now();
+  const platform::CalendarDate today{now.year, now.month, now.day};
+  const auto store = services::OpenAttendanceStore(state);
+  const auto recent = store->recent(records::WeekOf(today)[0]);
+  if (!recent) return;
+  const auto minutes =
+      records::WeekMinutes(records::VisitsOf(*recent, records::NameKey(state.currentChild)), today);
+  for (std::size_t d = 0; d < records::kWeekdays; ++d)
+    if (minutes[d] > 0) form.setValue(d, records::HoursText(minutes[d]));
+}
+
 }  // namespace
 
 std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state) {
@@ -26,6 +43,7 @@ std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state) {
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
   kit::Form form(state.ui, WeeklyHoursItems(), options);
+  FillAttendedHours(state, form);
 
   // F10 finishes the window as Continue does.
   const int result = form.run();

@@ -20,8 +20,7 @@ e2e_keys Enter
 sleep 0.5
 e2e_wait_for "$NOT_READY"  # tested again, still stopped
 e2e_keys Escape
-sleep 0.5
-e2e_screen | grep -qF "$NOT_READY" && e2e_fail "message 5 stayed after Esc"
+e2e_wait_gone "$NOT_READY"
 e2e_expect_eq "jobs known to the print server after Esc" "" \
   "$(lpstat -h "$CUPS_SERVER" -W all -o)"
 

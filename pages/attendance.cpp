@@ -31,7 +31,7 @@ std::string OutText(const records::Visit& v) {
 std::string VisitRow(const records::Visit& v, const std::string& first, int firstWidth) {
   return LeftJustify(first, firstWidth, ' ') + " " + records::TimeText(v.in.minute) + "  " +
          LeftJustify(OutText(v), 18, ' ') + " " +
-         RightJustify(records::HoursText(VisitMinutes(v)), 6, ' ') + "  " +
+         RightJustify(v.out ? records::HoursText(records::VisitMinutes(v)) : "", 6, ' ') + "  " +
          LeftJustify(v.broughtBy, 20, ' ') + " " + v.collectedBy + Flags(v);
 }
 

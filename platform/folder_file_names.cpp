@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/door_lock.h"
 #include "platform/instance_lock.h"
 #include "platform/replace_together.h"
 
@@ -30,7 +31,7 @@ bool IsDataFileName(std::string_view name) {
 
 bool IsFolderFileName(std::string_view name) {
   const std::string upper = Upper(name);
-  if (IsDataFileName(name) || upper == Upper(kProgramLockName) ||
+  if (IsDataFileName(name) || upper == Upper(kProgramLockName) || upper == Upper(kDoorLockName) ||
       upper == Upper(kJournalFileName) || upper == Upper(kChangeMarkFileName)) {
     return true;
   }

@@ -227,6 +227,15 @@ std::array<platform::CalendarDate, 7> WeekOf(const platform::CalendarDate& date)
   return week;
 }
 
+std::array<int, 7> WeekMinutes(const std::vector<Visit>& visits,
+                               const platform::CalendarDate& date) {
+  const auto week = WeekOf(date);
+  std::array<int, 7> minutes{};
+  for (const Visit& v : visits)
+    for (std::size_t d = 0; d < week.size(); ++d) minutes[d] += MinutesOnDay(v, week[d]);
+  return minutes;
+}
+
 std::vector<Visit> VisitsOf(const std::vector<Visit>& visits, std::string_view nameKey) {
   std::string key(nameKey);
   while (!key.empty() && key.back() == ' ') key.pop_back();

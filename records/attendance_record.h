@@ -120,6 +120,10 @@ int Weekday(const platform::CalendarDate& date);
 // Monday to Sunday of the week that holds `date`.
 std::array<platform::CalendarDate, 7> WeekOf(const platform::CalendarDate& date);
 
+// The minutes attended on each day, Monday to Sunday, of the week that holds `date`.
+std::array<int, 7> WeekMinutes(const std::vector<Visit>& visits,
+                               const platform::CalendarDate& date);
+
 // The visits of the child whose name is `nameKey` (trailing spaces aside).
 std::vector<Visit> VisitsOf(const std::vector<Visit>& visits, std::string_view nameKey);
 

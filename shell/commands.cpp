@@ -81,6 +81,7 @@ constexpr Command kCommands[] = {
     {504, InformationSheet, Afterwards::Nothing, false},
     {601, attendance::RunSignInOut, Afterwards::DrawFrame, false},
     {602, attendance::RunWhoIsHere, Afterwards::DrawFrame, false},
+    {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},
 };
 
 void Finish(services::AppState& state, Afterwards afterwards) {

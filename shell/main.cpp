@@ -1,21 +1,26 @@
-// brelo4: the daycare manager in the current directory. Takes no arguments.
+// brelo4: the daycare manager in the current directory. With --attendance, the door copy:
+// the attendance commands only, beside the office copy.
 #include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/terminal.h"
 #include "kit/ui.h"
 #include "platform/clock.h"
+#include "platform/door_lock.h"
+#include "platform/dos_name.h"
 #include "platform/instance_lock.h"
 #include "platform/printer_ports.h"
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "services/app_state.h"
 #include "shell/data_folder.h"
+#include "shell/door_program.h"
 #include "shell/program.h"
 #include "store/database_setting.h"
 
@@ -36,18 +41,6 @@ class CutTextsHandOver {
   std::vector<std::string>& out_;
 };
 
-// Runs the program on the terminal; the terminal is given back before this returns, so
-// whatever it returns can be printed on a normal screen.
-shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir,
-                                std::vector<std::string>& cutTexts) {
-  platform::SystemClock clock;
-  kit::TerminalBackend backend;
-  kit::Ui ui(backend);
-  const CutTextsHandOver handOver(ui, cutTexts);
-  services::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
-  return shell::RunProgram(state);
-}
-
 // Ends the run with `message` after the whole texts of the boxes that were cut.
 int End(const std::vector<std::string>& cutTexts, const std::string& message, int code) {
   for (const std::string& text : cutTexts) std::cerr << text << '\n';
@@ -55,9 +48,38 @@ int End(const std::vector<std::string>& cutTexts, const std::string& message, in
   return code;
 }
 
+// Runs the program on the terminal; the terminal is given back before this returns, so
+// whatever it returns can be printed on a normal screen.
+shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir, bool atTheDoor,
+                                std::vector<std::string>& cutTexts) {
+  platform::SystemClock clock;
+  kit::TerminalBackend backend;
+  kit::Ui ui(backend);
+  const CutTextsHandOver handOver(ui, cutTexts);
+  services::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
+  return atTheDoor ? shell::RunDoorProgram(state) : shell::RunProgram(state);
+}
+
+// The door copy shares the folder with the office copy, never with xfer4's writing
+// commands, and does not start while a change of theirs waits to be finished.
+int RunAtTheDoor(const std::filesystem::path& dir, std::vector<std::string>& cutTexts) {
+  const auto door = platform::DoorLock::Share(dir);
+  if (!door) return End(cutTexts, door.message(), kCannotStart);
+  const auto folder = platform::DosFolderListing::Read(dir);
+  if (!folder)
+    return End(cutTexts, "BRELO 4 cannot start at the door: " + folder.message(), kCannotStart);
+  if (folder->find(platform::kJournalFileName))
+    return End(cutTexts,
+               "BRELO 4 cannot start at the door: a change of the data files waits to be "
+               "finished; start brelo4 in the folder once, then the door again.",
+               kCannotStart);
+  const shell::ProgramEnd end = RunOnTerminal(dir, true, cutTexts);
+  return End(cutTexts, end.message, end.exitCode);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   // A file-size limit then makes a write come up short, which is reported, instead of
   // ending the program in the middle of a save.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -69,12 +91,13 @@ int main() {
     const std::filesystem::path dir = std::filesystem::current_path();
     if (const auto folder = store::RefuseDatabaseFolder(dir); !folder)
       return End(cutTexts, "BRELO 4 cannot start: " + folder.message(), kCannotStart);
+    if (argc > 1 && std::string_view(argv[1]) == "--attendance") return RunAtTheDoor(dir, cutTexts);
     const auto claim = shell::ClaimDataFiles(dir);
     if (!claim) return End(cutTexts, claim.message(), kCannotStart);
     // A change of xfer4's that a crash interrupted is finished before any file is read.
     if (const auto recovery = shell::FinishDataFilesChange(dir); !recovery)
       return End(cutTexts, "BRELO 4 cannot start: " + recovery.message(), kCannotStart);
-    const shell::ProgramEnd end = RunOnTerminal(dir, cutTexts);
+    const shell::ProgramEnd end = RunOnTerminal(dir, false, cutTexts);
     return End(cutTexts, end.message, end.exitCode);
   } catch (const platform::RunError& e) {
     return End(cutTexts, e.message(), e.code());

@@ -10,6 +10,7 @@
 
 #include "platform/outcome.h"
 #include "records/attendance_record.h"
+#include "records/attendance_store.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
@@ -69,6 +70,9 @@ class DataStore {
   // The invoice notes likewise.
   virtual platform::Outcome<records::NotesRecord> notes() = 0;
   virtual platform::Outcome<> saveNotes(const records::NotesRecord& record) = 0;
+
+  // The visits, through the seam the door and the attendance reports use.
+  virtual records::AttendanceStore& attendance() = 0;
 
   virtual platform::Outcome<StoreContents> contents() = 0;
   // Puts `contents` in place of everything the store holds, in one step.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "records/attendance_file.h"
 #include "store/data_store.h"
 
 namespace store {
@@ -27,11 +28,13 @@ class FolderStore : public DataStore {
   platform::Outcome<> saveProvider(const records::ProviderRecord& record) override;
   platform::Outcome<records::NotesRecord> notes() override;
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
+  records::AttendanceStore& attendance() override { return attendance_; }
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 
  private:
   std::filesystem::path dir_;
+  records::AttendanceFile attendance_;
 };
 
 }  // namespace store

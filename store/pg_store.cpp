@@ -159,14 +159,14 @@ platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo) {
 
 template <typename Body>
 platform::Outcome<> PgStore::inTransaction(Body body) {
-  auto began = connection_.runScript("BEGIN");
+  auto began = connection_->runScript("BEGIN");
   if (!began.ok()) return ChangeFailure(began.failure);
   platform::Outcome<> done = body();
   if (!done) {
-    if (!connection_.broken()) (void)connection_.runScript("ROLLBACK");
+    if (!connection_->broken()) (void)connection_->runScript("ROLLBACK");
     return done;
   }
-  auto committed = connection_.runScript("COMMIT");
+  auto committed = connection_->runScript("COMMIT");
   if (!committed.ok()) {
     if (committed.failure.kind == PgFailure::Lost)
       return platform::Failure{LostDuringCommitMessage()};
@@ -177,7 +177,7 @@ platform::Outcome<> PgStore::inTransaction(Body body) {
 
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
   const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
-  auto rows = connection_.run(
+  auto rows = connection_->run(
       "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order", values);
   if (!rows.ok()) return ReadFailure(rows.failure);
   std::vector<StoredChild> children;
@@ -192,7 +192,7 @@ platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
 platform::Outcome<StoredChild> PgStore::addChild(Shelf shelf, const records::ChildRecord& record) {
   std::int64_t id = 0;
   auto added = inTransaction([&]() -> platform::Outcome<> {
-    auto inserted = InsertChild(connection_, shelf, record);
+    auto inserted = InsertChild(*connection_, shelf, record);
     if (!inserted) return inserted.failure();
     id = *inserted;
     return {};
@@ -208,7 +208,7 @@ platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
   auto saved = inTransaction([&]() -> platform::Outcome<> {
     const PgColumns columns = ChildColumns(changed);
     // Compare and set: the row changes only while it holds the version that was read.
-    auto updated = connection_.run(
+    auto updated = connection_->run(
         "UPDATE child SET version = version + 1, " + Assignments(columns, 4) +
             " WHERE child_id = $1 AND version = $2 AND shelf = $3 RETURNING version",
         Values({PgValue::Number(opened.key), PgValue::Number(opened.version),
@@ -217,13 +217,13 @@ platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
     if (!updated.ok()) return ChangeFailure(updated.failure);
     if (updated.value->rows() == 0) {
       const PgValue id[] = {PgValue::Number(opened.key)};
-      auto there = connection_.run("SELECT 1 FROM child WHERE child_id = $1", id);
+      auto there = connection_->run("SELECT 1 FROM child WHERE child_id = $1", id);
       if (!there.ok()) return ChangeFailure(there.failure);
       return platform::Failure{there.value->rows() == 0 ? RemovedElsewhereMessage()
                                                         : ChangedElsewhereMessage(change)};
     }
     version = updated.value->number(0, 0);
-    return WritePayments(connection_, opened.key, changed);
+    return WritePayments(*connection_, opened.key, changed);
   });
   if (!saved) return saved.failure();
   return StoredChild{opened.shelf, opened.key, version, changed};
@@ -231,7 +231,7 @@ platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
 
 platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
   const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
-  auto removed = connection_.run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
+  auto removed = connection_->run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
   if (!removed.ok()) return ChangeFailure(removed.failure);
   if (removed.value->affected() == 0)
     return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
@@ -239,7 +239,7 @@ platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
-  auto rows = connection_.run("SELECT record FROM payment_history ORDER BY history_order");
+  auto rows = connection_->run("SELECT record FROM payment_history ORDER BY history_order");
   if (!rows.ok()) return ReadFailure(rows.failure);
   std::vector<records::HistoryRecord> history;
   for (int row = 0; row < rows.value->rows(); ++row) {
@@ -254,35 +254,35 @@ platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
 platform::Outcome<> PgStore::appendHistory(std::span<const records::HistoryRecord> entries) {
   return inTransaction([&]() -> platform::Outcome<> {
     for (const records::HistoryRecord& entry : entries) {
-      if (auto inserted = InsertHistory(connection_, entry); !inserted) return inserted;
+      if (auto inserted = InsertHistory(*connection_, entry); !inserted) return inserted;
     }
     return {};
   });
 }
 
 platform::Outcome<records::ProviderRecord> PgStore::provider() {
-  return LastSmall<records::ProviderRecord>(connection_, "provider");
+  return LastSmall<records::ProviderRecord>(*connection_, "provider");
 }
 
 platform::Outcome<> PgStore::saveProvider(const records::ProviderRecord& record) {
   return inTransaction(
-      [&] { return SaveLastSmall(connection_, "provider", ProviderColumns(record)); });
+      [&] { return SaveLastSmall(*connection_, "provider", ProviderColumns(record)); });
 }
 
 platform::Outcome<records::NotesRecord> PgStore::notes() {
-  return LastSmall<records::NotesRecord>(connection_, "invoice_notes");
+  return LastSmall<records::NotesRecord>(*connection_, "invoice_notes");
 }
 
 platform::Outcome<> PgStore::saveNotes(const records::NotesRecord& record) {
   return inTransaction(
-      [&] { return SaveLastSmall(connection_, "invoice_notes", NotesColumns(record)); });
+      [&] { return SaveLastSmall(*connection_, "invoice_notes", NotesColumns(record)); });
 }
 
 platform::Outcome<StoreContents> PgStore::contents() {
   // One snapshot of every table, so that a copy never mixes two moments.
   StoreContents contents;
   auto read = inTransaction([&]() -> platform::Outcome<> {
-    auto snapshot = connection_.runScript("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    auto snapshot = connection_->runScript("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     if (!snapshot.ok()) return ReadFailure(snapshot.failure);
     for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
       auto children = this->children(shelf);
@@ -293,13 +293,13 @@ platform::Outcome<StoreContents> PgStore::contents() {
     auto history = this->history();
     if (!history) return history.failure();
     contents.history = std::move(*history);
-    auto providers = ReadSmall<records::ProviderRecord>(connection_, "provider");
+    auto providers = ReadSmall<records::ProviderRecord>(*connection_, "provider");
     if (!providers) return providers.failure();
     contents.providers = std::move(*providers);
-    auto notes = ReadSmall<records::NotesRecord>(connection_, "invoice_notes");
+    auto notes = ReadSmall<records::NotesRecord>(*connection_, "invoice_notes");
     if (!notes) return notes.failure();
     contents.notes = std::move(*notes);
-    auto attendance = ReadAttendanceRecords(connection_);
+    auto attendance = ReadAttendanceRecords(*connection_);
     if (!attendance) return attendance.failure();
     contents.attendance = std::move(*attendance);
     return {};
@@ -310,28 +310,28 @@ platform::Outcome<StoreContents> PgStore::contents() {
 
 platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
   return inTransaction([&]() -> platform::Outcome<> {
-    auto cleared = connection_.runScript(
+    auto cleared = connection_->runScript(
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
         "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance");
     if (!cleared.ok()) return ChangeFailure(cleared.failure);
     for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
       for (const auto& child : shelf == Shelf::Roster ? contents.children : contents.archived) {
-        if (auto inserted = InsertChild(connection_, shelf, child); !inserted)
+        if (auto inserted = InsertChild(*connection_, shelf, child); !inserted)
           return inserted.failure();
       }
     }
     for (const records::HistoryRecord& entry : contents.history) {
-      if (auto inserted = InsertHistory(connection_, entry); !inserted) return inserted;
+      if (auto inserted = InsertHistory(*connection_, entry); !inserted) return inserted;
     }
     int order = 0;
     for (const auto& provider : contents.providers) {
-      if (auto inserted = InsertSmall(connection_, "provider", ++order, ProviderColumns(provider));
+      if (auto inserted = InsertSmall(*connection_, "provider", ++order, ProviderColumns(provider));
           !inserted)
         return inserted;
     }
     order = 0;
     for (const auto& notes : contents.notes) {
-      if (auto inserted = InsertSmall(connection_, "invoice_notes", ++order, NotesColumns(notes));
+      if (auto inserted = InsertSmall(*connection_, "invoice_notes", ++order, NotesColumns(notes));
           !inserted)
         return inserted;
     }
@@ -339,8 +339,8 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
     std::int64_t appended = 0;
     for (const auto& record : contents.attendance) {
       const PgColumns columns = AttendanceColumns(record);
-      auto inserted = connection_.run(InsertStatement("attendance", fixed, columns),
-                                      Values({PgValue::Number(++appended)}, columns));
+      auto inserted = connection_->run(InsertStatement("attendance", fixed, columns),
+                                       Values({PgValue::Number(++appended)}, columns));
       if (!inserted.ok()) return ChangeFailure(inserted.failure);
     }
     return {};
@@ -348,7 +348,7 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
 }
 
 platform::Outcome<bool> PgStore::empty() {
-  auto rows = connection_.runScript(
+  auto rows = connection_->runScript(
       "SELECT (SELECT count(*) FROM child) + (SELECT count(*) FROM payment_history) + "
       "(SELECT count(*) FROM provider) + (SELECT count(*) FROM invoice_notes) + "
       "(SELECT count(*) FROM attendance)");

@@ -5,9 +5,11 @@
 // it broke is not stored (the server rolls its transaction back).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "store/data_store.h"
+#include "store/pg_attendance.h"
 #include "store/pg_connection.h"
 
 namespace store {
@@ -30,20 +32,25 @@ class PgStore : public DataStore {
   platform::Outcome<> saveProvider(const records::ProviderRecord& record) override;
   platform::Outcome<records::NotesRecord> notes() override;
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
+  records::AttendanceStore& attendance() override { return *attendance_; }
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 
   // Whether the database holds no records at all (what copy-in needs without --replace).
   platform::Outcome<bool> empty();
-  PgConnection& connection() { return connection_; }
+  PgConnection& connection() { return *connection_; }
 
  private:
-  explicit PgStore(PgConnection connection) : connection_(std::move(connection)) {}
+  explicit PgStore(PgConnection connection)
+      : connection_(std::make_unique<PgConnection>(std::move(connection))),
+        attendance_(std::make_unique<PgAttendance>(*connection_)) {}
   // Runs `change` in one transaction; a failure rolls it back.
   template <typename Body>
   platform::Outcome<> inTransaction(Body body);
 
-  PgConnection connection_;
+  // Held apart, so that the attendance's hold on the connection survives a move.
+  std::unique_ptr<PgConnection> connection_;
+  std::unique_ptr<PgAttendance> attendance_;
 };
 
 }  // namespace store

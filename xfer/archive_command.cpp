@@ -76,7 +76,7 @@ int RunUnarchive(const Invocation& run) {
   if (!o.operands.empty() || !o.childName) return UsageFailure(run, "unarchive needs --child NAME");
   return RunWritingCommand(run, "unarchive", [&] {
     FolderRecords folder = ReadFolderRecords(run);
-    FolderRecords archive{folder.archived, {}, {}};
+    FolderRecords archive{folder.archived, {}, {}, {}};
     const std::size_t at = OneChildNamed(archive, *o.childName, false).index;
     const records::ChildRecord& child = folder.archived[at];
     const bool taken = std::any_of(folder.children.begin(), folder.children.end(),

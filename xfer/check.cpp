@@ -10,6 +10,7 @@
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "printing/driver_files.h"
+#include "records/attendance_record.h"
 #include "records/child_file.h"
 #include "records/child_names.h"
 #include "records/child_record.h"
@@ -45,6 +46,7 @@ constexpr std::array kFileRules{
     FileRule{records::kDriversName, records::kPrinterDriverSize, false, false},
     FileRule{records::kDriverListName, printing::kDriverNameRecordSize, false, false},
     FileRule{records::kMenuFileName, 0, true, false},
+    FileRule{records::kAttendanceFileName, records::kAttendanceRecordSize, false, false},
 };
 
 struct NamedField {
@@ -107,6 +109,13 @@ class Checker {
                          " bytes are a partial record)");
     } else if (rule.needsRecord && bytes->empty()) {
       problem(shown, "empty; BRELO needs its first record to start");
+    }
+    if (std::string_view(rule.name) == records::kAttendanceFileName) {
+      for (const std::uint64_t n : records::ReadAttendance(*bytes).unreadable)
+        problem(shown, "record " + std::to_string(n + 1) +
+                           ": not a visit: its dates or times cannot be read, or it changes a "
+                           "visit that no record before it opened");
+      return;
     }
     const std::size_t whole = bytes->size() / rule.recordSize;
     for (std::size_t n = 0; n < whole; ++n) {

@@ -6,7 +6,8 @@ namespace xfer {
 
 namespace {
 
-constexpr std::string_view kExportOptions[] = {"--output", "--json", "--archive"};
+constexpr std::string_view kExportOptions[] = {"--output", "--json", "--archive", "--from", "--to"};
+constexpr std::string_view kAttendanceSheetOptions[] = {"--output", "--print", "--pdf", "--child"};
 constexpr std::string_view kEmergencyOptions[] = {"--output", "--print", "--pdf", "--child",
                                                   "--table"};
 constexpr std::string_view kStatementOptions[] = {"--output", "--print", "--pdf", "--child",
@@ -28,9 +29,10 @@ constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--b
 constexpr std::string_view kDatabaseOptions[] = {"--database", "--replace", "--backup-dir"};
 
 constexpr std::array kCommands{
-    Command{"export", "children|payments",
-            "Writes every child (or every payment) as CSV, or as JSON with --json.", kExportOptions,
-            "xfer4 export children -o children.csv", RunExport},
+    Command{"export", "children|payments|attendance",
+            "Writes every child (or every payment, or every visit signed in at the door, "
+            "--from and --to a date) as CSV, or as JSON with --json.",
+            kExportOptions, "xfer4 export children -o children.csv", RunExport},
     Command{"statement", "YEAR",
             "The year-end statement of child-care payments of YEAR, for each child with a "
             "payment entered that year.",
@@ -44,6 +46,11 @@ constexpr std::array kCommands{
             "BRELO's child list, information sheet or payment history, as the printer gets it "
             "(-o FILE, standard output), printed or as a PDF.",
             kReportOptions, "xfer4 report history --child \"Amy Smith\" --pdf amy.pdf", RunReport},
+    Command{"attendance-sheet", "MONTH/YEAR",
+            "Each child's days of the month: times in and out, who brought and collected the "
+            "child, the day's hours and the month's total; as text, printed or as a PDF.",
+            kAttendanceSheetOptions, "xfer4 attendance-sheet 09/1996 --child \"Amy Smith\" --print",
+            RunAttendanceSheet},
     Command{"check", "",
             "Reads every data file and reports each problem; exit 0 clean, 1 problems, 2 "
             "usage or I/O error.",

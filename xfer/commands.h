@@ -51,6 +51,7 @@ int RunExport(const Invocation& run);
 int RunStatement(const Invocation& run);
 int RunEmergency(const Invocation& run);
 int RunReport(const Invocation& run);
+int RunAttendanceSheet(const Invocation& run);
 int RunCheck(const Invocation& run);
 int RunBackup(const Invocation& run);
 int RunCloseYear(const Invocation& run);

@@ -85,16 +85,21 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive, bo
   return data;
 }
 
+std::string_view RunName(const DataSet& data, const DataSet::HistoryRun& run) {
+  return StoredView(data.history[run.first].bytes(), records::history::childName);
+}
+
 void IndexHistory(DataSet& data) {
   auto& runs = data.historyRuns;
   runs.clear();
   for (std::size_t i = 0; i < data.history.size(); ++i) {
-    const std::string_view name = StoredView(data.history[i].bytes(), records::history::childName);
-    if (runs.empty() || runs.back().name != name)
-      runs.push_back({name, static_cast<std::uint32_t>(i), 0});
+    const auto at = static_cast<std::uint32_t>(i);
+    if (runs.empty() || RunName(data, runs.back()) != RunName(data, {at, 1}))
+      runs.push_back({at, 0});
     ++runs.back().count;
   }
-  std::ranges::stable_sort(runs, std::ranges::less{}, &DataSet::HistoryRun::name);
+  const auto name = [&](const DataSet::HistoryRun& run) { return RunName(data, run); };
+  std::ranges::stable_sort(runs, std::ranges::less{}, name);
 }
 
 bool NamedAs(const records::ChildRecord& child, std::string_view name) {

@@ -38,14 +38,15 @@ struct DataSet {
   // The runs of `history` under one name, by the name and then in file order: close-year
   // closes each child's entries together, so a run holds a child's entries of a year.
   struct HistoryRun {
-    std::string_view name;  // CP437 as stored, without trailing spaces (into `history`)
-    std::uint32_t first = 0, count = 0;
+    std::uint32_t first = 0, count = 0;  // positions in `history`
   };
   std::vector<HistoryRun> historyRuns;
 };
 
 // Fills in data.historyRuns from data.history.
 void IndexHistory(DataSet& data);
+// The name a run of the history is under: CP437 as stored, without trailing spaces.
+std::string_view RunName(const DataSet& data, const DataSet::HistoryRun& run);
 
 // Reads the child file (required: a folder without one is not a BRELO folder) and the
 // provider file. A child file that is not a whole number of records is refused with

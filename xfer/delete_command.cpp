@@ -56,6 +56,17 @@ int RunDelete(const Invocation& run) {
                                " from the payment history");
           plan.files.push_back(HistoryPlan(history));
         }
+        // The visits signed in and out at the door go as well.
+        auto& visits = folder.visits;
+        const auto left = std::remove_if(visits.begin(), visits.end(),
+                                         [&](const auto& v) { return v.childName == key; });
+        const auto signedIn = static_cast<std::size_t>(visits.end() - left);
+        visits.erase(left, visits.end());
+        if (signedIn > 0) {
+          plan.lines.push_back("delete " + std::to_string(signedIn) + " visits of " + name +
+                               " from the attendance file");
+          plan.files.push_back(AttendancePlan(visits));
+        }
         return plan;
       },
       [&] { return o.yes || SaidYes(run, name); });

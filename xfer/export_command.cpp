@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "xfer/attendance_commands.h"
 #include "xfer/child_columns.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
@@ -151,9 +152,12 @@ bool ExportJson(const DataSet& data, bool allFields, Output& out) {
 
 int RunExport(const Invocation& run) {
   const auto& operands = run.options.operands;
+  if (operands.size() == 1 && operands[0] == "attendance") return RunExportAttendance(run);
   if (operands.size() != 1 || (operands[0] != "children" && operands[0] != "payments")) {
-    return UsageFailure(run, "export needs one word: children or payments");
+    return UsageFailure(run, "export needs one word: children, payments or attendance");
   }
+  if (run.options.from || run.options.to)
+    return UsageFailure(run, "--from and --to choose the visits of export attendance");
   const bool children = operands[0] == "children";
   // The CSV of the children shows no payment.
   const bool payments = !children || run.options.json;

@@ -1,6 +1,8 @@
 #include "xfer/folder_records.h"
 
+#include "records/attendance_file.h"
 #include "records/child_file.h"
+#include "xfer/attendance_commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
 #include "xfer/field_text.h"
@@ -16,6 +18,7 @@ FolderRecords ReadFolderRecords(const Invocation& run) {
   if (auto archived = ReadChildRecords(files, records::kArchiveFileName))
     folder.archived = std::move(*archived);
   folder.history = ReadHistory(files);
+  folder.visits = ReadVisits(files).visits;
   return folder;
 }
 
@@ -65,6 +68,11 @@ PlannedFile ArchivePlan(const std::vector<records::ChildRecord>& archived) {
 
 PlannedFile HistoryPlan(const std::vector<records::HistoryRecord>& history) {
   return {records::kHistoryFileName, FileBytes(history)};
+}
+
+PlannedFile AttendancePlan(const std::vector<records::Visit>& visits) {
+  const std::string bytes = records::AttendanceFileBytes(visits);
+  return {records::kAttendanceFileName, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
 }
 
 }  // namespace xfer

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/attendance_record.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "xfer/write_session.h"
@@ -17,6 +18,7 @@ struct FolderRecords {
   std::vector<records::ChildRecord> children;  // the child file
   std::vector<records::ChildRecord> archived;  // the archive
   std::vector<records::HistoryRecord> history;
+  std::vector<records::Visit> visits;  // the attendance file's, each in its last state
 };
 
 // Throws a data file Failure for a folder or a file that cannot be read, or a damaged file.
@@ -42,5 +44,7 @@ PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children);
 PlannedFile SortedChildFilePlan(std::vector<const records::ChildRecord*> children);
 PlannedFile ArchivePlan(const std::vector<records::ChildRecord>& archived);
 PlannedFile HistoryPlan(const std::vector<records::HistoryRecord>& history);
+// The attendance file of these visits written afresh, one record each.
+PlannedFile AttendancePlan(const std::vector<records::Visit>& visits);
 
 }  // namespace xfer

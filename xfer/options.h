@@ -20,6 +20,8 @@ struct Options {
   std::optional<std::string> childName;             // --child NAME
   std::optional<std::filesystem::path> backupDir;   // --backup-dir DIR
   std::optional<std::string> endedBefore;           // --ended-before MM/DD/YYYY
+  std::optional<std::string> from;                  // --from MM/DD/YYYY
+  std::optional<std::string> to;                    // --to MM/DD/YYYY
   std::optional<std::string> database;              // --database CONNINFO
   bool json = false;
   bool archive = false;  // archived children too

@@ -1,5 +1,6 @@
 #include "xfer/write_session.h"
 
+#include "platform/door_lock.h"
 #include "platform/dos_name.h"
 #include "platform/folder_claim.h"
 #include "platform/replace_together.h"
@@ -78,6 +79,9 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
                                  records::kDataFolderFiles, records::kDataFolderFiles},
                                 run.console.folderSteps.list);
   if (!locks) throw Failure::Told(locks.message() + " Nothing was changed.");
+  // The door copies read the files this rewrites: none may be open meanwhile.
+  const auto doors = platform::DoorLock::Exclude(run.dataDir, holder);
+  if (!doors) throw Failure::Told(doors.message() + " Nothing was changed.");
   const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
                                                           run.console.folderSteps.list);
   if (!recovery) throw Failure::Told(recovery.message());

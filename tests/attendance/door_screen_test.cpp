@@ -122,3 +122,42 @@ TEST_F(DoorTest, WhoIsHereListsTheChildrenInAndPrintsThem) {
 
 }  // namespace
 }  // namespace attendance_test
+
+namespace attendance_test {
+namespace {
+
+TEST_F(DoorTest, TheSheetsPrintAChildsMonthAndOneDaysVisits) {
+  auto amy = records::SignIn(store, "Amy Smith", At(2, 8, 0), "Jane Smith", false);
+  ASSERT_TRUE(records::SignOut(store, amy->id, At(2, 16, 30), "Uncle Joe", true).ok());
+  auto cal = records::SignIn(store, "Cal Young", At(16, 7, 45), "Rosa Diaz", false);
+  ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 8, 0), "Bob Smith", false).ok());
+  ASSERT_TRUE(records::SignOut(store, cal->id, At(16, 12, 0), "Rosa Diaz", false).ok());
+
+  press(key::Enter);  // a child's month
+  press(key::Enter);  // Amy
+  press(key::F10);    // this month
+  attendance::RunAttendanceSheet(state);
+  press(key::Tab);  // the day's sheet
+  press(key::Enter);
+  press(key::F10);  // today
+  attendance::RunAttendanceSheet(state);
+
+  ASSERT_EQ(printer->jobs().size(), 2u);
+  const std::string& month = printer->jobs()[0];
+  EXPECT_NE(month.find("Child: Amy Smith     September 1996"), std::string::npos) << month;
+  EXPECT_NE(month.find("Sep 2, 1996   08:00  16:30                8.50  Jane Smith"),
+            std::string::npos)
+      << month;
+  EXPECT_NE(month.find("Sep 16, 1996  08:00  here"), std::string::npos) << month;
+  EXPECT_NE(month.find("Total hours for the month: 8.50"), std::string::npos) << month;
+  const std::string& day = printer->jobs()[1];
+  EXPECT_NE(day.find("DAILY SIGN-IN SHEET"), std::string::npos) << day;
+  EXPECT_NE(day.find("Cal Young                 07:45  12:00                4.25  Rosa Diaz"),
+            std::string::npos)
+      << day;
+  EXPECT_NE(day.find("Amy Smith                 08:00  here"), std::string::npos) << day;
+  EXPECT_EQ(day.find("16:30"), std::string::npos) << day;
+}
+
+}  // namespace
+}  // namespace attendance_test

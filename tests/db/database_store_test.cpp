@@ -147,6 +147,29 @@ TEST_F(DatabaseTest, OfTwoSavesOfOneChildAtOnceExactlyOneGoesThrough) {
   }
 }
 
+// Two doors signing one child in at the same moment: the table is taken by one change at a
+// time, so exactly one sign-in is recorded.
+TEST_F(DatabaseTest, OfTwoSignInsOfOneChildAtOnceExactlyOneIsRecorded) {
+  init();
+  auto front = openStore(), back = openStore();
+  const records::Moment morning{{1997, 3, 3}, 8 * 60};
+  for (int round = 0; round < 5; ++round) {
+    const std::string name = "CHILD " + std::to_string(round);
+    std::barrier start(2);
+    std::optional<platform::Outcome<records::Visit>> atFront, atBack;
+    const auto signIn = [&](store::PgStore& door, auto& result) {
+      start.arrive_and_wait();
+      result.emplace(records::SignIn(door.attendance(), name, morning, "MOTHER", false));
+    };
+    std::thread one([&] { signIn(front, atFront); });
+    std::thread two([&] { signIn(back, atBack); });
+    one.join();
+    two.join();
+    EXPECT_NE(atFront->ok(), atBack->ok());
+    EXPECT_EQ(query("SELECT count(*) FROM attendance WHERE child_name = '" + name + "'"), "1");
+  }
+}
+
 TEST_F(DatabaseTest, AChangeWhoseConnectionBreaksIsNotStoredAndTheNextCallConnectsAgain) {
   init();
   auto db = openStore();

@@ -187,6 +187,29 @@ TEST_P(StoreTest, ContentsPutInPlaceComeBackByteForByte) {
   EXPECT_EQ(*read, contents);
 }
 
+// Two doors on one set of data: the second sign-in of a child is refused, and a sign-out
+// from either closes the visit the other opened.
+TEST_P(StoreTest, SignInsFromTwoDoorsAreTakenOneAfterTheOther) {
+  auto front = open(), back = open();
+  const records::Moment morning{{1997, 3, 3}, 8 * 60 + 5}, evening{{1997, 3, 3}, 17 * 60};
+  const auto in = records::SignIn(front->attendance(), "AMY SMITH", morning, "MOTHER", false);
+  ASSERT_TRUE(in) << in.message();
+  const auto twice = records::SignIn(back->attendance(), "AMY SMITH", morning, "FATHER", false);
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.message(), "AMY SMITH was signed in at 08:05 already.");
+  ASSERT_TRUE(records::SignIn(back->attendance(), "BEN", morning, "FATHER", false));
+  ASSERT_TRUE(records::SignOut(back->attendance(), in->id, evening, "UNCLE BOB", true));
+
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 2u);
+  EXPECT_EQ(reading->visits[0].childName, "AMY SMITH");
+  EXPECT_EQ(reading->visits[0].out, evening);
+  EXPECT_TRUE(reading->visits[0].notOnList);
+  EXPECT_TRUE(reading->visits[1].here());
+  EXPECT_EQ(open()->contents()->attendance.size(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
                          [](const auto& info) {
                            return info.param == Kind::Folder ? "Folder" : "Database";

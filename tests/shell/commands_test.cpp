@@ -80,6 +80,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {504, false, std::nullopt},      // information sheet
       {601, true, framed.at(5, 5)},    // sign in / out
       {602, true, framed.at(5, 5)},    // who is here
+      {603, true, framed.at(5, 5)},    // attendance sheet
   };
   for (const shell::Command& command : shell::CommandTable()) {
     SCOPED_TRACE(command.code);

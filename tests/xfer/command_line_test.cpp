@@ -19,8 +19,8 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheUsageAndExitTwo) {
   const std::vector<UsageCase> cases{
       {{}, 2, "no command given"},
       {{"frobnicate"}, 2, "unknown command frobnicate"},
-      {{"export"}, 2, "export needs one word: children or payments"},
-      {{"export", "parents"}, 2, "children or payments"},
+      {{"export"}, 2, "export needs one word: children, payments or attendance"},
+      {{"export", "parents"}, 2, "children, payments or attendance"},
       {{"export", "children", "--pdf", "x.pdf"}, 2, "unknown option --pdf"},
       {{"export", "children", "-o"}, 2, "-o needs a value (FILE)"},
       {{"export", "children", "--json=yes"}, 2, "--json takes no value"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "records/payment_history.h"
 #include "records/roster.h"
 #include "tests/xfer/xfer_fixture.h"
 #include "xfer/data_folder.h"
@@ -103,6 +104,17 @@ TEST_F(DeliveryTest, NothingMadeLeavesNoFileAndWritesNothing) {
   const Outcome toScreen = run({"statement", "1995"});
   EXPECT_EQ(toScreen.code, 1);
   EXPECT_TRUE(toScreen.out.empty());
+}
+
+TEST_F(DeliveryTest, ADamagedHistoryIsRefusedByCommandsThatShowNoPayment) {
+  writeFolder({Child("AMY")});
+  writeFile("BRELOPAY.400", std::string(records::kHistoryRecordSize + 7, ' '));
+  for (const auto& args : {std::vector<std::string_view>{"export", "children"},
+                           std::vector<std::string_view>{"emergency"}}) {
+    const Outcome r = run(args);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_NE(r.err.find("BRELOPAY.400: error 100"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(DeliveryTest, AStatementOfManyChildrenEndsInTheFileWhole) {

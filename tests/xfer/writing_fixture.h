@@ -33,9 +33,10 @@ inline std::string Bytes(const records::ChildRecord& child) {
   return std::string(child.bytes().begin(), child.bytes().end());
 }
 
-// The folder's files but the lock file, which holds no data.
+// The folder's files but the lock files, which hold no data.
 inline std::map<std::string, std::string> DataFiles(std::map<std::string, std::string> files) {
   files.erase("BRELO4.LCK");
+  files.erase("BRELOATT.LCK");
   return files;
 }
 

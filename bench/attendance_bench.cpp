@@ -1,0 +1,99 @@
+// The door's two steps with a year's attendance of 100 children (about 25,000 visits) on
+// file, beside the same steps with an empty file: opening the sign-in list (reading the
+// visits and making its lines) and recording a sign-in (with its sign-out, so that every run
+// starts from the same state). The goal compares each at 25,000 visits with the same at 0.
+// A door copy keeps its reading: the first opening of a run reads the whole file once
+// (FirstOpeningOfTheList); each later one reads only what was appended since.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "attendance/door_lines.h"
+#include "bench/bench_roster.h"
+#include "records/attendance_file.h"
+
+namespace {
+
+constexpr int kChildren = 100;
+const platform::CalendarDate kToday{1997, 12, 22};
+
+std::string Name(int k) {
+  return "CHILD NUMBER " + std::to_string(1000 + k);
+}
+
+class DoorBench {
+ public:
+  explicit DoorBench(int visits) : dir_(bench::MakeTempFolder("brelo-door-")) {
+    std::vector<records::Visit> all;
+    for (int k = 0; k < visits; ++k) {
+      records::Visit v;
+      v.childName = Name(k % kChildren);
+      const auto day = records::DateOfDayNumber(records::DayNumber(kToday) - 1 - k / kChildren);
+      v.in = {day, 8 * 60 + k % 60};
+      v.out = records::Moment{day, 16 * 60 + k % 45};
+      v.broughtBy = "PARENT OF " + v.childName;
+      v.collectedBy = v.broughtBy;
+      all.push_back(v);
+    }
+    std::ofstream(dir_ / records::kAttendanceFileName, std::ios::binary)
+        << records::AttendanceFileBytes(all);
+    for (int k = 0; k < kChildren; ++k) {
+      records::ChildRecord child = records::ChildRecord::NewChild();
+      child.setPadded(records::child::childName, Name(k));
+      roster_.addRecord(child);
+    }
+    roster_.sort(records::Roster::kNameKey, true);
+  }
+  ~DoorBench() { std::filesystem::remove_all(dir_); }
+
+  const std::filesystem::path& dir() const { return dir_; }
+  records::Roster& roster() { return roster_; }
+
+ private:
+  std::filesystem::path dir_;
+  records::Roster roster_;
+};
+
+std::size_t OpenList(records::AttendanceStore& store, records::Roster& roster) {
+  const auto recent = store.recent(kToday);
+  if (!recent) return 0;
+  return attendance::DoorLines(roster, *recent, kToday).size();
+}
+
+void OpeningTheSignInList(benchmark::State& state) {
+  DoorBench bench(static_cast<int>(state.range(0)));
+  records::AttendanceFile store(bench.dir());
+  OpenList(store, bench.roster());
+  for (auto _ : state) {
+    if (OpenList(store, bench.roster()) != kChildren) state.SkipWithError("no list");
+  }
+}
+
+void RecordingASignIn(benchmark::State& state) {
+  DoorBench bench(static_cast<int>(state.range(0)));
+  records::AttendanceFile store(bench.dir());
+  OpenList(store, bench.roster());
+  const records::Moment in{kToday, 8 * 60}, out{kToday, 9 * 60};
+  for (auto _ : state) {
+    auto visit = records::SignIn(store, Name(7), in, "PARENT", false);
+    if (!visit || !records::SignOut(store, visit->id, out, "PARENT", false))
+      state.SkipWithError("not recorded");
+  }
+}
+
+void FirstOpeningOfTheList(benchmark::State& state) {
+  DoorBench bench(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    records::AttendanceFile store(bench.dir());
+    if (OpenList(store, bench.roster()) != kChildren) state.SkipWithError("no list");
+  }
+}
+
+BENCHMARK(OpeningTheSignInList)->Arg(0)->Arg(25000);
+BENCHMARK(RecordingASignIn)->Arg(0)->Arg(25000);
+BENCHMARK(FirstOpeningOfTheList)->Arg(0)->Arg(25000);
+
+}  // namespace

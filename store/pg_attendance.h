@@ -1,0 +1,27 @@
+// The visits in the database's attendance table: each change is one transaction that
+// takes the table for itself (readers go on), decides on the visits as they are and
+// appends one record, so that two doors signing in at once are taken one after the other.
+#pragma once
+
+#include "records/attendance_store.h"
+#include "store/pg_connection.h"
+
+namespace store {
+
+class PgAttendance : public records::AttendanceStore {
+ public:
+  // The connection stays the caller's and must outlive this.
+  explicit PgAttendance(PgConnection& connection) : connection_(connection) {}
+
+  platform::Outcome<records::AttendanceReading> read() override;
+  platform::Outcome<std::vector<records::Visit>> recent(
+      const platform::CalendarDate& from) override;
+  platform::Outcome<records::Visit> change(const Decision& decide) override;
+
+ private:
+  platform::Outcome<records::AttendanceFold> fold();
+
+  PgConnection& connection_;
+};
+
+}  // namespace store

@@ -1,0 +1,126 @@
+// xfer4 on the attendance file: the visits exported, checked, in the month's sheet, and
+// removed with the child they belong to.
+#include <gtest/gtest.h>
+
+#include "platform/door_lock.h"
+#include "records/attendance_file.h"
+#include "tests/xfer/xfer_fixture.h"
+
+namespace xfer_test {
+namespace {
+
+records::Moment At(int day, int hour, int minute) {
+  return {{1996, 9, day}, hour * 60 + minute};
+}
+
+class AttendanceXferTest : public XferTest {
+ protected:
+  AttendanceXferTest() {
+    writeFolder({Child("AMY SMITH"), Child("BEN JONES")});
+    records::AttendanceFile door(dir());
+    auto amy = records::SignIn(door, "AMY SMITH", At(16, 8, 5), "JANE SMITH", false);
+    EXPECT_TRUE(records::SignOut(door, amy->id, At(16, 16, 40), "Uncle Joe", true).ok());
+    auto ben = records::SignIn(door, "BEN JONES", At(17, 22, 0), "=1+2", false);
+    EXPECT_TRUE(records::CorrectTimes(door, ben->id, At(17, 21, 30), At(18, 6, 0)).ok());
+    EXPECT_TRUE(records::SignIn(door, "AMY SMITH", At(18, 8, 0), "JANE SMITH", false).ok());
+  }
+};
+
+TEST_F(AttendanceXferTest, ExportGivesOneRowPerVisitWithinTheDates) {
+  const Outcome all = run({"export", "attendance"});
+  ASSERT_EQ(all.code, 0) << all.err;
+  const auto rows = ParseCsv(all.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"childName", "date", "timeIn", "timeOut", "hours",
+                                      "broughtBy", "collectedBy", "notOnList", "corrected"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"AMY SMITH", "1996-09-16", "08:05", "16:40", "8.58",
+                                               "JANE SMITH", "Uncle Joe", "yes", "no"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"BEN JONES", "1996-09-17", "21:30", "06:00", "8.50",
+                                               "'=1+2", "", "no", "yes"}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"AMY SMITH", "1996-09-18", "08:00", "", "",
+                                               "JANE SMITH", "", "no", "no"}));
+
+  const Outcome some = run({"export", "attendance", "--from", "09/17/1996", "--to", "09/17/1996"});
+  EXPECT_EQ(ParseCsv(some.out).size(), 2u);
+  const Outcome json = run({"export", "attendance", "--json", "--to", "09/16/1996"});
+  EXPECT_EQ(json.out,
+            "[\n  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-16\", \"timeIn\": \"08:05\", "
+            "\"timeOut\": \"16:40\", \"hours\": 8.58, \"broughtBy\": \"JANE SMITH\", "
+            "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false}\n]\n");
+  EXPECT_EQ(run({"export", "attendance", "--from", "02/30/1996"}).code, 2);
+  EXPECT_EQ(run({"export", "children", "--from", "09/01/1996"}).code, 2);
+}
+
+TEST_F(AttendanceXferTest, TheMonthSheetShowsTheSameVisitsAndTheTotal) {
+  const Outcome sheet = run({"attendance-sheet", "09/1996", "--child", "amy smith"});
+  ASSERT_EQ(sheet.code, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("ATTENDANCE SHEET"), std::string::npos) << sheet.out;
+  EXPECT_NE(sheet.out.find("Sep 16, 1996  08:05  16:40                8.58  JANE SMITH"),
+            std::string::npos)
+      << sheet.out;
+  EXPECT_NE(sheet.out.find("Uncle Joe *"), std::string::npos);
+  EXPECT_NE(sheet.out.find("Sep 18, 1996  08:00  here"), std::string::npos);
+  EXPECT_NE(sheet.out.find("Total hours for the month: 8.58"), std::string::npos);
+  EXPECT_EQ(sheet.out.find("BEN JONES"), std::string::npos);
+  EXPECT_EQ(run({"attendance-sheet", "13/1996"}).code, 2);
+}
+
+TEST_F(AttendanceXferTest, CheckNamesAVisitThatCannotBeReadAndACutRecord) {
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+  std::string bytes = readFile(records::kAttendanceFileName);
+  bytes[records::kAttendanceRecordSize + 27] = 'x';  // the second record's date in
+  writeFile(records::kAttendanceFileName, bytes + "partial");
+  const Outcome check = run({"check"});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("BRELOATT.400: record 2: not a visit"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("BRELOATT.400: size"), std::string::npos) << check.out;
+}
+
+TEST_F(AttendanceXferTest, DeleteRemovesTheChildsVisitsAndArchiveKeepsThem) {
+  ASSERT_EQ(run({"archive", "--child", "BEN JONES", "--no-backup"}).code, 0);
+  EXPECT_EQ(ParseCsv(run({"export", "attendance"}).out).size(), 4u);
+  const Outcome gone = run({"delete", "--child", "amy smith", "--yes", "--no-backup"});
+  ASSERT_EQ(gone.code, 0) << gone.err;
+  EXPECT_NE(gone.out.find("delete 2 visits of AMY SMITH from the attendance file"),
+            std::string::npos)
+      << gone.out;
+  const auto rows = ParseCsv(run({"export", "attendance"}).out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], "BEN JONES");
+  EXPECT_EQ(rows[1][8], "yes");
+  EXPECT_EQ(readFile(records::kAttendanceFileName).size(), records::kAttendanceRecordSize);
+}
+
+TEST_F(AttendanceXferTest, BackupAndRestoreTakeTheVisitsAndCloseYearKeepsThem) {
+  const std::string visits = readFile(records::kAttendanceFileName);
+  ASSERT_EQ(run({"close-year", "1996", "--no-backup"}).code, 0);
+  EXPECT_EQ(readFile(records::kAttendanceFileName), visits);
+  const Outcome backup = run({"backup", "saved"});
+  ASSERT_EQ(backup.code, 0) << backup.err;
+  const std::string folder = "saved/BRELO-19970301-093000";
+  EXPECT_EQ(readFile(folder + "/BRELOATT.400"), visits);
+  records::AttendanceFile door(dir());
+  ASSERT_TRUE(records::SignIn(door, "BEN JONES", At(19, 8, 0), "TOM", false).ok());
+  clock = platform::FixedClock({1997, 3, 2, 9, 30, 0});
+  const Outcome restored = run({"restore", folder, "--no-backup"});
+  ASSERT_EQ(restored.code, 0) << restored.err;
+  EXPECT_EQ(readFile(records::kAttendanceFileName), visits);
+}
+
+TEST_F(AttendanceXferTest, AWritingCommandWaitsForTheDoorToClose) {
+  const std::string before = readFile("BRELOINF.400");
+  {
+    const auto door = platform::DoorLock::Share(dir());
+    ASSERT_TRUE(door.ok());
+    const Outcome refused = run({"archive", "--child", "BEN JONES", "--no-backup"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("at the door"), std::string::npos) << refused.err;
+    EXPECT_EQ(readFile("BRELOINF.400"), before);
+    EXPECT_EQ(run({"export", "attendance"}).code, 0);  // reading goes on
+  }
+  EXPECT_EQ(run({"archive", "--child", "BEN JONES", "--no-backup"}).code, 0);
+}
+
+}  // namespace
+}  // namespace xfer_test
