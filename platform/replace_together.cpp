@@ -368,6 +368,12 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
   if (!listing)
     return Failure{listing.message() + ", so an interrupted change cannot be looked for."};
   if (!*text) {
+    if (const auto other = JournalSpelledOtherwise(*listing)) {
+      return Failure{"the record of an interrupted change is there as " + other->string() +
+                     ", not as " + kJournalFileName + ". Rename it " + kJournalFileName +
+                     " and start again, or put the data files of your latest backup back, "
+                     "then remove that file."};
+    }
     // No decided change: whatever was staged never took effect.
     for (const std::string& name : listing->names())
       if (name.size() > 1 && name.front() == '.' && name.ends_with(kStagedSuffix))
@@ -392,6 +398,12 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                    " could not be finished: " + failed + ": " + Reason(e) + "."};
   }
   return Recovery::Finished;
+}
+
+std::optional<std::filesystem::path> JournalSpelledOtherwise(const DosFolderListing& listing) {
+  for (const std::filesystem::path& entry : listing.findAll(kJournalFileName))
+    if (entry.filename() != kJournalFileName) return entry;
+  return std::nullopt;
 }
 
 Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir) {

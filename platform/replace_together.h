@@ -65,6 +65,11 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
 // removed. A mark of `dir`'s own change is left to its FinishInterruptedChange.
 Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir);
 
+// The folder's entry that spells the journal's name in another case ("brelo4.jnl"), as a
+// folder copied through a medium that changes case holds it: the program looks for the
+// journal by its exact name, so such an entry is a change no start may take for none.
+std::optional<std::filesystem::path> JournalSpelledOtherwise(const DosFolderListing& listing);
+
 // Without any lock, for a program that only reads: what shows that `folder`'s files are in
 // the middle of a change (its journal, or the mark of another folder's journal that is
 // still there), in words; none when there is nothing.

@@ -68,7 +68,7 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
     const std::string name = platform::DosShortName(file.filename().string());
     if (std::none_of(std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
                      [&](const char* known) { return platform::DosShortName(known) == name; })) {
-      plan.lines.push_back(file.filename().string() +
+      plan.lines.push_back(MessageText(file.filename().string()) +
                            " stays in the backup: it is none of BRELO's files");
     }
   }
