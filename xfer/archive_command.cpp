@@ -2,6 +2,7 @@
 
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/field_text.h"
 #include "xfer/folder_records.h"
 #include "xfer/usage.h"
@@ -81,8 +82,9 @@ int RunUnarchive(const Invocation& run) {
     const bool taken = std::any_of(folder.children.begin(), folder.children.end(),
                                    [&](const auto& c) { return NamedAs(c, ShownName(child)); });
     if (taken && !o.allowSameName) {
-      throw Refusal("a child named \"" + ShownName(child) +
-                    "\" is in the child file already; give --allow-same-name to have both.");
+      throw Failure::Refused(
+          "a child named \"" + ShownName(child) +
+          "\" is in the child file already; give --allow-same-name to have both.");
     }
     Plan plan;
     plan.lines.push_back(ShownName(child) + " from the archive back to the child file");
