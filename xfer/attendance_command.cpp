@@ -110,13 +110,12 @@ int RunAttendanceSheet(const Invocation& run) {
   const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
   const DataSet data = ReadDataSet(folder, true);
   const auto children = ChosenChildren(run, data);
-  if (!children) return kExitFailure;
   const records::AttendanceReading reading = ReadVisits(folder);
   return DeliverPages(
       run,
       [&](const std::function<void(const Page&)>& take) {
         std::size_t made = 0;
-        for (const records::ChildRecord* child : *children) {
+        for (const records::ChildRecord* child : children) {
           const std::string key = records::NameKey(*child);
           const auto visits = records::VisitsOf(reading.visits, key);
           const bool inMonth = std::any_of(visits.begin(), visits.end(), [&](const auto& v) {

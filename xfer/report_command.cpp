@@ -5,6 +5,7 @@
 #include "pages/reports.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/sheets.h"
 #include "xfer/usage.h"
 
@@ -62,13 +63,9 @@ int RunReport(const Invocation& run) {
   }
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
   const auto children = ChosenChildren(run, data);
-  if (!children) return kExitFailure;
-  if (row->report != Report::ChildList && children->empty()) {
-    run.console.err << "xfer4: the child file holds no child; there is no report to make\n";
-    return kExitFailure;
-  }
-  const pages::Pages pages =
-      ReportPages(row->report, data, *children, run.console.clock.now().year);
+  if (row->report != Report::ChildList && children.empty())
+    throw Failure::Told("the child file holds no child; there is no report to make");
+  const pages::Pages pages = ReportPages(row->report, data, children, run.console.clock.now().year);
   return DeliverPrintout(run, pages, pages::PrinterBytes(pages));
 }
 

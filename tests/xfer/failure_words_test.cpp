@@ -29,6 +29,10 @@ TEST_F(FailureWordsTest, EachCommandTellsItsFailuresInItsOwnWords) {
   };
   const Case cases[] = {
       {{"-C", "nowhere", "export", "children"}, 1, "xfer4: " + noFolder + "\n", ""},
+      {{"statement", "1996", "--child", "zed"},
+       1,
+       "xfer4: no child is named \"zed\"; \"xfer4 export children\" lists every name\n",
+       ""},
       {{"-C", "nowhere", "check"}, 2, "xfer4: " + noFolder + "\n", ""},
       {{"-C", "nowhere", "backup", "out"},
        1,
