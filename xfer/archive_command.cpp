@@ -38,11 +38,11 @@ void Move(std::vector<records::ChildRecord>& from, std::vector<records::ChildRec
 int RunArchive(const Invocation& run) {
   const auto& o = run.options;
   if (!o.operands.empty() || o.endedBefore.has_value() == o.childName.has_value())
-    return UsageFailure(run, "archive needs either --ended-before DATE or --child NAME");
+    throw UsageFailure(run, "archive needs either --ended-before DATE or --child NAME");
   std::optional<CalendarDate> before;
   if (o.endedBefore) {
     before = TypedDate(*o.endedBefore);
-    if (!before) return UsageFailure(run, "--ended-before needs a real date as MM/DD/YYYY");
+    if (!before) throw UsageFailure(run, "--ended-before needs a real date as MM/DD/YYYY");
   }
   return RunWritingCommand(run, "archive", [&] {
     FolderRecords folder = ReadFolderRecords(run);
@@ -73,7 +73,7 @@ int RunArchive(const Invocation& run) {
 
 int RunUnarchive(const Invocation& run) {
   const auto& o = run.options;
-  if (!o.operands.empty() || !o.childName) return UsageFailure(run, "unarchive needs --child NAME");
+  if (!o.operands.empty() || !o.childName) throw UsageFailure(run, "unarchive needs --child NAME");
   return RunWritingCommand(run, "unarchive", [&] {
     FolderRecords folder = ReadFolderRecords(run);
     FolderRecords archive{folder.archived, {}, {}, {}};

@@ -8,7 +8,7 @@ namespace xfer {
 
 int RunBackup(const Invocation& run) {
   if (run.options.operands.size() != 1) {
-    return UsageFailure(run, "backup needs one folder to make the backup in");
+    throw UsageFailure(run, "backup needs one folder to make the backup in");
   }
   std::error_code error;
   if (!std::filesystem::is_directory(run.dataDir, error)) {

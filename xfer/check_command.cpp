@@ -8,7 +8,7 @@ namespace xfer {
 
 int RunCheck(const Invocation& run) {
   if (!run.options.operands.empty()) {
-    return UsageFailure(run, "check takes no words, only options");
+    throw UsageFailure(run, "check takes no words, only options");
   }
   const CheckReport report =
       CheckDataFolder(ReadFolder(run.dataDir, run.console.folderSteps, true));

@@ -24,7 +24,7 @@ void Describe(const YearClose& closed, std::string_view where, int year, Plan& p
 int RunCloseYear(const Invocation& run) {
   const auto year = YearOperand(run.options);
   if (!year) {
-    return UsageFailure(run, "close-year needs the year, four digits (for example 1996)");
+    throw UsageFailure(run, "close-year needs the year, four digits (for example 1996)");
   }
   // An open year still gets invoices: closed early, the invoices' year to date would no
   // longer count the payments of the year that the statement still lists.

@@ -164,7 +164,7 @@ int RunDatabase(const Invocation& run) {
     if (!operands.empty() && operands[0] == candidate.name) action = &candidate;
   }
   if (action == nullptr || operands.size() != action->operands) {
-    return UsageFailure(run, "db needs init, copy-in, or copy-out and a folder");
+    throw UsageFailure(run, "db needs init, copy-in, or copy-out and a folder");
   }
   return action->run(run);
 }

@@ -23,7 +23,7 @@ bool Current(const records::ChildRecord& child, const CalendarDate& today) {
 
 int RunEmergency(const Invocation& run) {
   if (!run.options.operands.empty()) {
-    return UsageFailure(run, "emergency takes no words, only options");
+    throw UsageFailure(run, "emergency takes no words, only options");
   }
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), false,
                                    /*withHistory=*/false);

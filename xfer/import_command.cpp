@@ -37,7 +37,7 @@ std::string ReadTable(const std::filesystem::path& path) {
 int RunImport(const Invocation& run) {
   const auto& o = run.options;
   if (o.operands.size() != 2 || o.operands[0] != "children") {
-    return UsageFailure(run, "import needs the word children and the CSV file");
+    throw UsageFailure(run, "import needs the word children and the CSV file");
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {

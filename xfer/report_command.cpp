@@ -54,12 +54,12 @@ pages::Pages ReportPages(Report report, const DataSet& data,
 int RunReport(const Invocation& run) {
   const ReportRow* row = FindReport(run.options);
   if (!row) {
-    return UsageFailure(run, "report needs one of the words child-list, information or history");
+    throw UsageFailure(run, "report needs one of the words child-list, information or history");
   }
   if (row->report == Report::ChildList && run.options.childName) {
-    return UsageFailure(run,
-                        "the child list lists every child; --child is for information and "
-                        "history");
+    throw UsageFailure(run,
+                       "the child list lists every child; --child is for information and "
+                       "history");
   }
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
   const auto children = ChosenChildren(run, data);

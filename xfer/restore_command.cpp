@@ -78,7 +78,7 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
 
 int RunRestore(const Invocation& run) {
   if (run.options.operands.size() != 1) {
-    return UsageFailure(run, "restore needs the backup folder to put back");
+    throw UsageFailure(run, "restore needs the backup folder to put back");
   }
   const std::filesystem::path backup = run.console.workingDir / run.options.operands[0];
   return RunWritingCommand(run, "restore", [&] {

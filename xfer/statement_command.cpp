@@ -17,7 +17,7 @@ namespace xfer {
 int RunStatement(const Invocation& run) {
   const auto year = YearOperand(run.options);
   if (!year) {
-    return UsageFailure(run, "statement needs the year, four digits (for example 1996)");
+    throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), true);
