@@ -90,13 +90,13 @@ class Checker {
 
   void checkFile(const FileRule& rule) {
     const std::string shown = platform::DosShortName(rule.name);
-    const platform::SnapshotFile* file = nullptr;
-    try {
-      file = FoundDataFile(folder_.filesNamed(rule.name));
-    } catch (const SpellingsError& e) {
-      problem(shown, e.what());
+    // Two spellings of the name are a problem of the folder, not a file that cannot be read.
+    const auto found = folder_.filesNamed(rule.name);
+    if (found.size() > 1) {
+      problem(shown, SpellingsText(SpellingsOf(found)));
       return;
     }
+    const platform::SnapshotFile* file = FoundDataFile(found);
     if (!file) {
       if (rule.required) {
         problem(shown,

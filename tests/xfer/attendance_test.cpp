@@ -92,6 +92,22 @@ TEST_F(AttendanceXferTest, DeleteRemovesTheChildsVisitsAndArchiveKeepsThem) {
   EXPECT_EQ(readFile(records::kAttendanceFileName).size(), records::kAttendanceRecordSize);
 }
 
+TEST_F(AttendanceXferTest, BackupAndRestoreTakeTheVisitsAndCloseYearKeepsThem) {
+  const std::string visits = readFile(records::kAttendanceFileName);
+  ASSERT_EQ(run({"close-year", "1996", "--no-backup"}).code, 0);
+  EXPECT_EQ(readFile(records::kAttendanceFileName), visits);
+  const Outcome backup = run({"backup", "saved"});
+  ASSERT_EQ(backup.code, 0) << backup.err;
+  const std::string folder = "saved/BRELO-19970301-093000";
+  EXPECT_EQ(readFile(folder + "/BRELOATT.400"), visits);
+  records::AttendanceFile door(dir());
+  ASSERT_TRUE(records::SignIn(door, "BEN JONES", At(19, 8, 0), "TOM", false).ok());
+  clock = platform::FixedClock({1997, 3, 2, 9, 30, 0});
+  const Outcome restored = run({"restore", folder, "--no-backup"});
+  ASSERT_EQ(restored.code, 0) << restored.err;
+  EXPECT_EQ(readFile(records::kAttendanceFileName), visits);
+}
+
 TEST_F(AttendanceXferTest, AWritingCommandWaitsForTheDoorToClose) {
   const std::string before = readFile("BRELOINF.400");
   {
