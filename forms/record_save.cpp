@@ -7,6 +7,7 @@
 
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
+#include "records/data_files.h"
 
 namespace forms {
 
@@ -38,7 +39,7 @@ platform::Outcome<> SaveRecord(platform::TypedFile& file, RecordSlot slot,
                                            was->size());
   std::vector<std::span<const std::uint8_t>> contents{kept.first(at), record};
   if (kept.size() > at + size) contents.push_back(kept.subspan(at + size));
-  const auto replaced = file.replaceContents(contents);
+  const auto replaced = file.replaceContents(contents, records::kFolderPrograms.staged.saved);
   if (!replaced) return replaced.failure();
   return {};
 }

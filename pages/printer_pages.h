@@ -9,6 +9,9 @@
 
 namespace pages {
 
+// What a print server lists every printout of brelo4 and xfer4 under.
+inline constexpr const char* kPrintJobTitle = "BRELO 4";
+
 // Every byte the printer is sent for the pages.
 std::string PrinterBytes(const Pages& pages);
 

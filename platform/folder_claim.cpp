@@ -59,7 +59,7 @@ Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& 
     const std::filesystem::path key = Canonical(folder);
     for (const std::filesystem::path& held : lockedFolders)
       if (held == key) return {};
-    auto lock = InstanceLock::Acquire(folder, claimant.holder);
+    auto lock = InstanceLock::Acquire(folder, claimant.holder, claimant.programs.anyHolder);
     if (!lock) return lock.failure();
     locks.push_back(std::move(*lock));
     lockedFolders.push_back(key);
@@ -84,9 +84,11 @@ Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& 
   // A change of another folder that replaces files here through its links, and was
   // interrupted, must be finished there before anything here may change.
   for (const std::filesystem::path& folder : lockedFolders)
-    if (const Outcome<> free = CheckChangeMark(folder, dir); !free)
+    if (const Outcome<> free = CheckChangeMark(folder, dir, claimant.programs); !free)
       return Failure{std::string(claimant.refusal) + ": " + free.message()};
-  for (const char* name : claimant.replaced) RemoveInterruptedSave(listing->path(name));
+  for (const char* name : claimant.replaced)
+    RemoveInterruptedSave(listing->path(name), claimant.programs.staged.saved);
+  RemoveUndecidedLinkedStaging(*listing, claimant.replaced, claimant.programs.staged);
   return locks;
 }
 

@@ -29,19 +29,20 @@ bool IsDataFileName(std::string_view name) {
   return EndsWithUpper(Upper(name), ".400");
 }
 
-bool IsFolderFileName(std::string_view name) {
+bool IsFolderFileName(std::string_view name, const StagingSuffixes& staged) {
   const std::string upper = Upper(name);
   if (IsDataFileName(name) || upper == Upper(kProgramLockName) || upper == Upper(kDoorLockName) ||
       upper == Upper(kJournalFileName) || upper == Upper(kChangeMarkFileName)) {
     return true;
   }
   if (upper.size() < 2 || upper.front() != '.') return false;
-  // Every hidden ".xfer" file of a folder is taken for a staged one when a change is
-  // recovered there, whatever name it stands beside.
-  if (EndsWithUpper(upper, kStagedSuffix)) return true;
-  for (const std::string_view suffix : {kSavedNewSuffix, kLinkedStagedSuffix}) {
+  // Every hidden file staged for a change of several files is removed when a change is
+  // recovered in its folder, whatever name it stands beside.
+  if (EndsWithUpper(upper, staged.together)) return true;
+  for (const std::string_view suffix : {staged.saved, staged.linked}) {
     if (EndsWithUpper(upper, suffix))
-      return IsFolderFileName(std::string_view(name).substr(1, name.size() - 1 - suffix.size()));
+      return IsFolderFileName(std::string_view(name).substr(1, name.size() - 1 - suffix.size()),
+                              staged);
   }
   return false;
 }

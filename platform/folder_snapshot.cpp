@@ -97,6 +97,8 @@ Outcome<FolderSnapshot> FolderSnapshot::Take(const std::filesystem::path& dir,
     }
     const std::set<std::filesystem::path> folders = WatchedFolders(dir, snapshot.files_);
     snapshot.underWay_ = UnderWay(folders);
+    if (const auto other = JournalSpelledOtherwise(snapshot.listing_); other && !snapshot.underWay_)
+      snapshot.underWay_ = "a change of its files was interrupted (" + other->string() + ")";
 
     const Outcome<DosFolderListing> again = DosFolderListing::Read(dir, steps.list);
     if (!again) return again.failure();

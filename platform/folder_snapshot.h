@@ -1,5 +1,5 @@
 // The data files of a folder as they stood at one moment, for a program that only reads
-// and takes no lock: brelo4 replaces a file by one rename, and a change of several files
+// and takes no lock: a save replaces a file by one rename, and a change of several files
 // keeps its journal (and its marks in the folders its links reach into) in place while it
 // renames. Every ".400" entry is opened; the folder is then looked at again, and when a
 // change was under way or any entry now stands for another file, the whole reading is

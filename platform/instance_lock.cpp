@@ -11,13 +11,13 @@ namespace platform {
 
 namespace {
 
-// The name the holder wrote into the lock file; a generic one when it is not there yet.
-std::string HolderOf(int fd) {
+// The name the holder wrote into the lock file; `anyHolder` when it is not there yet.
+std::string HolderOf(int fd, std::string_view anyHolder) {
   char text[80];
   const ssize_t n = ::pread(fd, text, sizeof text, 0);
   std::string holder(text, n > 0 ? static_cast<std::size_t>(n) : 0);
   holder = holder.substr(0, holder.find('\n'));
-  return holder.empty() ? "another copy of BRELO 4 or xfer4" : holder;
+  return holder.empty() ? std::string(anyHolder) : holder;
 }
 
 // Only a courtesy for the message of the one refused: the lock holds without it. The line is
@@ -41,7 +41,7 @@ int LockExclusiveNow(const UniqueFd& file) {
 }
 
 Outcome<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& dir,
-                                            std::string_view holder) {
+                                            std::string_view holder, std::string_view anyHolder) {
   const std::string who(holder);
   const std::filesystem::path path = dir / kProgramLockName;
   UniqueFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -51,7 +51,7 @@ Outcome<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& dir,
   }
   if (const int error = LockExclusiveNow(file); error != 0) {
     if (error == EWOULDBLOCK) {
-      const std::string other = HolderOf(file.get());
+      const std::string other = HolderOf(file.get(), anyHolder);
       return Failure{other + " is already running in " + dir.string() +
                      ". Only one program at a time may work with these files: finish " + other +
                      ", then start again."};

@@ -1,6 +1,6 @@
 // One program per working directory: an exclusive lock on "BRELO4.LCK", taken before any
-// data file is touched and held until the program ends. brelo4 and the writing commands of
-// xfer4 take the same lock, and the installer holds it while it copies; the holder writes
+// data file is touched and held until the program ends. Every program that changes the
+// folder takes the same lock, and the installer holds it while it copies; the holder writes
 // its name into the file, so that the one refused can say who has the folder.
 #pragma once
 
@@ -14,7 +14,6 @@
 namespace platform {
 
 inline constexpr const char* kProgramLockName = "BRELO4.LCK";
-inline constexpr std::string_view kBreloHolder = "BRELO 4";
 
 // An exclusive lock on the open file, without waiting: 0, or the errno (EWOULDBLOCK when
 // another process holds it).
@@ -22,9 +21,10 @@ int LockExclusiveNow(const UniqueFd& file);
 
 class InstanceLock {
  public:
-  // The lock, or the message that tells the user why `holder` cannot work here.
-  static Outcome<InstanceLock> Acquire(const std::filesystem::path& dir,
-                                       std::string_view holder = kBreloHolder);
+  // The lock, or the message that tells the user why `holder` cannot work here. The one
+  // refused is named by what its holder wrote, or else as `anyHolder`.
+  static Outcome<InstanceLock> Acquire(const std::filesystem::path& dir, std::string_view holder,
+                                       std::string_view anyHolder);
 
   InstanceLock(InstanceLock&& other) noexcept = default;
   InstanceLock& operator=(InstanceLock&&) = delete;

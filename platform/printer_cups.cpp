@@ -13,15 +13,15 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kJobTitle = "BRELO 4";
-
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kJobTimeoutMs = 30000;
 
 class CupsPort : public PrinterPort {
  public:
-  CupsPort(std::string queue, std::string library)
-      : queue_(std::move(queue)), libraryName_(std::move(library)) {}
+  CupsPort(std::string queue, std::string jobTitle, std::string library)
+      : queue_(std::move(queue)),
+        jobTitle_(std::move(jobTitle)),
+        libraryName_(std::move(library)) {}
   ~CupsPort() override { abandonJob(); }
 
   std::uint8_t status() override {
@@ -151,14 +151,14 @@ class CupsPort : public PrinterPort {
   Outcome<> startJob() {
     http_ = connect(kJobTimeoutMs);
     if (!http_) return Failure{"The print server cannot be reached."};
-    jobId_ = cups_->cupsCreateJob(http_, destName_.c_str(), kJobTitle, 0, nullptr);
+    jobId_ = cups_->cupsCreateJob(http_, destName_.c_str(), jobTitle_.c_str(), 0, nullptr);
     if (jobId_ <= 0) {
       Failure problem{"CUPS refused a print job for " + destName_ + ": " + lastError() + "."};
       abandonJob();
       return problem;
     }
-    if (cups_->cupsStartDocument(http_, destName_.c_str(), jobId_, kJobTitle, CUPS_FORMAT_RAW, 1) !=
-        HTTP_STATUS_CONTINUE) {
+    if (cups_->cupsStartDocument(http_, destName_.c_str(), jobId_, jobTitle_.c_str(),
+                                 CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
       Failure problem{"The print job for " + destName_ + " could not start: " + lastError() + "."};
       abandonJob();
       return problem;
@@ -167,6 +167,7 @@ class CupsPort : public PrinterPort {
   }
 
   std::string queue_;
+  std::string jobTitle_;
   std::string libraryName_;
   std::optional<CupsLibrary> cups_;
   std::optional<Failure> loadProblem_;
@@ -178,8 +179,9 @@ class CupsPort : public PrinterPort {
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue, std::string library) {
-  return std::make_unique<CupsPort>(std::move(queue), std::move(library));
+std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue, std::string jobTitle,
+                                             std::string library) {
+  return std::make_unique<CupsPort>(std::move(queue), std::move(jobTitle), std::move(library));
 }
 
 }  // namespace platform

@@ -92,7 +92,8 @@ Outcome<PrinterSetting> ParsePrinterSettings(std::string_view text,
   return *setting;
 }
 
-std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir) {
+std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir,
+                                                   std::string jobTitle) {
   const Outcome<DosFolderListing> folder = DosFolderListing::Read(dir);
   if (!folder) {
     return std::make_unique<UnusablePrinter>(
@@ -115,7 +116,8 @@ std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& 
   }
   const Outcome<PrinterSetting> setting = ParsePrinterSettings(text, dir);
   if (!setting) return std::make_unique<UnusablePrinter>(setting.failure());
-  if (auto* cups = std::get_if<CupsPrinter>(&*setting)) return OpenCupsPrinter(cups->queue);
+  if (auto* cups = std::get_if<CupsPrinter>(&*setting))
+    return OpenCupsPrinter(cups->queue, std::move(jobTitle));
   if (auto* device = std::get_if<DevicePrinter>(&*setting))
     return OpenDevicePrinter(device->path, device->name);
   const FilePrinter& file = std::get<FilePrinter>(*setting);

@@ -48,13 +48,15 @@ Outcome<PrinterSetting> ParsePrinterSettings(std::string_view text,
 
 // The printer that "Printer.400" in `dir` names. A setting that cannot be used gives a
 // port that reports itself ready, so that the job starts and its failure text, saying
-// what is wrong with the setting, reaches the user at once.
-std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir);
+// what is wrong with the setting, reaches the user at once. A print server lists the jobs
+// under `jobTitle`.
+std::unique_ptr<PrinterPort> OpenConfiguredPrinter(const std::filesystem::path& dir,
+                                                   std::string jobTitle);
 
 // The print server's library, loaded when a CUPS printer is first used.
 inline constexpr const char* kCupsLibraryName = "libcups.so.2";
 
-std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue,
+std::unique_ptr<PrinterPort> OpenCupsPrinter(std::string queue, std::string jobTitle,
                                              std::string library = kCupsLibraryName);
 // `name` is what the user is told the printer is called; a device or file that takes no
 // data for `stallLimit` is given up.

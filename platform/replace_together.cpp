@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "platform/file_io.h"
-#include "platform/folder_file_names.h"
 #include "platform/typed_file.h"
 #include "platform/unique_fd.h"
 
@@ -28,8 +27,7 @@ std::string Reason(int e) {
   return std::strerror(e);
 }
 
-std::filesystem::path StagedPath(const std::filesystem::path& target,
-                                 std::string_view suffix = kStagedSuffix) {
+std::filesystem::path StagedPath(const std::filesystem::path& target, std::string_view suffix) {
   return target.parent_path() / ("." + target.filename().string() + std::string(suffix));
 }
 
@@ -37,8 +35,9 @@ std::filesystem::path JournalPath(const std::filesystem::path& dir) {
   return dir / kJournalFileName;
 }
 
-std::filesystem::path JournalDraftPath(const std::filesystem::path& dir) {
-  return StagedPath(JournalPath(dir));
+std::filesystem::path JournalDraftPath(const std::filesystem::path& dir,
+                                       const StagingSuffixes& staged) {
+  return StagedPath(JournalPath(dir), staged.together);
 }
 
 // Writes a new file of the owner's only, whole and flushed; a leftover of the name is
@@ -77,9 +76,10 @@ bool LinkedTarget(const std::string& path) {
 }
 
 // A staged file that may be renamed over `target`: the one beside it, under its name.
-bool StagedFor(const std::string& staged, const std::string& target) {
+bool StagedFor(const std::string& staged, const std::string& target,
+               const StagingSuffixes& suffixes) {
   if (PlainName(target)) return PlainName(staged);
-  return LinkedTarget(target) && staged == StagedPath(target, kLinkedStagedSuffix).string();
+  return LinkedTarget(target) && staged == StagedPath(target, suffixes.linked).string();
 }
 
 std::filesystem::path At(const std::filesystem::path& dir, const std::string& name) {
@@ -116,17 +116,18 @@ std::set<std::filesystem::path> LinkedFolders(const std::filesystem::path& dir,
 // where their links point, and only with their staged files. A hand-made journal could
 // otherwise replace or remove any file the program may write.
 bool OwnDataFileStep(const Step& step, const DosFolderListing& listing,
-                     std::span<const char* const> dataFiles) {
+                     std::span<const char* const> dataFiles, const StagingSuffixes& staged) {
   for (const char* name : dataFiles) {
     const std::string wanted = DosShortName(name);
     if (Upper(step.target) == wanted)
-      return step.staged.empty() || step.staged == StagedPath(step.target).string();
+      return step.staged.empty() ||
+             step.staged == StagedPath(step.target, staged.together).string();
     const std::optional<std::filesystem::path> entry = listing.find(name);
     std::error_code ec;
     if (!entry || !std::filesystem::is_symlink(*entry, ec)) continue;
     const std::filesystem::path target = SaveTarget(*entry, ec);
     if (!ec && target.string() == step.target)
-      return step.staged == StagedPath(target, kLinkedStagedSuffix).string();
+      return step.staged == StagedPath(target, staged.linked).string();
   }
   return false;
 }
@@ -140,7 +141,8 @@ std::string JournalText(std::span<const Step> steps) {
   return text + kJournalEnd + "\n";
 }
 
-std::optional<std::vector<Step>> ParseJournal(const std::string& text) {
+std::optional<std::vector<Step>> ParseJournal(const std::string& text,
+                                              const StagingSuffixes& staged) {
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kJournalHeader) return std::nullopt;
@@ -154,7 +156,7 @@ std::optional<std::vector<Step>> ParseJournal(const std::string& text) {
     std::getline(fields, second, '\t');
     if (verb == "remove" && PlainName(first) && second.empty()) {
       steps.push_back({{}, first});
-    } else if (verb == "replace" && StagedFor(first, second)) {
+    } else if (verb == "replace" && StagedFor(first, second, staged)) {
       steps.push_back({first, second});
     } else {
       return std::nullopt;
@@ -238,18 +240,20 @@ int Conclude(const std::filesystem::path& dir, std::span<const Step> steps, bool
 }
 
 // Puts the mark of the journal of `dir` into each folder the change reaches into.
-int WriteMarks(const std::filesystem::path& dir, std::span<const Step> steps) {
+int WriteMarks(const std::filesystem::path& dir, std::span<const Step> steps,
+               const StagingSuffixes& staged) {
   const std::string text = std::string(kMarkHeader) + "\n" +
                            (Resolved(dir) / kJournalFileName).string() + "\n" + kJournalEnd + "\n";
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                             text.size());
   for (const std::filesystem::path& folder : LinkedFolders(dir, steps)) {
     const std::filesystem::path mark = folder / kChangeMarkFileName;
-    int e = WriteFlushed(StagedPath(mark), bytes);
-    if (e == 0 && std::rename(StagedPath(mark).c_str(), mark.c_str()) != 0) e = errno;
+    const std::filesystem::path draft = StagedPath(mark, staged.together);
+    int e = WriteFlushed(draft, bytes);
+    if (e == 0 && std::rename(draft.c_str(), mark.c_str()) != 0) e = errno;
     if (e == 0) e = SyncDirectory(folder);
     if (e != 0) {
-      ::unlink(StagedPath(mark).c_str());
+      ::unlink(draft.c_str());
       return e;
     }
   }
@@ -263,7 +267,8 @@ void RemoveMarks(const std::filesystem::path& dir, std::span<const Step> steps) 
 
 // The step that puts new contents (or none) in the place of the folder's file `name`: for
 // a symbolic link, in the place of the file it points to, so that the link stays a link.
-Outcome<Step> StepFor(const std::filesystem::path& dir, const std::string& name, bool replaced) {
+Outcome<Step> StepFor(const std::filesystem::path& dir, const std::string& name, bool replaced,
+                      const StagingSuffixes& staged) {
   const std::filesystem::path entry = dir / name;
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(entry, ec);
@@ -272,16 +277,18 @@ Outcome<Step> StepFor(const std::filesystem::path& dir, const std::string& name,
     return Failure{name + " is a link to " + to.string() +
                    ", which does not exist; link it to the file or remove the link"};
   }
-  if (target == entry) return Step{replaced ? StagedPath(entry).filename().string() : "", name};
+  if (target == entry)
+    return Step{replaced ? StagedPath(entry, staged.together).filename().string() : "", name};
   if (!LinkedTarget(target.string()))
     return Failure{name + " is a link to " + target.string() + ", a name this change cannot use"};
-  return Step{StagedPath(target, kLinkedStagedSuffix).string(), target.string()};
+  return Step{StagedPath(target, staged.linked).string(), target.string()};
 }
 
-void RemoveStaged(const std::filesystem::path& dir, std::span<const Step> steps) {
+void RemoveStaged(const std::filesystem::path& dir, std::span<const Step> steps,
+                  const StagingSuffixes& staged) {
   for (const Step& s : steps)
     if (!s.staged.empty()) ::unlink(At(dir, s.staged).c_str());
-  ::unlink(JournalDraftPath(dir).c_str());
+  ::unlink(JournalDraftPath(dir, staged).c_str());
 }
 
 }  // namespace
@@ -293,13 +300,14 @@ ChangeSteps SystemSteps() {
 }
 
 ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
-                              const ChangeSteps& steps) {
+                              const FolderPrograms& programs, const ChangeSteps& steps) {
+  const StagingSuffixes& staged = programs.staged;
   std::vector<Step> plan;
   std::vector<std::optional<std::span<const std::uint8_t>>> contents;
   for (const FileChange& c : changes) {
     const std::string name = c.target.filename().string();
     if (!PlainName(name)) return {ChangeOutcome::Unchanged, "unusable file name " + name};
-    Outcome<Step> step = StepFor(dir, name, c.contents.has_value());
+    Outcome<Step> step = StepFor(dir, name, c.contents.has_value(), staged);
     if (!step) return {ChangeOutcome::Unchanged, step.message()};
     plan.push_back(*step);
     // A file that is a link is emptied rather than removed: the link and the folders that
@@ -314,7 +322,7 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (!contents[i]) continue;
     if (const int e = WriteFlushed(At(dir, plan[i].staged), *contents[i])) {
-      RemoveStaged(dir, plan);
+      RemoveStaged(dir, plan, staged);
       return {ChangeOutcome::Unchanged, plan[i].target + " could not be written: " + Reason(e)};
     }
   }
@@ -324,15 +332,15 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
     const std::string text = JournalText(plan);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
-    int e = WriteMarks(dir, plan);
-    if (e == 0) e = WriteFlushed(JournalDraftPath(dir), bytes);
-    if (e == 0 && std::rename(JournalDraftPath(dir).c_str(), JournalPath(dir).c_str()) != 0)
+    int e = WriteMarks(dir, plan, staged);
+    if (e == 0) e = WriteFlushed(JournalDraftPath(dir, staged), bytes);
+    if (e == 0 && std::rename(JournalDraftPath(dir, staged).c_str(), JournalPath(dir).c_str()) != 0)
       e = errno;
     if (e == 0) e = SyncDirectory(dir);
     if (e != 0) {
       ::unlink(JournalPath(dir).c_str());
       RemoveMarks(dir, plan);
-      RemoveStaged(dir, plan);
+      RemoveStaged(dir, plan, staged);
       return {ChangeOutcome::Unchanged, "the journal " + std::string(kJournalFileName) +
                                             " could not be written: " + Reason(e)};
     }
@@ -340,12 +348,13 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
   std::string failed;
   if (const int e = CarryOut(dir, plan, steps, failed)) {
     if (!journal) {
-      RemoveStaged(dir, plan);
+      RemoveStaged(dir, plan, staged);
       return {ChangeOutcome::Unchanged, failed + " could not be replaced: " + Reason(e)};
     }
     return {ChangeOutcome::Pending, failed + " could not be replaced (" + Reason(e) +
                                         "); the change is recorded in " + kJournalFileName +
-                                        " and is finished at the next start of brelo4 or xfer4"};
+                                        " and is finished at the next start of " +
+                                        std::string(programs.starters)};
   }
   if (const int e = Conclude(dir, plan, journal))
     return {ChangeOutcome::Done, "the disk did not confirm the change: " + Reason(e)};
@@ -354,6 +363,7 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
 
 Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                                           std::span<const char* const> dataFiles,
+                                          const StagingSuffixes& staged,
                                           const FolderReader& reader) {
   const std::filesystem::path journalPath = JournalPath(dir);
   const Outcome<std::optional<std::string>> text = ReadRecordFile(journalPath);
@@ -368,16 +378,22 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
   if (!listing)
     return Failure{listing.message() + ", so an interrupted change cannot be looked for."};
   if (!*text) {
+    if (const auto other = JournalSpelledOtherwise(*listing)) {
+      return Failure{"the record of an interrupted change is there as " + other->string() +
+                     ", not as " + kJournalFileName + ". Rename it " + kJournalFileName +
+                     " and start again, or put the data files of your latest backup back, "
+                     "then remove that file."};
+    }
     // No decided change: whatever was staged never took effect.
     for (const std::string& name : listing->names())
-      if (name.size() > 1 && name.front() == '.' && name.ends_with(kStagedSuffix))
+      if (name.size() > 1 && name.front() == '.' && name.ends_with(staged.together))
         ::unlink((dir / name).c_str());
     return Recovery::NothingToFinish;
   }
-  std::optional<std::vector<Step>> steps = ParseJournal(**text);
+  std::optional<std::vector<Step>> steps = ParseJournal(**text, staged);
   if (steps) {
     for (const Step& step : *steps)
-      if (!OwnDataFileStep(step, *listing, dataFiles)) steps.reset();
+      if (!OwnDataFileStep(step, *listing, dataFiles, staged)) steps.reset();
   }
   if (!steps) {
     return Failure{
@@ -394,7 +410,27 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
   return Recovery::Finished;
 }
 
-Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir) {
+void RemoveUndecidedLinkedStaging(const DosFolderListing& listing,
+                                  std::span<const char* const> names,
+                                  const StagingSuffixes& staged) {
+  if (!listing.findAll(kJournalFileName).empty()) return;
+  for (const char* name : names) {
+    const std::optional<std::filesystem::path> entry = listing.find(name);
+    std::error_code ec;
+    if (!entry || !std::filesystem::is_symlink(*entry, ec)) continue;
+    const std::filesystem::path target = SaveTarget(*entry, ec);
+    if (!ec) ::unlink(StagedPath(target, staged.linked).c_str());
+  }
+}
+
+std::optional<std::filesystem::path> JournalSpelledOtherwise(const DosFolderListing& listing) {
+  for (const std::filesystem::path& entry : listing.findAll(kJournalFileName))
+    if (entry.filename() != kJournalFileName) return entry;
+  return std::nullopt;
+}
+
+Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir,
+                          const FolderPrograms& programs) {
   const std::filesystem::path mark = folder / kChangeMarkFileName;
   const Outcome<std::optional<std::string>> text = ReadRecordFile(mark);
   if (!text) return Failure{mark.string() + " cannot be read (" + text.message() + ")."};
@@ -408,9 +444,9 @@ Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesy
   if (*journal == Resolved(dir) / kJournalFileName) return {};
   if (Exists(*journal)) {
     return Failure{"the files of " + folder.string() + " are part of a change begun in " +
-                   journal->parent_path().string() +
-                   " that was interrupted. Start brelo4 or a writing command of xfer4 in " +
-                   journal->parent_path().string() + " to finish it, then start again."};
+                   journal->parent_path().string() + " that was interrupted. Start " +
+                   std::string(programs.finishers) + " in " + journal->parent_path().string() +
+                   " to finish it, then start again."};
   }
   if (const int e = RemoveIfThere(mark); e != 0)
     return Failure{mark.string() + " cannot be removed (" + Reason(e) + ")."};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "platform/folder_programs.h"
 #include "platform/outcome.h"
 
 namespace platform {
@@ -47,7 +48,9 @@ struct ChangeOutcome {
   std::string problem;  // what went wrong, in words; empty when all went well
 };
 
+// `programs` names the staged files and, in a message, the programs that finish a change.
 ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
+                              const FolderPrograms& programs,
                               const ChangeSteps& steps = SystemSteps());
 
 // Run at start-up under the folder's lock (and the locks of the folders its links point
@@ -58,12 +61,30 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
 enum class Recovery { NothingToFinish, Finished };
 Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                                           std::span<const char* const> dataFiles,
+                                          const StagingSuffixes& staged,
                                           const FolderReader& reader = ReadFolderNames);
+
+// Under the locks of a folder (read as `listing`) and of the folders its links point into,
+// once no other folder's change is waiting there: removes what a change of the folder,
+// killed before its journal, staged beside the files that its links `names` (DOS names)
+// point to. The recovery of those folders leaves such files alone, as they are not theirs.
+// While a journal of the folder is there, in any spelling, they may be its new contents and
+// stay.
+void RemoveUndecidedLinkedStaging(const DosFolderListing& listing,
+                                  std::span<const char* const> names,
+                                  const StagingSuffixes& staged);
 
 // Under the lock of `folder`, taken to work on `dir`: refuses when a change begun in
 // another folder left its mark here and is not finished; a mark whose change is over is
 // removed. A mark of `dir`'s own change is left to its FinishInterruptedChange.
-Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir);
+// `programs` names what the user starts to finish the change.
+Outcome<> CheckChangeMark(const std::filesystem::path& folder, const std::filesystem::path& dir,
+                          const FolderPrograms& programs);
+
+// The folder's entry that spells the journal's name in another case ("brelo4.jnl"), as a
+// folder copied through a medium that changes case holds it: the program looks for the
+// journal by its exact name, so such an entry is a change no start may take for none.
+std::optional<std::filesystem::path> JournalSpelledOtherwise(const DosFolderListing& listing);
 
 // Without any lock, for a program that only reads: what shows that `folder`'s files are in
 // the middle of a change (its journal, or the mark of another folder's journal that is

@@ -85,8 +85,9 @@ Outcome<DosFolderListing> ReadFolder(const std::filesystem::path& dir, int& erro
 }
 
 // The new file a save writes before it takes the target's place.
-std::filesystem::path NewFileBeside(const std::filesystem::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + std::string(kSavedNewSuffix));
+std::filesystem::path NewFileBeside(const std::filesystem::path& target,
+                                    std::string_view stagedSuffix) {
+  return target.parent_path() / ("." + target.filename().string() + std::string(stagedSuffix));
 }
 
 }  // namespace
@@ -217,10 +218,10 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_c
   return std::filesystem::canonical(path, ec);
 }
 
-void RemoveInterruptedSave(const std::filesystem::path& path) {
+void RemoveInterruptedSave(const std::filesystem::path& path, std::string_view stagedSuffix) {
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path, ec);
-  if (!ec) ::unlink(NewFileBeside(target).c_str());
+  if (!ec) ::unlink(NewFileBeside(target, stagedSuffix).c_str());
 }
 
 std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target) {
@@ -234,14 +235,14 @@ std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target) {
 }
 
 Outcome<TypedFile::Replaced> TypedFile::replaceContents(
-    std::span<const std::span<const std::uint8_t>> records) {
+    std::span<const std::span<const std::uint8_t>> records, std::string_view stagedSuffix) {
   // Through a symbolic link the file it points to is replaced, so the link stays a link.
   std::error_code ec;
   const std::filesystem::path target = SaveTarget(path(), ec);
   if (ec) return Failure{path().string() + " points to no file (" + ec.message() + ")"};
   if (auto refusal = ReadOnlyRefusal(target)) return *refusal;
   const std::filesystem::path dir = target.parent_path();
-  const std::filesystem::path temp = NewFileBeside(target);
+  const std::filesystem::path temp = NewFileBeside(target, stagedSuffix);
 
   // A leftover from an interrupted save is removed; O_EXCL and O_NOFOLLOW then make sure
   // the new file is ours and not something the name was pointed at.

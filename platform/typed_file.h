@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/outcome.h"
@@ -41,7 +42,8 @@ class TypedFile {
   std::uint64_t byteSize();
   int close();
   // Replaces the whole file by `records` without ever leaving it half written: they go to a
-  // new file beside it, which is flushed and then renamed over it; this file is then open on
+  // new file beside it ("." + its name + `stagedSuffix`), which is flushed and then renamed
+  // over it; this file is then open on
   // the new contents, positioned at their end. Never touches the pending error. On failure
   // the old file and this open file are exactly as they were.
   struct Replaced {
@@ -51,7 +53,8 @@ class TypedFile {
   };
   // A file that is a symbolic link is replaced where the link points; a file without write
   // permission (say mode 0400) is not replaced.
-  Outcome<Replaced> replaceContents(std::span<const std::span<const std::uint8_t>> records);
+  Outcome<Replaced> replaceContents(std::span<const std::span<const std::uint8_t>> records,
+                                    std::string_view stagedSuffix);
 
   // The entry last opened or created; before that, the entry a search of the folder finds.
   std::filesystem::path path() const;
@@ -78,8 +81,9 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_c
 // was made read-only. None when it may, or when there is no file yet.
 std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target);
 
-// Removes the new file that a save of the file at `path`, killed before it was complete,
-// left beside the file's target. Only for a caller that holds the lock of that folder.
-void RemoveInterruptedSave(const std::filesystem::path& path);
+// Removes the new file (staged under `stagedSuffix`) that a save of the file at `path`,
+// killed before it was complete, left beside the file's target. Only for a caller that
+// holds the lock of that folder.
+void RemoveInterruptedSave(const std::filesystem::path& path, std::string_view stagedSuffix);
 
 }  // namespace platform

@@ -64,7 +64,7 @@ platform::Outcome<> StoreCurrentDriver(const std::filesystem::path& dir,
   platform::TypedFile current(dir, records::kCurrentDriverName, records::kPrinterDriverSize,
                               errors);
   const std::span<const std::uint8_t> record[] = {driver.bytes};
-  const auto replaced = current.replaceContents(record);
+  const auto replaced = current.replaceContents(record, records::kFolderPrograms.staged.saved);
   if (current.isOpen()) current.close();
   if (!replaced) {
     return platform::Failure{std::string("The chosen driver could not be saved in ") +

@@ -10,6 +10,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/plain_file.h"
+#include "records/data_files.h"
 #include "records/payment_history.h"
 
 namespace records {
@@ -97,7 +98,9 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
   std::error_code ec;
   const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
   if (ec || std::filesystem::exists(journal)) {
-    if (const auto finished = platform::FinishInterruptedChange(dir_, kSavedTogether); !finished)
+    if (const auto finished =
+            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged);
+        !finished)
       return platform::Failure{"The child file could not be saved: " + finished.message() +
                                " Your previous file is unchanged."};
   }
@@ -106,7 +109,7 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
   records.reserve(roster.count());
   for (std::uint32_t i = 1; i <= roster.count(); ++i) records.emplace_back(roster.at(i).bytes());
 
-  const auto result = file_.replaceContents(records);
+  const auto result = file_.replaceContents(records, kFolderPrograms.staged.saved);
   roster.goTo(remembered);
   roster.fetchCurrent(current);
 
@@ -138,11 +141,13 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
     if (const auto refusal = ec ? std::nullopt : platform::ReadOnlyRefusal(target))
       outcome = {platform::ChangeOutcome::Unchanged, refusal->message};
   }
-  if (outcome.problem.empty()) outcome = platform::ReplaceTogether(dir_, changes, steps);
+  if (outcome.problem.empty())
+    outcome = platform::ReplaceTogether(dir_, changes, kFolderPrograms, steps);
   // A rename that failed after the change was decided is tried once more at once, as the
   // next start would do; the folder's lock is held.
   if (outcome.state == platform::ChangeOutcome::Pending) {
-    if (const auto finished = platform::FinishInterruptedChange(dir_, kSavedTogether))
+    if (const auto finished =
+            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged))
       outcome = {platform::ChangeOutcome::Done, {}};
     else
       outcome.problem += "; " + finished.message();

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "platform/folder_programs.h"
 #include "platform/instance_lock.h"
 #include "platform/printer_ports.h"
 #include "platform/replace_together.h"
@@ -32,6 +33,16 @@ inline constexpr const char* kAttendanceFileName = "BRELOATT.400";
 using platform::kJournalFileName;
 using platform::kPrinterSettingsName;
 using platform::kProgramLockName;
+
+// What brelo4 and xfer4 agree on in a folder they share: the names of the files each stages
+// beside a file it replaces, which the other recognises, finishes and cleans up, and how a
+// message names the two when it cannot tell which one is meant.
+inline constexpr platform::FolderPrograms kFolderPrograms{
+    .staged = {.saved = ".new", .together = ".xfer", .linked = ".xferlink"},
+    .anyHolder = "another copy of BRELO 4 or xfer4",
+    .starters = "brelo4 or xfer4",
+    .finishers = "brelo4 or a writing command of xfer4",
+};
 
 // The files brelo4 replaces while it runs: the payment history when a child is renamed.
 inline constexpr std::array<const char*, 5> kBreloSavedFiles{

@@ -6,15 +6,17 @@ namespace shell {
 
 platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
     const std::filesystem::path& dir, const platform::FolderReader& reader) {
-  return platform::ClaimDataFolder(dir,
-                                   {platform::kBreloHolder, "BRELO 4 cannot start",
-                                    records::kDataFolderFiles, records::kBreloSavedFiles},
-                                   reader);
+  return platform::ClaimDataFolder(
+      dir,
+      {kProgramHolder, "BRELO 4 cannot start", records::kDataFolderFiles, records::kBreloSavedFiles,
+       records::kFolderPrograms},
+      reader);
 }
 
 platform::Outcome<platform::Recovery> FinishDataFilesChange(const std::filesystem::path& dir,
                                                             const platform::FolderReader& reader) {
-  return platform::FinishInterruptedChange(dir, records::kDataFolderFiles, reader);
+  return platform::FinishInterruptedChange(dir, records::kDataFolderFiles,
+                                           records::kFolderPrograms.staged, reader);
 }
 
 }  // namespace shell

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/folder_claim.h"
 #include "platform/replace_together.h"
 
 namespace shell {
+
+// How brelo4 names itself in the lock file of a folder it works in.
+inline constexpr std::string_view kProgramHolder = "BRELO 4";
 
 // The locks of `dir` and of every folder a file brelo4 saves links into, with the checks
 // of ClaimDataFolder; a failure tells the user why the program cannot start here.

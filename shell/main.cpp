@@ -11,6 +11,7 @@
 
 #include "kit/terminal.h"
 #include "kit/ui.h"
+#include "pages/printer_pages.h"
 #include "platform/clock.h"
 #include "platform/door_lock.h"
 #include "platform/dos_name.h"
@@ -56,7 +57,8 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir, bool atTheDoor
   kit::TerminalBackend backend;
   kit::Ui ui(backend);
   const CutTextsHandOver handOver(ui, cutTexts);
-  services::AppState state(ui, clock, dir, platform::OpenConfiguredPrinter(dir));
+  services::AppState state(ui, clock, dir,
+                           platform::OpenConfiguredPrinter(dir, pages::kPrintJobTitle));
   return atTheDoor ? shell::RunDoorProgram(state) : shell::RunProgram(state);
 }
 

@@ -133,7 +133,8 @@ platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& fi
     if (!bytes.empty() || listing->find(name) || MadeAtFirstStart(name))
       changes.push_back({listing->path(name), bytes});
   }
-  const platform::ChangeOutcome outcome = platform::ReplaceTogether(dir, changes);
+  const platform::ChangeOutcome outcome =
+      platform::ReplaceTogether(dir, changes, records::kFolderPrograms);
   if (outcome.state == platform::ChangeOutcome::Unchanged)
     return platform::Failure{"nothing was stored: " + outcome.problem};
   if (outcome.state == platform::ChangeOutcome::Pending)

@@ -2,6 +2,7 @@
 
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/field_text.h"
 #include "xfer/folder_records.h"
 #include "xfer/usage.h"
@@ -37,11 +38,11 @@ void Move(std::vector<records::ChildRecord>& from, std::vector<records::ChildRec
 int RunArchive(const Invocation& run) {
   const auto& o = run.options;
   if (!o.operands.empty() || o.endedBefore.has_value() == o.childName.has_value())
-    return UsageFailure(run, "archive needs either --ended-before DATE or --child NAME");
+    throw UsageFailure(run, "archive needs either --ended-before DATE or --child NAME");
   std::optional<CalendarDate> before;
   if (o.endedBefore) {
     before = TypedDate(*o.endedBefore);
-    if (!before) return UsageFailure(run, "--ended-before needs a real date as MM/DD/YYYY");
+    if (!before) throw UsageFailure(run, "--ended-before needs a real date as MM/DD/YYYY");
   }
   return RunWritingCommand(run, "archive", [&] {
     FolderRecords folder = ReadFolderRecords(run);
@@ -72,7 +73,7 @@ int RunArchive(const Invocation& run) {
 
 int RunUnarchive(const Invocation& run) {
   const auto& o = run.options;
-  if (!o.operands.empty() || !o.childName) return UsageFailure(run, "unarchive needs --child NAME");
+  if (!o.operands.empty() || !o.childName) throw UsageFailure(run, "unarchive needs --child NAME");
   return RunWritingCommand(run, "unarchive", [&] {
     FolderRecords folder = ReadFolderRecords(run);
     FolderRecords archive{folder.archived, {}, {}, {}};
@@ -81,8 +82,9 @@ int RunUnarchive(const Invocation& run) {
     const bool taken = std::any_of(folder.children.begin(), folder.children.end(),
                                    [&](const auto& c) { return NamedAs(c, ShownName(child)); });
     if (taken && !o.allowSameName) {
-      throw Refusal("a child named \"" + ShownName(child) +
-                    "\" is in the child file already; give --allow-same-name to have both.");
+      throw Failure::Refused(
+          "a child named \"" + ShownName(child) +
+          "\" is in the child file already; give --allow-same-name to have both.");
     }
     Plan plan;
     plan.lines.push_back(ShownName(child) + " from the archive back to the child file");

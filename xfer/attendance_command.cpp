@@ -54,9 +54,9 @@ records::AttendanceReading ReadVisits(const platform::FolderSnapshot& folder) {
 int RunExportAttendance(const Invocation& run) {
   std::optional<CalendarDate> from, to;
   if (run.options.from && !(from = TypedDate(*run.options.from)))
-    return UsageFailure(run, "--from needs a real date as MM/DD/YYYY");
+    throw UsageFailure(run, "--from needs a real date as MM/DD/YYYY");
   if (run.options.to && !(to = TypedDate(*run.options.to)))
-    return UsageFailure(run, "--to needs a real date as MM/DD/YYYY");
+    throw UsageFailure(run, "--to needs a real date as MM/DD/YYYY");
   const records::AttendanceReading reading =
       ReadVisits(ReadFolder(run.dataDir, run.console.folderSteps));
   std::vector<const records::Visit*> visits;
@@ -106,17 +106,16 @@ int RunAttendanceSheet(const Invocation& run) {
   int month = 0, year = 0;
   if (operands.size() != 1 || std::sscanf(operands[0].c_str(), "%d/%d", &month, &year) != 2 ||
       month < 1 || month > 12 || year < 1900 || year > 9999)
-    return UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
+    throw UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
   const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
   const DataSet data = ReadDataSet(folder, true);
   const auto children = ChosenChildren(run, data);
-  if (!children) return kExitFailure;
   const records::AttendanceReading reading = ReadVisits(folder);
   return DeliverPages(
       run,
       [&](const std::function<void(const Page&)>& take) {
         std::size_t made = 0;
-        for (const records::ChildRecord* child : *children) {
+        for (const records::ChildRecord* child : children) {
           const std::string key = records::NameKey(*child);
           const auto visits = records::VisitsOf(reading.visits, key);
           const bool inMonth = std::any_of(visits.begin(), visits.end(), [&](const auto& v) {

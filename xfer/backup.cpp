@@ -15,6 +15,7 @@
 #include "platform/plain_file.h"
 #include "platform/unique_fd.h"
 #include "records/data_files.h"
+#include "xfer/failure.h"
 #include "xfer/found_data_file.h"
 
 namespace xfer {
@@ -45,50 +46,51 @@ void CopyVerified(const platform::SnapshotFile& file, const fs::path& target) {
   const fs::path& source = file.path;
   const platform::OpenedFile& opened = file.opened;
   if (opened.state == platform::OpenedFile::CannotOpen)
-    throw BackupError(Problem("cannot read " + source.string(), opened.error));
+    throw Failure::OfBackup(Problem("cannot read " + source.string(), opened.error));
   if (opened.state != platform::OpenedFile::Opened)
-    throw BackupError(source.string() + " " + opened.problem());
+    throw Failure::OfBackup(source.string() + " " + opened.problem());
   const platform::UniqueFd& in = opened.fd;
   platform::UniqueFd out(
       ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-  if (!out.ok()) throw BackupError(Problem("cannot create " + target.string(), errno));
+  if (!out.ok()) throw Failure::OfBackup(Problem("cannot create " + target.string(), errno));
   ::fchmod(out.get(), S_IRUSR | S_IWUSR);
 
   std::string original, copy, again;
   for (int attempt = 1;; ++attempt) {
     if (const int e = ReadFromStart(in, original))
-      throw BackupError(Problem("cannot read " + source.string(), e));
+      throw Failure::OfBackup(Problem("cannot read " + source.string(), e));
     int e = ::ftruncate(out.get(), 0) != 0 || ::lseek(out.get(), 0, SEEK_SET) != 0 ? errno : 0;
     if (e == 0) e = platform::WriteAll(out, original);
     if (e == 0 && ::fsync(out.get()) != 0) e = errno;
-    if (e != 0) throw BackupError(Problem("cannot write " + target.string(), e));
+    if (e != 0) throw Failure::OfBackup(Problem("cannot write " + target.string(), e));
     e = ReadFromStart(out, copy);
     if (e == 0) e = ReadFromStart(in, again);
-    if (e != 0) throw BackupError(Problem("cannot read back " + target.string(), e));
+    if (e != 0) throw Failure::OfBackup(Problem("cannot read back " + target.string(), e));
     if (copy == original && again == original) break;
     if (attempt == kCopyAttempts) {
-      throw BackupError(source.string() +
-                        " kept changing while it was copied; try again when BRELO is idle");
+      throw Failure::OfBackup(source.string() +
+                              " kept changing while it was copied; try again when BRELO is idle");
     }
   }
-  if (out.close() != 0) throw BackupError(Problem("cannot write " + target.string(), errno));
+  if (out.close() != 0) throw Failure::OfBackup(Problem("cannot write " + target.string(), errno));
 }
 
 void SyncDirectory(const fs::path& dir) {
   if (const int e = platform::SyncDirectory(dir))
-    throw BackupError(Problem("cannot flush the folder " + dir.string(), e));
+    throw Failure::OfBackup(Problem("cannot flush the folder " + dir.string(), e));
 }
 
 fs::path MakeNewFolder(const fs::path& root, const platform::DateTime& when) {
   std::error_code error;
   fs::create_directories(root, error);
   if (error)
-    throw BackupError("cannot make the backup folder " + root.string() + ": " + error.message());
+    throw Failure::OfBackup("cannot make the backup folder " + root.string() + ": " +
+                            error.message());
   const std::string base = BackupFolderName(when);
   for (int n = 1;; ++n) {
     const fs::path folder = root / (n == 1 ? base : base + "-" + std::to_string(n));
     if (::mkdir(folder.c_str(), S_IRWXU) == 0) return folder;
-    if (errno != EEXIST) throw BackupError(Problem("cannot make " + folder.string(), errno));
+    if (errno != EEXIST) throw Failure::OfBackup(Problem("cannot make " + folder.string(), errno));
   }
 }
 
@@ -109,16 +111,14 @@ std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSna
 std::vector<const platform::SnapshotFile*> FilesToBackUp(const platform::FolderSnapshot& folder) {
   // Which of two spellings BRELO would take is a guess, so the backup takes neither.
   for (const char* name : records::kDataFolderFiles) {
-    std::vector<fs::path> spellings;
-    for (const platform::SnapshotFile* file : folder.filesNamed(name))
-      spellings.push_back(file->path);
-    if (spellings.size() > 1) throw BackupError(SpellingsError(spellings).what());
+    const std::vector<fs::path> spellings = SpellingsOf(folder.filesNamed(name));
+    if (spellings.size() > 1) throw Failure::OfBackup(SpellingsText(spellings));
   }
   std::vector<const platform::SnapshotFile*> files;
   for (const platform::SnapshotFile& file : folder.files()) {
     if (file.opened.state == platform::OpenedFile::NotPlain) {
-      throw BackupError(file.path.string() + " " + file.opened.problem() +
-                        "; a backup copies plain files only");
+      throw Failure::OfBackup(file.path.string() + " " + file.opened.problem() +
+                              "; a backup copies plain files only");
     }
     files.push_back(&file);
   }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,12 @@
 
 namespace xfer {
 
-struct BackupError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 // The data files of the folder as read at one moment, sorted by name: every plain file
 // (or link to one) whose name ends in ".400".
 std::vector<const platform::SnapshotFile*> DataFilesOf(const platform::FolderSnapshot& folder);
 
 // What a backup of the folder copies, sorted by name: every entry whose name ends in ".400".
-// Throws BackupError, naming them, when one is not a plain file (a FIFO, a folder) or two
+// Throws a backup Failure, naming them, when one is not a plain file (a FIFO, a folder) or two
 // entries spell one data file's name; one that cannot be read fails its copy.
 std::vector<const platform::SnapshotFile*> FilesToBackUp(const platform::FolderSnapshot& folder);
 
@@ -33,7 +28,7 @@ std::string BackupFolderName(const platform::DateTime& when);
 // Makes `root` when missing and a new folder in it named by `when` ("-2", "-3" ... added
 // when taken), copies each of `files` from its open file into it under its own name, each copy
 // flushed to disk and compared with its source, and returns the folder. On failure nothing of the
-// new folder is left and BackupError says what went wrong.
+// new folder is left and a backup Failure says what went wrong.
 std::filesystem::path WriteBackup(std::span<const platform::SnapshotFile* const> files,
                                   const std::filesystem::path& root,
                                   const platform::DateTime& when);

@@ -1,37 +1,30 @@
 #include "xfer/backup.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/usage.h"
 
 namespace xfer {
 
 int RunBackup(const Invocation& run) {
   if (run.options.operands.size() != 1) {
-    return UsageFailure(run, "backup needs one folder to make the backup in");
+    throw UsageFailure(run, "backup needs one folder to make the backup in");
   }
-  try {
-    std::error_code error;
-    if (!std::filesystem::is_directory(run.dataDir, error)) {
-      throw BackupError(run.dataDir.string() +
-                        ": no such folder; name the BRELO data folder with -C DIR");
-    }
-    const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
-    const auto files = FilesToBackUp(snapshot);
-    if (files.empty()) {
-      throw BackupError(run.dataDir.string() +
-                        " holds no data files (*.400); name the BRELO data folder with -C DIR");
-    }
-    const std::filesystem::path folder = WriteBackup(
-        files, run.console.workingDir / run.options.operands[0], run.console.clock.now());
-    run.console.out << folder.string() << "\n";
-    return kExitOk;
-  } catch (const BackupError& e) {
-    run.console.err << "xfer4: backup failed: " << e.what() << "\n";
-    return kExitFailure;
-  } catch (const DataFileError& e) {
-    run.console.err << "xfer4: backup failed: " << e.message() << "\n";
-    return kExitFailure;
+  std::error_code error;
+  if (!std::filesystem::is_directory(run.dataDir, error)) {
+    throw Failure::OfBackup(run.dataDir.string() +
+                            ": no such folder; name the BRELO data folder with -C DIR");
   }
+  const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
+  const auto files = FilesToBackUp(snapshot);
+  if (files.empty()) {
+    throw Failure::OfBackup(run.dataDir.string() +
+                            " holds no data files (*.400); name the BRELO data folder with -C DIR");
+  }
+  const std::filesystem::path folder =
+      WriteBackup(files, run.console.workingDir / run.options.operands[0], run.console.clock.now());
+  run.console.out << folder.string() << "\n";
+  return kExitOk;
 }
 
 }  // namespace xfer

@@ -87,13 +87,12 @@ class Checker {
 
   void checkFile(const FileRule& rule) {
     const std::string shown = platform::DosShortName(rule.name);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    try {
-      bytes = ReadDataFile(folder_, rule.name);
-    } catch (const SpellingsError& e) {
-      problem(shown, e.what());
+    // Two spellings of the name are a problem of the folder, not a file that cannot be read.
+    if (const auto found = folder_.filesNamed(rule.name); found.size() > 1) {
+      problem(shown, SpellingsText(SpellingsOf(found)));
       return;
     }
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadDataFile(folder_, rule.name);
     if (!bytes) {
       if (rule.required) {
         problem(shown,

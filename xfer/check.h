@@ -19,7 +19,7 @@ struct CheckReport {
 };
 
 // The files of `folder` as read at one moment; a change of them still under way is a
-// problem. Throws DataFileError when a file is there but cannot be read.
+// problem. Throws a data file Failure when a file is there but cannot be read.
 CheckReport CheckDataFolder(const platform::FolderSnapshot& folder);
 
 }  // namespace xfer

@@ -8,24 +8,19 @@ namespace xfer {
 
 int RunCheck(const Invocation& run) {
   if (!run.options.operands.empty()) {
-    return UsageFailure(run, "check takes no words, only options");
+    throw UsageFailure(run, "check takes no words, only options");
   }
-  try {
-    const CheckReport report =
-        CheckDataFolder(ReadFolder(run.dataDir, run.console.folderSteps, true));
-    std::string text;
-    for (const std::string& line : report.problems) text += line + "\n";
-    text += "Read " + std::to_string(report.children) + " children and " +
-            std::to_string(report.payments) + " payments.\n";
-    text += report.clean() ? "No problems found.\n"
-                           : std::to_string(report.problems.size()) + " problems found.\n";
-    const int delivered = DeliverOutput(run, text);
-    if (delivered != kExitOk) return kExitUsage;
-    return report.clean() ? kExitOk : kExitFailure;
-  } catch (const DataFileError& e) {
-    run.console.err << "xfer4: " << e.message() << "\n";
-    return kExitUsage;
-  }
+  const CheckReport report =
+      CheckDataFolder(ReadFolder(run.dataDir, run.console.folderSteps, true));
+  std::string text;
+  for (const std::string& line : report.problems) text += line + "\n";
+  text += "Read " + std::to_string(report.children) + " children and " +
+          std::to_string(report.payments) + " payments.\n";
+  text += report.clean() ? "No problems found.\n"
+                         : std::to_string(report.problems.size()) + " problems found.\n";
+  const int delivered = DeliverOutput(run, text);
+  if (delivered != kExitOk) return kExitUsage;
+  return report.clean() ? kExitOk : kExitFailure;
 }
 
 }  // namespace xfer

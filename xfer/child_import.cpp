@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <optional>
 #include <set>
-#include <variant>
 
 #include "kit/field_editing.h"
 #include "kit/screen.h"
@@ -302,6 +301,7 @@ const ChildColumn* ColumnNamed(std::string_view header) {
 }  // namespace
 
 std::string ProblemText(const ImportProblem& p) {
+  if (p.line == 0) return p.what;
   std::string text = "line " + std::to_string(p.line);
   if (p.column > 0) text += ", column " + std::to_string(p.column);
   if (!p.header.empty()) text += " (" + p.header + ")";
@@ -310,12 +310,12 @@ std::string ProblemText(const ImportProblem& p) {
 
 ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::DateTime& today) {
   ChildImport result;
-  auto parsed = ReadCsv(csv);
-  if (const CsvError* e = std::get_if<CsvError>(&parsed)) {
-    result.problems.push_back({e->line, e->field, {}, e->what});
+  const auto parsed = ReadCsv(csv);
+  if (!parsed) {
+    result.problems.push_back({0, 0, {}, parsed.message()});  // the text names its place
     return result;
   }
-  const auto& rows = std::get<std::vector<CsvRow>>(parsed);
+  const std::vector<CsvRow>& rows = *parsed;
   if (rows.empty()) {
     result.problems.push_back(
         {1, 0, {}, "the file is empty; the first line must name the columns"});

@@ -15,7 +15,7 @@
 namespace xfer {
 
 struct ImportProblem {
-  std::size_t line = 0;
+  std::size_t line = 0;    // 0 when `what` names its own place
   std::size_t column = 0;  // 1-based; 0 when the whole row is meant
   std::string header;      // the column's header, when known
   std::string what;

@@ -13,7 +13,7 @@ namespace pay = records::payment;
 using Slot = std::array<std::uint8_t, records::kPaymentEntrySize>;
 
 std::string NameOf(const records::ChildRecord& child) {
-  return StoredText(child.bytes(), records::child::childName);
+  return Utf8(StoredText(child.bytes(), records::child::childName));
 }
 
 // Closes one record; returns the entries it gave up.

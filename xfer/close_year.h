@@ -12,7 +12,7 @@
 namespace xfer {
 
 struct ClosedChild {
-  std::string name;  // CP437, without trailing spaces
+  std::string name;  // as the screen shows it (UTF-8), without trailing spaces
   int moved = 0;
   int kept = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "xfer/close_year.h"
 #include "xfer/commands.h"
+#include "xfer/failure.h"
 #include "xfer/folder_records.h"
 #include "xfer/usage.h"
 #include "xfer/write_session.h"
@@ -23,17 +24,16 @@ void Describe(const YearClose& closed, std::string_view where, int year, Plan& p
 int RunCloseYear(const Invocation& run) {
   const auto year = YearOperand(run.options);
   if (!year) {
-    return UsageFailure(run, "close-year needs the year, four digits (for example 1996)");
+    throw UsageFailure(run, "close-year needs the year, four digits (for example 1996)");
   }
   // An open year still gets invoices: closed early, the invoices' year to date would no
   // longer count the payments of the year that the statement still lists.
   const platform::DateTime today = run.console.clock.now();
   if (*year >= today.year) {
     if (!run.options.force) {
-      run.console.err << "xfer4: " << *year << " has not ended yet (today is "
-                      << platform::DateText(today) << "); close a year once it is over, or "
-                      << "give --force to close it early\n";
-      return kExitFailure;
+      throw Failure::Told(std::to_string(*year) + " has not ended yet (today is " +
+                          platform::DateText(today) +
+                          "); close a year once it is over, or give --force to close it early");
     }
     run.console.err << "xfer4: warning: " << *year
                     << " has not ended yet; its payments leave the children's records, so "

@@ -54,38 +54,42 @@ constexpr std::array kCommands{
     Command{"check", "",
             "Reads every data file and reports each problem; exit 0 clean, 1 problems, 2 "
             "usage or I/O error.",
-            kCheckOptions, "xfer4 check -C ~/BRELO", RunCheck},
+            kCheckOptions, "xfer4 check -C ~/BRELO", RunCheck, Framing::Checking},
     Command{"backup",
             "DIR",
             "Copies every data file into a new folder of DIR named by date and time.",
             {},
             "xfer4 backup ~/brelo-backups",
-            RunBackup},
+            RunBackup,
+            Framing::BackingUp},
     Command{"close-year", "YEAR",
             "Moves every payment entry of YEAR and before out of the children's records into "
             "the payment history BRELOPAY.400, so that new invoices have room.",
-            kCloseYearOptions, "xfer4 close-year 1996 --dry-run", RunCloseYear},
+            kCloseYearOptions, "xfer4 close-year 1996 --dry-run", RunCloseYear, Framing::Changing},
     Command{"import", "children FILE.csv",
             "Adds the children of a CSV table in the layout of \"export children\"; nothing is "
             "added when any row is bad.",
-            kImportOptions, "xfer4 import children roster.csv", RunImport},
+            kImportOptions, "xfer4 import children roster.csv", RunImport, Framing::Changing},
     Command{"archive", "--ended-before MM/DD/YYYY | --child NAME",
             "Moves children who left, payments included, from the child file to the archive "
             "BRELOARC.400.",
-            kArchiveOptions, "xfer4 archive --ended-before 07/01/1996", RunArchive},
+            kArchiveOptions, "xfer4 archive --ended-before 07/01/1996", RunArchive,
+            Framing::Changing},
     Command{"unarchive", "--child NAME", "Moves one archived child back to the child file.",
-            kUnarchiveOptions, "xfer4 unarchive --child \"Amy Smith\"", RunUnarchive},
+            kUnarchiveOptions, "xfer4 unarchive --child \"Amy Smith\"", RunUnarchive,
+            Framing::Changing},
     Command{"delete", "--child NAME",
             "Removes a child's record and payment history for good, after asking (the backups "
             "still hold them).",
-            kDeleteOptions, "xfer4 delete --child \"Amy Smith\"", RunDelete},
+            kDeleteOptions, "xfer4 delete --child \"Amy Smith\"", RunDelete, Framing::Changing},
     Command{"restore", "BACKUP_DIR",
             "Puts the data files of a backup folder back, after a backup of the current ones.",
-            kRestoreOptions, "xfer4 restore BACKUPS/BRELO-19970301-093000", RunRestore},
+            kRestoreOptions, "xfer4 restore BACKUPS/BRELO-19970301-093000", RunRestore,
+            Framing::Changing},
     Command{"db", "init|copy-in|copy-out DIR",
             "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
             "files into it, or copies it out as a folder of data files.",
-            kDatabaseOptions, "xfer4 db copy-out ~/brelo-copy", RunDatabase},
+            kDatabaseOptions, "xfer4 db copy-out ~/brelo-copy", RunDatabase, Framing::Database},
 };
 
 }  // namespace

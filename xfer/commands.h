@@ -21,6 +21,15 @@ struct Invocation {
   std::filesystem::path dataDir;
 };
 
+// The words a command's failures are told in (run.cpp tells them, xfer/failure.h).
+enum class Framing {
+  Reading,    // the failure's text as it is
+  Checking,   // likewise, a data file that cannot be read ending with the exit code of an I/O error
+  BackingUp,  // "backup failed: ..."
+  Changing,   // refusals name the command; each ends with "Nothing was changed."
+  Database,   // "db ACTION: ..."
+};
+
 struct Command {
   std::string_view name;
   // The words it takes and the options it requires, as the usage line shows them.
@@ -29,6 +38,7 @@ struct Command {
   std::span<const std::string_view> options;  // accepted beyond kCommonOptions
   std::string_view example;
   int (*run)(const Invocation&);
+  Framing framing = Framing::Reading;
 };
 
 // Accepted by the program and by every command.

@@ -12,14 +12,14 @@ class Reader {
     if (text_.starts_with(kByteOrderMark)) text_.remove_prefix(kByteOrderMark.size());
   }
 
-  std::variant<std::vector<CsvRow>, CsvError> rows() {
+  platform::Outcome<std::vector<CsvRow>> rows() {
     std::vector<CsvRow> rows;
     while (at_ < text_.size()) {
       if (endOfLine()) continue;  // an empty line
       CsvRow row{line_, {}};
       for (;;) {
         std::string field;
-        if (auto error = readField(field, row)) return *error;
+        if (auto error = readField(field, row)) return platform::Failure{*error};
         row.fields.push_back(std::move(field));
         if (at_ < text_.size() && text_[at_] == ',') {
           ++at_;
@@ -46,11 +46,13 @@ class Reader {
     return true;
   }
 
-  CsvError error(const CsvRow& row, std::string what) const {
-    return {line_, row.fields.size() + 1, std::move(what)};
+  std::string error(const CsvRow& row, std::string_view what) const {
+    return "line " + std::to_string(line_) + ", column " + std::to_string(row.fields.size() + 1) +
+           ": " + std::string(what);
   }
 
-  std::optional<CsvError> readField(std::string& field, const CsvRow& row) {
+  // The field at the position into `field`; the failure's text when it is not CSV.
+  std::optional<std::string> readField(std::string& field, const CsvRow& row) {
     if (at_ < text_.size() && text_[at_] == '"') {
       ++at_;
       for (;;) {
@@ -86,7 +88,7 @@ class Reader {
 
 }  // namespace
 
-std::variant<std::vector<CsvRow>, CsvError> ReadCsv(std::string_view text) {
+platform::Outcome<std::vector<CsvRow>> ReadCsv(std::string_view text) {
   return Reader(text).rows();
 }
 

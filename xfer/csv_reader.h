@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "platform/outcome.h"
 
 namespace xfer {
 
@@ -16,13 +17,9 @@ struct CsvRow {
   std::vector<std::string> fields;
 };
 
-struct CsvError {
-  std::size_t line = 0;
-  std::size_t field = 0;  // 1-based
-  std::string what;
-};
-
-std::variant<std::vector<CsvRow>, CsvError> ReadCsv(std::string_view text);
+// The rows of `text`; a failure names the line and field (1-based) where the text is not
+// CSV: "line L, column F: WHAT".
+platform::Outcome<std::vector<CsvRow>> ReadCsv(std::string_view text);
 
 // The text a text cell of a table xfer4 wrote stands for: one leading apostrophe dropped
 // (SpreadsheetText adds it).

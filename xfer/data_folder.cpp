@@ -9,36 +9,29 @@
 #include "records/child_names.h"
 #include "records/data_files.h"
 #include "records/roster.h"
+#include "xfer/failure.h"
 #include "xfer/field_text.h"
 #include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
 
 namespace xfer {
 
-namespace {}  // namespace
-
-DataFileError::DataFileError(std::string file, int code, std::string what)
-    : std::runtime_error(std::move(what)), file_(std::move(file)), code_(code) {}
-
-std::string DataFileError::message() const {
-  if (code_ == 0) return file_ + ": " + what();
-  return file_ + ": error " + std::to_string(code_) + ": " + what();
-}
-
 platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
                                     const platform::SnapshotSteps& steps, bool underWayAllowed) {
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error)) {
-    throw DataFileError(dir.string(), platform::err::PathNotFound,
-                        "no such folder; name the BRELO data folder with -C DIR");
+    throw Failure::InDataFile(dir.string(), platform::err::PathNotFound,
+                              "no such folder; name the BRELO data folder with -C DIR");
   }
   platform::Outcome<platform::FolderSnapshot> folder = platform::FolderSnapshot::Take(dir, steps);
-  if (!folder) throw DataFileError(dir.string(), platform::err::AccessDenied, folder.message());
+  if (!folder)
+    throw Failure::InDataFile(dir.string(), platform::err::AccessDenied, folder.message());
   if (folder->changeUnderWay() && !underWayAllowed) {
-    throw DataFileError(dir.string(), platform::err::AccessDenied,
-                        *folder->changeUnderWay() +
-                            ", so its files may be half changed; try again in a moment, or "
-                            "start brelo4 or any writing command of xfer4 there to finish it");
+    throw Failure::InDataFile(
+        dir.string(), platform::err::AccessDenied,
+        *folder->changeUnderWay() +
+            ", so its files may be half changed; try again in a moment, or "
+            "start brelo4 or any writing command of xfer4 there to finish it");
   }
   return std::move(*folder);
 }
@@ -52,10 +45,10 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive, bo
   const std::filesystem::path& dir = folder.listing().dir();
   const auto* childFile = RecordFile(folder, records::kChildFileProbe, records::kChildRecordSize);
   if (!childFile) {
-    throw DataFileError((dir / platform::DosShortName(records::kChildFileName)).string(),
-                        platform::err::FileNotFound,
-                        "no child file here; run xfer4 in the folder BRELO works in, or name "
-                        "that folder with -C DIR");
+    throw Failure::InDataFile((dir / platform::DosShortName(records::kChildFileName)).string(),
+                              platform::err::FileNotFound,
+                              "no child file here; run xfer4 in the folder BRELO works in, or name "
+                              "that folder with -C DIR");
   }
   const auto* archive =
       withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
@@ -80,10 +73,10 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive, bo
   if (const auto provider = ReadDataFile(folder, records::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw DataFileError(folder.file(records::kProviderFileName)->path.string(),
-                          platform::err::ShortRead,
-                          "the file ends in a partial " + std::to_string(size) +
-                              "-byte record; run \"xfer4 check\" and restore a backup");
+      throw Failure::InDataFile(folder.file(records::kProviderFileName)->path.string(),
+                                platform::err::ShortRead,
+                                "the file ends in a partial " + std::to_string(size) +
+                                    "-byte record; run \"xfer4 check\" and restore a backup");
     }
     if (provider->size() >= size) {
       std::memcpy(data.provider.bytes().data(), provider->data() + provider->size() - size, size);

@@ -1,12 +1,11 @@
 // Reading the data files of a folder for xfer4: opened read-only, never created, written
 // or locked, so that it can run while brelo4 has the folder open. A file error gives
-// brelo4's error number, the file and what to do.
+// brelo4's error number, the file and what to do (a data file Failure).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,21 +17,8 @@
 
 namespace xfer {
 
-class DataFileError : public std::runtime_error {
- public:
-  DataFileError(std::string file, int code, std::string what);
-  const std::string& file() const { return file_; }
-  int code() const { return code_; }
-  // "FILE: error N: WHAT"
-  std::string message() const;
-
- private:
-  std::string file_;
-  int code_;
-};
-
-// The data files of `dir` at one moment (see platform/folder_snapshot.h). Throws
-// DataFileError when the folder is missing or cannot be read, and, unless
+// The data files of `dir` at one moment (see platform/folder_snapshot.h). Throws a
+// data file Failure when the folder is missing or cannot be read, and, unless
 // `underWayAllowed`, when a change of its files is under way or was interrupted: what is
 // read then could be half old and half new.
 platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
@@ -40,7 +26,7 @@ platform::FolderSnapshot ReadFolder(const std::filesystem::path& dir,
                                     bool underWayAllowed = false);
 
 // The bytes of a file of the folder, found by its DOS name; nullopt when there is none.
-// Throws DataFileError when it is there but cannot be read.
+// Throws a data file Failure when it is there but cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnapshot& folder,
                                                       std::string_view dosName);
 

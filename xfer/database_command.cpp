@@ -14,24 +14,21 @@
 #include "store/pg_store.h"
 #include "xfer/backup.h"
 #include "xfer/commands.h"
+#include "xfer/failure.h"
 #include "xfer/usage.h"
 
 namespace xfer {
 
 namespace {
 
-struct DbFailure {
-  std::string message;
-};
-
 template <typename T>
 T Checked(platform::Outcome<T> outcome) {
-  if (!outcome) throw DbFailure{outcome.message()};
+  if (!outcome) throw Failure::Refused(outcome.message());
   return std::move(*outcome);
 }
 
 void Checked(platform::Outcome<> outcome) {
-  if (!outcome) throw DbFailure{outcome.message()};
+  if (!outcome) throw Failure::Refused(outcome.message());
 }
 
 // The connection string of --database, or else of the folder's Database.400.
@@ -40,10 +37,10 @@ std::string ConnectionString(const Invocation& run) {
     return Checked(store::CheckConnectionString(*run.options.database, "--database"));
   auto setting = Checked(store::ReadDatabaseSetting(run.dataDir));
   if (!setting) {
-    throw DbFailure{
+    throw Failure::Refused(
         "no database named: give --database CONNINFO, or put the connection "
         "string in " +
-        std::string(store::kDatabaseSettingName) + " in the data folder " + run.dataDir.string()};
+        std::string(store::kDatabaseSettingName) + " in the data folder " + run.dataDir.string());
   }
   return *setting;
 }
@@ -67,7 +64,8 @@ void RefuseFolderWithData(const std::filesystem::path& dir) {
     return name.ends_with(".400");
   });
   if (dataFile || listing.find(platform::kJournalFileName))
-    throw DbFailure{dir.string() + " holds data files already; copy out into an empty folder"};
+    throw Failure::Refused(dir.string() +
+                           " holds data files already; copy out into an empty folder");
 }
 
 // A folder, made here, that is removed again when it goes out of scope.
@@ -78,7 +76,7 @@ class ScratchFolder {
     std::filesystem::create_directories(in, error);
     std::string name = (in / ".copy-XXXXXX").string();
     if (::mkdtemp(name.data()) == nullptr)
-      throw DbFailure{"cannot make a folder in " + in.string() + " for the backup"};
+      throw Failure::Refused("cannot make a folder in " + in.string() + " for the backup");
     path_ = name;
   }
   ~ScratchFolder() {
@@ -100,18 +98,14 @@ std::filesystem::path BackUpDatabase(const Invocation& run, const store::StoreCo
                                          : run.dataDir / "BACKUPS";
   const ScratchFolder scratch(root);
   Checked(store::FolderStore(scratch.path()).replaceContents(current));
-  try {
-    const auto copy = Checked(platform::FolderSnapshot::Take(scratch.path()));
-    return WriteBackup(DataFilesOf(copy), root, run.console.clock.now());
-  } catch (const BackupError& e) {
-    throw DbFailure{std::string("the backup of the database failed, nothing was copied: ") +
-                    e.what()};
-  }
+  const auto copy = Checked(platform::FolderSnapshot::Take(scratch.path()));
+  return WriteBackup(DataFilesOf(copy), root, run.console.clock.now());
 }
 
 int Init(const Invocation& run) {
   auto connection = store::PgConnection::Open(ConnectionString(run));
-  if (!connection) throw DbFailure{"cannot connect to the database: " + connection.message()};
+  if (!connection)
+    throw Failure::Refused("cannot connect to the database: " + connection.message());
   Checked(store::InitSchema(*connection));
   run.console.out << "Made BRELO's tables (schema version " << store::kSchemaVersion
                   << ") in the database.\n";
@@ -120,16 +114,16 @@ int Init(const Invocation& run) {
 
 int CopyIn(const Invocation& run) {
   if (!Checked(platform::DosFolderListing::Read(run.dataDir)).find(records::kChildFileProbe)) {
-    throw DbFailure{run.dataDir.string() +
-                    " holds no child file; name the BRELO data folder with -C DIR"};
+    throw Failure::Refused(run.dataDir.string() +
+                           " holds no child file; name the BRELO data folder with -C DIR");
   }
   const store::StoreContents contents = Checked(store::FolderStore(run.dataDir).contents());
   auto database = Checked(store::PgStore::Open(ConnectionString(run)));
   if (!Checked(database.empty())) {
     if (!run.options.replace) {
-      throw DbFailure{
+      throw Failure::Refused(
           "the database holds data already; give --replace to put the folder's "
-          "data in its place (a backup of the database is made first)"};
+          "data in its place (a backup of the database is made first)");
     }
     const auto backup = BackUpDatabase(run, Checked(database.contents()));
     run.console.out << "Backup of the database: " << backup.string() << "\n";
@@ -143,7 +137,7 @@ int CopyOut(const Invocation& run) {
   const std::filesystem::path target = run.console.workingDir / run.options.operands[1];
   std::error_code error;
   std::filesystem::create_directories(target, error);
-  if (error) throw DbFailure{"cannot make " + target.string() + ": " + error.message()};
+  if (error) throw Failure::Refused("cannot make " + target.string() + ": " + error.message());
   RefuseFolderWithData(target);
   auto database = Checked(store::PgStore::Open(ConnectionString(run)));
   const store::StoreContents contents = Checked(database.contents());
@@ -170,14 +164,9 @@ int RunDatabase(const Invocation& run) {
     if (!operands.empty() && operands[0] == candidate.name) action = &candidate;
   }
   if (action == nullptr || operands.size() != action->operands) {
-    return UsageFailure(run, "db needs init, copy-in, or copy-out and a folder");
+    throw UsageFailure(run, "db needs init, copy-in, or copy-out and a folder");
   }
-  try {
-    return action->run(run);
-  } catch (const DbFailure& failure) {
-    run.console.err << "xfer4: db " << action->name << ": " << failure.message << "\n";
-    return kExitFailure;
-  }
+  return action->run(run);
 }
 
 }  // namespace xfer

@@ -25,7 +25,7 @@ bool SaidYes(const Invocation& run, const std::string& name) {
 int RunDelete(const Invocation& run) {
   const auto& o = run.options;
   if (!o.operands.empty() || !o.childName) {
-    return UsageFailure(run, "delete needs --child NAME");
+    throw UsageFailure(run, "delete needs --child NAME");
   }
   std::string name;
   const int code = RunWritingCommand(

@@ -5,6 +5,7 @@
 #include "pages/emergency_sheet.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/field_text.h"
 #include "xfer/sheets.h"
 #include "xfer/usage.h"
@@ -22,22 +23,18 @@ bool Current(const records::ChildRecord& child, const CalendarDate& today) {
 
 int RunEmergency(const Invocation& run) {
   if (!run.options.operands.empty()) {
-    return UsageFailure(run, "emergency takes no words, only options");
+    throw UsageFailure(run, "emergency takes no words, only options");
   }
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), false,
                                    /*withHistory=*/false);
   const platform::DateTime now = run.console.clock.now();
   const CalendarDate today{now.year, now.month, now.day};
   const auto children = ChosenChildren(run, data);
-  if (!children) return kExitFailure;
   constexpr std::string_view kNoCurrent = "no current child (every End Date has passed)";
   std::vector<const records::ChildRecord*> current;
-  for (const records::ChildRecord* child : *children)
+  for (const records::ChildRecord* child : children)
     if (Current(*child, today)) current.push_back(child);
-  if (current.empty()) {
-    run.console.err << "xfer4: " << kNoCurrent << "\n";
-    return kExitFailure;
-  }
+  if (current.empty()) throw Failure::Told(std::string(kNoCurrent));
   if (run.options.table) {
     const pages::Pages pages = pages::EmergencyTable(data.provider, current, today);
     if (pages.size() > 1)

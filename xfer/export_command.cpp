@@ -154,10 +154,10 @@ int RunExport(const Invocation& run) {
   const auto& operands = run.options.operands;
   if (operands.size() == 1 && operands[0] == "attendance") return RunExportAttendance(run);
   if (operands.size() != 1 || (operands[0] != "children" && operands[0] != "payments")) {
-    return UsageFailure(run, "export needs one word: children, payments or attendance");
+    throw UsageFailure(run, "export needs one word: children, payments or attendance");
   }
   if (run.options.from || run.options.to)
-    return UsageFailure(run, "--from and --to choose the visits of export attendance");
+    throw UsageFailure(run, "--from and --to choose the visits of export attendance");
   const bool children = operands[0] == "children";
   // The CSV of the children shows no payment.
   const bool payments = !children || run.options.json;

@@ -4,6 +4,7 @@
 #include "records/child_file.h"
 #include "xfer/attendance_commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/field_text.h"
 #include "xfer/record_files.h"
 
@@ -38,8 +39,9 @@ NamedChild OneChildNamed(const FolderRecords& folder, std::string_view name, boo
     if (NamedAs(folder.archived[i], name)) found.push_back({true, i});
   if (found.size() == 1) return found.front();
   if (found.empty()) {
-    throw Refusal("no child is named \"" + std::string(name) + "\"" +
-                  (withArchive ? " in the child file or the archive." : " in the child file."));
+    throw Failure::Refused(
+        "no child is named \"" + std::string(name) + "\"" +
+        (withArchive ? " in the child file or the archive." : " in the child file."));
   }
   std::string list;
   for (const NamedChild& n : found) {
@@ -47,8 +49,9 @@ NamedChild OneChildNamed(const FolderRecords& folder, std::string_view name, boo
     list += "\n  \"" + ShownName(child) + "\" (" + (n.archived ? "archive" : "child file") +
             ", record " + std::to_string(n.index + 1) + ")";
   }
-  throw Refusal("the name \"" + std::string(name) + "\" matches " + std::to_string(found.size()) +
-                " children:" + list + "\nRename one of them in BRELO first.");
+  throw Failure::Refused("the name \"" + std::string(name) + "\" matches " +
+                         std::to_string(found.size()) + " children:" + list +
+                         "\nRename one of them in BRELO first.");
 }
 
 PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children) {

@@ -21,7 +21,7 @@ struct FolderRecords {
   std::vector<records::Visit> visits;  // the attendance file's, each in its last state
 };
 
-// Throws DataFileError for a folder or a file that cannot be read, or a damaged file.
+// Throws a data file Failure for a folder or a file that cannot be read, or a damaged file.
 FolderRecords ReadFolderRecords(const Invocation& run);
 
 // The records in the order brelo4 sorts them, equal names as its sort leaves them.
@@ -36,7 +36,7 @@ struct NamedChild {
   std::size_t index;  // in FolderRecords::children or ::archived
 };
 // The one child of that name in the child file (and the archive, when `withArchive`);
-// Refusal when there is none or more than one, with every match listed.
+// a refusing Failure when there is none or more than one, with every match listed.
 NamedChild OneChildNamed(const FolderRecords& folder, std::string_view name, bool withArchive);
 
 PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children);

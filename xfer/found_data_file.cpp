@@ -10,10 +10,9 @@
 #include "platform/dos_name.h"
 #include "platform/plain_file.h"
 #include "platform/run_error.h"
+#include "xfer/failure.h"
 
 namespace xfer {
-
-namespace {
 
 std::string SpellingsText(std::span<const std::filesystem::path> found) {
   std::string names;
@@ -25,17 +24,18 @@ std::string SpellingsText(std::span<const std::filesystem::path> found) {
          "; rename or remove all but one of them (BRELO does not start until then)";
 }
 
-}  // namespace
-
-SpellingsError::SpellingsError(std::span<const std::filesystem::path> found)
-    : DataFileError(found.front().parent_path().string(), 0, SpellingsText(found)) {}
+std::vector<std::filesystem::path> SpellingsOf(
+    std::span<const platform::SnapshotFile* const> found) {
+  std::vector<std::filesystem::path> paths;
+  for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
+  return paths;
+}
 
 const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found) {
   if (found.empty()) return nullptr;
   if (found.size() > 1) {
-    std::vector<std::filesystem::path> paths;
-    for (const platform::SnapshotFile* entry : found) paths.push_back(entry->path);
-    throw SpellingsError(paths);
+    const std::vector<std::filesystem::path> paths = SpellingsOf(found);
+    throw Failure::InDataFile(paths.front().parent_path().string(), 0, SpellingsText(paths));
   }
   const std::filesystem::path& path = found.front()->path;
   const std::string shown = path.string();
@@ -46,19 +46,20 @@ const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFi
     case platform::OpenedFile::CannotOpen: {
       std::error_code ec;
       if (file.error == ENOENT && std::filesystem::is_symlink(path, ec)) {
-        throw DataFileError(shown, platform::ErrorNumberOf(file.error),
-                            "is a link to " + std::filesystem::read_symlink(path, ec).string() +
-                                ", which does not exist; link it to the file or remove the link");
+        throw Failure::InDataFile(
+            shown, platform::ErrorNumberOf(file.error),
+            "is a link to " + std::filesystem::read_symlink(path, ec).string() +
+                ", which does not exist; link it to the file or remove the link");
       }
-      throw DataFileError(shown, platform::ErrorNumberOf(file.error),
-                          file.problem() + "; check its permissions");
+      throw Failure::InDataFile(shown, platform::ErrorNumberOf(file.error),
+                                file.problem() + "; check its permissions");
     }
     case platform::OpenedFile::NotPlain:
-      throw DataFileError(shown, platform::err::AccessDenied,
-                          file.problem() + "; a data file must be a plain file");
+      throw Failure::InDataFile(shown, platform::err::AccessDenied,
+                                file.problem() + "; a data file must be a plain file");
     case platform::OpenedFile::TooLarge:
-      throw DataFileError(shown, platform::err::NotEnoughMemory,
-                          file.problem() + "; it cannot be a BRELO data file");
+      throw Failure::InDataFile(shown, platform::err::NotEnoughMemory,
+                                file.problem() + "; it cannot be a BRELO data file");
   }
   return found.front();
 }
@@ -71,8 +72,8 @@ void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> i
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const std::string why = n < 0 ? std::strerror(errno) : "it ended early";
-      throw DataFileError(file.path.string(), platform::err::ShortRead,
-                          "could not be read (" + why + ")");
+      throw Failure::InDataFile(file.path.string(), platform::err::ShortRead,
+                                "could not be read (" + why + ")");
     }
     done += static_cast<std::size_t>(n);
   }

@@ -7,26 +7,27 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/folder_snapshot.h"
-#include "xfer/data_folder.h"
 
 namespace xfer {
 
-// Two or more entries of a folder spell one data file's name: which one is meant is a
-// guess, so the file is not read (brelo4 refuses to start likewise).
-class SpellingsError : public DataFileError {
- public:
-  explicit SpellingsError(std::span<const std::filesystem::path> found);
-};
+// What to tell when two or more entries of a folder spell one data file's name: which one
+// is meant is a guess, so the file is not read (brelo4 refuses to start likewise).
+std::string SpellingsText(std::span<const std::filesystem::path> found);
+
+// Every spelling of a data file's name in a snapshot of its folder.
+std::vector<std::filesystem::path> SpellingsOf(
+    std::span<const platform::SnapshotFile* const> found);
 
 // The one entry of `found` (every spelling of a data file's name found in a snapshot of
-// its folder), open for reading; nullptr when there is none. Throws SpellingsError for
-// several, and DataFileError when the entry cannot be read as a data file.
+// its folder), open for reading; nullptr when there is none. Throws a data file Failure
+// (SpellingsText, number 0) for several, and when the entry cannot be read as a data file.
 const platform::SnapshotFile* FoundDataFile(std::span<const platform::SnapshotFile* const> found);
 // Reads the file's first `into.size()` bytes into `into`, from its beginning whatever was
-// read of it before; throws DataFileError.
+// read of it before; throws a data file Failure.
 void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> into);
 // The bytes of the data file FoundDataFile finds; nullopt when there is none.
 std::optional<std::vector<std::uint8_t>> ReadFoundDataFile(

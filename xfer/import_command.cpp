@@ -8,6 +8,7 @@
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/folder_records.h"
 #include "xfer/usage.h"
 #include "xfer/write_session.h"
@@ -21,13 +22,13 @@ namespace {
 std::string ReadTable(const std::filesystem::path& path) {
   const platform::OpenedFile file = platform::OpenPlainFile(path);
   if (file.state == platform::OpenedFile::CannotOpen && file.error == ENOENT)
-    throw DataFileError(path.string(), platform::err::FileNotFound, "not found");
+    throw Failure::InDataFile(path.string(), platform::err::FileNotFound, "not found");
   if (file.state != platform::OpenedFile::Opened)
-    throw Refusal(path.string() + " " + file.problem() + ".");
+    throw Failure::Refused(path.string() + " " + file.problem() + ".");
   std::string text;
   text.reserve(file.size);
   if (const int e = platform::ReadToEnd(file.fd, text))
-    throw Refusal(path.string() + " could not be read (" + std::strerror(e) + ").");
+    throw Failure::Refused(path.string() + " could not be read (" + std::strerror(e) + ").");
   return text;
 }
 
@@ -36,7 +37,7 @@ std::string ReadTable(const std::filesystem::path& path) {
 int RunImport(const Invocation& run) {
   const auto& o = run.options;
   if (o.operands.size() != 2 || o.operands[0] != "children") {
-    return UsageFailure(run, "import needs the word children and the CSV file");
+    throw UsageFailure(run, "import needs the word children and the CSV file");
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {
@@ -46,8 +47,8 @@ int RunImport(const Invocation& run) {
       std::string list;
       for (const ImportProblem& p : imported.problems)
         list += "\n  " + file.string() + ": " + ProblemText(p);
-      throw Refusal(std::to_string(imported.problems.size()) + " problems in the table:" + list +
-                    "\nNo child was added.");
+      throw Failure::Refused(std::to_string(imported.problems.size()) +
+                             " problems in the table:" + list + "\nNo child was added.");
     }
     FolderRecords folder = ReadFolderRecords(run);
     Plan plan;

@@ -13,6 +13,7 @@
 #include "platform/folder_file_names.h"
 #include "platform/pipe_signal.h"
 #include "platform/unique_fd.h"
+#include "records/data_files.h"
 
 namespace xfer {
 
@@ -23,7 +24,8 @@ platform::Failure CannotWrite(const std::filesystem::path& path, int error) {
 }
 
 platform::Outcome<> RefuseOwnedName(const std::filesystem::path& path) {
-  if (!platform::IsFolderFileName(path.filename().string())) return {};
+  if (!platform::IsFolderFileName(path.filename().string(), records::kFolderPrograms.staged))
+    return {};
   return platform::Failure{"refusing to write " + path.string() +
                            ": BRELO keeps its data files, its lock, its journal and the files "
                            "it stages under such names; choose another name"};

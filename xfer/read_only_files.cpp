@@ -4,6 +4,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/typed_file.h"
+#include "xfer/failure.h"
 
 namespace xfer {
 
@@ -15,10 +16,10 @@ void RefuseReadOnlyFiles(const platform::DosFolderListing& folder,
     const std::filesystem::path target = platform::SaveTarget(path, ec);
     if (ec || !platform::ReadOnlyRefusal(target)) continue;  // a link to nothing fails later
     const std::string name = path.filename().string();
-    throw Refusal(name +
-                  " is read-only, and BRELO never replaces a file made read-only; make it "
-                  "writable (chmod 600 " +
-                  name + ") to let the command change it.");
+    throw Failure::Refused(name +
+                           " is read-only, and BRELO never replaces a file made read-only; make it "
+                           "writable (chmod 600 " +
+                           name + ") to let the command change it.");
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace xfer {
 
-// Throws Refusal naming the first of `files` (of the folder `folder` lists) that is
+// Throws a refusing Failure naming the first of `files` (of the folder `folder` lists) that is
 // read-only, whether it is to be replaced or removed.
 void RefuseReadOnlyFiles(const platform::DosFolderListing& folder,
                          std::span<const PlannedFile> files);

@@ -5,6 +5,7 @@
 #include "platform/run_error.h"
 #include "records/roster.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/found_data_file.h"
 
 namespace xfer {
@@ -36,10 +37,11 @@ const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
                                          std::string_view dosName, std::size_t recordSize) {
   const platform::SnapshotFile* file = FoundDataFile(folder.filesNamed(dosName));
   if (file && file->opened.size % recordSize != 0) {
-    throw DataFileError(folder.listing().path(dosName).string(), platform::err::ShortRead,
-                        "the file is not a whole number of " + std::to_string(recordSize) +
-                            "-byte records (" + std::to_string(file->opened.size) +
-                            " bytes); run \"xfer4 check\" to see the damage and restore a backup");
+    throw Failure::InDataFile(
+        folder.listing().path(dosName).string(), platform::err::ShortRead,
+        "the file is not a whole number of " + std::to_string(recordSize) + "-byte records (" +
+            std::to_string(file->opened.size) +
+            " bytes); run \"xfer4 check\" to see the damage and restore a backup");
   }
   return file;
 }

@@ -17,7 +17,7 @@
 namespace xfer {
 
 // The file of the snapshot, checked to be a data file of whole `recordSize`-byte records;
-// nullptr when there is no such file. Throws DataFileError (error 100 for a partial record).
+// nullptr when there is no such file. Throws a data file Failure (error 100 for a partial record).
 const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
                                          std::string_view dosName, std::size_t recordSize);
 // Appends the records of a file RecordFile found.
@@ -25,10 +25,10 @@ void AppendRecords(const platform::SnapshotFile& file, std::vector<records::Chil
 void AppendRecords(const platform::SnapshotFile& file, std::vector<records::HistoryRecord>& into);
 
 // The records of a file of child records, in file order; nullopt when there is no such
-// file. Throws DataFileError (error 100) for a size that is not a whole number of records.
+// file. Throws a data file Failure (error 100) for a size that is not a whole number of records.
 std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
     const platform::FolderSnapshot& folder, std::string_view dosName);
-// The payment history; empty when there is no history file. Throws DataFileError likewise.
+// The payment history; empty when there is no history file. Throws a data file Failure likewise.
 std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder);
 
 // Puts the records in the order brelo4 sorts them, equal names as its sort leaves them.

@@ -5,6 +5,7 @@
 #include "pages/reports.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/sheets.h"
 #include "xfer/usage.h"
 
@@ -53,22 +54,18 @@ pages::Pages ReportPages(Report report, const DataSet& data,
 int RunReport(const Invocation& run) {
   const ReportRow* row = FindReport(run.options);
   if (!row) {
-    return UsageFailure(run, "report needs one of the words child-list, information or history");
+    throw UsageFailure(run, "report needs one of the words child-list, information or history");
   }
   if (row->report == Report::ChildList && run.options.childName) {
-    return UsageFailure(run,
-                        "the child list lists every child; --child is for information and "
-                        "history");
+    throw UsageFailure(run,
+                       "the child list lists every child; --child is for information and "
+                       "history");
   }
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps));
   const auto children = ChosenChildren(run, data);
-  if (!children) return kExitFailure;
-  if (row->report != Report::ChildList && children->empty()) {
-    run.console.err << "xfer4: the child file holds no child; there is no report to make\n";
-    return kExitFailure;
-  }
-  const pages::Pages pages =
-      ReportPages(row->report, data, *children, run.console.clock.now().year);
+  if (row->report != Report::ChildList && children.empty())
+    throw Failure::Told("the child file holds no child; there is no report to make");
+  const pages::Pages pages = ReportPages(row->report, data, children, run.console.clock.now().year);
   return DeliverPrintout(run, pages, pages::PrinterBytes(pages));
 }
 

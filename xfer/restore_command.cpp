@@ -12,6 +12,7 @@
 #include "xfer/check.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/field_text.h"
 #include "xfer/usage.h"
 #include "xfer/write_session.h"
@@ -27,14 +28,15 @@ constexpr const char* kMadeByXfer[] = {records::kArchiveFileName, records::kHist
 void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
   const std::filesystem::path& backup = files.listing().dir();
   if (!files.file(records::kChildFileProbe)) {
-    throw Refusal(backup.string() + " holds no child file, so it is no backup of a BRELO folder.");
+    throw Failure::Refused(backup.string() +
+                           " holds no child file, so it is no backup of a BRELO folder.");
   }
   const CheckReport report = CheckDataFolder(files);
   if (report.clean() || force) return;
   std::string list;
   for (const std::string& problem : report.problems) list += "\n  " + problem;
-  throw Refusal("xfer4 check finds the backup " + backup.string() + " damaged:" + list +
-                "\nGive --force to put it back all the same.");
+  throw Failure::Refused("xfer4 check finds the backup " + backup.string() + " damaged:" + list +
+                         "\nGive --force to put it back all the same.");
 }
 
 // The backup's entry of each data file it holds. Only plain files are taken: a symbolic
@@ -45,13 +47,14 @@ std::vector<std::filesystem::path> BackedUpFiles(const platform::FolderSnapshot&
     const std::vector<std::filesystem::path> found = backup.listing().findAll(name);
     if (found.empty()) continue;
     if (found.size() > 1) {
-      throw Refusal("the backup holds two spellings of " + platform::DosShortName(name) +
-                    "; keep one of them.");
+      throw Failure::Refused("the backup holds two spellings of " + platform::DosShortName(name) +
+                             "; keep one of them.");
     }
     struct stat st {};
     if (::lstat(found.front().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      throw Refusal(found.front().string() + " is " + platform::FileKindText(st.st_mode) +
-                    ", not a plain file; a backup holds plain copies of the data files only.");
+      throw Failure::Refused(
+          found.front().string() + " is " + platform::FileKindText(st.st_mode) +
+          ", not a plain file; a backup holds plain copies of the data files only.");
     }
     files.push_back(found.front());
   }
@@ -65,7 +68,7 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
     const std::string name = platform::DosShortName(file.filename().string());
     if (std::none_of(std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
                      [&](const char* known) { return platform::DosShortName(known) == name; })) {
-      plan.lines.push_back(file.filename().string() +
+      plan.lines.push_back(MessageText(file.filename().string()) +
                            " stays in the backup: it is none of BRELO's files");
     }
   }
@@ -75,13 +78,13 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
 
 int RunRestore(const Invocation& run) {
   if (run.options.operands.size() != 1) {
-    return UsageFailure(run, "restore needs the backup folder to put back");
+    throw UsageFailure(run, "restore needs the backup folder to put back");
   }
   const std::filesystem::path backup = run.console.workingDir / run.options.operands[0];
   return RunWritingCommand(run, "restore", [&] {
     std::error_code error;
     if (!std::filesystem::is_directory(backup, error))
-      throw Refusal(backup.string() + ": no such folder.");
+      throw Failure::Refused(backup.string() + ": no such folder.");
     const platform::FolderSnapshot files = ReadFolder(backup, run.console.folderSteps);
     const std::vector<std::filesystem::path> entries = BackedUpFiles(files);
     RefuseDamaged(files, run.options.force);
@@ -90,7 +93,7 @@ int RunRestore(const Invocation& run) {
     for (const std::filesystem::path& file : entries) {
       const std::string name = file.filename().string();
       const auto bytes = ReadDataFile(files, name);
-      if (!bytes) throw Refusal(file.string() + " went away while it was read.");
+      if (!bytes) throw Failure::Refused(file.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
       plan.lines.push_back(MessageText(name) + " from the backup (" +
                            std::to_string(bytes->size()) + " bytes)");

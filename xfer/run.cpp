@@ -5,7 +5,7 @@
 #include "platform/run_error.h"
 #include "store/database_setting.h"
 #include "xfer/commands.h"
-#include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/message_filter.h"
 #include "xfer/usage.h"
 #include "xfer/xfer.h"
@@ -29,6 +29,40 @@ std::size_t CommandPosition(std::span<const std::string_view> args) {
 int UsageFailure(const Console& console, std::string_view problem, const std::string& usage) {
   console.err << "xfer4: " << problem << "\n" << usage;
   return kExitUsage;
+}
+
+// A failure in the words of the command it ended (see Framing).
+std::string Told(const Failure& failure, const Invocation& run) {
+  using K = Failure::Kind;
+  const K kind = failure.kind();
+  const std::string text = failure.text();
+  if (kind == K::Told) return text;
+  const std::string name(run.command.name);
+  switch (run.command.framing) {
+    case Framing::Reading:
+    case Framing::Checking:
+      return text;
+    case Framing::BackingUp:
+      return "backup failed: " + text;
+    case Framing::Changing:
+      if (kind == K::Refused) return name + ": " + text + " Nothing was changed.";
+      if (kind == K::Backup)
+        return name + ": the backup failed: " + text + ". Nothing was changed.";
+      return text + ". Nothing was changed.";
+    case Framing::Database: {
+      const auto& words = run.options.operands;
+      const std::string action = words.empty() ? name : name + " " + words.front();
+      if (kind == K::Backup)
+        return action + ": the backup of the database failed, nothing was copied: " + text;
+      return action + ": " + text;
+    }
+  }
+  return text;
+}
+
+int ExitCode(const Failure& failure, const Command& command) {
+  const bool unreadable = failure.kind() == Failure::Kind::DataFile;
+  return unreadable && command.framing == Framing::Checking ? kExitUsage : failure.exitCode();
 }
 
 std::filesystem::path DataDir(const Options& options, const Console& console) {
@@ -70,13 +104,13 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
       return kExitFailure;
     }
   }
+  const Invocation run{*command, options, console, DataDir(options, console)};
   try {
-    return command->run(Invocation{*command, options, console, DataDir(options, console)});
-  } catch (const DataFileError& e) {
-    // A data file that cannot be read ends the command (check and the writing commands
-    // catch it themselves to say more).
-    console.err << "xfer4: " << e.message() << "\n";
-    return kExitFailure;
+    return command->run(run);
+  } catch (const Failure& failure) {
+    // The one place a failure of a command is told and turned into the exit code.
+    console.err << "xfer4: " << Told(failure, run) << "\n";
+    return ExitCode(failure, *command);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "pages/printer_pages.h"
 #include "platform/printer.h"
 #include "platform/printer_ports.h"
+#include "xfer/failure.h"
 #include "xfer/field_text.h"
 #include "xfer/output.h"
 
@@ -19,7 +20,7 @@ void WritePageText(const Page& page, bool first, Output& out) {
 }  // namespace
 
 platform::Outcome<> PrintPages(const pages::Pages& pages, const std::filesystem::path& dataDir) {
-  platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir));
+  platform::PrinterStream printer(platform::OpenConfiguredPrinter(dataDir, pages::kPrintJobTitle));
   if (const platform::Outcome<> ready = printer.ready(); !ready) {
     return platform::Failure{"the printer is not ready (" + ready.message() +
                              "): check that it is switched on, on line and has paper, "
@@ -31,8 +32,8 @@ platform::Outcome<> PrintPages(const pages::Pages& pages, const std::filesystem:
   return {};
 }
 
-std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Invocation& run,
-                                                                       const DataSet& data) {
+std::vector<const records::ChildRecord*> ChosenChildren(const Invocation& run,
+                                                        const DataSet& data) {
   std::vector<const records::ChildRecord*> children;
   if (!run.options.childName) {
     for (const records::ChildRecord& child : data.children) children.push_back(&child);
@@ -40,32 +41,27 @@ std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Inv
   }
   children = ChildrenNamed(data, *run.options.childName);
   if (children.empty()) {
-    run.console.err << "xfer4: no child is named \"" << *run.options.childName
-                    << "\"; \"xfer4 export children\" lists every name\n";
-    return std::nullopt;
+    throw Failure::Told("no child is named \"" + *run.options.childName +
+                        "\"; \"xfer4 export children\" lists every name");
   }
   return children;
 }
 
 namespace {
 
-// The pages to the printer and as a PDF, as the options ask; returns the exit code.
+// The pages to the printer and as a PDF, as the options ask; returns the exit code, or
+// throws a Failure.
 int PrintOrPdf(const Invocation& run, const pages::Pages& pages) {
   const Options& o = run.options;
   if (o.pdfFile) {
     const auto pdf = pages::PdfDocument(pages);
     const auto written = pdf ? WriteWholeFile(run.console.workingDir / *o.pdfFile, *pdf)
                              : platform::Outcome<>(pdf.failure());
-    if (!written) {
-      run.console.err << "xfer4: " << written.message() << "\n";
-      return kExitFailure;
-    }
+    if (!written) throw Failure::Told(written.message());
   }
   if (o.print) {
-    if (const auto printed = PrintPages(pages, run.dataDir); !printed) {
-      run.console.err << "xfer4: " << printed.message() << "\n";
-      return kExitFailure;
-    }
+    if (const auto printed = PrintPages(pages, run.dataDir); !printed)
+      throw Failure::Told(printed.message());
   }
   return kExitOk;
 }

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +23,9 @@ using PageMaker = std::function<std::size_t(const std::function<void(const Page&
 // line ending in CR LF, each page in a form feed.
 platform::Outcome<> PrintPages(const pages::Pages& pages, const std::filesystem::path& dataDir);
 
-// The children --child names (all of them without it); nullopt, after telling the user,
-// when no child has that name.
-std::optional<std::vector<const records::ChildRecord*>> ChosenChildren(const Invocation& run,
-                                                                       const DataSet& data);
+// The children --child names (all of them without it); a Failure when no child has that
+// name.
+std::vector<const records::ChildRecord*> ChosenChildren(const Invocation& run, const DataSet& data);
 
 // `text` to standard output or -o FILE unless --print or --pdf is given, then the pages
 // to the printer and as a PDF as asked; returns the exit code.

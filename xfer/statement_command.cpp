@@ -17,18 +17,17 @@ namespace xfer {
 int RunStatement(const Invocation& run) {
   const auto year = YearOperand(run.options);
   if (!year) {
-    return UsageFailure(run, "statement needs the year, four digits (for example 1996)");
+    throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
   const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), true);
   const auto children = ChosenChildren(run, data);
-  if (!children) return kExitFailure;
   std::map<std::string, int> holders;
   for (const records::ChildRecord& child : data.children) ++holders[records::NameKey(child)];
   const auto statements = [&](const std::function<void(const Page&)>& take) {
     std::size_t made = 0;
     std::vector<Payment> ofYear;
-    for (const records::ChildRecord* child : *children) {
+    for (const records::ChildRecord* child : children) {
       ofYear.clear();
       bool closed = false;
       for (Payment& p : PaymentsOf(data, *child)) {

@@ -54,9 +54,8 @@ std::string UsageLine(const Command& command) {
   return line;
 }
 
-int UsageFailure(const Invocation& run, std::string_view problem) {
-  run.console.err << "xfer4: " << problem << "\nUsage: " << UsageLine(run.command) << "\n";
-  return kExitUsage;
+Failure UsageFailure(const Invocation& run, std::string_view problem) {
+  return Failure::Told(std::string(problem) + "\nUsage: " + UsageLine(run.command), kExitUsage);
 }
 
 std::string CommandUsage(const Command& command) {

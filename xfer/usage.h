@@ -5,6 +5,7 @@
 #include <string>
 
 #include "xfer/commands.h"
+#include "xfer/failure.h"
 
 namespace xfer {
 
@@ -15,8 +16,8 @@ std::string CommandUsage(const Command& command);
 // "xfer4 close-year YEAR [-n] ...": the command, its words and each option it accepts
 // beyond the common ones (in short form when it takes a value and has one).
 std::string UsageLine(const Command& command);
-// Says the problem and the command's usage line on standard error; the usage error's exit
-// code.
-int UsageFailure(const Invocation& run, std::string_view problem);
+// The usage error to throw: the problem, then the command's usage line, ending xfer4 with
+// the usage error's exit code.
+Failure UsageFailure(const Invocation& run, std::string_view problem);
 
 }  // namespace xfer

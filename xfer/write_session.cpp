@@ -7,6 +7,7 @@
 #include "records/data_files.h"
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 #include "xfer/read_only_files.h"
 
 namespace xfer {
@@ -26,7 +27,6 @@ void ShowLines(std::ostream& out, const std::vector<std::string>& lines) {
 
 int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) {
   std::ostream& out = run.console.out;
-  std::ostream& err = run.console.err;
   const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
   if (!run.options.noBackup) {
     const auto files = FilesToBackUp(folder);
@@ -43,24 +43,23 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
     changes.push_back({folder.listing().path(file.dosName), file.contents});
     names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
   }
-  const platform::ChangeOutcome outcome = platform::ReplaceTogether(run.dataDir, changes);
+  const platform::ChangeOutcome outcome =
+      platform::ReplaceTogether(run.dataDir, changes, records::kFolderPrograms);
   switch (outcome.state) {
     case platform::ChangeOutcome::Done:
       if (!outcome.problem.empty()) {
-        err << "xfer4: " << command << ": the files were changed, but " << outcome.problem << ".\n";
-        return kExitFailure;
+        throw Failure::Told(std::string(command) + ": the files were changed, but " +
+                            outcome.problem + ".");
       }
       out << "Changed " << names << ".\n";
       return kExitOk;
     case platform::ChangeOutcome::Unchanged:
-      err << "xfer4: " << command << " failed: " << outcome.problem
-          << ". Every data file is as it was.\n";
-      return kExitFailure;
+      throw Failure::Told(std::string(command) + " failed: " + outcome.problem +
+                          ". Every data file is as it was.");
     case platform::ChangeOutcome::Pending:
-      err << "xfer4: " << command << " is not finished: " << outcome.problem << ".\n";
-      return kExitFailure;
+      break;
   }
-  return kExitFailure;
+  throw Failure::Told(std::string(command) + " is not finished: " + outcome.problem + ".");
 }
 
 }  // namespace
@@ -68,67 +67,47 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
 int RunWritingCommand(const Invocation& run, std::string_view command,
                       const std::function<Plan()>& makePlan, const std::function<bool()>& confirm) {
   std::ostream& out = run.console.out;
-  std::ostream& err = run.console.err;
   std::error_code error;
   if (!std::filesystem::is_directory(run.dataDir, error)) {
-    err << "xfer4: " << run.dataDir.string()
-        << ": no such folder; name the BRELO data folder with -C DIR\n";
-    return kExitFailure;
+    throw Failure::Told(run.dataDir.string() +
+                        ": no such folder; name the BRELO data folder with -C DIR");
   }
   // Claimed as brelo4 claims it: the folders the data files link into are locked too.
   const std::string holder = "xfer4 " + std::string(command);
-  const auto locks =
-      platform::ClaimDataFolder(run.dataDir,
-                                {holder, "xfer4 cannot change this folder",
-                                 records::kDataFolderFiles, records::kDataFolderFiles},
-                                run.console.folderSteps.list);
-  if (!locks) {
-    err << "xfer4: " << locks.message() << " Nothing was changed.\n";
-    return kExitFailure;
-  }
+  const auto locks = platform::ClaimDataFolder(
+      run.dataDir,
+      {holder, "xfer4 cannot change this folder", records::kDataFolderFiles,
+       records::kDataFolderFiles, records::kFolderPrograms},
+      run.console.folderSteps.list);
+  if (!locks) throw Failure::Told(locks.message() + " Nothing was changed.");
   // The door copies read the files this rewrites: none may be open meanwhile.
   const auto doors = platform::DoorLock::Exclude(run.dataDir, holder);
-  if (!doors) {
-    err << "xfer4: " << doors.message() << " Nothing was changed.\n";
-    return kExitFailure;
-  }
+  if (!doors) throw Failure::Told(doors.message() + " Nothing was changed.");
   const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
+                                                          records::kFolderPrograms.staged,
                                                           run.console.folderSteps.list);
-  if (!recovery) {
-    err << "xfer4: " << recovery.message() << "\n";
+  if (!recovery) throw Failure::Told(recovery.message());
+  if (*recovery == platform::Recovery::Finished)
+    run.console.err << "xfer4: finished a change that a crash had interrupted.\n";
+
+  const Plan plan = makePlan();
+  if (plan.files.empty()) {
+    ShowLines(out, plan.lines);
+    out << "Nothing to change.\n";
+    return kExitOk;
+  }
+  RefuseReadOnlyFiles(ReadFolder(run.dataDir, run.console.folderSteps).listing(), plan.files);
+  if (run.options.dryRun) {
+    out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
+    ShowLines(out, plan.lines);
+    return kExitOk;
+  }
+  ShowLines(out, plan.lines);
+  if (confirm && !confirm()) {
+    out << "Nothing was changed.\n";
     return kExitFailure;
   }
-  if (*recovery == platform::Recovery::Finished)
-    err << "xfer4: finished a change that a crash had interrupted.\n";
-
-  try {
-    const Plan plan = makePlan();
-    if (plan.files.empty()) {
-      ShowLines(out, plan.lines);
-      out << "Nothing to change.\n";
-      return kExitOk;
-    }
-    RefuseReadOnlyFiles(ReadFolder(run.dataDir, run.console.folderSteps).listing(), plan.files);
-    if (run.options.dryRun) {
-      out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
-      ShowLines(out, plan.lines);
-      return kExitOk;
-    }
-    ShowLines(out, plan.lines);
-    if (confirm && !confirm()) {
-      out << "Nothing was changed.\n";
-      return kExitFailure;
-    }
-    return CarryOut(run, command, plan);
-  } catch (const Refusal& e) {
-    err << "xfer4: " << command << ": " << e.what() << " Nothing was changed.\n";
-  } catch (const DataFileError& e) {
-    err << "xfer4: " << e.message() << ". Nothing was changed.\n";
-  } catch (const BackupError& e) {
-    err << "xfer4: " << command << ": the backup failed: " << e.what()
-        << ". Nothing was changed.\n";
-  }
-  return kExitFailure;
+  return CarryOut(run, command, plan);
 }
 
 }  // namespace xfer

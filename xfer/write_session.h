@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,10 @@ struct Plan {
   std::vector<PlannedFile> files;  // empty: there is nothing to change
 };
 
-// A command that cannot go on, with the message that says why; nothing was changed.
-struct Refusal : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// Runs `makePlan` under the lock (it reads the files and may throw Refusal or
-// DataFileError), then carries the plan out. `confirm`, when given, is asked after the
-// plan is shown and before anything is written; false ends the command with nothing
-// changed. Returns the exit code.
+// Runs `makePlan` under the lock (it reads the files and may throw a Failure), then
+// carries the plan out. `confirm`, when given, is asked after the plan is shown and before
+// anything is written; false ends the command with nothing changed. Returns the exit code
+// of a command that ran; one that could not throws a Failure (xfer/failure.h).
 int RunWritingCommand(const Invocation& run, std::string_view command,
                       const std::function<Plan()>& makePlan,
                       const std::function<bool()>& confirm = {});

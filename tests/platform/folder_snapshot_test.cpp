@@ -8,6 +8,7 @@
 
 #include "platform/file_io.h"
 #include "platform/replace_together.h"
+#include "tests/support/folder_programs.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -50,9 +51,13 @@ class FolderSnapshotTest : public ::testing::Test {
     const ChangeSteps stopping{[&renames](const auto& from, const auto& to) {
       return ++renames == 2 ? EIO : SystemSteps().rename(from, to);
     }};
-    ASSERT_EQ(ReplaceTogether(dir.path(), both(), stopping).state, ChangeOutcome::Pending);
+    ASSERT_EQ(ReplaceTogether(dir.path(), both(), testing_support::kTestPrograms, stopping).state,
+              ChangeOutcome::Pending);
   }
-  void finishChange() const { ASSERT_TRUE(FinishInterruptedChange(dir.path(), kDataFiles)); }
+  void finishChange() const {
+    ASSERT_TRUE(
+        FinishInterruptedChange(dir.path(), kDataFiles, testing_support::kTestPrograms.staged));
+  }
 
   static std::string Read(const FolderSnapshot& snapshot, std::string_view name) {
     const SnapshotFile* file = snapshot.file(name);
@@ -95,7 +100,8 @@ TEST_F(FolderSnapshotTest, AReadingThatMeetsAChangeIsTakenAgain) {
       {"the whole change after the files were opened",
        [this](int n) {
          if (n == 2) {
-           ASSERT_EQ(ReplaceTogether(dir.path(), both()).state, ChangeOutcome::Done);
+           ASSERT_EQ(ReplaceTogether(dir.path(), both(), testing_support::kTestPrograms).state,
+                     ChangeOutcome::Done);
          }
        },
        false},

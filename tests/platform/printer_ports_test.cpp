@@ -140,7 +140,7 @@ TEST(PrinterSettings, UnusableSettingsSayWhatIsWrong) {
 
 // Writes one job through the configured printer of `dir`.
 std::string PrintJob(const TempDir& dir, std::string_view bytes) {
-  platform::PrinterStream stream(platform::OpenConfiguredPrinter(dir.path()));
+  platform::PrinterStream stream(platform::OpenConfiguredPrinter(dir.path(), "test"));
   EXPECT_TRUE(stream.ready());
   stream.beginJob();
   stream.write(bytes);
@@ -181,7 +181,7 @@ TEST(ConfiguredPrinter, AFailingPrinterReportsWhyInsteadOfTakingTheBytes) {
   EXPECT_NE(PrintJob(dir, "x").find("\"plotter\" is not a kind of printer"), std::string::npos);
 
   dir.writeFile("Printer.400", "device " + (dir.path() / "no-such-device").string() + "\n");
-  platform::PrinterStream stream(platform::OpenConfiguredPrinter(dir.path()));
+  platform::PrinterStream stream(platform::OpenConfiguredPrinter(dir.path(), "test"));
   EXPECT_FALSE(stream.ready());
   stream.beginJob();
   EXPECT_NE(stream.job().message().find("could not be opened"), std::string::npos);

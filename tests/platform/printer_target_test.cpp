@@ -127,7 +127,8 @@ TEST(PrinterTarget, AReaderThatStopsReadingFailsTheWriteAndReadsAsNotReadyAfterT
 }
 
 TEST(PrinterTarget, WithoutThePrintServerLibraryACupsJobFailsAtOnceSayingSo) {
-  platform::PrinterStream stream(platform::OpenCupsPrinter("front-desk", "libcups-absent.so.9"));
+  platform::PrinterStream stream(
+      platform::OpenCupsPrinter("front-desk", "test", "libcups-absent.so.9"));
   EXPECT_TRUE(stream.ready());  // the job starts, so that its failure text is shown
   stream.beginJob();
   EXPECT_FALSE(stream.job());

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/folder_claim.h"
+#include "tests/support/folder_programs.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
+
+using testing_support::kTestPrograms;
 
 std::vector<std::uint8_t> Bytes(std::string_view s) {
   return {s.begin(), s.end()};
@@ -31,7 +34,7 @@ std::vector<std::string> Listing(const std::filesystem::path& dir) {
 constexpr const char* kDataFiles[] = {"CHILD.400", "ARCHIVE.400", "HISTORY.400"};
 
 Outcome<Recovery> Finish(const std::filesystem::path& dir) {
-  return FinishInterruptedChange(dir, kDataFiles);
+  return FinishInterruptedChange(dir, kDataFiles, kTestPrograms.staged);
 }
 
 // Renames like the system until the n-th (1-based), which fails as a crash would stop it.
@@ -67,7 +70,7 @@ class ReplaceTogetherTest : public ::testing::Test {
 
 TEST_F(ReplaceTogetherTest, ReplacesEveryFileOwnerOnlyAndLeavesNothingBehind) {
   ::chmod((dir.path() / "CHILD.400").c_str(), 0644);
-  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
   EXPECT_EQ(outcome.state, ChangeOutcome::Done) << outcome.problem;
   expectNew();
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
@@ -79,7 +82,8 @@ TEST_F(ReplaceTogetherTest, ReplacesEveryFileOwnerOnlyAndLeavesNothingBehind) {
 TEST_F(ReplaceTogetherTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
   for (int failing : {1, 2}) {
     SetUp();
-    const ChangeOutcome outcome = ReplaceTogether(dir.path(), both(), FailingRename(failing));
+    const ChangeOutcome outcome =
+        ReplaceTogether(dir.path(), both(), kTestPrograms, FailingRename(failing));
     EXPECT_EQ(outcome.state, ChangeOutcome::Pending) << failing;
     EXPECT_NE(outcome.problem.find("next start"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / kJournalFileName));
@@ -113,7 +117,7 @@ TEST_F(ReplaceTogetherTest, ACrashBeforeTheJournalLeavesTheOldFilesAndItsLeftove
 
 TEST_F(ReplaceTogetherTest, AFileThatCannotBeWrittenChangesNothing) {
   std::filesystem::create_directory(dir.path() / ".ARCHIVE.400.xfer");
-  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
   EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged);
   EXPECT_NE(outcome.problem.find("ARCHIVE.400 could not be written"), std::string::npos);
   expectOld();
@@ -123,7 +127,7 @@ TEST_F(ReplaceTogetherTest, AFileThatCannotBeWrittenChangesNothing) {
 
 TEST_F(ReplaceTogetherTest, OneFileWhoseRenameFailsStaysAsItWas) {
   const std::vector<FileChange> one = {{dir.path() / "CHILD.400", Bytes("new child")}};
-  const ChangeOutcome outcome = ReplaceTogether(dir.path(), one, FailingRename(1));
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), one, kTestPrograms, FailingRename(1));
   EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged);
   expectOld();
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
@@ -132,7 +136,8 @@ TEST_F(ReplaceTogetherTest, OneFileWhoseRenameFailsStaysAsItWas) {
 TEST_F(ReplaceTogetherTest, CreatesMissingFilesAndRemovesOnesWithoutContents) {
   const std::vector<FileChange> changes = {{dir.path() / "HISTORY.400", Bytes("history")},
                                            {dir.path() / "ARCHIVE.400", std::nullopt}};
-  const ChangeOutcome outcome = ReplaceTogether(dir.path(), changes, FailingRename(1));
+  const ChangeOutcome outcome =
+      ReplaceTogether(dir.path(), changes, kTestPrograms, FailingRename(1));
   ASSERT_EQ(outcome.state, ChangeOutcome::Pending);
   EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
   EXPECT_EQ(dir.readFile("HISTORY.400"), "history");
@@ -174,7 +179,8 @@ TEST_F(ReplaceTogetherTest, AJournalThatCannotBeReadStopsTheStartAndKeepsTheChan
   };
   for (const auto& c : cases) {
     SetUp();
-    ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(2)).state, ChangeOutcome::Pending);
+    ASSERT_EQ(ReplaceTogether(dir.path(), both(), kTestPrograms, FailingRename(2)).state,
+              ChangeOutcome::Pending);
     const std::filesystem::path journal = dir.path() / kJournalFileName;
     elsewhere.writeFile("journal", dir.readFile(kJournalFileName));
     std::filesystem::remove(journal);
@@ -241,7 +247,7 @@ class LinkedFilesTest : public ReplaceTogetherTest {
 };
 
 TEST_F(LinkedFilesTest, TheFilesTheLinksPointToAreReplacedAndTheLinksStay) {
-  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
   ASSERT_EQ(outcome.state, ChangeOutcome::Done) << outcome.problem;
   EXPECT_EQ(shared.readFile("child.dat"), "new child");
   EXPECT_EQ(shared.readFile("archive.dat"), "new archive");
@@ -252,7 +258,7 @@ TEST_F(LinkedFilesTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
   for (int failing : {1, 2}) {
     shared.writeFile("child.dat", "old child");
     shared.writeFile("archive.dat", "old archive");
-    ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(failing)).state,
+    ASSERT_EQ(ReplaceTogether(dir.path(), both(), kTestPrograms, FailingRename(failing)).state,
               ChangeOutcome::Pending);
     // The journal names the files the links point to, not the links.
     const std::string journal = dir.readFile(kJournalFileName);
@@ -270,7 +276,7 @@ TEST_F(LinkedFilesTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
 
 TEST_F(LinkedFilesTest, ALinkToNothingChangesNothing) {
   std::filesystem::remove(shared.path() / "archive.dat");
-  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both());
+  const ChangeOutcome outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
   EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged);
   EXPECT_NE(outcome.problem.find("ARCHIVE.400 is a link to"), std::string::npos);
   EXPECT_NE(outcome.problem.find("which does not exist"), std::string::npos);
@@ -282,7 +288,7 @@ TEST_F(LinkedFilesTest, ALinkToNothingChangesNothing) {
 TEST_F(LinkedFilesTest, AFileToBeRemovedIsEmptiedWhereTheLinkPoints) {
   const std::vector<FileChange> removal = {{dir.path() / "CHILD.400", Bytes("new child")},
                                            {dir.path() / "ARCHIVE.400", std::nullopt}};
-  ASSERT_EQ(ReplaceTogether(dir.path(), removal).state, ChangeOutcome::Done);
+  ASSERT_EQ(ReplaceTogether(dir.path(), removal, kTestPrograms).state, ChangeOutcome::Done);
   EXPECT_EQ(shared.readFile("archive.dat"), "");
   expectLinks();
 }
@@ -293,8 +299,9 @@ TEST_F(LinkedFilesTest, AFileToBeRemovedIsEmptiedWhereTheLinkPoints) {
 TEST_F(LinkedFilesTest, AnInterruptedChangeBlocksEveryFolderThatSharesItsFiles) {
   testing_support::TempDir third;
   std::filesystem::create_symlink(shared.path() / "child.dat", third.path() / "CHILD.400");
-  ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(2)).state, ChangeOutcome::Pending);
-  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles};
+  ASSERT_EQ(ReplaceTogether(dir.path(), both(), kTestPrograms, FailingRename(2)).state,
+            ChangeOutcome::Pending);
+  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles, kTestPrograms};
   const std::string begun =
       "part of a change begun in " + std::filesystem::canonical(dir.path()).string();
   for (const auto* folder : {&shared, &third}) {
@@ -319,14 +326,44 @@ TEST_F(LinkedFilesTest, AnInterruptedChangeBlocksEveryFolderThatSharesItsFiles) 
   EXPECT_TRUE(ClaimDataFolder(third.path(), claimant));
 }
 
+// A change through links killed before its journal leaves its new files beside the links'
+// targets, where the recovery of that folder does not look: the claim of the folder whose
+// change it was removes them, as the recovery removes those staged in the folder itself.
+// While the change's journal waits, they are its new contents and stay.
+TEST_F(LinkedFilesTest, TheClaimRemovesWhatAnUndecidedChangeStagedBesideTheLinksTargets) {
+  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles, kTestPrograms};
+  shared.writeFile(".child.dat.xferlink", "half a change");
+  shared.writeFile(".archive.dat.xferlink", "half a change");
+  shared.writeFile(".other.dat.xferlink", "not of a link of this folder");
+  ASSERT_TRUE(ClaimDataFolder(shared.path(), claimant));
+  EXPECT_TRUE(std::filesystem::exists(shared.path() / ".child.dat.xferlink"));
+
+  ASSERT_TRUE(ClaimDataFolder(dir.path(), claimant));
+  EXPECT_EQ(Listing(shared.path()),
+            (std::vector<std::string>{".other.dat.xferlink", kProgramLockName, "archive.dat",
+                                      "child.dat"}));
+
+  shared.writeFile(".child.dat.xferlink", "new child");
+  shared.writeFile(".archive.dat.xferlink", "new archive");
+  dir.writeFile(kJournalFileName,
+                "BRELO4 change\nreplace\t" +
+                    (std::filesystem::canonical(shared.path()) / ".child.dat.xferlink").string() +
+                    "\t" + (std::filesystem::canonical(shared.path()) / "child.dat").string() +
+                    "\nend\n");
+  ASSERT_TRUE(ClaimDataFolder(dir.path(), claimant));
+  EXPECT_EQ(shared.readFile(".child.dat.xferlink"), "new child");
+  EXPECT_EQ(shared.readFile(".archive.dat.xferlink"), "new archive");
+}
+
 // A mark whose journal is gone belongs to a change that never reached its journal, or that
 // was over before the mark could go: it holds nothing back, and the next claim removes it.
 TEST_F(LinkedFilesTest, AMarkWithoutItsJournalIsRemovedAtTheNextClaim) {
-  ASSERT_EQ(ReplaceTogether(dir.path(), both(), FailingRename(1)).state, ChangeOutcome::Pending);
+  ASSERT_EQ(ReplaceTogether(dir.path(), both(), kTestPrograms, FailingRename(1)).state,
+            ChangeOutcome::Pending);
   std::filesystem::remove(dir.path() / kJournalFileName);
   ASSERT_TRUE(std::filesystem::exists(shared.path() / kChangeMarkFileName));
   EXPECT_FALSE(ChangeUnderWay(shared.path()));
-  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles};
+  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles, kTestPrograms};
   EXPECT_TRUE(ClaimDataFolder(shared.path(), claimant));
   EXPECT_FALSE(std::filesystem::exists(shared.path() / kChangeMarkFileName));
   EXPECT_EQ(shared.readFile("child.dat"), "old child");

@@ -150,7 +150,7 @@ TEST_F(TypedFileTest, ReplacesTheTargetOfALinkChainAndKeepsTheLinks) {
 
   const std::string fresh = "new";
   const std::span<const std::uint8_t> contents[] = {AsBytes(fresh)};
-  const auto outcome = f.replaceContents(contents);
+  const auto outcome = f.replaceContents(contents, ".new");
   EXPECT_TRUE(outcome) << outcome.message();
   EXPECT_EQ(dir.readFile("shared/real.dat"), "new");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "MyInfo.400"));
@@ -181,7 +181,7 @@ TEST_F(TypedFileTest, NothingIsReplacedThroughALinkToNothingOrIntoAReadOnlyFile)
   const std::span<const std::uint8_t> contents[] = {AsBytes(fresh)};
   for (const Case& c : cases) {
     TypedFile f(dir.path(), c.name, 4, errors);
-    const auto outcome = f.replaceContents(contents);
+    const auto outcome = f.replaceContents(contents, ".new");
     ASSERT_FALSE(outcome) << c.name;
     EXPECT_NE(outcome.message().find(c.problem), std::string::npos)
         << c.name << ": " << outcome.message();
@@ -204,8 +204,8 @@ TEST_F(TypedFileTest, RemovesOnlyTheLeftoverOfAnInterruptedSaveOfThatFile) {
   dir.writeFile(".MYINFO.400.new", "half a save");
   dir.writeFile(".BRELONOT.400.new", "half a save");
 
-  RemoveInterruptedSave(dir.path() / "BRELOINF.400");
-  RemoveInterruptedSave(dir.path() / "MYINFO.400");
+  RemoveInterruptedSave(dir.path() / "BRELOINF.400", ".new");
+  RemoveInterruptedSave(dir.path() / "MYINFO.400", ".new");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "shared/.child.dat.new"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / ".MYINFO.400.new"));
   EXPECT_EQ(dir.readFile(".BRELONOT.400.new"), "half a save");

@@ -134,7 +134,8 @@ TEST(ClaimDataFiles, TheLeftoverOfAKilledSaveGoesOnceTheLockIsHeld) {
   dir.writeFile(".MYINFO.400.new", "x");
   dir.writeFile(".BRELOINF.400.old", "not ours");
   {
-    const auto running = platform::InstanceLock::Acquire(dir.path());
+    const auto running =
+        platform::InstanceLock::Acquire(dir.path(), "BRELO 4", records::kFolderPrograms.anyHolder);
     EXPECT_NE(Refusal(shell::ClaimDataFiles(dir.path())), nullptr);
     EXPECT_EQ(dir.readFile(".BRELOINF.400.new"), halfSaved) << "removed under another copy";
   }
@@ -142,6 +143,26 @@ TEST(ClaimDataFiles, TheLeftoverOfAKilledSaveGoesOnceTheLockIsHeld) {
   EXPECT_FALSE(fs::exists(dir.path() / ".BRELOINF.400.new"));
   EXPECT_FALSE(fs::exists(dir.path() / ".MYINFO.400.new"));
   EXPECT_EQ(dir.readFile(".BRELOINF.400.old"), "not ours");
+}
+
+// A save through a link that was killed leaves its new file beside the link's target, in
+// the other folder: the claim removes it there as it does in the data folder.
+TEST(ClaimDataFiles, TheLeftoverOfAKilledSaveBesideALinksTargetGoesToo) {
+  testing_support::TempDir dir;
+  testing_support::TempDir shared;
+  shared.writeFile("child.dat", "records");
+  shared.writeFile("history.dat", "payments");
+  fs::create_symlink(shared.path() / "child.dat", dir.path() / "BRELOINF.400");
+  fs::create_symlink(shared.path() / "history.dat", dir.path() / "BRELOPAY.400");
+  shared.writeFile(".child.dat.new", "half a save");
+  shared.writeFile(".child.dat.xferlink", "half a save");
+  shared.writeFile(".history.dat.xferlink", "half a save");
+
+  ASSERT_EQ(Refusal(shell::ClaimDataFiles(dir.path())), nullptr);
+  for (const char* leftover : {".child.dat.new", ".child.dat.xferlink", ".history.dat.xferlink"})
+    EXPECT_FALSE(fs::exists(shared.path() / leftover)) << leftover;
+  EXPECT_EQ(shared.readFile("child.dat"), "records");
+  EXPECT_EQ(shared.readFile("history.dat"), "payments");
 }
 
 TEST(DataFiles, TheRealChildFileIsLoadedAndSavedNotTheCopyBesideIt) {

@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "platform/instance_lock.h"
+#include "records/data_files.h"
 #include "records/payment_history.h"
 #include "tests/xfer/writing_fixture.h"
 #include "xfer/xfer.h"
@@ -179,7 +180,8 @@ TEST_F(ArchiveTest, ADamagedBackupIsRefusedUnlessForced) {
 }
 
 TEST_F(ArchiveTest, EveryWritingCommandRefusesWhileBrelo4HoldsTheFolder) {
-  const auto lock = platform::InstanceLock::Acquire(dir());
+  const auto lock =
+      platform::InstanceLock::Acquire(dir(), "BRELO 4", records::kFolderPrograms.anyHolder);
   ASSERT_TRUE(lock.ok());
   const auto before = snapshot();
   writeFile("x.csv", "childName\nX\n");

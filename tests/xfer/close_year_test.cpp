@@ -160,10 +160,11 @@ TEST_F(CloseYearCommandTest, ACrashAtAnyRenameLosesAndDoublesNoPayment) {
       if (++renames == crash) return EIO;
       return platform::SystemSteps().rename(from, to);
     }};
-    EXPECT_EQ(platform::ReplaceTogether(dir(), changes, steps).state,
+    EXPECT_EQ(platform::ReplaceTogether(dir(), changes, records::kFolderPrograms, steps).state,
               platform::ChangeOutcome::Pending);
     // The next start of either program (here xfer4's export) finishes the change first.
-    EXPECT_EQ(*platform::FinishInterruptedChange(dir(), records::kDataFolderFiles),
+    EXPECT_EQ(*platform::FinishInterruptedChange(dir(), records::kDataFolderFiles,
+                                                 records::kFolderPrograms.staged),
               platform::Recovery::Finished);
     EXPECT_EQ(exportedPayments(), 106u) << "crash at rename " << crash;
     EXPECT_EQ(snapshot(), closed) << "crash at rename " << crash;

@@ -79,12 +79,15 @@ TEST_F(FileKindsTest, TwoSpellingsOfADataFileAreRefusedByEveryReader) {
   const std::string names = "\"BRELOINF.400\" and \"BreloInf.400\" are all the file BRELOINF.400";
   for (const auto& args : {std::vector<std::string_view>{"export", "children"},
                            {"export", "payments", "--json"},
-                           {"emergency"}}) {
+                           {"emergency"},
+                           {"statement", "1996"},
+                           {"backup", "saved"}}) {
     const Outcome r = run(args);
     EXPECT_EQ(r.code, 1) << args[0];
     EXPECT_NE(r.err.find(names), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
+  EXPECT_FALSE(fs::exists(dir() / "saved")) << "a backup of both spellings was made";
   const Outcome check = run({"check"});
   EXPECT_EQ(check.code, 1);
   EXPECT_NE(check.out.find("BRELOINF.400: " + names), std::string::npos) << check.out;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/instance_lock.h"
+#include "records/data_files.h"
 #include "tests/xfer/writing_fixture.h"
 #include "xfer/xfer.h"
 
@@ -46,7 +47,8 @@ TEST_F(LinkedChildFileTest, ArchiveReplacesTheSharedFileAndTheLinkStays) {
 }
 
 TEST_F(LinkedChildFileTest, RefusedWhileTheSharedFilesFolderIsHeld) {
-  const auto brelo = platform::InstanceLock::Acquire(shared.path());
+  const auto brelo =
+      platform::InstanceLock::Acquire(shared.path(), "BRELO 4", records::kFolderPrograms.anyHolder);
   ASSERT_TRUE(brelo.ok());
   const auto before = snapshot();
   const Outcome r = run({"archive", "--child", "amy", "--no-backup"});

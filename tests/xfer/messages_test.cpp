@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/temp_dir.h"
 #include "tests/xfer/xfer_fixture.h"
 #include "xfer/field_text.h"
 #include "xfer/message_filter.h"
@@ -48,6 +49,29 @@ TEST_F(XferTest, ALinkTargetIsNamedEscaped) {
   EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("is a link to gone\\x1B[2J, which does not exist"), std::string::npos)
       << r.err;
+}
+
+// Names from the data files and from a backup's folder reach the terminal on standard
+// output too: a child's name as the screen shows it (code page 437 shows 0x1B as an
+// arrow), a file name escaped.
+TEST_F(XferTest, NamesInWhatACommandWouldChangeCannotDriveTheTerminal) {
+  records::ChildRecord eve = Child("\x1B[2JEVE");
+  AddPayment(eve, {"Mar 15, 1995", "03131995", "03171995", 100, 0});
+  writeFolder({eve});
+  const Outcome closed = run({"close-year", "1995", "--dry-run"});
+  EXPECT_EQ(closed.code, 0) << closed.err;
+  EXPECT_EQ(closed.out.find('\x1B'), std::string::npos) << closed.out;
+  EXPECT_NE(closed.out.find("  \xE2\x86\x90[2JEVE: 1 payment entries of 1995"), std::string::npos)
+      << closed.out;
+
+  testing_support::TempDir backup;
+  backup.writeFile("BRELOINF.400", readFile("BRELOINF.400"));
+  backup.writeFile("\x1B[2J.400", "a file of the user's");
+  const Outcome restored = run({"restore", backup.path().string(), "--force", "--dry-run"});
+  EXPECT_EQ(restored.code, 0) << restored.err;
+  EXPECT_EQ(restored.out.find('\x1B'), std::string::npos) << restored.out;
+  EXPECT_NE(restored.out.find("\\x1B[2J.400 stays in the backup"), std::string::npos)
+      << restored.out;
 }
 
 }  // namespace

@@ -40,11 +40,12 @@ class OneMomentTest : public XferTest {
     const platform::ChangeSteps stopping{[&renames](const auto& from, const auto& to) {
       return ++renames == 2 ? EIO : platform::SystemSteps().rename(from, to);
     }};
-    ASSERT_EQ(platform::ReplaceTogether(dir(), closeYear, stopping).state,
+    ASSERT_EQ(platform::ReplaceTogether(dir(), closeYear, records::kFolderPrograms, stopping).state,
               platform::ChangeOutcome::Pending);
   }
   void finishCloseYear() const {
-    ASSERT_TRUE(platform::FinishInterruptedChange(dir(), records::kDataFolderFiles));
+    ASSERT_TRUE(platform::FinishInterruptedChange(dir(), records::kDataFolderFiles,
+                                                  records::kFolderPrograms.staged));
   }
 
   // Runs the command on the old files while close-year renames them: its renames begin
@@ -113,6 +114,34 @@ TEST_F(OneMomentTest, AChangeLeftInterruptedIsReportedByCheckAndRefusedByTheOthe
     EXPECT_NE(r.err.find("so its files may be half changed"), std::string::npos) << r.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir() / "b"));
+}
+
+// A folder copied through a medium that changes case holds "brelo4.jnl": still a change
+// decided, never taken for none, or its staged file would be removed with the payments.
+TEST_F(OneMomentTest, AJournalSpelledInAnotherCaseIsAChangeStillToFinish) {
+  beginCloseYear();
+  std::filesystem::rename(dir() / platform::kJournalFileName, dir() / "brelo4.jnl");
+  const auto interrupted = DataFiles(snapshot());
+  folderSteps.pause = [](int) {};
+  const Outcome checked = run({"check"});
+  EXPECT_EQ(checked.code, 1);
+  EXPECT_NE(checked.out.find("was interrupted (" + (dir() / "brelo4.jnl").string() + ")"),
+            std::string::npos)
+      << checked.out;
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"close-year", "1995", "--no-backup"},
+        {"import", "children", "none.csv", "--no-backup"}}) {
+    const Outcome r = run(args);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_NE(r.err.find("is there as " + (dir() / "brelo4.jnl").string() + ", not as BRELO4.JNL"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(DataFiles(snapshot()) == interrupted) << args[0] << " changed the files";
+  }
+  std::filesystem::rename(dir() / "brelo4.jnl", dir() / platform::kJournalFileName);
+  ASSERT_EQ(run({"check"}).code, 1);
+  ASSERT_EQ(run({"close-year", "1995", "--no-backup"}).code, 0);
+  EXPECT_TRUE(DataFiles(snapshot()) == DataFiles(closed)) << "the change was not finished";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/instance_lock.h"
 #include "platform/unique_fd.h"
+#include "records/data_files.h"
 #include "tests/xfer/fifo_watchdog.h"
 #include "tests/xfer/writing_fixture.h"
 
@@ -47,12 +48,15 @@ TEST_F(OutputTest, NamesTheFoldersProgramsOwnAreRefused) {
 }
 
 TEST_F(OutputTest, TheLockOfARunningBrelo4StaysInPlace) {
-  const auto lock = platform::InstanceLock::Acquire(dir());
+  const auto lock =
+      platform::InstanceLock::Acquire(dir(), "BRELO 4", records::kFolderPrograms.anyHolder);
   ASSERT_TRUE(lock.ok());
   const std::string held = readFile("BRELO4.LCK");
   EXPECT_EQ(run({"check", "-o", "BRELO4.LCK"}).code, 2);
   EXPECT_EQ(readFile("BRELO4.LCK"), held);
-  EXPECT_FALSE(platform::InstanceLock::Acquire(dir()).ok()) << "a second copy could start";
+  EXPECT_FALSE(
+      platform::InstanceLock::Acquire(dir(), "BRELO 4", records::kFolderPrograms.anyHolder).ok())
+      << "a second copy could start";
 }
 
 TEST_F(OutputTest, AFifoIsWrittenToAndStaysAFifo) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/instance_lock.h"
+#include "records/data_files.h"
 #include "tests/xfer/writing_fixture.h"
 #include "xfer/xfer.h"
 
@@ -73,7 +74,9 @@ TEST_F(WritingRefusalsTest, OutOfMemoryEndsWithErrorEightAndChangesNothing) {
     EXPECT_EQ(err.str(), "xfer4: Runtime error 8 at allocating memory.\n");
   }
   EXPECT_EQ(DataFiles(snapshot()), DataFiles(before));
-  EXPECT_TRUE(platform::InstanceLock::Acquire(dir()).ok()) << "the lock was kept";
+  EXPECT_TRUE(
+      platform::InstanceLock::Acquire(dir(), "BRELO 4", records::kFolderPrograms.anyHolder).ok())
+      << "the lock was kept";
 }
 
 }  // namespace
