@@ -26,23 +26,25 @@ int LockNow(const UniqueFd& file, int how) {
 
 }  // namespace
 
-Outcome<DoorLock> DoorLock::Share(const std::filesystem::path& dir) {
+Outcome<DoorLock> DoorLock::Share(const std::filesystem::path& dir, std::string_view refusal,
+                                  const DoorPrograms& programs) {
   const std::filesystem::path path = dir / kDoorLockName;
   UniqueFd file = OpenLockFile(path);
   if (!file.ok())
-    return Failure{"BRELO 4 cannot start at the door: it cannot create its lock file " +
-                   path.string() + " (" + std::strerror(errno) + ")."};
+    return Failure{std::string(refusal) + ": it cannot create its lock file " + path.string() +
+                   " (" + std::strerror(errno) + ")."};
   if (const int error = LockNow(file, LOCK_SH); error != 0) {
     if (error == EWOULDBLOCK)
-      return Failure{"xfer4 is changing the data files in " + dir.string() +
-                     ". Wait until it has finished, then start again."};
-    return Failure{"BRELO 4 cannot start at the door: it cannot lock " + path.string() + " (" +
+      return Failure{std::string(programs.writers) + " is changing the data files in " +
+                     dir.string() + ". Wait until it has finished, then start again."};
+    return Failure{std::string(refusal) + ": it cannot lock " + path.string() + " (" +
                    std::strerror(error) + ")."};
   }
   return DoorLock(std::move(file));
 }
 
-Outcome<DoorLock> DoorLock::Exclude(const std::filesystem::path& dir, std::string_view holder) {
+Outcome<DoorLock> DoorLock::Exclude(const std::filesystem::path& dir, std::string_view holder,
+                                    const DoorPrograms& programs) {
   const std::filesystem::path path = dir / kDoorLockName;
   UniqueFd file = OpenLockFile(path);
   if (!file.ok())
@@ -50,8 +52,9 @@ Outcome<DoorLock> DoorLock::Exclude(const std::filesystem::path& dir, std::strin
                    path.string() + " (" + std::strerror(errno) + ")."};
   if (const int error = LockNow(file, LOCK_EX); error != 0) {
     if (error == EWOULDBLOCK)
-      return Failure{"BRELO 4 is signing children in at the door in " + dir.string() +
-                     " (brelo4 --attendance). Leave it there first, then start again."};
+      return Failure{std::string(programs.door) + " in " + dir.string() + " (" +
+                     std::string(programs.doorCommand) +
+                     "). Leave it there first, then start again."};
     return Failure{std::string(holder) + " cannot start: it cannot lock " + path.string() + " (" +
                    std::strerror(error) + ")."};
   }

@@ -1,7 +1,7 @@
-// The lock of the copies of BRELO 4 that sign children in at the door ("brelo4
-// --attendance"): each holds "BRELOATT.LCK" shared, so several doors and the office copy
-// (which holds "BRELO4.LCK") work in one folder at once, while xfer4's writing commands,
-// which rewrite files the door reads, hold it exclusive and so run only with no door open.
+// The lock of the copies of the program that sign children in at the door: each holds
+// "BRELOATT.LCK" shared, so several doors and the office copy (which holds "BRELO4.LCK")
+// work in one folder at once, while the writing commands, which rewrite files the door
+// reads, hold it exclusive and so run only with no door open.
 #pragma once
 
 #include <filesystem>
@@ -14,12 +14,22 @@ namespace platform {
 
 inline constexpr const char* kDoorLockName = "BRELOATT.LCK";
 
+// How the messages of the lock name the programs on either side of it.
+struct DoorPrograms {
+  std::string_view door;         // what an open door does, as the writer refused is told
+  std::string_view doorCommand;  // how a door is started
+  std::string_view writers;      // the programs that hold the lock exclusive
+};
+
 class DoorLock {
  public:
-  // A door's share, or why it cannot have one: a writing command of xfer4 holds the folder.
-  static Outcome<DoorLock> Share(const std::filesystem::path& dir);
-  // The folder for a writing command, or why not: a door is open there.
-  static Outcome<DoorLock> Exclude(const std::filesystem::path& dir, std::string_view holder);
+  // A door's share, or why it cannot have one (a message that begins with `refusal`, or
+  // says that a writer holds the folder).
+  static Outcome<DoorLock> Share(const std::filesystem::path& dir, std::string_view refusal,
+                                 const DoorPrograms& programs);
+  // The folder for the writing command `holder`, or why not: a door is open there.
+  static Outcome<DoorLock> Exclude(const std::filesystem::path& dir, std::string_view holder,
+                                   const DoorPrograms& programs);
 
   DoorLock(DoorLock&&) noexcept = default;
   DoorLock& operator=(DoorLock&&) = delete;

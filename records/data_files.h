@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "platform/door_lock.h"
 #include "platform/folder_programs.h"
 #include "platform/instance_lock.h"
 #include "platform/printer_ports.h"
@@ -42,6 +43,13 @@ inline constexpr platform::FolderPrograms kFolderPrograms{
     .anyHolder = "another copy of BRELO 4 or xfer4",
     .starters = "brelo4 or xfer4",
     .finishers = "brelo4 or a writing command of xfer4",
+};
+// How the door copies of brelo4 and xfer4's writing commands, which exclude them, are named
+// to each other.
+inline constexpr platform::DoorPrograms kDoorPrograms{
+    .door = "BRELO 4 is signing children in at the door",
+    .doorCommand = "brelo4 --attendance",
+    .writers = "xfer4",
 };
 
 // The files brelo4 replaces while it runs: the payment history when a child is renamed.

@@ -19,6 +19,7 @@
 #include "platform/printer_ports.h"
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
+#include "records/data_files.h"
 #include "services/app_state.h"
 #include "shell/data_folder.h"
 #include "shell/door_program.h"
@@ -65,7 +66,8 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir, bool atTheDoor
 // The door copy shares the folder with the office copy, never with xfer4's writing
 // commands, and does not start while a change of theirs waits to be finished.
 int RunAtTheDoor(const std::filesystem::path& dir, std::vector<std::string>& cutTexts) {
-  const auto door = platform::DoorLock::Share(dir);
+  const auto door =
+      platform::DoorLock::Share(dir, "BRELO 4 cannot start at the door", records::kDoorPrograms);
   if (!door) return End(cutTexts, door.message(), kCannotStart);
   const auto folder = platform::DosFolderListing::Read(dir);
   if (!folder)

@@ -81,7 +81,7 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
       run.console.folderSteps.list);
   if (!locks) throw Failure::Told(locks.message() + " Nothing was changed.");
   // The door copies read the files this rewrites: none may be open meanwhile.
-  const auto doors = platform::DoorLock::Exclude(run.dataDir, holder);
+  const auto doors = platform::DoorLock::Exclude(run.dataDir, holder, records::kDoorPrograms);
   if (!doors) throw Failure::Told(doors.message() + " Nothing was changed.");
   const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
                                                           records::kFolderPrograms.staged,

@@ -8,24 +8,28 @@ namespace {
 
 using platform::DoorLock;
 
+constexpr platform::DoorPrograms kPrograms{"A door is open", "door --open", "A writer"};
+
 TEST(DoorLock, DoorsShareTheFolderAndAWriterExcludesThem) {
   testing_support::TempDir dir;
   {
-    auto first = DoorLock::Share(dir.path());
-    auto second = DoorLock::Share(dir.path());
+    auto first = DoorLock::Share(dir.path(), "The door cannot open", kPrograms);
+    auto second = DoorLock::Share(dir.path(), "The door cannot open", kPrograms);
     ASSERT_TRUE(first.ok() && second.ok());
-    const auto writer = DoorLock::Exclude(dir.path(), "xfer4 archive");
+    const auto writer = DoorLock::Exclude(dir.path(), "writer", kPrograms);
     ASSERT_FALSE(writer.ok());
-    EXPECT_NE(writer.message().find("brelo4 --attendance"), std::string::npos) << writer.message();
+    EXPECT_NE(writer.message().find("A door is open in " + dir.path().string() + " (door --open)."),
+              std::string::npos)
+        << writer.message();
   }
   {
-    auto writer = DoorLock::Exclude(dir.path(), "xfer4 archive");
+    auto writer = DoorLock::Exclude(dir.path(), "writer", kPrograms);
     ASSERT_TRUE(writer.ok()) << writer.message();
-    const auto door = DoorLock::Share(dir.path());
+    const auto door = DoorLock::Share(dir.path(), "The door cannot open", kPrograms);
     ASSERT_FALSE(door.ok());
-    EXPECT_NE(door.message().find("xfer4 is changing the data files"), std::string::npos);
+    EXPECT_NE(door.message().find("A writer is changing the data files"), std::string::npos);
   }
-  EXPECT_TRUE(DoorLock::Share(dir.path()).ok());
+  EXPECT_TRUE(DoorLock::Share(dir.path(), "The door cannot open", kPrograms).ok());
 }
 
 }  // namespace

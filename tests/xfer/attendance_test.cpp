@@ -111,7 +111,7 @@ TEST_F(AttendanceXferTest, BackupAndRestoreTakeTheVisitsAndCloseYearKeepsThem) {
 TEST_F(AttendanceXferTest, AWritingCommandWaitsForTheDoorToClose) {
   const std::string before = readFile("BRELOINF.400");
   {
-    const auto door = platform::DoorLock::Share(dir());
+    const auto door = platform::DoorLock::Share(dir(), "door", records::kDoorPrograms);
     ASSERT_TRUE(door.ok());
     const Outcome refused = run({"archive", "--child", "BEN JONES", "--no-backup"});
     EXPECT_EQ(refused.code, 1);
