@@ -84,16 +84,20 @@ platform::Outcome<std::filesystem::path> AttendanceFile::path() const {
   return folder->path(kAttendanceFileName);
 }
 
-platform::Outcome<> AttendanceFile::catchUp(const platform::UniqueFd& fd,
-                                            const std::filesystem::path& p) {
+platform::Outcome<> AttendanceFile::catchUp(
+    const platform::UniqueFd& fd, const std::filesystem::path& p,
+    const std::optional<platform::CalendarDate>& recentFrom) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (st.st_dev != device_ || st.st_ino != inode_ || size < fold_.consumed()) {
+  const auto& kept = fold_.keptFrom();
+  const bool keptTooLittle = kept && (!recentFrom || *recentFrom < *kept);
+  if (st.st_dev != device_ || st.st_ino != inode_ || size < fold_.consumed() || keptTooLittle) {
     fold_ = AttendanceFold{};
     device_ = st.st_dev;
     inode_ = st.st_ino;
   }
+  const bool fromStart = fold_.consumed() == 0;
   if (!platform::FitsInMemory(size - fold_.consumed())) throw std::bad_alloc();
   std::string bytes;
   bytes.resize(size - fold_.consumed());
@@ -106,11 +110,16 @@ platform::Outcome<> AttendanceFile::catchUp(const platform::UniqueFd& fd,
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  fold_.add(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), got));
+  const auto read = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), got);
+  if (fromStart && recentFrom)
+    fold_ = AttendanceFold::RecentOf(read, *recentFrom);
+  else
+    fold_.add(read);
   return {};
 }
 
-platform::Outcome<> AttendanceFile::catchUpFromDisk() {
+platform::Outcome<> AttendanceFile::catchUpFromDisk(
+    const std::optional<platform::CalendarDate>& recentFrom) {
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
@@ -122,16 +131,18 @@ platform::Outcome<> AttendanceFile::catchUpFromDisk() {
     return {};
   }
   if (opened.state != platform::OpenedFile::Opened) return FileFailure(p, opened.problem());
-  return catchUp(opened.fd, p);
+  return catchUp(opened.fd, p, recentFrom);
 }
 
 platform::Outcome<AttendanceReading> AttendanceFile::read() {
-  if (auto caught = catchUpFromDisk(); !caught) return caught.failure();
+  if (auto caught = catchUpFromDisk(std::nullopt); !caught) return caught.failure();
   return fold_.reading();
 }
 
 platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::CalendarDate& from) {
-  if (auto caught = catchUpFromDisk(); !caught) return caught.failure();
+  const bool keepsRecent = fold_.consumed() == 0 || fold_.keptFrom();
+  if (auto caught = catchUpFromDisk(keepsRecent ? std::optional(from) : std::nullopt); !caught)
+    return caught.failure();
   return fold_.recent(from);
 }
 
@@ -144,8 +155,13 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
   if (!fd) return fd.failure();
   const ChangeLock lock(*fd);
   if (!lock.held()) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
-  if (auto caught = catchUp(*fd, p); !caught) return caught.failure();
+  if (auto caught = catchUp(*fd, p, fold_.keptFrom()); !caught) return caught.failure();
   auto visit = decide(fold_);
+  // A reading of recent visits may lack the one the change is about: decide on the whole.
+  if (!visit && fold_.keptFrom()) {
+    if (auto caught = catchUp(*fd, p, std::nullopt); !caught) return caught.failure();
+    visit = decide(fold_);
+  }
   if (!visit) return visit;
   const std::uint64_t records = fold_.reading().wholeRecords;
   const off_t end = static_cast<off_t>(fold_.consumed());

@@ -3,7 +3,9 @@
 // that two programs on the folder append one after the other and each decides on what the
 // other wrote. A record cut short (a killed program, a full disk) is never counted: the
 // reader leaves it out and the next change cuts it off before appending. What was read is
-// kept, so that later readings take only the records appended since.
+// kept, so that later readings take only the records appended since. The door's first
+// look (`recent`) keeps only the visits still open or recently ended; a whole reading, or a
+// change to a visit left out, reads the file again in full.
 #pragma once
 
 #include <sys/types.h>
@@ -29,9 +31,12 @@ class AttendanceFile : public AttendanceStore {
  private:
   platform::Outcome<std::filesystem::path> path() const;
   // Brings the kept reading up to the open file's end; read from the start when the file is
-  // another one or shorter than what was read (rewritten meanwhile).
-  platform::Outcome<> catchUp(const platform::UniqueFd& fd, const std::filesystem::path& p);
-  platform::Outcome<> catchUpFromDisk();
+  // another one or shorter than what was read (rewritten meanwhile). With `recentFrom`, a
+  // reading from the start keeps only what `recent(*recentFrom)` needs; without it, or with
+  // an earlier day than the kept reading covers, the reading is whole.
+  platform::Outcome<> catchUp(const platform::UniqueFd& fd, const std::filesystem::path& p,
+                              const std::optional<platform::CalendarDate>& recentFrom);
+  platform::Outcome<> catchUpFromDisk(const std::optional<platform::CalendarDate>& recentFrom);
 
   std::filesystem::path dir_;
   dev_t device_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace records {
 
@@ -21,6 +22,12 @@ std::string Field(std::span<const std::uint8_t> record, StringField f) {
   return Trimmed(ReadString(record, f), f.capacity);
 }
 
+std::uint32_t VisitIdOf(std::span<const std::uint8_t> record) {
+  std::uint32_t id = 0;
+  for (int k = 0; k < 4; ++k) id |= static_cast<std::uint32_t>(record[a::visit + k]) << (8 * k);
+  return id;
+}
+
 std::string DigitsOf(const platform::CalendarDate& d) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d%02d%04d", d.month, d.day, d.year);
@@ -29,14 +36,31 @@ std::string DigitsOf(const platform::CalendarDate& d) {
 
 std::optional<Moment> MomentOf(std::span<const std::uint8_t> record, StringField date,
                                StringField time) {
-  const auto day = platform::DigitsDate(Field(record, date));
-  const auto minute = MinuteOfTimeText(Field(record, time));
+  const auto day = platform::DigitsDate(StoredView(record, date));
+  const auto minute = MinuteOfTimeText(StoredView(record, time));
   if (!day || !minute) return std::nullopt;
   return Moment{*day, *minute};
 }
 
 std::int64_t MinuteNumber(const Moment& m) {
   return DayNumber(m.date) * kMinutesPerDay + m.minute;
+}
+
+// The times that decide whether a record can be read: in, and out unless the child is here.
+struct RecordTimes {
+  Moment in;
+  std::optional<Moment> out;
+};
+
+std::optional<RecordTimes> TimesOfRecord(std::span<const std::uint8_t> record) {
+  const auto in = MomentOf(record, a::dateIn, a::timeIn);
+  if (!in) return std::nullopt;
+  RecordTimes times{*in, std::nullopt};
+  if (!StoredView(record, a::dateOut).empty() || !StoredView(record, a::timeOut).empty()) {
+    times.out = MomentOf(record, a::dateOut, a::timeOut);
+    if (!times.out || *times.out < times.in) return std::nullopt;
+  }
+  return times;
 }
 
 }  // namespace
@@ -59,21 +83,17 @@ AttendanceBytes AttendanceRecordOf(const Visit& visit, std::uint32_t id) {
 
 std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record) {
   if (record.size() != kAttendanceRecordSize) return std::nullopt;
+  const auto times = TimesOfRecord(record);
+  if (!times) return std::nullopt;
   Visit v;
-  const auto in = MomentOf(record, a::dateIn, a::timeIn);
-  if (!in) return std::nullopt;
-  v.in = *in;
-  if (!Field(record, a::dateOut).empty() || !Field(record, a::timeOut).empty()) {
-    v.out = MomentOf(record, a::dateOut, a::timeOut);
-    if (!v.out || *v.out < v.in) return std::nullopt;
-  }
+  v.in = times->in;
+  v.out = times->out;
   v.childName = Field(record, a::childName);
   v.broughtBy = Field(record, a::broughtBy);
   v.collectedBy = Field(record, a::collectedBy);
   v.notOnList = record[a::notOnList] == 'Y';
   v.corrected = record[a::corrected] == 'Y';
-  v.id = 0;
-  for (int k = 0; k < 4; ++k) v.id |= static_cast<std::uint32_t>(record[a::visit + k]) << (8 * k);
+  v.id = VisitIdOf(record);
   return v;
 }
 
@@ -92,11 +112,13 @@ void AttendanceFold::add(std::span<const std::uint8_t> bytes) {
     const auto visit =
         VisitOfRecord(bytes.subspan(k * kAttendanceRecordSize, kAttendanceRecordSize));
     // A later record may only change a visit opened before it.
-    if (!visit || visit->id > n || (visit->id < n && !place_.contains(visit->id))) {
+    const bool readable = visit && visit->id <= n && (visit->id == n || opensVisit(visit->id));
+    if (keptFrom_) opens_.push_back(readable && visit->id == n);
+    if (!readable) {
       reading_.unreadable.push_back(n);
       continue;
     }
-    if (visit->id == n) {
+    if (!place_.contains(visit->id)) {
       place_.emplace(visit->id, reading_.visits.size());
       reading_.visits.push_back(*visit);
       place(reading_.visits.size() - 1);
@@ -108,6 +130,56 @@ void AttendanceFold::add(std::span<const std::uint8_t> bytes) {
     }
   }
   reading_.wholeRecords = first + count;
+}
+
+AttendanceFold AttendanceFold::RecentOf(std::span<const std::uint8_t> file,
+                                        const platform::CalendarDate& from) {
+  constexpr std::int64_t kUnreadable = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kHere = std::numeric_limits<std::int64_t>::max();
+  const std::uint64_t count = file.size() / kAttendanceRecordSize;
+  const auto record = [&](std::uint64_t n) {
+    return file.subspan(n * kAttendanceRecordSize, kAttendanceRecordSize);
+  };
+  AttendanceFold fold;
+  fold.keptFrom_ = from;
+  fold.opens_.resize(count);
+  // Each record's day out (kHere while the child is here), by the same rule `add` reads it.
+  std::vector<std::int64_t> outDay(count, kUnreadable);
+  for (std::uint64_t n = 0; n < count; ++n) {
+    const auto times = TimesOfRecord(record(n));
+    const std::uint32_t id = VisitIdOf(record(n));
+    if (!times || id > n || (id < n && !fold.opens_[id])) continue;
+    fold.opens_[n] = id == n;
+    outDay[n] = times->out ? DayNumber(times->out->date) : kHere;
+  }
+  // From the end, the first readable record of a visit is its last state.
+  const std::int64_t fromDay = DayNumber(from);
+  std::vector<bool> decided(count);
+  std::vector<std::uint64_t> kept;
+  for (std::uint64_t n = count; n-- > 0;) {
+    if (outDay[n] == kUnreadable) continue;
+    const std::uint32_t id = VisitIdOf(record(n));
+    if (decided[id]) continue;
+    decided[id] = true;
+    if (outDay[n] >= fromDay) kept.push_back(n);
+  }
+  // In the order the visits were opened, as a whole reading lists them.
+  std::sort(kept.begin(), kept.end(), [&](std::uint64_t x, std::uint64_t y) {
+    return VisitIdOf(record(x)) < VisitIdOf(record(y));
+  });
+  fold.reading_.visits.reserve(kept.size());
+  for (const std::uint64_t n : kept) {
+    fold.place_.emplace(VisitIdOf(record(n)), fold.reading_.visits.size());
+    fold.reading_.visits.push_back(*VisitOfRecord(record(n)));
+    fold.place(fold.reading_.visits.size() - 1);
+  }
+  fold.reading_.wholeRecords = count;
+  fold.reading_.tornTail = file.size() % kAttendanceRecordSize != 0;
+  return fold;
+}
+
+bool AttendanceFold::opensVisit(std::uint32_t id) const {
+  return keptFrom_ ? id < opens_.size() && opens_[id] : place_.contains(id);
 }
 
 void AttendanceFold::place(std::size_t index) {
@@ -152,6 +224,8 @@ std::vector<Visit> AttendanceFold::recent(const platform::CalendarDate& from) co
   std::vector<Visit> out;
   out.reserve(indices.size());
   for (const std::size_t index : indices) out.push_back(reading_.visits[index]);
+  // A fold keeping only recent visits places a later record of a visit left out at the end.
+  std::sort(out.begin(), out.end(), [](const Visit& x, const Visit& y) { return x.id < y.id; });
   return out;
 }
 

@@ -92,11 +92,27 @@ class AttendanceFold {
   // The visits still open and those that ended on `from` or later, in the order opened.
   std::vector<Visit> recent(const platform::CalendarDate& from) const;
 
+  // The fold of a whole file that keeps only what `recent(from)` gives: each visit's last
+  // readable record is found from the file's end, and only the records of visits still
+  // open or ended on `from` or later are read into visits. It holds no string for any
+  // other record, so a year on file costs little more than its bytes. Records added later
+  // are taken as usual.
+  static AttendanceFold RecentOf(std::span<const std::uint8_t> file,
+                                 const platform::CalendarDate& from);
+  // The first day out of the ended visits kept; none when every visit is kept. A fold that
+  // keeps only recent visits has no whole reading (its `unreadable` stays empty).
+  const std::optional<platform::CalendarDate>& keptFrom() const { return keptFrom_; }
+
  private:
   void place(std::size_t index);
   void unplace(std::size_t index);
+  bool opensVisit(std::uint32_t id) const;
 
   AttendanceReading reading_;
+  std::optional<platform::CalendarDate> keptFrom_;
+  // Only while keptFrom_ is set: whether each record opens a visit, so that a later record
+  // of a visit left out is told from one that changes no visit.
+  std::vector<bool> opens_;
   std::unordered_map<std::uint32_t, std::size_t> place_;  // visit id -> index in visits
   std::set<std::size_t> open_;                            // indices of the open visits
   std::multimap<std::int64_t, std::size_t> byOutDay_;     // day number out -> index

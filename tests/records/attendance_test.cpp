@@ -174,6 +174,102 @@ TEST_F(AttendanceFileTest, ACorrectionIsFlaggedAndCounts) {
   EXPECT_EQ(r.visits[0].broughtBy, "Jane");
 }
 
+// A record as appended: the visit's state under the number of its first record.
+struct Appended {
+  std::string child;
+  Moment in;
+  std::optional<Moment> out;
+  std::uint32_t id;
+  bool corrected = false;
+};
+
+std::string FileOf(const std::vector<Appended>& records, std::string tail = "") {
+  std::string bytes;
+  for (const Appended& r : records) {
+    Visit v = Stay(r.in, r.out);
+    v.childName = r.child;
+    v.corrected = r.corrected;
+    const AttendanceBytes b = AttendanceRecordOf(v, r.id);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return bytes + tail;
+}
+
+struct RecentCase {
+  const char* what;
+  std::string file;
+};
+
+class RecentReadingTest : public ::testing::TestWithParam<RecentCase> {};
+
+// The fold kept for the door's first look gives the same visits as a whole reading, on
+// the day itself and for a week back, and both go on alike as records are appended.
+TEST_P(RecentReadingTest, GivesTheSameVisitsAsTheWholeReading) {
+  const auto& file = GetParam().file;
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  for (const CalendarDate from : {CalendarDate{1996, 9, 16}, CalendarDate{1996, 9, 9}}) {
+    AttendanceFold whole;
+    whole.add(bytes);
+    AttendanceFold recent = AttendanceFold::RecentOf(bytes, from);
+    EXPECT_EQ(recent.recent(from), whole.recent(from)) << GetParam().what;
+    EXPECT_EQ(recent.reading().wholeRecords, whole.reading().wholeRecords);
+    EXPECT_EQ(recent.reading().tornTail, whole.reading().tornTail);
+    EXPECT_EQ(recent.openVisitOf("Bob Jones") == nullptr,
+              whole.openVisitOf("Bob Jones") == nullptr);
+    // A later sign-out of the oldest visit, and a record changing no visit.
+    const std::string later =
+        FileOf({{"Amy Smith", At(2, 8, 0), At(16, 9, 0), 0}, {"Amy Smith", At(16, 8, 0), {}, 999}});
+    const auto more = std::span(reinterpret_cast<const std::uint8_t*>(later.data()), later.size());
+    if (!whole.reading().tornTail) {
+      whole.add(more);
+      recent.add(more);
+      EXPECT_EQ(recent.recent(from), whole.recent(from)) << GetParam().what << ", appended";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecentReadingTest,
+    ::testing::Values(
+        RecentCase{"empty", ""},
+        RecentCase{"open across midnight", FileOf({{"Amy Smith", At(2, 8, 0), {}, 0},
+                                                   {"Bob Jones", At(15, 8, 0), At(15, 17, 0), 1},
+                                                   {"Cal Brown", At(15, 20, 0), {}, 2}})},
+        RecentCase{"corrected visit, old and recent",
+                   FileOf({{"Amy Smith", At(2, 8, 0), {}, 0},
+                           {"Bob Jones", At(16, 8, 0), {}, 1},
+                           {"Amy Smith", At(2, 8, 0), At(2, 16, 0), 0, true},
+                           {"Bob Jones", At(16, 8, 0), At(16, 12, 0), 1},
+                           {"Bob Jones", At(16, 7, 30), {}, 1, true}})},
+        RecentCase{"torn tail", FileOf({{"Amy Smith", At(16, 8, 0), {}, 0}}, "Bob Jo")},
+        RecentCase{"a child never signed in among months of others",
+                   FileOf({{"Amy Smith", At(2, 8, 0, 6), At(2, 9, 0, 6), 0},
+                           {"Cal Brown", At(3, 8, 0, 6), At(3, 9, 0, 6), 1},
+                           {"Cal Brown", At(10, 8, 0), At(10, 9, 0), 2}})},
+        RecentCase{"unreadable records: a last change that cannot count, one of no visit",
+                   FileOf({{"Amy Smith", At(16, 8, 0), {}, 0},
+                           {"Amy Smith", At(16, 9, 0), At(16, 8, 0), 0},
+                           {"Bob Jones", At(16, 8, 0), {}, 7},
+                           {"Bob Jones", At(16, 8, 0), At(16, 9, 0), 2}})}));
+
+TEST_F(AttendanceFileTest, AfterTheFirstLookAChangeToAnOldVisitAndAWholeReadingSeeEverything) {
+  const std::string old =
+      FileOf({{"Amy Smith", At(2, 8, 0), At(2, 16, 0), 0}, {"Bob Jones", At(3, 8, 0), {}, 1}});
+  dir.writeFile(kAttendanceFileName, old);
+  AttendanceFile door(dir.path());
+  ASSERT_EQ(door.recent({1996, 9, 16})->size(), 1u);  // Bob, still here
+  EXPECT_EQ(door.recent({1996, 9, 2})->size(), 2u);   // a look further back reads again
+  ASSERT_EQ(file.recent({1996, 9, 16})->size(), 1u);
+  ASSERT_TRUE(CorrectTimes(file, 0, At(2, 8, 0), At(2, 15, 0)).ok());
+  ASSERT_TRUE(SignIn(file, "Amy Smith", At(16, 8, 0), "Jane Smith", false).ok());
+  const AttendanceReading r = reading();
+  ASSERT_EQ(r.visits.size(), 3u);
+  EXPECT_EQ(r.visits[0].out, At(2, 15, 0));
+  EXPECT_TRUE(r.visits[0].corrected);
+  EXPECT_EQ(file.recent({1996, 9, 16})->size(), 2u);
+  EXPECT_EQ(file.recent({1996, 9, 2})->size(), 3u);
+}
+
 TEST(AttendanceRecord, ARecordChangingAVisitNotYetOpenedIsUnreadable) {
   const AttendanceBytes stray = AttendanceRecordOf(Stay(At(1, 8, 0)), 5);
   const AttendanceReading r = ReadAttendance(stray);
