@@ -19,9 +19,9 @@ struct PickListSpec {
 };
 
 // Highlight starts on the start item. Ends on Enter, F10 or a double click (accept), on
-// Esc or a click on the close mark (cancel) and on the spec's alsoEndsOn key; the last key
-// tells which. Returns the 0-based
-// position of the highlighted item either way (0 for an empty list).
+// Esc or a click on the close mark (cancel) and on the layout's alsoEndsOn key; the last
+// key tells which. Returns the 0-based position of the highlighted item either way (0 for
+// an empty list).
 std::size_t RunPickList(Ui& ui, const PickListSpec& layout, const std::vector<std::string>& items);
 
 }  // namespace kit

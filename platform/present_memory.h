@@ -29,4 +29,9 @@ class PresentMemory {
   std::size_t mapped_ = 0;  // the whole huge pages the block's mapping spans
 };
 
+// Asks the system to back the whole huge pages inside [data, data + size) of memory made
+// elsewhere (a vector's buffer, say) with huge pages, so that filling it takes a page fault
+// per 2 MiB instead of per 4 KiB. Only a hint; where it is refused nothing changes.
+void AdviseHugePages(void* data, std::size_t size);
+
 }  // namespace platform

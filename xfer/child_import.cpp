@@ -8,13 +8,13 @@
 #include "kit/field_editing.h"
 #include "kit/screen.h"
 #include "platform/outcome.h"
+#include "platform/present_memory.h"
 #include "records/age_rule.h"
 #include "records/picture.h"
 #include "records/real48.h"
 #include "xfer/child_columns.h"
 #include "xfer/csv_reader.h"
 #include "xfer/field_text.h"
-#include "xfer/huge_pages.h"
 
 namespace xfer {
 
@@ -337,7 +337,8 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
   if (!result.problems.empty()) return result;
 
   result.children.reserve(rows.size() - 1);
-  AdviseHugePages(result.children.data(), result.children.capacity() * sizeof(ImportedChild));
+  platform::AdviseHugePages(result.children.data(),
+                            result.children.capacity() * sizeof(ImportedChild));
   // Every child starts as one of the two saved new children, made once.
   const records::ChildRecord newChild = SavedNewChild(false);
   const records::ChildRecord newMedicalChild = SavedNewChild(true);

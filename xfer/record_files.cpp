@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "platform/present_memory.h"
 #include "platform/run_error.h"
 #include "records/roster.h"
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
 #include "xfer/found_data_file.h"
-#include "xfer/huge_pages.h"
 
 namespace xfer {
 
@@ -22,7 +22,7 @@ void AppendUnfilled(const platform::SnapshotFile& file, std::vector<Record>& int
   const std::size_t count = file.opened.size / sizeof(Record);
   const std::size_t first = into.size();
   into.reserve(first + count);
-  AdviseHugePages(into.data() + first, count * sizeof(Record));
+  platform::AdviseHugePages(into.data() + first, count * sizeof(Record));
   for (std::size_t i = 0; i < count; ++i) into.emplace_back(typename Record::Unfilled{});
   ReadDataBytes(file,
                 {reinterpret_cast<std::uint8_t*>(into.data() + first), count * sizeof(Record)});
@@ -100,7 +100,7 @@ std::vector<std::uint8_t> SortedFileBytes(std::vector<const records::ChildRecord
   records::SortNodesByName(children, true);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(children.size() * records::kChildRecordSize);
-  AdviseHugePages(bytes.data(), bytes.capacity());
+  platform::AdviseHugePages(bytes.data(), bytes.capacity());
   for (const records::ChildRecord* child : children)
     bytes.insert(bytes.end(), child->bytes().begin(), child->bytes().end());
   return bytes;

@@ -1,8 +1,8 @@
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/command_output.h"
 #include "tests/xfer/xfer_fixture.h"
 
 namespace xfer_test {
@@ -10,16 +10,7 @@ namespace {
 
 namespace c = records::child;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
+using testing_support::CommandOutput;
 
 class StatementTest : public XferTest {
  protected:
@@ -80,12 +71,12 @@ TEST_F(StatementTest, PdfHasOnePagePerChildThatRendersAndReadsBack) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(r.out.empty());
   const std::string pdf = (dir() / "out.pdf").string();
-  const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(text.find("YEAR-END STATEMENT OF CHILD-CARE PAYMENTS FOR 1996"), std::string::npos)
       << text;
   EXPECT_NE(text.find("250.50"), std::string::npos);
   EXPECT_NE(text.find("Zo\u00e9 Dupr\u00e9"), std::string::npos) << text;
-  EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
 
   const std::string png = (dir() / "page").string();
   ASSERT_EQ(std::system(("pdftoppm -f 1 -l 1 -r 50 -png '" + pdf + "' '" + png + "'").c_str()), 0);
@@ -167,7 +158,8 @@ TEST_F(EmergencyTest, EveryMedicalFieldOfCurrentChildrenAndNoneWhoLeft) {
 
   const Outcome pdf = run({"emergency", "--child", "amy smith", "--pdf", "trip.pdf"});
   ASSERT_EQ(pdf.code, 0) << pdf.err;
-  const std::string text = Shell("pdftotext -layout '" + (dir() / "trip.pdf").string() + "' -");
+  const std::string text =
+      CommandOutput("pdftotext -layout '" + (dir() / "trip.pdf").string() + "' -");
   EXPECT_NE(text.find("PEANUTS, PENICILLIN"), std::string::npos) << text;
   EXPECT_EQ(text.find("NO DATA"), std::string::npos);
 }
@@ -227,12 +219,12 @@ TEST_F(EmergencyTest, TablePastOnePageContinuesWithItsHeadingAndSaysSo) {
             std::string::npos)
       << r.err;
   const std::string pdf = (dir() / "trip.pdf").string();
-  EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
-  const std::string first = Shell("pdftotext -f 1 -l 1 -layout '" + pdf + "' -");
+  EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  const std::string first = CommandOutput("pdftotext -f 1 -l 1 -layout '" + pdf + "' -");
   EXPECT_NE(first.find("26 children, page 1 of 2"), std::string::npos) << first;
   EXPECT_NE(first.find("CHILD 124"), std::string::npos);
   EXPECT_EQ(first.find("CHILD 125"), std::string::npos);
-  const std::string second = Shell("pdftotext -f 2 -l 2 -layout '" + pdf + "' -");
+  const std::string second = CommandOutput("pdftotext -f 2 -l 2 -layout '" + pdf + "' -");
   EXPECT_NE(second.find("page 2 of 2"), std::string::npos) << second;
   EXPECT_NE(second.find("EMERGENCY CONTACT"), std::string::npos);
   EXPECT_NE(second.find("CHILD 125"), std::string::npos);
