@@ -267,6 +267,23 @@ TEST_F(WorkstationTest, ProviderAndNotesAreStored) {
   EXPECT_EQ(notes->get(records::notes::line(1)).substr(0, 13), "PAY BY FRIDAY");
 }
 
+// The connection ends while the personal data is typed: nothing is stored, and the box
+// gives the whole reason, broken into its lines.
+TEST_F(WorkstationTest, LostConnectionAtASaveOfThePersonalDataIsToldWhole) {
+  start();
+  const int backendProcess = session_->connection().serverProcess();
+  type("SUNNY DAYS");
+  backend.pushHappening([&] {
+    database_->query("SELECT pg_terminate_backend(" + std::to_string(backendProcess) + ")");
+  });
+  press(key::Alt('S'));
+  run(302);
+  EXPECT_TRUE(shows("could not be saved")) << screen();
+  EXPECT_TRUE(shows("The connection to the database was lost")) << screen();
+  EXPECT_TRUE(ui.takeCutTexts().empty());
+  EXPECT_EQ(*other_->provider(), records::ProviderRecord{});
+}
+
 // The visits are the database's: a sign-in made here is stored there, and the invoice's
 // weekly hours are filled in from the visits another door recorded.
 TEST_F(WorkstationTest, SignInsAndTheWeeklyHoursUseTheDatabasesVisits) {
