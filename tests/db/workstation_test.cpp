@@ -113,13 +113,16 @@ class WorkstationTest : public ::testing::Test, public testing_support::AppRig {
   store::PgStore* session_ = nullptr;  // owned by state.keeper
 };
 
-TEST_F(WorkstationTest, PickerShowsAChildAddedElsewhereSinceTheStart) {
+TEST_F(WorkstationTest, PickerShowsTheChildrenAsTheyAreNowAfterChangesElsewhere) {
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH")));
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("CARL WEST")));
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("DORA KING")));
   start();
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("BEN JONES")));
+  ASSERT_TRUE(other_->removeChild(stored().at(1)));  // Carl
   run(301);
   EXPECT_TRUE(shows("BEN JONES")) << screen();
+  EXPECT_FALSE(shows("CARL WEST")) << screen();
   EXPECT_EQ(state.roster.count(), 3u);
 }
 
