@@ -1,7 +1,7 @@
 // Workstations on one database: 1, 4, 16 and 64 processes, each a workstation recording
 // invoices on random children of a 10,000-child database for a few seconds, as F10 on the
 // invoice does: the child opened fresh, its payment entry, balance and paid-to-date written
-// by the invoice's own code, the save against the version opened. A save refused because
+// by the invoice's own code, the store's save against the version opened. A save refused because
 // another workstation changed the child meanwhile is counted and the invoice opened again.
 // Reported: invoices a second, the p50 and p99 time from F10 to the commit, the refusals,
 // and the database checked at the end against what the workstations were told: each stored
@@ -34,7 +34,7 @@
 #include "kit/headless.h"
 #include "platform/null_printer.h"
 #include "records/payment_entry.h"
-#include "services/services.h"
+#include "services/app_state.h"
 #include "store/pg_store.h"
 #include "store/store_messages.h"
 
@@ -58,10 +58,9 @@ std::vector<records::ChildRecord> WeeklyChildren() {
   return children;
 }
 
-// What a workstation's shared state needs for the invoice's own code: no terminal, no
-// printer, today's date from the clock.
-struct Workstation {
-  explicit Workstation(const fs::path& dir)
+// The shared state the folder's invoice runs on, without a terminal or a printer.
+struct FolderDesk {
+  explicit FolderDesk(const fs::path& dir)
       : ui(backend), state(ui, clock, dir, std::make_unique<platform::NullPrinter>()) {}
   kit::HeadlessBackend backend;
   kit::Ui ui;
@@ -84,18 +83,6 @@ billing::InvoiceValues FiguresAtF10(const records::ChildRecord& child, std::int6
   values.periodFrom = "12011996";
   values.periodThrough = "12071996";
   return values;
-}
-
-// RecordPayment as the invoice runs it, on `child` made the current child of the roster.
-records::ChildRecord Invoiced(Workstation& desk, const records::ChildRecord& child,
-                              std::int64_t cents) {
-  services::AppState& state = desk.state;
-  if (state.roster.count() == 0) state.roster.addRecord(child);
-  state.roster.goTo(1);
-  state.roster.replaceRecord(state.roster.currentNode(), child);
-  state.currentChild = child;
-  billing::RecordPayment(state, FiguresAtF10(child, cents));
-  return state.currentChild;
 }
 
 struct Stored {
@@ -158,15 +145,15 @@ platform::Outcome<store::StoredChild> OpenFresh(store::PgStore& store, std::int6
 
 // One workstation's process: connects, says it is ready, waits for the start, then records
 // invoices until the run time is over.
-Tally RunWorkstation(const std::string& conninfo, const fs::path& dir,
-                     const std::vector<std::int64_t>& keys, int number, int ready, int start) {
+Tally RunWorkstation(const std::string& conninfo, const std::vector<std::int64_t>& keys, int number,
+                     int ready, int start) {
   Tally tally;
   auto store = store::PgStore::Open(conninfo);
   if (!store) {
     tally.failures.push_back(store.message());
     return tally;
   }
-  Workstation desk(dir);
+  const platform::SystemClock clock;
   std::mt19937_64 random(static_cast<unsigned>(number) * 7919u + 1);
   const std::string refusal = store::ChangedElsewhereMessage(store::Change::Invoice);
   char byte = 1;
@@ -188,7 +175,8 @@ Tally RunWorkstation(const std::string& conninfo, const fs::path& dir,
     }
     const std::int64_t cents = ++mark;
     const auto f10 = SteadyClock::now();
-    const records::ChildRecord changed = Invoiced(desk, opened->record, cents);
+    const records::ChildRecord changed =
+        billing::WithPayment(opened->record, FiguresAtF10(opened->record, cents), clock.now());
     auto saved = store->saveChild(*opened, changed, store::Change::Invoice);
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - f10).count();
     if (saved) {
@@ -289,7 +277,7 @@ void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgSe
       if (pid == 0) {
         ::close(ready[0]);
         ::close(start[1]);
-        RunWorkstation(conninfo, folder.path(), keys, w, ready[1], start[0])
+        RunWorkstation(conninfo, keys, w, ready[1], start[0])
             .write(folder.path() / ("tally-" + std::to_string(w)));
         _exit(0);  // leaves the benchmark's own connection alone
       }
@@ -318,8 +306,8 @@ void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgSe
   }
 }
 
-// The folder's invoice at the same size: the entry written by the same code into the roster
-// of 10,000 children, then the child file rewritten as the invoice's save does.
+// The folder's invoice at the same size: the entry written by the invoice's code into the
+// roster of 10,000 children, then kept as F10 keeps it (the whole child file rewritten).
 void InvoiceOnTheFolder(benchmark::State& state) {
   const BenchFolder folder;
   {
@@ -329,7 +317,7 @@ void InvoiceOnTheFolder(benchmark::State& state) {
                  static_cast<std::streamsize>(child.bytes().size()));
     if (!file.flush()) throw std::runtime_error("cannot write the child file");
   }
-  Workstation desk(folder.path());
+  FolderDesk desk(folder.path());
   services::AppState& app = desk.state;
   app.childFile.openChecked();
   app.childFile.loadRoster(app.roster, app.currentChild);
@@ -344,7 +332,7 @@ void InvoiceOnTheFolder(benchmark::State& state) {
       if (!billing::HasRoomForPayment(app.currentChild)) continue;
       const auto f10 = SteadyClock::now();
       billing::RecordPayment(app, FiguresAtF10(app.currentChild, ++cents));
-      if (!services::SaveRoster(app)) state.SkipWithError("the child file was not saved");
+      if (!app.keeper->storePayment(app)) state.SkipWithError("the child file was not saved");
       seconds.push_back(std::chrono::duration<double>(SteadyClock::now() - f10).count());
     }
     state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - began).count());
