@@ -111,20 +111,36 @@ void MinimalNcursesFirstFrame(benchmark::State& state) {
     state.SetIterationTime(SecondsToFirstFrame(MINIMAL_PROGRAM, dir.path(), kMinimalDrawn));
 }
 
-void Brelo4FirstMenu(benchmark::State& state) {
-  const WorkingDirectory dir(static_cast<int>(state.range(0)));
-  SecondsToFirstFrame(BRELO4_PROGRAM, dir.path(), kMenuDrawn);  // creates the other data files
-  double brelo = 0;
-  double minimal = 0;
+// A start to be measured.
+struct Start {
+  const char* program;
+  fs::path dir;
+  std::string_view drawn;
+  double seconds() const { return SecondsToFirstFrame(program, dir, drawn); }
+};
+
+// Each run starts `anchor`, then `measured`, whose time is the run's. The anchor's mean
+// time goes in the counter `anchorName`_ms and the ratio of the two in x_`anchorName`.
+void PairedStarts(benchmark::State& state, const Start& anchor, const Start& measured,
+                  const std::string& anchorName) {
+  double anchorSeconds = 0;
+  double measuredSeconds = 0;
   for (auto _ : state) {
-    minimal += SecondsToFirstFrame(MINIMAL_PROGRAM, dir.path(), kMinimalDrawn);
-    const double seconds = SecondsToFirstFrame(BRELO4_PROGRAM, dir.path(), kMenuDrawn);
-    brelo += seconds;
+    anchorSeconds += anchor.seconds();
+    const double seconds = measured.seconds();
+    measuredSeconds += seconds;
     state.SetIterationTime(seconds);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["minimal_ms"] = 1000 * minimal / runs;
-  state.counters["x_minimal"] = brelo / minimal;
+  state.counters[anchorName + "_ms"] =
+      1000 * anchorSeconds / static_cast<double>(state.iterations());
+  state.counters["x_" + anchorName] = measuredSeconds / anchorSeconds;
+}
+
+void Brelo4FirstMenu(benchmark::State& state) {
+  const WorkingDirectory dir(static_cast<int>(state.range(0)));
+  const Start brelo4{BRELO4_PROGRAM, dir.path(), kMenuDrawn};
+  brelo4.seconds();  // creates the other data files
+  PairedStarts(state, {MINIMAL_PROGRAM, dir.path(), kMinimalDrawn}, brelo4, "minimal");
 }
 
 // brelo4 on a database of the same children as a folder beside it, each start on the
@@ -142,17 +158,9 @@ void Brelo4FirstMenuOnDatabase(benchmark::State& state, const bench::PrivatePgSe
   }
   const WorkingDirectory folder(children);
   const WorkingDirectory onDatabase(conninfo);
-  SecondsToFirstFrame(BRELO4_PROGRAM, folder.path(), kMenuDrawn);  // creates the other data files
-  double database = 0;
-  double files = 0;
-  for (auto _ : state) {
-    files += SecondsToFirstFrame(BRELO4_PROGRAM, folder.path(), kMenuDrawn);
-    const double seconds = SecondsToFirstFrame(BRELO4_PROGRAM, onDatabase.path(), kMenuDrawn);
-    database += seconds;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["folder_ms"] = 1000 * files / static_cast<double>(state.iterations());
-  state.counters["x_folder"] = database / files;
+  const Start onFolder{BRELO4_PROGRAM, folder.path(), kMenuDrawn};
+  onFolder.seconds();  // creates the other data files
+  PairedStarts(state, onFolder, {BRELO4_PROGRAM, onDatabase.path(), kMenuDrawn}, "folder");
 }
 
 }  // namespace
