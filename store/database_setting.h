@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "platform/outcome.h"
+#include "records/data_files.h"
 
 namespace store {
 
-inline constexpr const char* kDatabaseSettingName = "Database.400";
+using records::kDatabaseSettingName;
 
 // The connection string of `text`, the contents of a setting file at `where` (named in
 // messages): exactly one setting line, which libpq can parse and which holds no password.

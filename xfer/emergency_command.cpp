@@ -25,7 +25,7 @@ int RunEmergency(const Invocation& run) {
   if (!run.options.operands.empty()) {
     throw UsageFailure(run, "emergency takes no words, only options");
   }
-  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), false,
+  const DataSet data = ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps), false,
                                    /*withHistory=*/false);
   const platform::DateTime now = run.console.clock.now();
   const CalendarDate today{now.year, now.month, now.day};

@@ -162,7 +162,7 @@ int RunExport(const Invocation& run) {
   // The CSV of the children shows no payment.
   const bool payments = !children || run.options.json;
   const DataSet data =
-      ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive, payments);
+      ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps), run.options.archive, payments);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) return ExportJson(data, children, out);
     return children ? ChildrenCsv(data, out) : PaymentsCsv(data, out);

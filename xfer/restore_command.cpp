@@ -100,7 +100,7 @@ int RunRestore(const Invocation& run) {
       plan.files.push_back({name, *bytes});
     }
     ShowLeftOut(files, plan);
-    const platform::FolderSnapshot current = ReadFolder(run.dataDir, run.console.folderSteps);
+    const platform::FolderSnapshot current = ReadFolder(run.source.dir(), run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
       if (restored.count(name) == 0 && current.file(name)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");
