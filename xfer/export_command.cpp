@@ -161,8 +161,8 @@ int RunExport(const Invocation& run) {
   const bool children = operands[0] == "children";
   // The CSV of the children shows no payment.
   const bool payments = !children || run.options.json;
-  const DataSet data =
-      ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps), run.options.archive, payments);
+  const DataSet data = ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps),
+                                   run.options.archive, payments);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) return ExportJson(data, children, out);
     return children ? ChildrenCsv(data, out) : PaymentsCsv(data, out);
