@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/record_save.h"
 #include "forms/tables.h"
 #include "services/services.h"
 
@@ -15,7 +14,7 @@ constexpr std::string_view kKeyHint = "Alt+S saves    F10 or Esc leaves without 
 }  // namespace
 
 void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTable& table,
-                   std::span<std::uint8_t> record, platform::TypedFile& file) {
+                   std::span<std::uint8_t> record, const RecordStore& store) {
   kit::Screen& screen = state.ui.screen();
   const std::uint8_t inside = services::Attr(state.ui, box.inside);
   screen.fill({box.frame.left + 1, box.frame.top + 1, box.frame.right - 1, box.frame.bottom - 1},
@@ -37,7 +36,7 @@ void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTabl
     if (result != kSaveResult) continue;
     std::vector<std::uint8_t> saved(record.begin(), record.end());
     StoreFields(form, table, saved);
-    if (const platform::Outcome<> save = SaveRecord(file, box.slot, saved); !save) {
+    if (const platform::Outcome<> save = store(saved); !save) {
       services::ShowProblem(state.ui, {" The information could not be saved:", " " + save.message(),
                                        " Nothing was changed."});
       continue;

@@ -10,6 +10,7 @@
 #include "platform/plain_file.h"
 #include "platform/replace_together.h"
 #include "records/data_files.h"
+#include "store/child_rename.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -211,6 +212,27 @@ platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
   (*records)[*index] = changed;
   if (auto stored = Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}}); !stored)
     return stored.failure();
+  return Stored(opened.shelf, *index + 1, changed);
+}
+
+platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opened,
+                                                        const records::ChildRecord& changed) {
+  auto records = ReadShelf(dir_, opened.shelf);
+  if (!records) return records.failure();
+  const auto index = StillAsOpened(*records, opened, Change::Edit);
+  if (!index) return index.failure();
+  auto otherShelf = ReadShelf(dir_, opened.shelf == Shelf::Roster ? Shelf::Archive : Shelf::Roster);
+  if (!otherShelf) return otherShelf.failure();
+  auto history = this->history();
+  if (!history) return history.failure();
+  std::vector<records::ChildRecord> others = std::move(*otherShelf);
+  for (std::size_t i = 0; i < records->size(); ++i)
+    if (i != *index) others.push_back((*records)[i]);
+  const auto moved = HistoryAfterRename(std::move(*history), opened.record, changed, others);
+  (*records)[*index] = changed;
+  NewFiles files{{FileOf(opened.shelf), BytesOf(*records)}};
+  if (moved) files.push_back({records::kHistoryFileName, BytesOf(*moved)});
+  if (auto stored = Replace(dir_, files); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);
 }
 

@@ -21,6 +21,8 @@ class FolderStore : public DataStore {
   platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                            const records::ChildRecord& changed,
                                            Change change) override;
+  platform::Outcome<StoredChild> renameChild(const StoredChild& opened,
+                                             const records::ChildRecord& changed) override;
   platform::Outcome<> removeChild(const StoredChild& opened) override;
   platform::Outcome<std::vector<records::HistoryRecord>> history() override;
   platform::Outcome<> appendHistory(std::span<const records::HistoryRecord> entries) override;

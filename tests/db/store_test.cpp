@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "records/real48.h"
 #include "store/folder_store.h"
@@ -124,6 +125,42 @@ TEST_P(StoreTest, ASaveOverAChildChangedElsewhereIsRefusedWithItsOwnWords) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.message(), store::ChangedElsewhereMessage(change));
     EXPECT_EQ(open()->children(Shelf::Roster)->back().record, officeChange);
+  }
+}
+
+// A rename takes the child's history entries along in the same step, unless another child
+// (of either shelf) keeps the old name; a rename over a child changed since is refused.
+TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
+  struct Case {
+    const char* name;
+    std::optional<Shelf> keeperOfOldName;
+  };
+  for (const Case& c : {Case{"moves", std::nullopt}, Case{"kept in roster", Shelf::Roster},
+                        Case{"kept in archive", Shelf::Archive}}) {
+    SCOPED_TRACE(c.name);
+    auto store = open();
+    ASSERT_TRUE(store->replaceContents({}));
+    const ChildRecord amy = PaidChild("AMY", 12.5), ben = PaidChild("BEN", 3);
+    const std::vector history{records::HistoryRecord::Of(amy, 1),
+                              records::HistoryRecord::Of(ben, 1)};
+    ASSERT_TRUE(store->appendHistory(history));
+    if (c.keeperOfOldName) {
+      ASSERT_TRUE(store->addChild(*c.keeperOfOldName, amy));
+    }
+    const auto opened = store->addChild(Shelf::Roster, amy);
+    ASSERT_TRUE(opened);
+    ChildRecord amelia = amy;
+    amelia.setPadded(records::child::childName, "AMELIA");
+
+    const auto renamed = open()->renameChild(*opened, amelia);
+    ASSERT_TRUE(renamed) << renamed.message();
+    const auto after = open()->history();
+    ASSERT_TRUE(after);
+    const std::vector moved{history[0].withNameOf(amelia), history[1]};
+    EXPECT_EQ(*after, c.keeperOfOldName ? history : moved);
+    EXPECT_EQ(open()->children(Shelf::Roster)->back().record, amelia);
+    EXPECT_FALSE(store->renameChild(*opened, amy));
+    EXPECT_EQ(*open()->history(), *after);
   }
 }
 
