@@ -173,6 +173,24 @@ TEST_F(XferOnDatabaseTest, CloseYearRefusesASaveOverAChildItChangedAndKeepsTheOt
   EXPECT_TRUE(saved) << saved.message();
 }
 
+TEST_F(XferOnDatabaseTest, ImportLeavesTheChildrenItPutsInOrderOpenForSaving) {
+  writeWholeFolder();
+  copyIn();
+  auto store = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(store) << store.message();
+  const store::StoredChild ben = Opened(*store, "BEN =1+2");
+  writeFile("new.csv", "childName,room\nadam,1\nbeth,2\n");
+  const Outcome imported = onDatabase({"import", "children", "new.csv", "--no-backup"});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(database_->query("SELECT string_agg(child_name, ',' ORDER BY file_order) FROM child "
+                             "WHERE shelf = 'roster'"),
+            "ADAM,AMY SMITH,BEN =1+2,BETH");
+  records::ChildRecord edited = ben.record;
+  edited.bytes()[records::child::room.offset + 1] = 'B';
+  const auto saved = store->saveChild(ben, edited, store::Change::Edit);
+  EXPECT_TRUE(saved) << saved.message();
+}
+
 TEST_F(XferOnDatabaseTest, APaymentSavedWhileCloseYearWaitsIsClosedWithTheOthers) {
   writeWholeFolder();
   copyIn();
