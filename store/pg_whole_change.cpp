@@ -14,16 +14,6 @@ namespace {
 
 using Row = PgWholeChange::ChildRow;
 
-platform::Failure ChangeFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringChangeMessage()};
-  return {"the database refused the change, nothing was stored: " + failure.message};
-}
-
-platform::Failure ReadFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringReadMessage()};
-  return {"the database could not be read: " + failure.message};
-}
-
 const char* ShelfName(Shelf shelf) {
   return shelf == Shelf::Roster ? "roster" : "archive";
 }

@@ -32,7 +32,10 @@ platform::Outcome<std::optional<std::string>> NamedDatabase(const Options& optio
     if (!checked) return checked.failure();
     return std::optional<std::string>(std::move(*checked));
   }
-  if (!platform::DosFolderListing::Read(dataDir)) return std::optional<std::string>{};
+  // Listed once only when there is no setting: the folder's commands pay nothing more.
+  const auto listing = platform::DosFolderListing::Read(dataDir);
+  if (!listing || !listing->find(records::kDatabaseSettingName))
+    return std::optional<std::string>{};
   return store::ReadDatabaseSetting(dataDir);
 }
 

@@ -107,6 +107,15 @@ TEST_F(DbCommandTest, RefusalsSayWhyInOneLine) {
        1,
        "xfer4: db copy-in: cannot connect to the database: connection to server on socket"},
       {{"db", "copy-out", "full", "--database", "dbname=x"}, 1, "xfer4: db copy-out: "},
+      {{"export", "children", "--database", "host=/nonexistent/brelo dbname=x"},
+       1,
+       "xfer4: cannot connect to the database: connection to server on socket"},
+      {{"close-year", "1996", "--database", "host=/nonexistent/brelo dbname=x"},
+       1,
+       "xfer4: close-year: cannot connect to the database: connection to server on socket"},
+      {{"export", "children", "--database", "password=secret"},
+       1,
+       "xfer4: --database: holds a password;"},
   };
   for (const auto& [words, code, message] : cases) {
     const Outcome outcome = run(words);

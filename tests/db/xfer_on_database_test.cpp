@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <span>
 #include <sstream>
+#include <streambuf>
 #include <thread>
 
 #include "store/pg_store.h"
 #include "store/store_messages.h"
 #include "tests/db/database_folder.h"
 #include "xfer/data_folder.h"
+#include "xfer/xfer.h"
 
 namespace {
 
@@ -171,6 +175,68 @@ TEST_F(XferOnDatabaseTest, CloseYearRefusesASaveOverAChildItChangedAndKeepsTheOt
   edited.bytes()[records::child::room.offset + 1] = 'B';
   const auto saved = store->saveChild(ben, edited, store::Change::Edit);
   EXPECT_TRUE(saved) << saved.message();
+}
+
+TEST_F(XferOnDatabaseTest, ImportLeavesTheChildrenItPutsInOrderOpenForSaving) {
+  writeWholeFolder();
+  copyIn();
+  auto store = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(store) << store.message();
+  const store::StoredChild ben = Opened(*store, "BEN =1+2");
+  writeFile("new.csv", "childName,room\nadam,1\nbeth,2\n");
+  const Outcome imported = onDatabase({"import", "children", "new.csv", "--no-backup"});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(database_->query("SELECT string_agg(child_name, ',' ORDER BY file_order) FROM child "
+                             "WHERE shelf = 'roster'"),
+            "ADAM,AMY SMITH,BEN =1+2,BETH");
+  records::ChildRecord edited = ben.record;
+  edited.bytes()[records::child::room.offset + 1] = 'B';
+  const auto saved = store->saveChild(ben, edited, store::Change::Edit);
+  EXPECT_TRUE(saved) << saved.message();
+}
+
+// Standard input whose answer comes only after `meanwhile` ran: what a workstation did while
+// the user thought about the question.
+class AnswerAfter : public std::streambuf {
+ public:
+  AnswerAfter(std::string answer, std::function<void()> meanwhile)
+      : answer_(std::move(answer)), meanwhile_(std::move(meanwhile)) {}
+
+ protected:
+  int_type underflow() override {
+    if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+    if (gptr() == nullptr) setg(answer_.data(), answer_.data(), answer_.data() + answer_.size());
+    return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+  }
+
+ private:
+  std::string answer_;
+  std::function<void()> meanwhile_;
+};
+
+TEST_F(XferOnDatabaseTest, DeleteIsRefusedWhenTheRecordsChangedWhileTheUserWasAsked) {
+  writeWholeFolder();
+  copyIn();
+  auto store = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(store) << store.message();
+  const store::StoredChild amy = Opened(*store, "AMY SMITH");
+  // Amy's invoice is closed into the payment history while the question is on the screen.
+  AnswerAfter answer("y\n", [&] {
+    const records::HistoryRecord entry = records::HistoryRecord::Of(amy.record, 1);
+    ASSERT_TRUE(store->appendHistory(std::span(&entry, 1)));
+  });
+  std::istream in(&answer);
+  std::ostringstream out, err;
+  const std::string conninfo = database_->conninfo();
+  const std::vector<std::string_view> words = {"delete", "--child", "AMY SMITH", "--database",
+                                               conninfo};
+  const int code = xfer::RunXfer(words, {out, err, clock, dir(), &in, folderSteps});
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(err.str(),
+            "xfer4: delete: the records changed at a workstation while you were asked; run it "
+            "again to see what it would change now. Nothing was changed.\n");
+  EXPECT_EQ(database_->query("SELECT count(*) FROM child WHERE child_name = 'AMY SMITH'"), "1");
+  EXPECT_EQ(database_->query("SELECT count(*) FROM payment_history"), "2");
 }
 
 TEST_F(XferOnDatabaseTest, APaymentSavedWhileCloseYearWaitsIsClosedWithTheOthers) {
