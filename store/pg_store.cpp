@@ -15,18 +15,6 @@ const char* ShelfName(Shelf shelf) {
   return shelf == Shelf::Roster ? "roster" : "archive";
 }
 
-// A failed statement in words: a broken connection says that the change (or the read) was
-// lost, anything else names what the server refused.
-platform::Failure ChangeFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringChangeMessage()};
-  return {"the database refused the change, nothing was stored: " + failure.message};
-}
-
-platform::Failure ReadFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringReadMessage()};
-  return {"the database could not be read: " + failure.message};
-}
-
 template <typename Record>
 platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
   Record record{};

@@ -66,8 +66,13 @@ void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
   for (const platform::SnapshotFile* entry : DataFilesOf(backup)) {
     const std::filesystem::path& file = entry->path;
     const std::string name = platform::DosShortName(file.filename().string());
-    if (std::none_of(std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
-                     [&](const char* known) { return platform::DosShortName(known) == name; })) {
+    if (name == platform::DosShortName(records::kDatabaseSettingName)) {
+      plan.lines.push_back(MessageText(file.filename().string()) +
+                           " stays in the backup: it says which database a folder uses, and "
+                           "a restore never changes that");
+    } else if (std::none_of(
+                   std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
+                   [&](const char* known) { return platform::DosShortName(known) == name; })) {
       plan.lines.push_back(MessageText(file.filename().string()) +
                            " stays in the backup: it is none of BRELO's files");
     }
@@ -100,7 +105,7 @@ int RunRestore(const Invocation& run) {
       plan.files.push_back({name, *bytes});
     }
     ShowLeftOut(files, plan);
-    const platform::FolderSnapshot current = ReadFolder(run.dataDir, run.console.folderSteps);
+    const platform::FolderSnapshot current = ReadFolder(run.source.dir(), run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
       if (restored.count(name) == 0 && current.file(name)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");
