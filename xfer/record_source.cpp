@@ -70,11 +70,11 @@ void RecordSource::show(const store::StoreContents& contents) const {
   }
 }
 
-store::StoreContents ReadDatabase(const std::string& conninfo) {
+store::StoreContents ReadDatabase(const std::string& conninfo, int exitCode) {
   auto database = store::PgStore::Open(conninfo);
-  if (!database) throw Failure::Told(database.message());
+  if (!database) throw Failure::Told(database.message(), exitCode);
   auto contents = database->contents();
-  if (!contents) throw Failure::Told(contents.message());
+  if (!contents) throw Failure::Told(contents.message(), exitCode);
   return std::move(*contents);
 }
 

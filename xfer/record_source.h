@@ -55,7 +55,8 @@ class RecordSource {
   std::unique_ptr<ScratchFolder> image_;
 };
 
-// The database's records at one moment. Throws a Failure when it cannot be reached or read.
-store::StoreContents ReadDatabase(const std::string& conninfo);
+// The database's records at one moment. Throws a Failure ending xfer4 with `exitCode` when
+// it cannot be reached or read.
+store::StoreContents ReadDatabase(const std::string& conninfo, int exitCode);
 
 }  // namespace xfer

@@ -72,8 +72,12 @@ std::filesystem::path DataDir(const Options& options, const Console& console) {
 int RunCommand(const Invocation& run) {
   try {
     // A writing command reads the database inside its own change (write_session.h).
-    if (run.source.database() && run.command.framing != Framing::Changing)
-      run.source.show(ReadDatabase(*run.source.database()));
+    // check tells records it cannot read by exit code 2, apart from problems found.
+    const Framing framing = run.command.framing;
+    if (run.source.database() && framing != Framing::Changing) {
+      const int exitCode = framing == Framing::Checking ? kExitUsage : kExitFailure;
+      run.source.show(ReadDatabase(*run.source.database(), exitCode));
+    }
     return run.command.run(run);
   } catch (const Failure& failure) {
     // The one place a failure of a command is told and turned into the exit code.
