@@ -39,8 +39,24 @@ platform::Outcome<std::optional<std::string>> NamedDatabase(const Options& optio
   return store::ReadDatabaseSetting(dataDir);
 }
 
-RecordSource::RecordSource(std::filesystem::path dataDir, std::optional<std::string> database)
-    : dataDir_(std::move(dataDir)), database_(std::move(database)) {
+namespace {
+
+// The database's records at one moment.
+store::StoreContents ReadDatabase(const std::string& conninfo, int exitCode) {
+  auto database = store::PgStore::Open(conninfo);
+  if (!database) throw Failure::Told(database.message(), exitCode);
+  auto contents = database->contents();
+  if (!contents) throw Failure::Told(contents.message(), exitCode);
+  return std::move(*contents);
+}
+
+}  // namespace
+
+RecordSource::RecordSource(std::filesystem::path dataDir, std::optional<std::string> database,
+                           int unreadableExitCode)
+    : dataDir_(std::move(dataDir)),
+      database_(std::move(database)),
+      unreadableExitCode_(unreadableExitCode) {
   if (database_) {
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
@@ -49,14 +65,17 @@ RecordSource::RecordSource(std::filesystem::path dataDir, std::optional<std::str
 }
 
 const std::filesystem::path& RecordSource::dir() const {
-  return image_ ? image_->path() : dataDir_;
+  if (!image_) return dataDir_;
+  if (!shown_) show(ReadDatabase(*database_, unreadableExitCode_));
+  return image_->path();
 }
 
 void RecordSource::show(const store::StoreContents& contents) const {
-  const std::filesystem::path& image = dir();
+  const std::filesystem::path& image = image_->path();
   if (auto written = store::FolderStore(image).replaceContents(contents); !written)
     throw Failure::Told("cannot lay out the database's records in " + image.string() + ": " +
                         written.message());
+  shown_ = true;
   const auto listing = platform::DosFolderListing::Read(dataDir_);
   if (!listing) return;
   for (const char* name : records::kWorkstationFiles) {
@@ -68,14 +87,6 @@ void RecordSource::show(const store::StoreContents& contents) const {
                                std::filesystem::copy_options::overwrite_existing, error);
     if (error) throw Failure::Told("cannot read " + found->string() + ": " + error.message());
   }
-}
-
-store::StoreContents ReadDatabase(const std::string& conninfo) {
-  auto database = store::PgStore::Open(conninfo);
-  if (!database) throw Failure::Told(database.message());
-  auto contents = database->contents();
-  if (!contents) throw Failure::Told(contents.message());
-  return std::move(*contents);
 }
 
 }  // namespace xfer

@@ -39,23 +39,27 @@ platform::Outcome<std::optional<std::string>> NamedDatabase(const Options& optio
 
 class RecordSource {
  public:
-  RecordSource(std::filesystem::path dataDir, std::optional<std::string> database);
+  // A database that cannot be reached or read ends xfer4 with `unreadableExitCode`.
+  RecordSource(std::filesystem::path dataDir, std::optional<std::string> database,
+               int unreadableExitCode);
 
   // The database's connection string; nothing for the folder's own files.
   const std::optional<std::string>& database() const { return database_; }
-  // The folder whose data files hold the records.
+  // The folder whose data files hold the records. For a database the first call reads all
+  // of its records at one moment into the private folder, unless show() put some there.
+  // Throws a Failure when the database cannot be reached or read.
   const std::filesystem::path& dir() const;
-  // Puts `contents` into dir() as data files, with the workstation's own files of the data
-  // folder beside them (a database only). Throws a Failure when they cannot be written.
+  // Puts `contents` into the private folder as data files, with the workstation's own files
+  // of the data folder beside them (a writing command does, inside its transaction). Throws a
+  // Failure when they cannot be written.
   void show(const store::StoreContents& contents) const;
 
  private:
   std::filesystem::path dataDir_;
   std::optional<std::string> database_;
+  int unreadableExitCode_;
   std::unique_ptr<ScratchFolder> image_;
+  mutable bool shown_ = false;  // the private folder holds the database's records
 };
-
-// The database's records at one moment. Throws a Failure when it cannot be reached or read.
-store::StoreContents ReadDatabase(const std::string& conninfo);
 
 }  // namespace xfer

@@ -71,9 +71,6 @@ std::filesystem::path DataDir(const Options& options, const Console& console) {
 
 int RunCommand(const Invocation& run) {
   try {
-    // A writing command reads the database inside its own change (write_session.h).
-    if (run.source.database() && run.command.framing != Framing::Changing)
-      run.source.show(ReadDatabase(*run.source.database()));
     return run.command.run(run);
   } catch (const Failure& failure) {
     // The one place a failure of a command is told and turned into the exit code.
@@ -122,7 +119,9 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
     database = std::move(*named);
   }
   try {
-    const RecordSource source(dataDir, database);
+    // check tells records it cannot read by exit code 2, apart from problems found.
+    const int unreadable = command->framing == Framing::Checking ? kExitUsage : kExitFailure;
+    const RecordSource source(dataDir, database, unreadable);
     return RunCommand({*command, options, console, dataDir, source});
   } catch (const Failure& failure) {
     // The private folder for the database's records could not be made.

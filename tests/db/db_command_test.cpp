@@ -110,6 +110,13 @@ TEST_F(DbCommandTest, RefusalsSayWhyInOneLine) {
       {{"export", "children", "--database", "host=/nonexistent/brelo dbname=x"},
        1,
        "xfer4: cannot connect to the database: connection to server on socket"},
+      // A command line that is wrong is told before the database is looked for.
+      {{"statement", "--database", "host=/nonexistent/brelo dbname=x"},
+       2,
+       "xfer4: statement needs the year"},
+      {{"check", "--database", "host=/nonexistent/brelo dbname=x"},
+       2,
+       "xfer4: cannot connect to the database: connection to server on socket"},
       {{"close-year", "1996", "--database", "host=/nonexistent/brelo dbname=x"},
        1,
        "xfer4: close-year: cannot connect to the database: connection to server on socket"},
