@@ -1,12 +1,17 @@
 // A PostgreSQL server of a benchmark's own, started with the tests' script: its Unix socket
 // in a folder of /tmp (no TCP port), and commits flushed to the disk as on a day care's
-// server. Stopped, and its folder removed, when it goes out of scope.
+// server. Stopped, and its folder removed, when it goes out of scope. The folder is named
+// after the benchmark's program, so a server left over by a run that was killed is stopped
+// by the next run.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,7 +41,7 @@ inline void RunQuietly(const std::vector<std::string>& words) {
 
 class PrivatePgServer {
  public:
-  PrivatePgServer() : dir_("/tmp/brelo-bench-pg-" + std::to_string(::getpid())) {
+  PrivatePgServer() : dir_(FolderOfThisProgram()) {
     RunQuietly({script(), "start", dir_, kUser, "-c", "fsync=on", "-c", "max_connections=150"});
   }
   ~PrivatePgServer() {
@@ -68,6 +73,12 @@ class PrivatePgServer {
 
  private:
   static constexpr const char* kUser = "brelo_bench";
+  static std::string FolderOfThisProgram() {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(program));
+    return "/tmp/brelo-bench-pg-" + std::string(hash);
+  }
   static std::string script() { return std::string(BRELO_SOURCE_DIR) + "/tests/pg_server.sh"; }
   static store::PgConnection connect(const std::string& conninfo) {
     auto connection = store::PgConnection::Open(conninfo);

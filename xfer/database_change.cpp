@@ -1,7 +1,5 @@
 // A writing command on the database: one transaction, the records read after it took the
 // tables, the plan carried out on the records laid out as data files and what changed stored.
-#include <algorithm>
-
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
 #include "records/data_files.h"
@@ -25,24 +23,6 @@ T Stored(std::string_view command, platform::Outcome<T> outcome) {
 
 void Stored(std::string_view command, platform::Outcome<> outcome) {
   if (!outcome) throw Failure::Told(std::string(command) + ": " + outcome.message());
-}
-
-bool IsWorkstationFile(const std::string& dosName) {
-  const std::string name = platform::DosShortName(dosName);
-  return std::any_of(records::kWorkstationFiles.begin(), records::kWorkstationFiles.end(),
-                     [&](const char* file) { return platform::DosShortName(file) == name; });
-}
-
-// The plan less the workstation's own files, which the database does not hold.
-Plan OnDatabase(Plan plan) {
-  std::erase_if(plan.files, [&](const PlannedFile& file) {
-    if (!IsWorkstationFile(file.dosName)) return false;
-    plan.lines.push_back(platform::DosShortName(file.dosName) +
-                         " stays as it is: with the records in a database it is each "
-                         "workstation's own file");
-    return true;
-  });
-  return plan;
 }
 
 // Carries the plan out on the records laid out in `image`; the records it leaves there.
@@ -74,7 +54,7 @@ int RunDatabaseChange(const Invocation& run, std::string_view command,
   std::optional<Plan> asked;
   if (confirm && !run.options.dryRun) {
     run.source.show(Stored(command, database.contents()));
-    asked = OnDatabase(makePlan());
+    asked = makePlan();
     ShowLines(out, asked->lines);
     if (asked->files.empty()) {
       out << "Nothing to change.\n";
@@ -89,7 +69,7 @@ int RunDatabaseChange(const Invocation& run, std::string_view command,
   auto change = Stored(command, store::PgWholeChange::Begin(database.connection()));
   const store::StoreContents before = Stored(command, change.contents());
   run.source.show(before);
-  const Plan plan = OnDatabase(makePlan());
+  const Plan plan = makePlan();
   if (asked && plan.lines != asked->lines) {
     throw Failure::Refused(
         "the records changed at a workstation while you were asked; run it again to see what "

@@ -61,6 +61,12 @@ std::vector<std::filesystem::path> BackedUpFiles(const platform::FolderSnapshot&
   return files;
 }
 
+bool IsWorkstationFile(const std::string& name) {
+  const std::string dosName = platform::DosShortName(name);
+  return std::any_of(records::kWorkstationFiles.begin(), records::kWorkstationFiles.end(),
+                     [&](const char* file) { return platform::DosShortName(file) == dosName; });
+}
+
 // Lines for the backup's ".400" files that are none of BRELO's: they are not put back.
 void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
   for (const platform::SnapshotFile* entry : DataFilesOf(backup)) {
@@ -100,6 +106,12 @@ int RunRestore(const Invocation& run) {
       const auto bytes = ReadDataFile(files, name);
       if (!bytes) throw Failure::Refused(file.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
+      if (run.source.database() && IsWorkstationFile(name)) {
+        plan.lines.push_back(MessageText(name) +
+                             " stays as it is: with the records in a database it is each "
+                             "workstation's own file");
+        continue;
+      }
       plan.lines.push_back(MessageText(name) + " from the backup (" +
                            std::to_string(bytes->size()) + " bytes)");
       plan.files.push_back({name, *bytes});

@@ -98,7 +98,7 @@ TEST_F(XferOnDatabaseTest, BackupOfTheDatabaseIsAFolderOfItsRecordsAndTheWorksta
 
 struct WritingCase {
   std::vector<std::string_view> words;
-  bool samePlan = true;  // restore says which workstation files it leaves
+  bool samePlan = true;  // restore says which workstation files stay
 };
 
 TEST_F(XferOnDatabaseTest, WritingCommandsChangeTheDatabaseAsTheyChangeTheFolder) {
@@ -125,7 +125,14 @@ TEST_F(XferOnDatabaseTest, WritingCommandsChangeTheDatabaseAsTheyChangeTheFolder
     auto dryRun = words;
     dryRun.push_back("--dry-run");
     const Outcome planned = run(dryRun);
-    if (samePlan) EXPECT_EQ(onDatabase(dryRun).out, planned.out);
+    const Outcome plannedOnTables = onDatabase(dryRun);
+    if (samePlan)
+      EXPECT_EQ(plannedOnTables.out, planned.out);
+    else
+      EXPECT_NE(plannedOnTables.out.find("BRELOMNU.400 stays as it is: with the records in a "
+                                         "database it is each workstation's own file"),
+                std::string::npos)
+          << plannedOnTables.out;
     EXPECT_EQ(database_->query("SELECT count(*) FROM child"), "3") << "a dry run changes nothing";
 
     const Outcome onTables = onDatabase(words);
