@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "forms/tables.h"
+#include "kit/screen.h"
+#include "kit/word_wrap.h"
 #include "services/services.h"
 
 namespace forms {
@@ -11,6 +13,9 @@ namespace forms {
 namespace {
 // On the box's last inside row: unlike the child form, F10 here stores nothing.
 constexpr std::string_view kKeyHint = "Alt+S saves    F10 or Esc leaves without saving";
+// The longest line a box shows whole, and the width of the lines of a longer reason.
+constexpr auto kLongestLine = static_cast<std::size_t>(kit::kColumns - 2);
+constexpr std::size_t kReasonWidth = 60;
 }  // namespace
 
 void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTable& table,
@@ -37,8 +42,17 @@ void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTabl
     std::vector<std::uint8_t> saved(record.begin(), record.end());
     StoreFields(form, table, saved);
     if (const platform::Outcome<> save = store(saved); !save) {
-      services::ShowProblem(state.ui, {" The information could not be saved:", " " + save.message(),
-                                       " Nothing was changed."});
+      // A reason too long for one line of the box is broken between words.
+      std::vector<std::string> lines{" The information could not be saved:"};
+      const std::string reason = " " + save.message();
+      if (reason.size() <= kLongestLine) {
+        lines.push_back(reason);
+      } else {
+        const auto broken = kit::BoxTextLines(save.message(), kReasonWidth);
+        lines.insert(lines.end(), broken.begin(), broken.end());
+      }
+      lines.push_back(" Nothing was changed.");
+      services::ShowProblem(state.ui, lines);
       continue;
     }
     std::copy(saved.begin(), saved.end(), record.begin());

@@ -89,8 +89,9 @@ NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previo
   // A rename needs the history anyway: when it cannot be read, the store says so.
   if (!taken && previous != nullptr && !state.keeper->history(state)) return NameChoice::Store;
   if (!taken) {
+    const std::string& why = taken.message();
     text = "The name \"" + name + "\" could not be checked against the archive and the " +
-           "payment history: " + taken.message() + ".";
+           "payment history: " + why + (why.ends_with('.') ? "" : ".");
   } else if (const auto holder = taken->holderOf(state.currentChild)) {
     text = HeldText(*holder, name);
   } else {

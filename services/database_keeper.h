@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "services/data_keeper.h"
 #include "store/data_store.h"
@@ -16,7 +17,9 @@ class DatabaseKeeper : public DataKeeper {
  public:
   explicit DatabaseKeeper(std::unique_ptr<store::DataStore> store) : store_(std::move(store)) {}
 
-  platform::Outcome<> open(AppState& state, const platform::DosFolderListing& folder) override;
+  // Connecting checked the database already, and every command reads what it needs
+  // before it runs: the menu comes up without reading the children first.
+  void open(AppState&, const platform::DosFolderListing&) override {}
   void close(AppState&) override {}
   platform::Outcome<> refresh(AppState& state) override;
   platform::Outcome<> readStored(AppState& state) override { return refresh(state); }
@@ -30,17 +33,26 @@ class DatabaseKeeper : public DataKeeper {
   records::AttendanceStore& attendance(AppState&) override { return store_->attendance(); }
 
  private:
+  // A child of the roster as last read: its version and its record in the roster, whose
+  // blocks never move.
+  struct Known {
+    store::ChildVersion version;
+    const records::ChildRecord* record;
+  };
+
   platform::Outcome<> read(AppState& state);
-  // The child as read of the roster's current node; null when it was not read from the
-  // store (a new child not stored).
-  const store::StoredChild* opened(const AppState& state) const;
-  // Gives the roster's current node and the current child back the record as opened, and
-  // tells the user why the change was not kept.
-  void refuse(AppState& state, const records::ChildRecord& asOpened, const std::string& why);
+  // The roster built again from `versions`, in the store's order: the records known at the
+  // same version are kept, the others fetched.
+  platform::Outcome<> rebuild(AppState& state, const std::vector<store::ChildVersion>& versions);
+  // What the roster's current node was read as; null when it was not read from the store.
+  Known* opened(const AppState& state);
+  // The child as read, to be saved over.
+  static store::StoredChild Opened(const Known& known, const records::ChildRecord& record);
 
   std::unique_ptr<store::DataStore> store_;
-  // Each roster record's reading, by its place in the roster's blocks, which never moves.
-  std::unordered_map<const records::ChildRecord*, store::StoredChild> opened_;
+  std::vector<Known> known_;                                             // in the store's order
+  std::unordered_map<const records::ChildRecord*, std::size_t> places_;  // into known_
+  bool rosterRead_ = false;  // whether the state's roster is of this store
 };
 
 }  // namespace services

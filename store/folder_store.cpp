@@ -1,5 +1,6 @@
 #include "store/folder_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -190,6 +191,24 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
   for (std::size_t i = 0; i < records->size(); ++i)
     children.push_back(Stored(shelf, i + 1, (*records)[i]));
   return children;
+}
+
+platform::Outcome<std::vector<ChildVersion>> FolderStore::versions(Shelf shelf) {
+  auto children = this->children(shelf);
+  if (!children) return children.failure();
+  std::vector<ChildVersion> versions;
+  for (const StoredChild& child : *children) versions.push_back({child.key, child.version});
+  return versions;
+}
+
+platform::Outcome<std::vector<StoredChild>> FolderStore::children(
+    Shelf shelf, std::span<const std::int64_t> keys) {
+  auto all = this->children(shelf);
+  if (!all) return all.failure();
+  std::erase_if(*all, [&](const StoredChild& child) {
+    return std::find(keys.begin(), keys.end(), child.key) == keys.end();
+  });
+  return all;
 }
 
 platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,

@@ -17,6 +17,9 @@ class FolderStore : public DataStore {
   explicit FolderStore(std::filesystem::path dir);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
+  platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
+  platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
+                                                       std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;
   platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                            const records::ChildRecord& changed,

@@ -15,18 +15,6 @@ const char* ShelfName(Shelf shelf) {
   return shelf == Shelf::Roster ? "roster" : "archive";
 }
 
-// A failed statement in words: a broken connection says that the change (or the read) was
-// lost, anything else names what the server refused.
-platform::Failure ChangeFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringChangeMessage()};
-  return {"the database refused the change, nothing was stored: " + failure.message};
-}
-
-platform::Failure ReadFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringReadMessage()};
-  return {"the database could not be read: " + failure.message};
-}
-
 template <typename Record>
 platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
   Record record{};
@@ -36,7 +24,7 @@ platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
   return record;
 }
 
-platform::Outcome<records::ChildRecord> ChildOf(const std::vector<std::uint8_t>& bytes) {
+platform::Outcome<records::ChildRecord> ChildOf(std::span<const std::uint8_t> bytes) {
   records::ChildRecord record(records::ChildRecord::Unfilled{});
   if (bytes.size() != records::kChildRecordSize)
     return platform::Failure{"the database holds a child record of the wrong size"};
@@ -54,6 +42,18 @@ platform::Outcome<std::vector<records::HistoryRecord>> HistoryOf(const PgResult&
     history.push_back(records::HistoryRecord::FromBytes(bytes));
   }
   return history;
+}
+
+// The children of rows of child_id, version and record.
+platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, Shelf shelf) {
+  std::vector<StoredChild> children;
+  children.reserve(static_cast<std::size_t>(rows.rows()));
+  for (int row = 0; row < rows.rows(); ++row) {
+    auto record = ChildOf(rows.binaryBytes(row, 2));
+    if (!record) return record.failure();
+    children.push_back({shelf, rows.number(row, 0), rows.number(row, 1), *record});
+  }
+  return children;
 }
 
 // The values of a row: the fixed ones first, then the record's columns.
@@ -191,15 +191,39 @@ platform::Outcome<> PgStore::inTransaction(Body body) {
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
   const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
   auto rows = connection_->run(
-      "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order", values);
+      "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order", values,
+      PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<StoredChild> children;
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    auto record = ChildOf(rows.value->bytes(row, 2));
-    if (!record) return record.failure();
-    children.push_back({shelf, rows.value->number(row, 0), rows.value->number(row, 1), *record});
-  }
-  return children;
+  return ChildrenOf(*rows.value, shelf);
+}
+
+platform::Outcome<std::vector<ChildVersion>> PgStore::versions(Shelf shelf) {
+  const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
+  auto rows =
+      connection_->run("SELECT child_id, version FROM child WHERE shelf = $1 ORDER BY file_order",
+                       values, PgResults::Binary);
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  std::vector<ChildVersion> versions;
+  versions.reserve(static_cast<std::size_t>(rows.value->rows()));
+  for (int row = 0; row < rows.value->rows(); ++row)
+    versions.push_back({rows.value->number(row, 0), rows.value->number(row, 1)});
+  return versions;
+}
+
+platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf,
+                                                              std::span<const std::int64_t> keys) {
+  // The keys as one array value: "{1,2,3}".
+  std::string array = "{";
+  for (const std::int64_t key : keys) array += (array.size() > 1 ? "," : "") + std::to_string(key);
+  array += "}";
+  const PgValue values[] = {PgValue::Text(ShelfName(shelf)), PgValue::Text(array)};
+  auto rows = connection_->run(
+      "SELECT child_id, version, record FROM child WHERE shelf = $1 AND child_id = "
+      "ANY($2::bigint[]) "
+      "ORDER BY file_order",
+      values, PgResults::Binary);
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  return ChildrenOf(*rows.value, shelf);
 }
 
 platform::Outcome<StoredChild> PgStore::addChild(Shelf shelf, const records::ChildRecord& record) {

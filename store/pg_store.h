@@ -21,6 +21,9 @@ class PgStore : public DataStore {
   static platform::Outcome<PgStore> Open(const std::string& conninfo);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
+  platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
+  platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
+                                                       std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;
   platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                            const records::ChildRecord& changed,

@@ -160,7 +160,7 @@ int RunExport(const Invocation& run) {
   if (run.options.from || run.options.to)
     throw UsageFailure(run, "--from and --to choose the visits of export attendance");
   const bool children = operands[0] == "children";
-  const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
+  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
   // The CSV of the children shows no payment, so it reads none.
   if (children && !run.options.json) {
     const ChildFieldSet set = ReadChildFieldSet(folder, run.options.archive);

@@ -16,15 +16,6 @@ namespace {
 
 constexpr const char* kDefaultBackupFolder = "BACKUPS";
 
-std::filesystem::path BackupRoot(const Invocation& run) {
-  if (run.options.backupDir) return run.console.workingDir / *run.options.backupDir;
-  return run.dataDir / kDefaultBackupFolder;
-}
-
-void ShowLines(std::ostream& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) out << "  " << line << "\n";
-}
-
 // The plan is taken whole so that its files are handed on, not copied.
 int CarryOut(const Invocation& run, std::string_view command, Plan plan) {
   std::ostream& out = run.console.out;
@@ -65,8 +56,18 @@ int CarryOut(const Invocation& run, std::string_view command, Plan plan) {
 
 }  // namespace
 
+std::filesystem::path BackupRoot(const Invocation& run) {
+  if (run.options.backupDir) return run.console.workingDir / *run.options.backupDir;
+  return run.dataDir / kDefaultBackupFolder;
+}
+
+void ShowLines(std::ostream& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) out << "  " << line << "\n";
+}
+
 int RunWritingCommand(const Invocation& run, std::string_view command,
                       const std::function<Plan()>& makePlan, const std::function<bool()>& confirm) {
+  if (run.source.database()) return RunDatabaseChange(run, command, makePlan, confirm);
   std::ostream& out = run.console.out;
   std::error_code error;
   if (!std::filesystem::is_directory(run.dataDir, error)) {

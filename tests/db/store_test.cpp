@@ -110,6 +110,34 @@ TEST_P(StoreTest, SavingOverTheVersionReadStoresTheChangeAndGivesANewVersion) {
   EXPECT_TRUE(store->saveChild(*saved, PaidChild("AMY SMITH", 50), Change::Edit));
 }
 
+// A reader that keeps what it read lists the versions and fetches only what changed.
+TEST_P(StoreTest, VersionsListTheShelfAndOnlyTheChildrenAskedForAreFetched) {
+  auto store = open();
+  for (const char* name : {"AMY", "BEN", "CAL"})
+    ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child(name)));
+  const auto read = *store->children(Shelf::Roster);
+  const auto before = store->versions(Shelf::Roster);
+  ASSERT_TRUE(before) << before.message();
+  ASSERT_EQ(before->size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((*before)[i].key, read[i].key);
+    EXPECT_EQ((*before)[i].version, read[i].version);
+  }
+  const auto saved = open()->saveChild(read[1], PaidChild("BEN", 5), Change::Edit);
+  ASSERT_TRUE(saved);
+
+  const auto after = *store->versions(Shelf::Roster);
+  EXPECT_EQ(after[0], (*before)[0]);
+  EXPECT_NE(after[1], (*before)[1]);
+  EXPECT_EQ(after[2], (*before)[2]);
+  const std::int64_t keys[] = {read[2].key, read[1].key};
+  const auto fetched = store->children(Shelf::Roster, keys);
+  ASSERT_TRUE(fetched) << fetched.message();
+  EXPECT_EQ(Records(*fetched), (std::vector{PaidChild("BEN", 5), xfer_test::Child("CAL")}));
+  EXPECT_EQ(fetched->front().version, saved->version);
+  EXPECT_TRUE(store->children(Shelf::Archive, keys)->empty());
+}
+
 // Two workstations opened the same child; the one that saves second overwrites nothing.
 TEST_P(StoreTest, ASaveOverAChildChangedElsewhereIsRefusedWithItsOwnWords) {
   for (const Change change : {Change::Edit, Change::Invoice}) {

@@ -70,7 +70,7 @@ class WorkstationTest : public ::testing::Test, public testing_support::AppRig {
     state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(session));
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
-    ASSERT_TRUE(state.keeper->open(state, *folder));
+    state.keeper->open(state, *folder);
   }
 
   // Runs the command until it ends or the scripted keys run out (a box waiting).
@@ -113,13 +113,18 @@ class WorkstationTest : public ::testing::Test, public testing_support::AppRig {
   store::PgStore* session_ = nullptr;  // owned by state.keeper
 };
 
-TEST_F(WorkstationTest, PickerShowsAChildAddedElsewhereSinceTheStart) {
+TEST_F(WorkstationTest, PickerShowsTheChildrenAsTheyAreNowAfterChangesElsewhere) {
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH")));
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("CARL WEST")));
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("DORA KING")));
   start();
+  run(101);  // a first command reads the children
+  ASSERT_EQ(state.roster.count(), 3u);
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("BEN JONES")));
+  ASSERT_TRUE(other_->removeChild(stored().at(1)));  // Carl
   run(301);
   EXPECT_TRUE(shows("BEN JONES")) << screen();
+  EXPECT_FALSE(shows("CARL WEST")) << screen();
   EXPECT_EQ(state.roster.count(), 3u);
 }
 
@@ -193,8 +198,7 @@ TEST_F(WorkstationTest, StaleInvoiceIsRefusedBeforePrinting) {
   invoiceKeys();
   run(502);
   EXPECT_TRUE(shows("Open the invoice")) << screen();
-  EXPECT_TRUE(printer->jobs().empty());
-  EXPECT_TRUE(printer->openJob().empty());
+  EXPECT_TRUE(printer->allBytes().empty());
   const auto children = stored();
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(children[0].record.paymentCount(), 1);
@@ -204,6 +208,18 @@ TEST_F(WorkstationTest, StaleInvoiceIsRefusedBeforePrinting) {
   // Opened again, the invoice shows the past due the other one left.
   run(502);
   EXPECT_TRUE(shows("75.00")) << screen();
+}
+
+TEST_F(WorkstationTest, InvoiceOfAChildRemovedMeanwhileIsRefusedBeforePrinting) {
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH", 85)));
+  start();
+  backend.pushHappening([&] { ASSERT_TRUE(other_->removeChild(stored().at(0))); });
+  invoiceKeys();
+  run(502);
+  EXPECT_TRUE(shows("removed at another workstation")) << screen();
+  EXPECT_TRUE(printer->allBytes().empty());
+  EXPECT_TRUE(stored().empty());
+  EXPECT_EQ(database_->query("SELECT count(*) FROM payment"), "0");
 }
 
 TEST_F(WorkstationTest, InvoiceIsStoredBeforeItIsPrinted) {
@@ -254,6 +270,57 @@ TEST_F(WorkstationTest, ProviderAndNotesAreStored) {
   const auto notes = other_->notes();
   ASSERT_TRUE(notes);
   EXPECT_EQ(notes->get(records::notes::line(1)).substr(0, 13), "PAY BY FRIDAY");
+}
+
+// The connection ends while the personal data is typed: nothing is stored, and the box
+// gives the whole reason, broken into its lines.
+TEST_F(WorkstationTest, LostConnectionAtASaveOfThePersonalDataIsToldWhole) {
+  start();
+  const int backendProcess = session_->connection().serverProcess();
+  type("SUNNY DAYS");
+  backend.pushHappening([&] {
+    database_->query("SELECT pg_terminate_backend(" + std::to_string(backendProcess) + ")");
+  });
+  press(key::Alt('S'));
+  run(302);
+  EXPECT_TRUE(shows("could not be saved")) << screen();
+  EXPECT_TRUE(shows("The connection to the database was lost")) << screen();
+  EXPECT_TRUE(ui.takeCutTexts().empty());
+  EXPECT_EQ(*other_->provider(), records::ProviderRecord{});
+}
+
+// The visits are the database's: a sign-in made here is stored there, and the invoice's
+// weekly hours are filled in from the visits another door recorded.
+TEST_F(WorkstationTest, SignInsAndTheWeeklyHoursUseTheDatabasesVisits) {
+  ChildRecord ben = Child("BEN JONES");
+  ben.setRateAmount(records::RoundToReal48(2.5L));
+  ben.setCut(records::child::ratePer, "HOURLY");
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH")));
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, ben));
+  const auto in =
+      records::SignIn(other_->attendance(), "BEN JONES", {{1996, 9, 30}, 8 * 60}, "MOTHER", false);
+  ASSERT_TRUE(in) << in.message();
+  ASSERT_TRUE(records::SignOut(other_->attendance(), in->id, {{1996, 9, 30}, 16 * 60 + 30},
+                               "MOTHER", false));
+  start();
+
+  press(key::Enter);  // Amy
+  press(key::End);    // someone not on her list
+  press(key::Enter);
+  type("UNCLE JOE");
+  press(key::F10);
+  run(601);
+  const auto reading = other_->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 2u);
+  EXPECT_EQ(reading->visits.back().childName, "AMY SMITH");
+  EXPECT_TRUE(reading->visits.back().here());
+
+  press(key::Down);  // Ben
+  press(key::Enter);
+  run(502);
+  EXPECT_TRUE(shows("Weekly Hours")) << screen();
+  EXPECT_TRUE(shows("8.50")) << screen();
 }
 
 TEST_F(WorkstationTest, WhoIsHereShowsASignInMadeElsewhere) {
