@@ -115,13 +115,16 @@ void PressEveryReader(kit::HeadlessBackend& backend) {
 
 // Every command that reads or changes the attendance file, then the exit command.
 void PressEveryAttendanceCommand(kit::HeadlessBackend& backend) {
-  Press(backend, {key::Alt('A'), 'S', key::Enter, key::Enter, key::Down, key::Enter, key::End,
-                  key::Enter, key::Enter});
-  Press(backend, {key::Home, key::Enter, key::Enter, key::Down, key::F3, '0', '9', '0', '0'});
-  Press(backend, {key::Tab, '1', '7', '0', '0', key::Enter, key::Enter, key::Esc, key::Esc});
+  // Each child in or out, by the first on the list, then each again, Ben by someone else.
+  Press(backend, {key::Alt('A'), 'S', key::Enter, key::Enter, key::Down, key::Enter, key::Enter});
+  Press(backend, {key::Home, key::Enter, key::Enter, key::Down, key::Enter, key::End, key::Enter});
+  Press(backend, {'T', 'O', 'M', key::F10, key::Enter});
+  // Today's times typed anew, and once refused.
+  Press(backend, {key::Home, key::F3, '0', '7', '3', '0', key::Tab, '1', '7', '0', '0', key::F10});
+  Press(backend, {key::Down, key::F3, '2', '5', '0', '0', key::F10, key::Esc, key::Esc, key::Esc});
   Press(backend, {key::Alt('A'), 'W', key::F9, key::Enter, key::Esc, key::Esc});
   Press(backend, {key::Alt('A'), 'H', key::Enter, key::Enter, key::Enter, key::Esc, key::Esc});
-  Press(backend, {key::Alt('B'), 'I', key::Down, key::Enter});
+  Press(backend, {key::Alt('B'), 'I', key::Enter});
   Press(backend, {key::Tab}, 8);
   Press(backend, {key::Esc, key::Esc, key::Esc, key::Alt('X')});
 }
