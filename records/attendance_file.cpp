@@ -240,7 +240,7 @@ platform::Outcome<AttendanceReading> AttendanceFile::read() {
 }
 
 platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::CalendarDate& from) {
-  day_ = from;
+  if (!day_ || *day_ < from) day_ = from;
   const bool keepsRecent = fold_.consumed() == 0 || fold_.keptFrom();
   if (auto caught = catchUpFromDisk(keepsRecent ? std::optional(from) : std::nullopt); !caught)
     return caught.failure();

@@ -43,7 +43,8 @@ class AttendanceFile : public AttendanceStore {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   AttendanceFold fold_;
-  // The day of the last look at recent visits: the day an index written next is for.
+  // The latest day recent visits were looked at for: the day an index written next is for
+  // (a sheet of an earlier day does not move it back).
   std::optional<platform::CalendarDate> day_;
 };
 
