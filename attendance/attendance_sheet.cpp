@@ -83,13 +83,13 @@ void RunAttendanceSheet(services::AppState& state) {
                                " ~C~hild's month ",
                                " ~D~ay's sheet "});
   if (which == services::Answer::Escaped) return;
-  const auto store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::OpenAttendanceStore(state);
   if (which == services::Answer::First) {
     if (!services::ChooseChild(state)) return;
     const auto digits = TypedDigits(
         state, kMonthAsk, TwoDigits(now.date.month) + std::to_string(now.date.year), RealMonth);
     if (!digits) return;
-    const auto reading = store->read();
+    const auto reading = store.read();
     if (!reading) return services::ShowProblem(state.ui, services::BoxLines(reading.message()));
     const std::string key = records::NameKey(state.currentChild);
     Print(state, pages::MonthSheet(records::VisitsOf(reading->visits, key), key,
@@ -102,7 +102,7 @@ void RunAttendanceSheet(services::AppState& state) {
       TwoDigits(now.date.month) + TwoDigits(now.date.day) + std::to_string(now.date.year), RealDay);
   if (!digits) return;
   const auto day = platform::DigitsDate(*digits);
-  const auto recent = store->recent(*day);
+  const auto recent = store.recent(*day);
   if (!recent) return services::ShowProblem(state.ui, services::BoxLines(recent.message()));
   Print(state, pages::DaySheet(*recent, *day, state.provider));
 }

@@ -72,11 +72,11 @@ void SignInOrOut(services::AppState& state, records::AttendanceStore& store,
 }  // namespace
 
 void RunSignInOut(services::AppState& state) {
-  const auto store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::OpenAttendanceStore(state);
   std::size_t chosen = 0;
   for (;;) {
     const records::Moment now = Now(state.clock);
-    const auto recent = store->recent(now.date);
+    const auto recent = store.recent(now.date);
     if (!recent) return Tell(state, recent.message());
     const std::vector<DoorLine> lines = DoorLines(state.roster, *recent, now.date);
     if (lines.empty()) return services::ShowMessage(state.ui, kNoChildrenMessage);
@@ -96,10 +96,10 @@ void RunSignInOut(services::AppState& state) {
     for (const records::Visit& v : visits)
       if (v.here()) open = &v;
     if (key == kit::key::F3) {
-      if (const auto failure = CorrectTodaysTimes(state, *store, child, visits, now.date))
+      if (const auto failure = CorrectTodaysTimes(state, store, child, visits, now.date))
         Tell(state, failure->message);
     } else {
-      SignInOrOut(state, *store, child, open);
+      SignInOrOut(state, store, child, open);
     }
   }
 }

@@ -44,10 +44,10 @@ void PrintWhoIsHere(services::AppState& state, const std::vector<records::Visit>
 }  // namespace
 
 void RunWhoIsHere(services::AppState& state) {
-  const auto store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::OpenAttendanceStore(state);
   for (;;) {
     const records::Moment now = Now(state.clock);
-    const auto recent = store->recent(now.date);
+    const auto recent = store.recent(now.date);
     if (!recent) return services::ShowProblem(state.ui, services::BoxLines(recent.message()));
     std::vector<records::Visit> here;
     std::copy_if(recent->begin(), recent->end(), std::back_inserter(here),

@@ -1,5 +1,6 @@
-// What the benchmarks start from: a temporary folder of their own, and a child file of
-// `children` children with random twelve-letter names (the same names for the same count).
+// What the benchmarks start from: a temporary folder of their own, and `children` children
+// with random twelve-letter names (the same names for the same count), as records or as the
+// bytes of a child file.
 #pragma once
 
 #include <stdlib.h>
@@ -21,16 +22,23 @@ inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
   return pattern;
 }
 
-inline std::vector<std::uint8_t> RandomChildFileImage(int children) {
-  std::vector<std::uint8_t> image;
+inline std::vector<records::ChildRecord> RandomChildren(int children) {
+  std::vector<records::ChildRecord> roster;
   std::mt19937 random(static_cast<unsigned>(children));
   for (int i = 0; i < children; ++i) {
     records::ChildRecord r = records::ChildRecord::NewChild();
     std::string name;
     for (int k = 0; k < 12; ++k) name += static_cast<char>((k ? 'a' : 'A') + random() % 26);
     r.setPadded(records::child::childName, name);
-    image.insert(image.end(), r.bytes().begin(), r.bytes().end());
+    roster.push_back(r);
   }
+  return roster;
+}
+
+inline std::vector<std::uint8_t> RandomChildFileImage(int children) {
+  std::vector<std::uint8_t> image;
+  for (const records::ChildRecord& r : RandomChildren(children))
+    image.insert(image.end(), r.bytes().begin(), r.bytes().end());
   return image;
 }
 

@@ -2,7 +2,10 @@
 // its first drawn menu, with 255 and with 10,000 children, beside the time a minimal
 // ncurses program takes to its first frame. Each brelo4 start is paired with a start of
 // the minimal program, so that the ratio (x_minimal) compares like with like on a busy
-// machine. Goal: x_minimal at most 1.5 with 255 children. Run on a release build.
+// machine. Goal: x_minimal at most 1.5 with 255 children. And brelo4 on a database of a
+// server of the benchmark's own holding 10,000 children, each start paired with one on the
+// folder of the same children (x_folder); goal: x_folder at most 1.5. Run on a release
+// build.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include "bench/bench_roster.h"
+#include "bench/private_pg_server.h"
+#include "store/pg_store.h"
 
 namespace {
 
@@ -40,11 +45,17 @@ class WorkingDirectory {
     dir_ = bench::MakeTempFolder("brelo-startup-");
     for (const char* name : {"BRELOMNU.400", "CurrPrnt.400"})
       fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, dir_ / name);
+    if (children < 0) return;
     const std::vector<std::uint8_t> image = bench::RandomChildFileImage(children);
     std::ofstream file(dir_ / "BRELOINF.400", std::ios::binary);
     file.write(reinterpret_cast<const char*>(image.data()),
                static_cast<std::streamsize>(image.size()));
     if (!file.flush()) throw std::runtime_error("cannot write the child file");
+  }
+  // A working folder whose Database.400 names the database `conninfo`, without data files.
+  explicit WorkingDirectory(const std::string& conninfo) : WorkingDirectory(-1) {
+    std::ofstream file(dir_ / "Database.400");
+    if (!(file << conninfo << '\n')) throw std::runtime_error("cannot write Database.400");
   }
   ~WorkingDirectory() { fs::remove_all(dir_); }
   const fs::path& path() const { return dir_; }
@@ -100,23 +111,77 @@ void MinimalNcursesFirstFrame(benchmark::State& state) {
     state.SetIterationTime(SecondsToFirstFrame(MINIMAL_PROGRAM, dir.path(), kMinimalDrawn));
 }
 
-void Brelo4FirstMenu(benchmark::State& state) {
-  const WorkingDirectory dir(static_cast<int>(state.range(0)));
-  SecondsToFirstFrame(BRELO4_PROGRAM, dir.path(), kMenuDrawn);  // creates the other data files
-  double brelo = 0;
-  double minimal = 0;
+// A start to be measured.
+struct Start {
+  const char* program;
+  fs::path dir;
+  std::string_view drawn;
+  double seconds() const { return SecondsToFirstFrame(program, dir, drawn); }
+};
+
+// Each run starts `anchor`, then `measured`, whose time is the run's. The anchor's mean
+// time goes in the counter `anchorName`_ms and the ratio of the two in x_`anchorName`.
+void PairedStarts(benchmark::State& state, const Start& anchor, const Start& measured,
+                  const std::string& anchorName) {
+  double anchorSeconds = 0;
+  double measuredSeconds = 0;
   for (auto _ : state) {
-    minimal += SecondsToFirstFrame(MINIMAL_PROGRAM, dir.path(), kMinimalDrawn);
-    const double seconds = SecondsToFirstFrame(BRELO4_PROGRAM, dir.path(), kMenuDrawn);
-    brelo += seconds;
+    anchorSeconds += anchor.seconds();
+    const double seconds = measured.seconds();
+    measuredSeconds += seconds;
     state.SetIterationTime(seconds);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["minimal_ms"] = 1000 * minimal / runs;
-  state.counters["x_minimal"] = brelo / minimal;
+  state.counters[anchorName + "_ms"] =
+      1000 * anchorSeconds / static_cast<double>(state.iterations());
+  state.counters["x_" + anchorName] = measuredSeconds / anchorSeconds;
+}
+
+void Brelo4FirstMenu(benchmark::State& state) {
+  const WorkingDirectory dir(static_cast<int>(state.range(0)));
+  const Start brelo4{BRELO4_PROGRAM, dir.path(), kMenuDrawn};
+  brelo4.seconds();  // creates the other data files
+  PairedStarts(state, {MINIMAL_PROGRAM, dir.path(), kMinimalDrawn}, brelo4, "minimal");
+}
+
+// brelo4 on a database of the same children as a folder beside it, each start on the
+// database paired with one on the folder.
+void Brelo4FirstMenuOnDatabase(benchmark::State& state, const bench::PrivatePgServer& server) {
+  const int children = static_cast<int>(state.range(0));
+  const std::string conninfo = server.makeDatabase("startup");
+  {
+    auto store = store::PgStore::Open(conninfo);
+    if (!store) throw std::runtime_error(store.message());
+    store::StoreContents contents;
+    contents.children = bench::RandomChildren(children);
+    if (auto filled = store->replaceContents(contents); !filled)
+      throw std::runtime_error(filled.message());
+  }
+  const WorkingDirectory folder(children);
+  const WorkingDirectory onDatabase(conninfo);
+  const Start onFolder{BRELO4_PROGRAM, folder.path(), kMenuDrawn};
+  onFolder.seconds();  // creates the other data files
+  PairedStarts(state, onFolder, {BRELO4_PROGRAM, onDatabase.path(), kMenuDrawn}, "folder");
 }
 
 }  // namespace
 
-BENCHMARK(MinimalNcursesFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(Brelo4FirstMenu)->Arg(255)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("MinimalNcursesFirstFrame", MinimalNcursesFirstFrame)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
+  benchmark::RegisterBenchmark("Brelo4FirstMenu", Brelo4FirstMenu)
+      ->Arg(255)
+      ->Arg(10000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
+  const bench::PrivatePgServer server;
+  benchmark::RegisterBenchmark(
+      "Brelo4FirstMenuOnDatabase",
+      [&server](benchmark::State& state) { Brelo4FirstMenuOnDatabase(state, server); })
+      ->Arg(10000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

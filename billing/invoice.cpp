@@ -55,23 +55,6 @@ bool RunToStorablePeriod(InvoiceForm& invoice, kit::Ui& ui) {
   }
 }
 
-// The payment is printed for only once it is on disk: when the save fails, the user may
-// try it again, give the payment up, or keep it for a later save, unprinted.
-bool SavePayment(services::AppState& state) {
-  if (services::SaveRoster(state)) return true;
-  switch (services::SettleUnsavedChildren(state, services::UnsavedMoment::BeforeChange)) {
-    case services::Settlement::OnDisk:
-      return true;
-    case services::Settlement::GivenUp:
-      state.printer.noteUndelivered("The payment was not recorded and the invoice not printed");
-      return false;
-    case services::Settlement::Kept:
-      state.printer.noteUndelivered("Not printed: the payment is not saved yet");
-      return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 void RunInvoice(services::AppState& state) {
@@ -112,10 +95,10 @@ void RunInvoice(services::AppState& state) {
   invoice.draw();
   const InvoiceValues values =
       ValuesOf(invoice, week ? week->hours : std::array<std::string, records::kWeekdays>{});
-  // The payment is stored once and is on disk before anything waits for the user: the
+  // The payment is stored once and is kept before anything waits for the user: the
   // printer's boxes may be left by closing the terminal. The printout changes nothing.
   RecordPayment(state, values);
-  if (!SavePayment(state)) {
+  if (!state.keeper->storePayment(state)) {
     state.printer.abandonJob();
     return;
   }

@@ -101,8 +101,11 @@ InvoiceValues ValuesOf(const InvoiceForm& invoice,
 // True when the child's record has a free slot for one more payment entry.
 bool HasRoomForPayment(const records::ChildRecord& child);
 
-// Writes the next payment entry, the balance owed and the paid-to-date total into
-// state.currentChild and hands the record to the roster's current node.
+// The child with the next payment entry, the balance owed and the paid-to-date total of the
+// invoice written in, the entry dated `now`.
+records::ChildRecord WithPayment(const records::ChildRecord& child, const InvoiceValues& invoice,
+                                 const platform::DateTime& now);
+// Writes them into state.currentChild and hands the record to the roster's current node.
 void RecordPayment(services::AppState& state, const InvoiceValues& invoice);
 
 // What the printed page shows of the form's values: the amounts as their fields read, and

@@ -7,14 +7,15 @@ bool HasRoomForPayment(const records::ChildRecord& child) {
   return count >= 0 && count < static_cast<int>(records::kPaymentSlots);
 }
 
-void RecordPayment(services::AppState& state, const InvoiceValues& invoice) {
+records::ChildRecord WithPayment(const records::ChildRecord& opened, const InvoiceValues& invoice,
+                                 const platform::DateTime& now) {
   namespace pay = records::payment;
-  records::ChildRecord& child = state.currentChild;
+  records::ChildRecord child = opened;
   const auto k = static_cast<std::int16_t>(child.paymentCount() + 1);
   child.setPaymentCount(k);
   const auto slot = child.slot(k);
 
-  records::StoreCut(slot, pay::entryDate, platform::DateText(state.clock.now()));
+  records::StoreCut(slot, pay::entryDate, platform::DateText(now));
   const bool hourly = IsHourly(child);
   for (std::size_t d = 0; d < records::kWeekdays; ++d) {
     const float hours = hourly ? static_cast<float>(ReadAmount(invoice.weekdayHours[d])) : 0.0f;
@@ -30,8 +31,12 @@ void RecordPayment(services::AppState& state, const InvoiceValues& invoice) {
   // year's payments from the entries.
   if (const auto total = records::TryRoundToReal48(child.paidYearToDate() + paid))
     child.setPaidYearToDate(*total);
+  return child;
+}
 
-  state.roster.replaceRecord(state.roster.currentNode(), child);
+void RecordPayment(services::AppState& state, const InvoiceValues& invoice) {
+  state.currentChild = WithPayment(state.currentChild, invoice, state.clock.now());
+  state.roster.replaceRecord(state.roster.currentNode(), state.currentChild);
 }
 
 }  // namespace billing

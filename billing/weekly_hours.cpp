@@ -26,8 +26,8 @@ kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
 void FillAttendedHours(services::AppState& state, kit::Form& form) {
   const platform::DateTime now = state.clock.now();
   const platform::CalendarDate today{now.year, now.month, now.day};
-  const auto store = services::OpenAttendanceStore(state);
-  const auto recent = store->recent(records::WeekOf(today)[0]);
+  records::AttendanceStore& store = services::OpenAttendanceStore(state);
+  const auto recent = store.recent(records::WeekOf(today)[0]);
   if (!recent) return;
   const auto minutes =
       records::WeekMinutes(records::VisitsOf(*recent, records::NameKey(state.currentChild)), today);

@@ -26,9 +26,11 @@ void RunNotesForm(services::AppState& state) {
                     .border = Role::NotesBox,
                     .inside = Role::NotesBox,
                     .title = Role::NotesTitle,
-                    .titleText = "NOTES ENTRY",
-                    .slot = RecordSlot::First};
-  RunRecordForm(state, box, NotesFormTable(), state.notes.bytes(), state.notesFile);
+                    .titleText = "NOTES ENTRY"};
+  RunRecordForm(state, box, NotesFormTable(), state.notes.bytes(),
+                [&state](std::span<const std::uint8_t> record) {
+                  return state.keeper->storeNotes(state, record);
+                });
 }
 
 }  // namespace forms

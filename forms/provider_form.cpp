@@ -43,9 +43,11 @@ void RunProviderForm(services::AppState& state) {
                     .border = Role::ProviderBorder,
                     .inside = Role::ProviderInside,
                     .title = Role::ProviderBorder,
-                    .titleText = "Personal Data",
-                    .slot = RecordSlot::Last};
-  RunRecordForm(state, box, ProviderFormTable(), state.provider.bytes(), state.providerFile);
+                    .titleText = "Personal Data"};
+  RunRecordForm(state, box, ProviderFormTable(), state.provider.bytes(),
+                [&state](std::span<const std::uint8_t> record) {
+                  return state.keeper->storeProvider(state, record);
+                });
 }
 
 }  // namespace forms

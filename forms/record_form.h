@@ -1,13 +1,13 @@
 // The provider and notes forms: a box drawn on the screen, a table of fields and a Save
-// button; a save stores the record in its place in its file.
+// button; a save stores the record in its place.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 #include "forms/form_table.h"
-#include "forms/record_save.h"
 #include "services/app_state.h"
 #include "services/colours.h"
 
@@ -18,13 +18,15 @@ struct BoxSpec {
   int borderStyle;
   services::Role border, inside, title;
   std::string titleText;
-  RecordSlot slot;  // where the record stands in its file
 };
 
+// Stores the form's record where it is kept, or says why it could not.
+using RecordStore = std::function<platform::Outcome<>(std::span<const std::uint8_t> record)>;
+
 // Runs the form until Save stores the record or F10 or Esc leaves it. The record changes
-// only when its file was written; a failed write is reported at once and the form runs
-// again with what was typed.
+// only when it was stored; a failed store is reported at once and the form runs again with
+// what was typed.
 void RunRecordForm(services::AppState& state, const BoxSpec& box, const FormTable& table,
-                   std::span<std::uint8_t> record, platform::TypedFile& file);
+                   std::span<std::uint8_t> record, const RecordStore& store);
 
 }  // namespace forms

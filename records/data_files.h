@@ -63,6 +63,16 @@ inline constexpr std::array<const char*, 11> kDataFolderFiles{
     kDriverListName,  kDriversName,      kMenuFileName,      kPrinterSettingsName,
     kArchiveFileName, kHistoryFileName,  kAttendanceFileName};
 
+// The setting that puts a folder's records in a database (store/database_setting.h reads
+// it). It is no data file: a backup never copies it and a restore never puts it back, so
+// that neither switches a folder to another store.
+inline constexpr const char* kDatabaseSettingName = "Database.400";
+
+// The files that stay each workstation's own in its folder when the records are in a
+// database: the menu, the printer drivers and the printer setting.
+inline constexpr std::array<const char*, 5> kWorkstationFiles{
+    kMenuFileName, kDriverListName, kDriversName, kCurrentDriverName, kPrinterSettingsName};
+
 // The error numbers of a file problem (2 not found, 100 a partial record, ...) and the one
 // map from a system error to them.
 namespace err = platform::err;

@@ -14,22 +14,27 @@ constexpr std::int16_t kNoNodeMemory = 1;
 constexpr std::int16_t kNoRecordMemory = 2;
 constexpr std::int16_t kNoNode = 3;
 
+// The first bytes of a child record: its name's length byte, then the name.
+const std::uint8_t* NameBytes(const ChildRecord& r) {
+  return r.bytes().data();
+}
+const std::uint8_t* NameBytes(const std::uint8_t& head) {
+  return &head;
+}
+
 // Byte-string order of two stored names: unsigned bytes, the shorter prefix first.
-int CompareNames(const ChildRecord& a, const ChildRecord& b) {
-  const auto& x = a.bytes();
-  const auto& y = b.bytes();
+int CompareNames(const std::uint8_t* x, const std::uint8_t* y) {
   const std::size_t la = x[child::childName.offset];
   const std::size_t lb = y[child::childName.offset];
   const std::size_t start = child::childName.offset + 1u;
-  const int c = std::memcmp(x.data() + start, y.data() + start, std::min(la, lb));
+  const int c = std::memcmp(x + start, y + start, std::min(la, lb));
   if (c != 0) return c;
   return la < lb ? -1 : (la > lb ? 1 : 0);
 }
 
 // The first eight bytes of the name, big-endian, zeros past its end. Two different prefixes
 // order their names as CompareNames does; equal ones need the whole names.
-std::uint64_t NamePrefix(const ChildRecord& r) {
-  const auto& x = r.bytes();
+std::uint64_t NamePrefix(const std::uint8_t* x) {
   const std::size_t length = std::min<std::size_t>(x[child::childName.offset], 8);
   std::uint64_t p = 0;
   for (std::size_t i = 0; i < 8; ++i) {
@@ -93,7 +98,9 @@ void Roster::fetchCurrent(ChildRecord& into) const {
 }
 
 bool Roster::OutOfOrder(const ChildRecord& a, const ChildRecord& b, bool ascending) {
-  return ascending ? CompareNames(a, b) > 0 : CompareNames(b, a) > 0;
+  const std::uint8_t* x = NameBytes(a);
+  const std::uint8_t* y = NameBytes(b);
+  return ascending ? CompareNames(x, y) > 0 : CompareNames(y, x) > 0;
 }
 
 namespace {
@@ -106,14 +113,15 @@ void ShellSortByName(std::span<Node*> nodes, bool ascending) {
   // compact array instead of two records far apart.
   std::vector<std::uint64_t> prefixes;
   prefixes.reserve(n);
-  for (const Node* node : nodes) prefixes.push_back(NamePrefix(*node));
+  for (const Node* node : nodes) prefixes.push_back(NamePrefix(NameBytes(*node)));
   for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
     bool exchanged;
     do {
       exchanged = false;
       for (std::size_t i = 0; i + gap < n; ++i) {
         const std::uint64_t a = prefixes[i], b = prefixes[i + gap];
-        const int c = a != b ? (a < b ? -1 : 1) : CompareNames(*nodes[i], *nodes[i + gap]);
+        const int c = a != b ? (a < b ? -1 : 1)
+                             : CompareNames(NameBytes(*nodes[i]), NameBytes(*nodes[i + gap]));
         if (ascending ? c > 0 : c < 0) {
           std::swap(prefixes[i], prefixes[i + gap]);
           std::swap(nodes[i], nodes[i + gap]);
@@ -132,6 +140,10 @@ void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending) {
 
 void SortNodesByName(std::span<const ChildRecord*> nodes, bool ascending) {
   ShellSortByName(nodes, ascending);
+}
+
+void SortNodesByName(std::span<const std::uint8_t*> heads, bool ascending) {
+  ShellSortByName(heads, ascending);
 }
 
 void Roster::sort(int key, bool ascending) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "services/folder_keeper.h"
+
 namespace services {
 
 AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::path dir,
@@ -9,6 +11,7 @@ AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::p
     : ui(ui),
       clock(clock),
       dir(std::move(dir)),
+      keeper(std::make_unique<FolderKeeper>()),
       childFile(this->dir, errors),
       providerFile(this->dir, records::kProviderFileName, records::ProviderRecord::kSize, errors),
       notesFile(this->dir, records::kNotesFileName, records::NotesRecord::kSize, errors),

@@ -20,6 +20,7 @@
 #include "records/printer_driver.h"
 #include "records/roster.h"
 #include "records/small_records.h"
+#include "services/data_keeper.h"
 
 namespace services {
 
@@ -43,6 +44,9 @@ struct AppState {
   // A word for the user about the command just run, on the bottom line until the next key.
   std::string afterwardsNote;
 
+  // Where the data is read and the changes kept: the folder's files unless the start chose
+  // a database.
+  std::unique_ptr<DataKeeper> keeper;
   records::ChildFile childFile;
   platform::TypedFile providerFile;
   platform::TypedFile notesFile;

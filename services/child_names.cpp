@@ -46,10 +46,10 @@ platform::Outcome<records::TakenNames> TakenNamesFor(AppState& state,
     if (previous != nullptr && i == state.roster.currentNode()) continue;
     taken.add(state.roster.at(i), records::NameHolder::ChildFile);
   }
-  const auto archived = ReadArchive(state.dir);
+  const auto archived = state.keeper->archive(state);
   if (!archived) return archived.failure();
   taken.add(*archived, records::NameHolder::Archive);
-  const auto history = ReadHistory(state.dir);
+  const auto history = state.keeper->history(state);
   if (!history) return history.failure();
   taken.add(*history, previous != nullptr ? records::NameKey(*previous) : std::string());
   return taken;
@@ -87,10 +87,11 @@ NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previo
   std::string text;
   const auto taken = TakenNamesFor(state, previous);
   // A rename needs the history anyway: when it cannot be read, the store says so.
-  if (!taken && previous != nullptr && !ReadHistory(state.dir)) return NameChoice::Store;
+  if (!taken && previous != nullptr && !state.keeper->history(state)) return NameChoice::Store;
   if (!taken) {
+    const std::string& why = taken.message();
     text = "The name \"" + name + "\" could not be checked against the archive and the " +
-           "payment history: " + taken.message() + ".";
+           "payment history: " + why + (why.ends_with('.') ? "" : ".");
   } else if (const auto holder = taken->holderOf(state.currentChild)) {
     text = HeldText(*holder, name);
   } else {

@@ -41,16 +41,14 @@ void EditChild(services::AppState& state) {
   if (!services::ChooseChild(state)) return;
   const records::ChildRecord previous = state.currentChild;
   if (!FormUntilNameAccepted(state, &previous)) return;
-  services::StoreEditedChild(state, previous);
+  state.keeper->storeEdited(state, previous);
   state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
 void AddChild(services::AppState& state) {
   state.currentChild = records::ChildRecord::NewChild();
   if (!FormUntilNameAccepted(state, nullptr)) return;
-  state.roster.addRecord(state.currentChild);
-  state.roster.sort(records::Roster::kNameKey, true);
-  services::SaveRoster(state);
+  state.keeper->storeAdded(state);
   state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
@@ -111,6 +109,12 @@ void RunCommand(services::AppState& state, std::int16_t code) {
         services::SettleUnsavedChildren(state, services::UnsavedMoment::BeforeChange) ==
             services::Settlement::Kept)
       return;
+    // What other workstations stored since the last command is read in first.
+    if (const auto fresh = state.keeper->refresh(state); !fresh) {
+      services::ShowProblem(state.ui, services::BoxLines(fresh.message()));
+      Finish(state, command.afterwards);
+      return;
+    }
     command.run(state);
     Finish(state, command.afterwards);
     return;

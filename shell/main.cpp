@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -21,10 +22,11 @@
 #include "platform/run_error.h"
 #include "records/data_files.h"
 #include "services/app_state.h"
+#include "services/database_keeper.h"
 #include "shell/data_folder.h"
 #include "shell/door_program.h"
 #include "shell/program.h"
-#include "store/database_setting.h"
+#include "store/open_store.h"
 
 namespace {
 
@@ -50,9 +52,11 @@ int End(const std::vector<std::string>& cutTexts, const std::string& message, in
   return code;
 }
 
-// Runs the program on the terminal; the terminal is given back before this returns, so
-// whatever it returns can be printed on a normal screen.
+// Runs the program on the terminal, on the database when one is given and else on the
+// folder's data files; the terminal is given back before this returns, so whatever it
+// returns can be printed on a normal screen.
 shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir, bool atTheDoor,
+                                std::unique_ptr<store::DataStore> database,
                                 std::vector<std::string>& cutTexts) {
   platform::SystemClock clock;
   kit::TerminalBackend backend;
@@ -60,12 +64,19 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir, bool atTheDoor
   const CutTextsHandOver handOver(ui, cutTexts);
   services::AppState state(ui, clock, dir,
                            platform::OpenConfiguredPrinter(dir, pages::kPrintJobTitle));
+  if (database) state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(database));
   return atTheDoor ? shell::RunDoorProgram(state) : shell::RunProgram(state);
 }
 
-// The door copy shares the folder with the office copy, never with xfer4's writing
-// commands, and does not start while a change of theirs waits to be finished.
-int RunAtTheDoor(const std::filesystem::path& dir, std::vector<std::string>& cutTexts) {
+// On a database the door is one more workstation. On the folder's files the door copy
+// shares the folder with the office copy, never with xfer4's writing commands, and does
+// not start while a change of theirs waits to be finished.
+int RunAtTheDoor(const std::filesystem::path& dir, std::unique_ptr<store::DataStore> database,
+                 std::vector<std::string>& cutTexts) {
+  if (database) {
+    const shell::ProgramEnd end = RunOnTerminal(dir, true, std::move(database), cutTexts);
+    return End(cutTexts, end.message, end.exitCode);
+  }
   const auto door =
       platform::DoorLock::Share(dir, "BRELO 4 cannot start at the door", records::kDoorPrograms);
   if (!door) return End(cutTexts, door.message(), kCannotStart);
@@ -77,7 +88,7 @@ int RunAtTheDoor(const std::filesystem::path& dir, std::vector<std::string>& cut
                "BRELO 4 cannot start at the door: a change of the data files waits to be "
                "finished; start brelo4 in the folder once, then the door again.",
                kCannotStart);
-  const shell::ProgramEnd end = RunOnTerminal(dir, true, cutTexts);
+  const shell::ProgramEnd end = RunOnTerminal(dir, true, nullptr, cutTexts);
   return End(cutTexts, end.message, end.exitCode);
 }
 
@@ -93,15 +104,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> cutTexts;
   try {
     const std::filesystem::path dir = std::filesystem::current_path();
-    if (const auto folder = store::RefuseDatabaseFolder(dir); !folder)
-      return End(cutTexts, "BRELO 4 cannot start: " + folder.message(), kCannotStart);
-    if (argc > 1 && std::string_view(argv[1]) == "--attendance") return RunAtTheDoor(dir, cutTexts);
+    // A database the folder names is connected to before the terminal is taken, so that a
+    // server out of reach is told on a normal screen.
+    auto database = store::OpenDatabaseStore(dir);
+    if (!database)
+      return End(cutTexts, "BRELO 4 cannot start: " + database.message(), kCannotStart);
+    if (argc > 1 && std::string_view(argv[1]) == "--attendance")
+      return RunAtTheDoor(dir, std::move(*database), cutTexts);
+    // The lock of the working folder, which holds the menu and the printer's files.
     const auto claim = shell::ClaimDataFiles(dir);
     if (!claim) return End(cutTexts, claim.message(), kCannotStart);
     // A change of xfer4's that a crash interrupted is finished before any file is read.
-    if (const auto recovery = shell::FinishDataFilesChange(dir); !recovery)
-      return End(cutTexts, "BRELO 4 cannot start: " + recovery.message(), kCannotStart);
-    const shell::ProgramEnd end = RunOnTerminal(dir, false, cutTexts);
+    if (!*database) {
+      if (const auto recovery = shell::FinishDataFilesChange(dir); !recovery)
+        return End(cutTexts, "BRELO 4 cannot start: " + recovery.message(), kCannotStart);
+    }
+    const shell::ProgramEnd end = RunOnTerminal(dir, false, std::move(*database), cutTexts);
     return End(cutTexts, end.message, end.exitCode);
   } catch (const platform::RunError& e) {
     return End(cutTexts, e.message(), e.code());

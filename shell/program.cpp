@@ -5,11 +5,8 @@
 
 #include "kit/menu.h"
 #include "printing/printing.h"
-#include "records/attendance_file.h"
 #include "services/clock.h"
 #include "services/colours.h"
-#include "services/data_files.h"
-#include "services/kept_files.h"
 #include "services/services.h"
 #include "shell/commands.h"
 #include "shell/menu_file.h"
@@ -47,20 +44,12 @@ void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
 }
 
 void ShutDown(services::AppState& state) {
-  state.childFile.closeChecked();
-  state.providerFile.close();
-  state.errors.check();
+  state.keeper->close(state);
   kit::Screen& screen = state.ui.screen();
   screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ',
               services::Attr(state.ui, services::Role::LeftAtExit));
   screen.setCursor(1, 1, kit::CursorShape::Underline);
   state.ui.refresh();
-}
-
-// The attendance file is made empty when missing; when that fails, the first sign-in says
-// why.
-void OpenAttendanceFile(const services::AppState& state) {
-  (void)records::AttendanceFile(state.dir).createWhenMissing();
 }
 
 }  // namespace
@@ -74,11 +63,10 @@ ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& r
   const platform::Outcome<platform::DosFolderListing> folder =
       platform::DosFolderListing::Read(state.dir, reader);
   if (!folder) throw platform::RunError(platform::err::AccessDenied, "searching the data folder");
-  services::OpenNotesFile(state, *folder);
-  services::OpenChildFile(state, *folder);
-  services::OpenProviderFile(state, *folder);
-  services::RefuseKeptFilesNotPlain(*folder);
-  OpenAttendanceFile(state);
+  if (const auto opened = state.keeper->open(state, *folder); !opened) {
+    ShutDown(state);
+    return {kCannotOpenExitCode, "BRELO 4 cannot start: " + opened.message()};
+  }
   services::InstallClock(state);
   services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(*folder);

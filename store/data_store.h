@@ -32,6 +32,13 @@ struct StoredChild {
   records::ChildRecord record;
 };
 
+// A child as listed without its record.
+struct ChildVersion {
+  std::int64_t key = 0;
+  std::int64_t version = 0;
+  bool operator==(const ChildVersion&) const = default;
+};
+
 // Every record of the data files, in file order, for copying a whole store into another.
 struct StoreContents {
   std::vector<records::ChildRecord> children;
@@ -48,6 +55,12 @@ class DataStore {
   virtual ~DataStore() = default;
 
   virtual platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) = 0;
+  // The shelf's children without their records, in the same order: a reader that keeps
+  // the records it read then fetches only the children whose version changed.
+  virtual platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) = 0;
+  // The children of those keys that are on the shelf, in the shelf's order.
+  virtual platform::Outcome<std::vector<StoredChild>> children(
+      Shelf shelf, std::span<const std::int64_t> keys) = 0;
   // Adds the child after the shelf's last one.
   virtual platform::Outcome<StoredChild> addChild(Shelf shelf,
                                                   const records::ChildRecord& record) = 0;
@@ -57,6 +70,10 @@ class DataStore {
   virtual platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                                    const records::ChildRecord& changed,
                                                    Change change) = 0;
+  // The same for an edit that renamed the child: the payment history's entries under the
+  // old name follow it (see HistoryAfterRename), in the same step as the child.
+  virtual platform::Outcome<StoredChild> renameChild(const StoredChild& opened,
+                                                     const records::ChildRecord& changed) = 0;
   // Removes the child `opened` read; refused when it changed since.
   virtual platform::Outcome<> removeChild(const StoredChild& opened) = 0;
 

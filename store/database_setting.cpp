@@ -82,16 +82,4 @@ platform::Outcome<std::optional<std::string>> ReadDatabaseSetting(
   return std::optional<std::string>(std::move(*conninfo));
 }
 
-platform::Outcome<> RefuseDatabaseFolder(const std::filesystem::path& dir) {
-  // A folder that cannot be listed is left to the program's own check of its data files.
-  const auto listing = platform::DosFolderListing::Read(dir);
-  if (!listing || !listing->find(kDatabaseSettingName)) return {};
-  auto setting = ReadDatabaseSetting(dir);
-  if (!setting) return setting.failure();
-  if (!*setting) return {};
-  return platform::Failure{(dir / kDatabaseSettingName).string() +
-                           " names a database, and this works on the data files of a folder "
-                           "only; work on a copy made with \"xfer4 db copy-out DIR\""};
-}
-
 }  // namespace store

@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "platform/outcome.h"
+#include "records/data_files.h"
 
 namespace store {
 
-inline constexpr const char* kDatabaseSettingName = "Database.400";
+using records::kDatabaseSettingName;
 
 // The connection string of `text`, the contents of a setting file at `where` (named in
 // messages): exactly one setting line, which libpq can parse and which holds no password.
@@ -25,10 +26,5 @@ platform::Outcome<std::string> CheckConnectionString(std::string conninfo, std::
 
 // The connection string of the folder's Database.400; nothing when there is none.
 platform::Outcome<std::optional<std::string>> ReadDatabaseSetting(const std::filesystem::path& dir);
-
-// Refuses a folder whose Database.400 names a database (or cannot be used), for a program
-// that works on the folder's data files only: it would change or show files that are no
-// longer the day care's data. A folder that cannot be listed is not refused here.
-platform::Outcome<> RefuseDatabaseFolder(const std::filesystem::path& dir);
 
 }  // namespace store

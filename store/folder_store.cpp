@@ -1,5 +1,6 @@
 #include "store/folder_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "platform/plain_file.h"
 #include "platform/replace_together.h"
 #include "records/data_files.h"
+#include "store/child_rename.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -191,6 +193,24 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
   return children;
 }
 
+platform::Outcome<std::vector<ChildVersion>> FolderStore::versions(Shelf shelf) {
+  auto children = this->children(shelf);
+  if (!children) return children.failure();
+  std::vector<ChildVersion> versions;
+  for (const StoredChild& child : *children) versions.push_back({child.key, child.version});
+  return versions;
+}
+
+platform::Outcome<std::vector<StoredChild>> FolderStore::children(
+    Shelf shelf, std::span<const std::int64_t> keys) {
+  auto all = this->children(shelf);
+  if (!all) return all.failure();
+  std::erase_if(*all, [&](const StoredChild& child) {
+    return std::find(keys.begin(), keys.end(), child.key) == keys.end();
+  });
+  return all;
+}
+
 platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,
                                                      const records::ChildRecord& record) {
   auto records = ReadShelf(dir_, shelf);
@@ -211,6 +231,27 @@ platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
   (*records)[*index] = changed;
   if (auto stored = Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}}); !stored)
     return stored.failure();
+  return Stored(opened.shelf, *index + 1, changed);
+}
+
+platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opened,
+                                                        const records::ChildRecord& changed) {
+  auto records = ReadShelf(dir_, opened.shelf);
+  if (!records) return records.failure();
+  const auto index = StillAsOpened(*records, opened, Change::Edit);
+  if (!index) return index.failure();
+  auto otherShelf = ReadShelf(dir_, opened.shelf == Shelf::Roster ? Shelf::Archive : Shelf::Roster);
+  if (!otherShelf) return otherShelf.failure();
+  auto history = this->history();
+  if (!history) return history.failure();
+  std::vector<records::ChildRecord> others = std::move(*otherShelf);
+  for (std::size_t i = 0; i < records->size(); ++i)
+    if (i != *index) others.push_back((*records)[i]);
+  const auto moved = HistoryAfterRename(std::move(*history), opened.record, changed, others);
+  (*records)[*index] = changed;
+  NewFiles files{{FileOf(opened.shelf), BytesOf(*records)}};
+  if (moved) files.push_back({records::kHistoryFileName, BytesOf(*moved)});
+  if (auto stored = Replace(dir_, files); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);
 }
 

@@ -17,10 +17,15 @@ class FolderStore : public DataStore {
   explicit FolderStore(std::filesystem::path dir);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
+  platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
+  platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
+                                                       std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;
   platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                            const records::ChildRecord& changed,
                                            Change change) override;
+  platform::Outcome<StoredChild> renameChild(const StoredChild& opened,
+                                             const records::ChildRecord& changed) override;
   platform::Outcome<> removeChild(const StoredChild& opened) override;
   platform::Outcome<std::vector<records::HistoryRecord>> history() override;
   platform::Outcome<> appendHistory(std::span<const records::HistoryRecord> entries) override;

@@ -14,4 +14,9 @@ namespace store {
 // in one line: the program ends with it.
 platform::Outcome<std::unique_ptr<DataStore>> OpenStore(const std::filesystem::path& dir);
 
+// The database the folder's Database.400 names, connected; none when the folder names none.
+// A folder that cannot be listed names none: the folder's own programs say what is wrong
+// with it.
+platform::Outcome<std::unique_ptr<DataStore>> OpenDatabaseStore(const std::filesystem::path& dir);
+
 }  // namespace store

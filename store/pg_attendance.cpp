@@ -5,21 +5,9 @@
 
 namespace store {
 
-namespace {
-
-platform::Failure FailureOf(const PgFailure& failure, bool change) {
-  if (failure.kind == PgFailure::Lost)
-    return {change ? LostDuringChangeMessage() : LostDuringReadMessage()};
-  return {(change ? "the database refused the change, nothing was stored: "
-                  : "the database could not be read: ") +
-          failure.message};
-}
-
-}  // namespace
-
 platform::Outcome<records::AttendanceFold> PgAttendance::fold() {
   auto rows = connection_.run("SELECT record FROM attendance ORDER BY record_order");
-  if (!rows.ok()) return FailureOf(rows.failure, false);
+  if (!rows.ok()) return ReadFailure(rows.failure);
   records::AttendanceFold fold;
   for (int row = 0; row < rows.value->rows(); ++row) {
     const auto bytes = rows.value->bytes(row, 0);
@@ -45,7 +33,7 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
 
 platform::Outcome<records::Visit> PgAttendance::change(const Decision& decide) {
   auto began = connection_.runScript("BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
-  if (!began.ok()) return FailureOf(began.failure, true);
+  if (!began.ok()) return ChangeFailure(began.failure);
   const auto rollBack = [&] {
     if (!connection_.broken()) (void)connection_.runScript("ROLLBACK");
   };
@@ -68,13 +56,13 @@ platform::Outcome<records::Visit> PgAttendance::change(const Decision& decide) {
   auto inserted = connection_.run(InsertStatement("attendance", fixed, columns), values);
   if (!inserted.ok()) {
     rollBack();
-    return FailureOf(inserted.failure, true);
+    return ChangeFailure(inserted.failure);
   }
   auto committed = connection_.runScript("COMMIT");
   if (!committed.ok()) {
     if (committed.failure.kind == PgFailure::Lost)
       return platform::Failure{LostDuringCommitMessage()};
-    return FailureOf(committed.failure, true);
+    return ChangeFailure(committed.failure);
   }
   return visit;
 }

@@ -40,10 +40,27 @@ std::string PgResult::text(int row, int column) const {
 }
 
 std::int64_t PgResult::number(int row, int column) const {
-  return std::strtoll(PQgetvalue(result_.get(), row, column), nullptr, 10);
+  const char* value = PQgetvalue(result_.get(), row, column);
+  if (PQfformat(result_.get(), column) == 0) return std::strtoll(value, nullptr, 10);
+  // A smallint, integer or bigint, most significant byte first, as wide as its column.
+  const int length = PQgetlength(result_.get(), row, column);
+  std::uint64_t bits = 0;
+  for (int i = 0; i < length; ++i) bits = (bits << 8) | static_cast<unsigned char>(value[i]);
+  const int unused = 64 - 8 * length;
+  return unused <= 0 ? static_cast<std::int64_t>(bits)
+                     : static_cast<std::int64_t>(bits << unused) >> unused;
+}
+
+std::span<const std::uint8_t> PgResult::binaryBytes(int row, int column) const {
+  return {reinterpret_cast<const std::uint8_t*>(PQgetvalue(result_.get(), row, column)),
+          static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
 }
 
 std::vector<std::uint8_t> PgResult::bytes(int row, int column) const {
+  if (PQfformat(result_.get(), column) == 1) {
+    const auto raw = binaryBytes(row, column);
+    return std::vector<std::uint8_t>(raw.begin(), raw.end());
+  }
   std::size_t length = 0;
   unsigned char* raw = PQunescapeBytea(
       reinterpret_cast<const unsigned char*>(PQgetvalue(result_.get(), row, column)), &length);
@@ -92,7 +109,8 @@ PgOutcome<PgResult> PgConnection::outcomeOf(pg_result* raw) {
                                              : PQerrorMessage(connection_.get()))}};
 }
 
-PgOutcome<PgResult> PgConnection::run(std::string_view sql, std::span<const PgValue> values) {
+PgOutcome<PgResult> PgConnection::run(std::string_view sql, std::span<const PgValue> values,
+                                      PgResults results) {
   if (broken() && !reconnect())
     return {std::nullopt, {PgFailure::Lost, FirstLine(PQerrorMessage(connection_.get()))}};
   std::vector<const char*> data;
@@ -104,7 +122,8 @@ PgOutcome<PgResult> PgConnection::run(std::string_view sql, std::span<const PgVa
   }
   const std::string text(sql);
   return outcomeOf(PQexecParams(connection_.get(), text.c_str(), static_cast<int>(values.size()),
-                                nullptr, data.data(), lengths.data(), formats.data(), 0));
+                                nullptr, data.data(), lengths.data(), formats.data(),
+                                results == PgResults::Binary ? 1 : 0));
 }
 
 PgOutcome<PgResult> PgConnection::runScript(std::string_view sql) {

@@ -31,6 +31,10 @@ struct PgValue {
   static PgValue Number(std::int64_t n) { return Text(std::to_string(n)); }
 };
 
+// How a statement's results come back: as text, or in the server's binary form (a bytea
+// as its bytes, without the hex that would double it; numbers as big-endian integers).
+enum class PgResults { Text, Binary };
+
 class PgResult {
  public:
   explicit PgResult(pg_result* result);
@@ -41,6 +45,8 @@ class PgResult {
   std::string text(int row, int column) const;
   std::int64_t number(int row, int column) const;
   std::vector<std::uint8_t> bytes(int row, int column) const;  // a bytea column
+  // The same, of a binary result, without a copy: valid while the result lives.
+  std::span<const std::uint8_t> binaryBytes(int row, int column) const;
 
  private:
   struct Free {
@@ -69,7 +75,8 @@ class PgConnection {
 
   // Runs one statement; `values` stand for $1, $2, ... Makes the connection again first when
   // it broke since the last use.
-  PgOutcome<PgResult> run(std::string_view sql, std::span<const PgValue> values = {});
+  PgOutcome<PgResult> run(std::string_view sql, std::span<const PgValue> values = {},
+                          PgResults results = PgResults::Text);
   // Runs statements of fixed text without values (schema steps), several at once.
   PgOutcome<PgResult> runScript(std::string_view sql);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "store/child_rename.h"
 #include "store/pg_columns.h"
 #include "store/pg_schema.h"
 #include "store/store_messages.h"
@@ -14,18 +15,6 @@ const char* ShelfName(Shelf shelf) {
   return shelf == Shelf::Roster ? "roster" : "archive";
 }
 
-// A failed statement in words: a broken connection says that the change (or the read) was
-// lost, anything else names what the server refused.
-platform::Failure ChangeFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringChangeMessage()};
-  return {"the database refused the change, nothing was stored: " + failure.message};
-}
-
-platform::Failure ReadFailure(const PgFailure& failure) {
-  if (failure.kind == PgFailure::Lost) return {LostDuringReadMessage()};
-  return {"the database could not be read: " + failure.message};
-}
-
 template <typename Record>
 platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
   Record record{};
@@ -35,12 +24,36 @@ platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
   return record;
 }
 
-platform::Outcome<records::ChildRecord> ChildOf(const std::vector<std::uint8_t>& bytes) {
+platform::Outcome<records::ChildRecord> ChildOf(std::span<const std::uint8_t> bytes) {
   records::ChildRecord record(records::ChildRecord::Unfilled{});
   if (bytes.size() != records::kChildRecordSize)
     return platform::Failure{"the database holds a child record of the wrong size"};
   std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
   return record;
+}
+
+// The history entries of a column of record bytes, row by row.
+platform::Outcome<std::vector<records::HistoryRecord>> HistoryOf(const PgResult& rows, int column) {
+  std::vector<records::HistoryRecord> history;
+  for (int row = 0; row < rows.rows(); ++row) {
+    const auto bytes = rows.bytes(row, column);
+    if (bytes.size() != records::kHistoryRecordSize)
+      return platform::Failure{"the database holds a payment history entry of the wrong size"};
+    history.push_back(records::HistoryRecord::FromBytes(bytes));
+  }
+  return history;
+}
+
+// The children of rows of child_id, version and record.
+platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, Shelf shelf) {
+  std::vector<StoredChild> children;
+  children.reserve(static_cast<std::size_t>(rows.rows()));
+  for (int row = 0; row < rows.rows(); ++row) {
+    auto record = ChildOf(rows.binaryBytes(row, 2));
+    if (!record) return record.failure();
+    children.push_back({shelf, rows.number(row, 0), rows.number(row, 1), *record});
+  }
+  return children;
 }
 
 // The values of a row: the fixed ones first, then the record's columns.
@@ -178,15 +191,39 @@ platform::Outcome<> PgStore::inTransaction(Body body) {
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
   const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
   auto rows = connection_->run(
-      "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order", values);
+      "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order", values,
+      PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<StoredChild> children;
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    auto record = ChildOf(rows.value->bytes(row, 2));
-    if (!record) return record.failure();
-    children.push_back({shelf, rows.value->number(row, 0), rows.value->number(row, 1), *record});
-  }
-  return children;
+  return ChildrenOf(*rows.value, shelf);
+}
+
+platform::Outcome<std::vector<ChildVersion>> PgStore::versions(Shelf shelf) {
+  const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
+  auto rows =
+      connection_->run("SELECT child_id, version FROM child WHERE shelf = $1 ORDER BY file_order",
+                       values, PgResults::Binary);
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  std::vector<ChildVersion> versions;
+  versions.reserve(static_cast<std::size_t>(rows.value->rows()));
+  for (int row = 0; row < rows.value->rows(); ++row)
+    versions.push_back({rows.value->number(row, 0), rows.value->number(row, 1)});
+  return versions;
+}
+
+platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf,
+                                                              std::span<const std::int64_t> keys) {
+  // The keys as one array value: "{1,2,3}".
+  std::string array = "{";
+  for (const std::int64_t key : keys) array += (array.size() > 1 ? "," : "") + std::to_string(key);
+  array += "}";
+  const PgValue values[] = {PgValue::Text(ShelfName(shelf)), PgValue::Text(array)};
+  auto rows = connection_->run(
+      "SELECT child_id, version, record FROM child WHERE shelf = $1 AND child_id = "
+      "ANY($2::bigint[]) "
+      "ORDER BY file_order",
+      values, PgResults::Binary);
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  return ChildrenOf(*rows.value, shelf);
 }
 
 platform::Outcome<StoredChild> PgStore::addChild(Shelf shelf, const records::ChildRecord& record) {
@@ -201,29 +238,85 @@ platform::Outcome<StoredChild> PgStore::addChild(Shelf shelf, const records::Chi
   return StoredChild{shelf, id, 1, record};
 }
 
+platform::Outcome<std::int64_t> PgStore::updateChild(const StoredChild& opened,
+                                                     const records::ChildRecord& changed,
+                                                     Change change) {
+  const PgColumns columns = ChildColumns(changed);
+  // Compare and set: the row changes only while it holds the version that was read.
+  auto updated =
+      connection_->run("UPDATE child SET version = version + 1, " + Assignments(columns, 4) +
+                           " WHERE child_id = $1 AND version = $2 AND shelf = $3 RETURNING version",
+                       Values({PgValue::Number(opened.key), PgValue::Number(opened.version),
+                               PgValue::Text(ShelfName(opened.shelf))},
+                              columns));
+  if (!updated.ok()) return ChangeFailure(updated.failure);
+  if (updated.value->rows() == 0) {
+    const PgValue id[] = {PgValue::Number(opened.key)};
+    auto there = connection_->run("SELECT 1 FROM child WHERE child_id = $1", id);
+    if (!there.ok()) return ChangeFailure(there.failure);
+    return platform::Failure{there.value->rows() == 0 ? RemovedElsewhereMessage()
+                                                      : ChangedElsewhereMessage(change)};
+  }
+  const std::int64_t version = updated.value->number(0, 0);
+  if (auto payments = WritePayments(*connection_, opened.key, changed); !payments)
+    return payments.failure();
+  return version;
+}
+
 platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
                                                   const records::ChildRecord& changed,
                                                   Change change) {
   std::int64_t version = 0;
   auto saved = inTransaction([&]() -> platform::Outcome<> {
-    const PgColumns columns = ChildColumns(changed);
-    // Compare and set: the row changes only while it holds the version that was read.
-    auto updated = connection_->run(
-        "UPDATE child SET version = version + 1, " + Assignments(columns, 4) +
-            " WHERE child_id = $1 AND version = $2 AND shelf = $3 RETURNING version",
-        Values({PgValue::Number(opened.key), PgValue::Number(opened.version),
-                PgValue::Text(ShelfName(opened.shelf))},
-               columns));
-    if (!updated.ok()) return ChangeFailure(updated.failure);
-    if (updated.value->rows() == 0) {
-      const PgValue id[] = {PgValue::Number(opened.key)};
-      auto there = connection_->run("SELECT 1 FROM child WHERE child_id = $1", id);
-      if (!there.ok()) return ChangeFailure(there.failure);
-      return platform::Failure{there.value->rows() == 0 ? RemovedElsewhereMessage()
-                                                        : ChangedElsewhereMessage(change)};
+    auto updated = updateChild(opened, changed, change);
+    if (!updated) return updated.failure();
+    version = *updated;
+    return {};
+  });
+  if (!saved) return saved.failure();
+  return StoredChild{opened.shelf, opened.key, version, changed};
+}
+
+platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
+                                                    const records::ChildRecord& changed) {
+  std::int64_t version = 0;
+  auto saved = inTransaction([&]() -> platform::Outcome<> {
+    auto updated = updateChild(opened, changed, Change::Edit);
+    if (!updated) return updated.failure();
+    version = *updated;
+    // The history stays as read until the transaction ends: no entry is added under the
+    // old name after it was looked at.
+    auto locked = connection_->runScript("LOCK TABLE payment_history IN EXCLUSIVE MODE");
+    if (!locked.ok()) return ChangeFailure(locked.failure);
+    const PgValue id[] = {PgValue::Number(opened.key)};
+    auto rows = connection_->run("SELECT record FROM child WHERE child_id <> $1", id);
+    if (!rows.ok()) return ChangeFailure(rows.failure);
+    std::vector<records::ChildRecord> others;
+    for (int row = 0; row < rows.value->rows(); ++row) {
+      auto other = ChildOf(rows.value->bytes(row, 0));
+      if (!other) return other.failure();
+      others.push_back(*other);
     }
-    version = updated.value->number(0, 0);
-    return WritePayments(*connection_, opened.key, changed);
+    auto entries = connection_->run(
+        "SELECT history_order, record FROM payment_history ORDER BY history_order");
+    if (!entries.ok()) return ChangeFailure(entries.failure);
+    auto read = HistoryOf(*entries.value, 1);
+    if (!read) return read.failure();
+    const std::vector<records::HistoryRecord>& history = *read;
+    const auto moved = HistoryAfterRename(history, opened.record, changed, others);
+    if (!moved) return {};
+    for (std::size_t i = 0; i < history.size(); ++i) {
+      const records::HistoryRecord& entry = (*moved)[i];
+      if (entry == history[i]) continue;
+      const PgValue values[] = {PgValue::Number(entries.value->number(static_cast<int>(i), 0)),
+                                TextColumn(entry.bytes(), records::history::childName),
+                                PgValue::Bytes(entry.bytes())};
+      auto renamed = connection_->run(
+          "UPDATE payment_history SET child_name = $2, record = $3 WHERE history_order = $1",
+          values);
+      if (!renamed.ok()) return ChangeFailure(renamed.failure);
+    }
+    return {};
   });
   if (!saved) return saved.failure();
   return StoredChild{opened.shelf, opened.key, version, changed};
@@ -241,14 +334,7 @@ platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
 platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
   auto rows = connection_->run("SELECT record FROM payment_history ORDER BY history_order");
   if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<records::HistoryRecord> history;
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    const auto bytes = rows.value->bytes(row, 0);
-    if (bytes.size() != records::kHistoryRecordSize)
-      return platform::Failure{"the database holds a payment history entry of the wrong size"};
-    history.push_back(records::HistoryRecord::FromBytes(bytes));
-  }
-  return history;
+  return HistoryOf(*rows.value, 0);
 }
 
 platform::Outcome<> PgStore::appendHistory(std::span<const records::HistoryRecord> entries) {

@@ -21,10 +21,15 @@ class PgStore : public DataStore {
   static platform::Outcome<PgStore> Open(const std::string& conninfo);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
+  platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
+  platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
+                                                       std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;
   platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                            const records::ChildRecord& changed,
                                            Change change) override;
+  platform::Outcome<StoredChild> renameChild(const StoredChild& opened,
+                                             const records::ChildRecord& changed) override;
   platform::Outcome<> removeChild(const StoredChild& opened) override;
   platform::Outcome<std::vector<records::HistoryRecord>> history() override;
   platform::Outcome<> appendHistory(std::span<const records::HistoryRecord> entries) override;
@@ -44,6 +49,10 @@ class PgStore : public DataStore {
   explicit PgStore(PgConnection connection)
       : connection_(std::make_unique<PgConnection>(std::move(connection))),
         attendance_(std::make_unique<PgAttendance>(*connection_)) {}
+  // The compare-and-set update of a child's row and its payments, inside a transaction:
+  // the row's new version.
+  platform::Outcome<std::int64_t> updateChild(const StoredChild& opened,
+                                              const records::ChildRecord& changed, Change change);
   // Runs `change` in one transaction; a failure rolls it back.
   template <typename Body>
   platform::Outcome<> inTransaction(Body body);

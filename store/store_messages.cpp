@@ -30,6 +30,16 @@ std::string LostDuringCommitMessage() {
          "may not have been stored. Open it again to see before you do it again.";
 }
 
+platform::Failure ChangeFailure(const PgFailure& failure) {
+  if (failure.kind == PgFailure::Lost) return {LostDuringChangeMessage()};
+  return {"the database refused the change, nothing was stored: " + failure.message};
+}
+
+platform::Failure ReadFailure(const PgFailure& failure) {
+  if (failure.kind == PgFailure::Lost) return {LostDuringReadMessage()};
+  return {"the database could not be read: " + failure.message};
+}
+
 std::string LostDuringReadMessage() {
   return "The connection to the database was lost while reading. The next command connects "
          "again.";

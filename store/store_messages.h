@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "platform/outcome.h"
 #include "store/data_store.h"
+#include "store/pg_connection.h"
 
 namespace store {
 
@@ -17,5 +19,10 @@ std::string LostDuringChangeMessage();
 std::string LostDuringCommitMessage();
 // The connection broke during a read.
 std::string LostDuringReadMessage();
+
+// A failed statement in words: a broken connection says that the change (or the read) was
+// lost, anything else names what the server refused.
+platform::Failure ChangeFailure(const PgFailure& failure);
+platform::Failure ReadFailure(const PgFailure& failure);
 
 }  // namespace store

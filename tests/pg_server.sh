@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The private PostgreSQL server of a test run. "start DIR USER" makes a cluster in DIR and
-# starts it with its Unix socket in DIR only (no TCP port, so that runs side by side never
-# collide); "stop DIR" stops it and removes DIR. A server left over in DIR by a run that was
-# killed is stopped first. As root the server runs as the postgres user.
+# The private PostgreSQL server of a test run. "start DIR USER [OPTION...]" makes a cluster
+# in DIR and starts it with its Unix socket in DIR only (no TCP port, so that runs side by
+# side never collide); "stop DIR" stops it and removes DIR. A server left over in DIR by a
+# run that was killed is stopped first. As root the server runs as the postgres user. The
+# tests need no flush to the disk (fsync=off); further OPTIONs go to the server after that,
+# so a benchmark can give "-c fsync=on" for commits that are flushed as in a day care's.
 set -euo pipefail
 action=$1
 dir=$2
@@ -22,6 +24,9 @@ stop() {
 case $action in
   start)
     user=$3
+    shift 3
+    options=""
+    [ $# -eq 0 ] || printf -v options ' %q' "$@"
     stop
     mkdir -m 700 "$dir"
     if [ "$(id -u)" -eq 0 ]; then chown postgres:postgres "$dir"; fi
@@ -30,7 +35,7 @@ case $action in
       exit 1
     fi
     if ! as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w \
-        -o "-k $dir -c listen_addresses='' -c fsync=off" start >/dev/null; then
+        -o "-k $dir -c listen_addresses='' -c fsync=off$options" start >/dev/null; then
       cat "$dir/log" >&2
       exit 1
     fi

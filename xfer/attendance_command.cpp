@@ -58,7 +58,7 @@ int RunExportAttendance(const Invocation& run) {
   if (run.options.to && !(to = TypedDate(*run.options.to)))
     throw UsageFailure(run, "--to needs a real date as MM/DD/YYYY");
   const records::AttendanceReading reading =
-      ReadVisits(ReadFolder(run.dataDir, run.console.folderSteps));
+      ReadVisits(ReadFolder(run.source.dir(), run.console.folderSteps));
   std::vector<const records::Visit*> visits;
   for (const records::Visit& v : reading.visits)
     if ((!from || v.in.date >= *from) && (!to || v.in.date <= *to)) visits.push_back(&v);
@@ -107,7 +107,7 @@ int RunAttendanceSheet(const Invocation& run) {
   if (operands.size() != 1 || std::sscanf(operands[0].c_str(), "%d/%d", &month, &year) != 2 ||
       month < 1 || month > 12 || year < 1900 || year > 9999)
     throw UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
-  const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
+  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
   const DataSet data = ReadDataSet(folder, true);
   const auto children = ChosenChildren(run, data);
   const records::AttendanceReading reading = ReadVisits(folder);

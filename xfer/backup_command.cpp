@@ -15,7 +15,7 @@ int RunBackup(const Invocation& run) {
     throw Failure::OfBackup(run.dataDir.string() +
                             ": no such folder; name the BRELO data folder with -C DIR");
   }
-  const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
+  const platform::FolderSnapshot snapshot = ReadFolder(run.source.dir(), run.console.folderSteps);
   const auto files = FilesToBackUp(snapshot);
   if (files.empty()) {
     throw Failure::OfBackup(run.dataDir.string() +

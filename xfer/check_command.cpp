@@ -11,7 +11,7 @@ int RunCheck(const Invocation& run) {
     throw UsageFailure(run, "check takes no words, only options");
   }
   const CheckReport report =
-      CheckDataFolder(ReadFolder(run.dataDir, run.console.folderSteps, true));
+      CheckDataFolder(ReadFolder(run.source.dir(), run.console.folderSteps, true));
   std::string text;
   for (const std::string& line : report.problems) text += line + "\n";
   text += "Read " + std::to_string(report.children) + " children and " +

@@ -1,5 +1,6 @@
 #include "xfer/child_import.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -311,20 +312,24 @@ std::string ProblemText(const ImportProblem& p) {
 
 ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::DateTime& today) {
   ChildImport result;
-  const auto parsed = ReadCsv(csv);
-  if (!parsed) {
-    result.problems.push_back({0, 0, {}, parsed.message()});  // the text names its place
-    return result;
-  }
-  const std::vector<CsvRow>& rows = *parsed;
-  if (rows.empty()) {
+  // Text that is not CSV is the one problem told, wherever it is.
+  const auto notCsv = [](const platform::Outcome<bool>& read) {
+    ChildImport failed;
+    failed.problems.push_back({0, 0, {}, read.message()});  // the text names its place
+    return failed;
+  };
+  CsvReader reader(csv);
+  CsvRow row;
+  platform::Outcome<bool> more = reader.next(row);
+  if (!more) return notCsv(more);
+  if (!*more) {
     result.problems.push_back(
         {1, 0, {}, "the file is empty; the first line must name the columns"});
     return result;
   }
   std::vector<const ChildColumn*> columns;
   std::set<std::string> seen;
-  const CsvRow& header = rows.front();
+  const CsvRow& header = row;
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
     const std::string& name = header.fields[i];
     columns.push_back(ColumnNamed(name));
@@ -334,16 +339,20 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
       result.problems.push_back({header.line, i + 1, name, "the column is named twice"});
     }
   }
-  if (!result.problems.empty()) return result;
+  if (!result.problems.empty()) {
+    while ((more = reader.next(row)) && *more) {
+    }
+    return more ? result : notCsv(more);
+  }
 
-  result.children.reserve(rows.size() - 1);
+  // At most a row a line.
+  result.children.reserve(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')));
   platform::AdviseHugePages(result.children.data(),
                             result.children.capacity() * sizeof(ImportedChild));
   // Every child starts as one of the two saved new children, made once.
   const records::ChildRecord newChild = SavedNewChild(false);
   const records::ChildRecord newMedicalChild = SavedNewChild(true);
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
+  while ((more = reader.next(row)) && *more) {
     if (row.fields.size() != columns.size()) {
       result.problems.push_back({row.line,
                                  0,
@@ -378,7 +387,7 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
     }
     if (!named) result.problems.push_back({row.line, 0, {}, "the child has no name"});
   }
-  return result;
+  return more ? std::move(result) : notCsv(more);
 }
 
 }  // namespace xfer

@@ -26,7 +26,7 @@ constexpr std::string_view kDeleteOptions[] = {"--dry-run", "--no-backup", "--ba
                                                "--child", "--yes"};
 constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
                                                 "--force"};
-constexpr std::string_view kDatabaseOptions[] = {"--database", "--replace", "--backup-dir"};
+constexpr std::string_view kDatabaseOptions[] = {"--replace", "--backup-dir"};
 
 constexpr std::array kCommands{
     Command{"export", "children|payments|attendance",

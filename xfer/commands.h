@@ -8,17 +8,20 @@
 #include <string_view>
 
 #include "xfer/options.h"
+#include "xfer/record_source.h"
 #include "xfer/xfer.h"
 
 namespace xfer {
 
-// One run of a command: its parsed options, the data folder and where output goes.
+// One run of a command: its parsed options, the data folder, where the records are and where
+// output goes.
 struct Command;
 struct Invocation {
   const Command& command;
   const Options& options;
   const Console& console;
   std::filesystem::path dataDir;
+  const RecordSource& source;
 };
 
 // The words a command's failures are told in (run.cpp tells them, xfer/failure.h).
@@ -42,7 +45,8 @@ struct Command {
 };
 
 // Accepted by the program and by every command.
-inline constexpr std::string_view kCommonOptions[] = {"--directory", "--help", "--version"};
+inline constexpr std::string_view kCommonOptions[] = {"--directory", "--database", "--help",
+                                                      "--version"};
 
 std::span<const Command> AllCommands();
 const Command* FindCommand(std::string_view name);

@@ -41,35 +41,20 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnap
   return ReadFoundDataFile(folder.filesNamed(dosName));
 }
 
-DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive, bool withHistory) {
-  const std::filesystem::path& dir = folder.listing().dir();
+const platform::SnapshotFile& ChildFileOf(const platform::FolderSnapshot& folder) {
   const auto* childFile = RecordFile(folder, records::kChildFileProbe, records::kChildRecordSize);
   if (!childFile) {
+    const std::filesystem::path& dir = folder.listing().dir();
     throw Failure::InDataFile((dir / platform::DosShortName(records::kChildFileName)).string(),
                               platform::err::FileNotFound,
                               "no child file here; run xfer4 in the folder BRELO works in, or name "
                               "that folder with -C DIR");
   }
-  const auto* archive =
-      withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
-                  : nullptr;
+  return *childFile;
+}
 
-  // Read straight into their place, then sorted exactly as brelo4 sorts them, equal names
-  // included.
-  DataSet data;
-  data.children.reserve((childFile->opened.size + (archive ? archive->opened.size : 0)) /
-                        records::kChildRecordSize);
-  AppendRecords(*childFile, data.children);
-  if (archive) AppendRecords(*archive, data.children);
-  SortAsBrelo(data.children);
-
-  if (withHistory) {
-    data.history = ReadHistory(folder);
-    IndexHistory(data);
-  } else {
-    // Checked all the same, so that a damaged history is refused as it always was.
-    RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize);
-  }
+records::ProviderRecord ReadProvider(const platform::FolderSnapshot& folder) {
+  records::ProviderRecord record;
   if (const auto provider = ReadDataFile(folder, records::kProviderFileName)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
@@ -79,9 +64,30 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive, bo
                                     "-byte record; run \"xfer4 check\" and restore a backup");
     }
     if (provider->size() >= size) {
-      std::memcpy(data.provider.bytes().data(), provider->data() + provider->size() - size, size);
+      std::memcpy(record.bytes().data(), provider->data() + provider->size() - size, size);
     }
   }
+  return record;
+}
+
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
+  const platform::SnapshotFile& childFile = ChildFileOf(folder);
+  const auto* archive =
+      withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
+                  : nullptr;
+
+  // Read straight into their place, then sorted exactly as brelo4 sorts them, equal names
+  // included.
+  DataSet data;
+  data.children.reserve((childFile.opened.size + (archive ? archive->opened.size : 0)) /
+                        records::kChildRecordSize);
+  AppendRecords(childFile, data.children);
+  if (archive) AppendRecords(*archive, data.children);
+  SortAsBrelo(data.children);
+
+  data.history = ReadHistory(folder);
+  IndexHistory(data);
+  data.provider = ReadProvider(folder);
   return data;
 }
 

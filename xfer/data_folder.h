@@ -48,13 +48,18 @@ void IndexHistory(DataSet& data);
 // The name a run of the history is under: CP437 as stored, without trailing spaces.
 std::string_view RunName(const DataSet& data, const DataSet::HistoryRun& run);
 
-// Reads the child file (required: a folder without one is not a BRELO folder) and the
-// provider file. A child file that is not a whole number of records is refused with
-// error 100, as brelo4 refuses it.
-// With `withArchive`, the archived children are among the children too; without
-// `withHistory` the payment history is only checked, not read.
-DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive = false,
-                    bool withHistory = true);
+// The child file of the folder, checked as RecordFile checks it; a data file Failure when
+// there is none (a folder without one is not a BRELO folder).
+const platform::SnapshotFile& ChildFileOf(const platform::FolderSnapshot& folder);
+// The provider file's last record, or a blank one when there is no provider file. A file
+// that ends in a partial record is refused.
+records::ProviderRecord ReadProvider(const platform::FolderSnapshot& folder);
+
+// Reads the child file (required: a folder without one is not a BRELO folder), the
+// payment history and the provider file. A child file that is not a whole number of
+// records is refused with error 100, as brelo4 refuses it.
+// With `withArchive`, the archived children are among the children too.
+DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive = false);
 
 // Whether the child's name is `name` (UTF-8) as the picker shows it: without regard to
 // case and trailing spaces.

@@ -15,7 +15,9 @@
 #include "xfer/backup.h"
 #include "xfer/commands.h"
 #include "xfer/failure.h"
+#include "xfer/record_source.h"
 #include "xfer/usage.h"
+#include "xfer/write_session.h"
 
 namespace xfer {
 
@@ -33,9 +35,8 @@ void Checked(platform::Outcome<> outcome) {
 
 // The connection string of --database, or else of the folder's Database.400.
 std::string ConnectionString(const Invocation& run) {
-  if (run.options.database)
-    return Checked(store::CheckConnectionString(*run.options.database, "--database"));
-  auto setting = Checked(store::ReadDatabaseSetting(run.dataDir));
+  if (!run.options.database) Checked(platform::DosFolderListing::Read(run.dataDir));
+  auto setting = Checked(NamedDatabase(run.options, run.dataDir));
   if (!setting) {
     throw Failure::Refused(
         "no database named: give --database CONNINFO, or put the connection "
@@ -68,34 +69,9 @@ void RefuseFolderWithData(const std::filesystem::path& dir) {
                            " holds data files already; copy out into an empty folder");
 }
 
-// A folder, made here, that is removed again when it goes out of scope.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::filesystem::path& in) {
-    std::error_code error;
-    std::filesystem::create_directories(in, error);
-    std::string name = (in / ".copy-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr)
-      throw Failure::Refused("cannot make a folder in " + in.string() + " for the backup");
-    path_ = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The database's records as a backup folder of data files, made before they are replaced.
 std::filesystem::path BackUpDatabase(const Invocation& run, const store::StoreContents& current) {
-  const std::filesystem::path root = run.options.backupDir
-                                         ? run.console.workingDir / *run.options.backupDir
-                                         : run.dataDir / "BACKUPS";
+  const std::filesystem::path root = BackupRoot(run);
   const ScratchFolder scratch(root);
   Checked(store::FolderStore(scratch.path()).replaceContents(current));
   const auto copy = Checked(platform::FolderSnapshot::Take(scratch.path()));

@@ -5,6 +5,7 @@
 
 #include "xfer/attendance_commands.h"
 #include "xfer/child_columns.h"
+#include "xfer/child_fields.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
@@ -68,16 +69,16 @@ class CsvLine {
   bool first_ = true;
 };
 
-bool ChildrenCsv(const DataSet& data, Output& out) {
+bool ChildrenCsv(const ChildFields& children, Output& out) {
   CsvLine header(out);
   for (const ChildColumn& column : ChildColumns()) header << column.header;
   header.end();
-  for (const records::ChildRecord& child : data.children) {
+  ForEachChild(children, [&](const records::ChildRecord& child) {
     CsvLine row(out);
     for (const ChildColumn& column : ChildColumns())
       row.cell(ColumnText(column, child), !IsNumberColumn(column.kind));
     row.end();
-  }
+  });
   return true;
 }
 
@@ -159,13 +160,16 @@ int RunExport(const Invocation& run) {
   if (run.options.from || run.options.to)
     throw UsageFailure(run, "--from and --to choose the visits of export attendance");
   const bool children = operands[0] == "children";
-  // The CSV of the children shows no payment.
-  const bool payments = !children || run.options.json;
-  const DataSet data =
-      ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), run.options.archive, payments);
+  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
+  // The CSV of the children shows no payment, so it reads none.
+  if (children && !run.options.json) {
+    const ChildFieldSet set = ReadChildFieldSet(folder, run.options.archive);
+    return DeliverOutput(run, [&](Output& out) { return ChildrenCsv(set.children, out); });
+  }
+  const DataSet data = ReadDataSet(folder, run.options.archive);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) return ExportJson(data, children, out);
-    return children ? ChildrenCsv(data, out) : PaymentsCsv(data, out);
+    return PaymentsCsv(data, out);
   });
 }
 

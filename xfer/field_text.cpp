@@ -20,7 +20,13 @@ std::string Utf8(std::string_view cp437) {
 
 platform::Outcome<std::string> Cp437Text(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
+    // Printable ASCII is itself in code page 437, so it is taken in runs.
+    const std::size_t run = at;
+    while (at < utf8.size() && utf8[at] >= 0x20 && utf8[at] < 0x7F) ++at;
+    out.append(utf8.substr(run, at - run));
+    if (at == utf8.size()) break;
     const auto cp = NextCodePoint(utf8, at);
     if (!cp) return platform::Failure{"the text is not valid UTF-8"};
     const int ch = kit::UnicodeToCp437(*cp);

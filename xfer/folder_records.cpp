@@ -11,7 +11,7 @@
 namespace xfer {
 
 FolderRecords ReadFolderRecords(const Invocation& run) {
-  const platform::FolderSnapshot files = ReadFolder(run.dataDir, run.console.folderSteps);
+  const platform::FolderSnapshot files = ReadFolder(run.source.dir(), run.console.folderSteps);
   FolderRecords folder;
   if (auto children = ReadChildRecords(files, records::kChildFileProbe))
     folder.children = std::move(*children);

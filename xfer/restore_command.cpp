@@ -61,13 +61,24 @@ std::vector<std::filesystem::path> BackedUpFiles(const platform::FolderSnapshot&
   return files;
 }
 
+bool IsWorkstationFile(const std::string& name) {
+  const std::string dosName = platform::DosShortName(name);
+  return std::any_of(records::kWorkstationFiles.begin(), records::kWorkstationFiles.end(),
+                     [&](const char* file) { return platform::DosShortName(file) == dosName; });
+}
+
 // Lines for the backup's ".400" files that are none of BRELO's: they are not put back.
 void ShowLeftOut(const platform::FolderSnapshot& backup, Plan& plan) {
   for (const platform::SnapshotFile* entry : DataFilesOf(backup)) {
     const std::filesystem::path& file = entry->path;
     const std::string name = platform::DosShortName(file.filename().string());
-    if (std::none_of(std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
-                     [&](const char* known) { return platform::DosShortName(known) == name; })) {
+    if (name == platform::DosShortName(records::kDatabaseSettingName)) {
+      plan.lines.push_back(MessageText(file.filename().string()) +
+                           " stays in the backup: it says which database a folder uses, and "
+                           "a restore never changes that");
+    } else if (std::none_of(
+                   std::begin(records::kDataFolderFiles), std::end(records::kDataFolderFiles),
+                   [&](const char* known) { return platform::DosShortName(known) == name; })) {
       plan.lines.push_back(MessageText(file.filename().string()) +
                            " stays in the backup: it is none of BRELO's files");
     }
@@ -95,12 +106,18 @@ int RunRestore(const Invocation& run) {
       const auto bytes = ReadDataFile(files, name);
       if (!bytes) throw Failure::Refused(file.string() + " went away while it was read.");
       restored.insert(platform::DosShortName(name));
+      if (run.source.database() && IsWorkstationFile(name)) {
+        plan.lines.push_back(MessageText(name) +
+                             " stays as it is: with the records in a database it is each "
+                             "workstation's own file");
+        continue;
+      }
       plan.lines.push_back(MessageText(name) + " from the backup (" +
                            std::to_string(bytes->size()) + " bytes)");
       plan.files.push_back({name, *bytes});
     }
     ShowLeftOut(files, plan);
-    const platform::FolderSnapshot current = ReadFolder(run.dataDir, run.console.folderSteps);
+    const platform::FolderSnapshot current = ReadFolder(run.source.dir(), run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
       if (restored.count(name) == 0 && current.file(name)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");

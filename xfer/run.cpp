@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/run_error.h"
-#include "store/database_setting.h"
 #include "xfer/commands.h"
 #include "xfer/failure.h"
 #include "xfer/message_filter.h"
@@ -70,6 +69,16 @@ std::filesystem::path DataDir(const Options& options, const Console& console) {
   return console.workingDir / *options.dataDir;
 }
 
+int RunCommand(const Invocation& run) {
+  try {
+    return run.command.run(run);
+  } catch (const Failure& failure) {
+    // The one place a failure of a command is told and turned into the exit code.
+    run.console.err << "xfer4: " << Told(failure, run) << "\n";
+    return ExitCode(failure, run.command);
+  }
+}
+
 int RunCommandLine(std::span<const std::string_view> args, const Console& console) {
   const std::size_t at = CommandPosition(args);
   const Command* command = at < args.size() ? FindCommand(args[at]) : nullptr;
@@ -97,20 +106,27 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
     return kExitOk;
   }
   if (command == nullptr) return UsageFailure(console, "no command given", usage);
-  // Only the db commands know a database; the others would work on stale files.
+  const std::filesystem::path dataDir = DataDir(options, console);
+  // The db commands name their database themselves; the others work on the one the folder
+  // names, if any.
+  std::optional<std::string> database;
   if (command->name != "db") {
-    if (const auto folder = store::RefuseDatabaseFolder(DataDir(options, console)); !folder) {
-      console.err << "xfer4: " << folder.message() << "\n";
+    auto named = NamedDatabase(options, dataDir);
+    if (!named) {
+      console.err << "xfer4: " << named.message() << "\n";
       return kExitFailure;
     }
+    database = std::move(*named);
   }
-  const Invocation run{*command, options, console, DataDir(options, console)};
   try {
-    return command->run(run);
+    // check tells records it cannot read by exit code 2, apart from problems found.
+    const int unreadable = command->framing == Framing::Checking ? kExitUsage : kExitFailure;
+    const RecordSource source(dataDir, database, unreadable);
+    return RunCommand({*command, options, console, dataDir, source});
   } catch (const Failure& failure) {
-    // The one place a failure of a command is told and turned into the exit code.
-    console.err << "xfer4: " << Told(failure, run) << "\n";
-    return ExitCode(failure, *command);
+    // The private folder for the database's records could not be made.
+    console.err << "xfer4: " << failure.text() << "\n";
+    return failure.exitCode();
   }
 }
 

@@ -40,11 +40,13 @@ std::vector<const records::ChildRecord*> ChosenChildren(const Invocation& run,
     return children;
   }
   children = ChildrenNamed(data, *run.options.childName);
-  if (children.empty()) {
-    throw Failure::Told("no child is named \"" + *run.options.childName +
-                        "\"; \"xfer4 export children\" lists every name");
-  }
+  if (children.empty()) throw NoChildNamed(*run.options.childName);
   return children;
+}
+
+Failure NoChildNamed(std::string_view name) {
+  return Failure::Told("no child is named \"" + std::string(name) +
+                       "\"; \"xfer4 export children\" lists every name");
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/outcome.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/failure.h"
 
 namespace xfer {
 
@@ -26,6 +27,8 @@ platform::Outcome<> PrintPages(const pages::Pages& pages, const std::filesystem:
 // The children --child names (all of them without it); a Failure when no child has that
 // name.
 std::vector<const records::ChildRecord*> ChosenChildren(const Invocation& run, const DataSet& data);
+// What ChosenChildren throws when no child has the name.
+Failure NoChildNamed(std::string_view name);
 
 // `text` to standard output or -o FILE unless --print or --pdf is given, then the pages
 // to the printer and as a PDF as asked; returns the exit code.

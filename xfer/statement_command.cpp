@@ -20,7 +20,7 @@ int RunStatement(const Invocation& run) {
     throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
-  const DataSet data = ReadDataSet(ReadFolder(run.dataDir, run.console.folderSteps), true);
+  const DataSet data = ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps), true);
   const auto children = ChosenChildren(run, data);
   std::map<std::string, int> holders;
   for (const records::ChildRecord& child : data.children) ++holders[records::NameKey(child)];

@@ -16,16 +16,8 @@ namespace {
 
 constexpr const char* kDefaultBackupFolder = "BACKUPS";
 
-std::filesystem::path BackupRoot(const Invocation& run) {
-  if (run.options.backupDir) return run.console.workingDir / *run.options.backupDir;
-  return run.dataDir / kDefaultBackupFolder;
-}
-
-void ShowLines(std::ostream& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) out << "  " << line << "\n";
-}
-
-int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) {
+// The plan is taken whole so that its files are handed on, not copied.
+int CarryOut(const Invocation& run, std::string_view command, Plan plan) {
   std::ostream& out = run.console.out;
   const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
   if (!run.options.noBackup) {
@@ -39,8 +31,8 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
   }
   std::vector<platform::FileChange> changes;
   std::string names;
-  for (const PlannedFile& file : plan.files) {
-    changes.push_back({folder.listing().path(file.dosName), file.contents});
+  for (PlannedFile& file : plan.files) {
+    changes.push_back({folder.listing().path(file.dosName), std::move(file.contents)});
     names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
   }
   const platform::ChangeOutcome outcome =
@@ -64,8 +56,18 @@ int CarryOut(const Invocation& run, std::string_view command, const Plan& plan) 
 
 }  // namespace
 
+std::filesystem::path BackupRoot(const Invocation& run) {
+  if (run.options.backupDir) return run.console.workingDir / *run.options.backupDir;
+  return run.dataDir / kDefaultBackupFolder;
+}
+
+void ShowLines(std::ostream& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) out << "  " << line << "\n";
+}
+
 int RunWritingCommand(const Invocation& run, std::string_view command,
                       const std::function<Plan()>& makePlan, const std::function<bool()>& confirm) {
+  if (run.source.database()) return RunDatabaseChange(run, command, makePlan, confirm);
   std::ostream& out = run.console.out;
   std::error_code error;
   if (!std::filesystem::is_directory(run.dataDir, error)) {
@@ -90,7 +92,7 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   if (*recovery == platform::Recovery::Finished)
     run.console.err << "xfer4: finished a change that a crash had interrupted.\n";
 
-  const Plan plan = makePlan();
+  Plan plan = makePlan();
   if (plan.files.empty()) {
     ShowLines(out, plan.lines);
     out << "Nothing to change.\n";
@@ -107,7 +109,7 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
     out << "Nothing was changed.\n";
     return kExitFailure;
   }
-  return CarryOut(run, command, plan);
+  return CarryOut(run, command, std::move(plan));
 }
 
 }  // namespace xfer

@@ -29,8 +29,22 @@ struct Plan {
 // carries the plan out. `confirm`, when given, is asked after the plan is shown and before
 // anything is written; false ends the command with nothing changed. Returns the exit code
 // of a command that ran; one that could not throws a Failure (xfer/failure.h).
+//
+// On a database (run.source names one) the folder's lock is not taken: the command is one
+// transaction of the database that takes its tables first and reads the records after that
+// (see store/pg_whole_change.h), the backup is the database's records as a folder of data
+// files, and nothing is stored unless the whole change is.
 int RunWritingCommand(const Invocation& run, std::string_view command,
                       const std::function<Plan()>& makePlan,
                       const std::function<bool()>& confirm = {});
+
+// Where a writing command makes its backup: --backup-dir, or BACKUPS in the data folder.
+std::filesystem::path BackupRoot(const Invocation& run);
+// The plan's lines as the user sees them.
+void ShowLines(std::ostream& out, const std::vector<std::string>& lines);
+
+// RunWritingCommand on the database (database_change.cpp).
+int RunDatabaseChange(const Invocation& run, std::string_view command,
+                      const std::function<Plan()>& makePlan, const std::function<bool()>& confirm);
 
 }  // namespace xfer

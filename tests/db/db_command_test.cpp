@@ -4,67 +4,14 @@
 
 #include <algorithm>
 
-#include "records/attendance_record.h"
 #include "records/payment_history.h"
-#include "tests/db/test_database.h"
-#include "tests/xfer/xfer_fixture.h"
+#include "tests/db/database_folder.h"
 
 namespace {
 
 using xfer_test::Outcome;
 
-class DbCommandTest : public xfer_test::XferTest {
- protected:
-  void SetUp() override {
-    const auto server = db_test::ServerConnectionString();
-    if (!server) GTEST_SKIP() << db_test::kNoServer;
-    database_ = std::make_unique<db_test::TestDatabase>(*server);
-  }
-
-  Outcome db(std::vector<std::string_view> words) const {
-    words.insert(words.begin(), "db");
-    words.push_back("--database");
-    words.push_back(database_->conninfo());
-    return run(words);
-  }
-
-  // A folder with every data file: children (one with bytes no form writes), the archive,
-  // the payment history, the provider and the invoice notes.
-  void writeWholeFolder() {
-    records::ChildRecord amy = xfer_test::Child("AMY SMITH"), ben = xfer_test::Child("BEN =1+2");
-    xfer_test::SetDigits(amy, records::child::birthDate, "04021994");
-    xfer_test::AddPayment(amy, {"Mar 15, 1996", "03011996", "03151996", 125.5L, 8});
-    xfer_test::AddPayment(amy, {"Apr 1, 1996", "03161996", "03311996", 0.1L, 7.5f});
-    ben.bytes()[records::child::rateAmount + 9] = 0x7F;  // a rate no number is
-    ben.bytes()[records::child::notes.offset + 39] = 0xB0;
-    records::ChildRecord left = xfer_test::Child("LEFT EARLY");
-    xfer_test::AddPayment(left, {"Jan 5, 1995", "01011995", "01051995", 60, 4});
-    writeFolder({amy, ben});
-    writeFile("BRELOARC.400", Bytes(left));
-    const auto entry = records::HistoryRecord::Of(left, 1);
-    writeFile("BRELOPAY.400", std::string(entry.bytes().begin(), entry.bytes().end()));
-    records::NotesRecord notes;
-    notes.setCut(records::notes::line(1), "Thank you for your payment");
-    writeFile("BRELONOT.400", std::string(notes.bytes().begin(), notes.bytes().end()));
-    records::Visit visit;
-    visit.childName = "AMY SMITH";
-    visit.in = {{1997, 3, 3}, 8 * 60 + 5};
-    visit.broughtBy = "MOTHER";
-    const auto signedIn = records::AttendanceRecordOf(visit, 0);
-    visit.out = records::Moment{{1997, 3, 3}, 17 * 60};
-    visit.collectedBy = "UNCLE BOB";
-    visit.notOnList = true;
-    const auto signedOut = records::AttendanceRecordOf(visit, 0);
-    writeFile("BRELOATT.400", std::string(signedIn.begin(), signedIn.end()) +
-                                  std::string(signedOut.begin(), signedOut.end()));
-  }
-
-  static std::string Bytes(const records::ChildRecord& child) {
-    return std::string(child.bytes().begin(), child.bytes().end());
-  }
-
-  std::unique_ptr<db_test::TestDatabase> database_;
-};
+using DbCommandTest = db_test::DatabaseFolderTest;
 
 TEST_F(DbCommandTest, CopyInThenCopyOutGivesTheSameFilesAndTheSameExports) {
   writeWholeFolder();
@@ -122,26 +69,20 @@ TEST_F(DbCommandTest, CopyInRefusesADatabaseWithDataUnlessReplacingAfterABackup)
   EXPECT_EQ(backup->second.size(), 2 * records::kChildRecordSize);
 }
 
-TEST_F(DbCommandTest, TheFolderSDatabaseSettingNamesTheDatabaseAndKeepsOtherCommandsOff) {
+TEST_F(DbCommandTest, TheFolderSDatabaseSettingNamesTheDatabaseOfEveryCommand) {
   writeWholeFolder();
+  const Outcome fromFiles = run({"export", "children"});
   writeFile("Database.400", "# this day care's database\n" + database_->conninfo() + "\n");
   ASSERT_EQ(run({"db", "init"}).code, 0);
   ASSERT_EQ(run({"db", "copy-in"}).code, 0);
   EXPECT_EQ(database_->query("SELECT count(*) FROM child"), "3");
 
-  // The commands that work on the data files no longer touch or show the folder's files.
+  // The commands work on the database and leave the folder's data files alone.
   const auto before = snapshot();
-  for (const char* command : {"export", "archive"}) {
-    const Outcome refused = command == std::string("export")
-                                ? run({"export", "children"})
-                                : run({"archive", "--child", "AMY SMITH"});
-    EXPECT_EQ(refused.code, 1) << command;
-    EXPECT_EQ(refused.err, "xfer4: " + (dir() / "Database.400").string() +
-                               " names a database, and this works on the data files of a "
-                               "folder only; work on a copy made with \"xfer4 db copy-out "
-                               "DIR\"\n")
-        << command;
-  }
+  EXPECT_EQ(run({"export", "children"}).out, fromFiles.out);
+  const Outcome archived = run({"archive", "--child", "AMY SMITH", "--no-backup"});
+  ASSERT_EQ(archived.code, 0) << archived.err;
+  EXPECT_EQ(database_->query("SELECT shelf FROM child WHERE child_name = 'AMY SMITH'"), "archive");
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -166,6 +107,22 @@ TEST_F(DbCommandTest, RefusalsSayWhyInOneLine) {
        1,
        "xfer4: db copy-in: cannot connect to the database: connection to server on socket"},
       {{"db", "copy-out", "full", "--database", "dbname=x"}, 1, "xfer4: db copy-out: "},
+      {{"export", "children", "--database", "host=/nonexistent/brelo dbname=x"},
+       1,
+       "xfer4: cannot connect to the database: connection to server on socket"},
+      // A command line that is wrong is told before the database is looked for.
+      {{"statement", "--database", "host=/nonexistent/brelo dbname=x"},
+       2,
+       "xfer4: statement needs the year"},
+      {{"check", "--database", "host=/nonexistent/brelo dbname=x"},
+       2,
+       "xfer4: cannot connect to the database: connection to server on socket"},
+      {{"close-year", "1996", "--database", "host=/nonexistent/brelo dbname=x"},
+       1,
+       "xfer4: close-year: cannot connect to the database: connection to server on socket"},
+      {{"export", "children", "--database", "password=secret"},
+       1,
+       "xfer4: --database: holds a password;"},
   };
   for (const auto& [words, code, message] : cases) {
     const Outcome outcome = run(words);

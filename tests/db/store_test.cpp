@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "records/real48.h"
 #include "store/folder_store.h"
@@ -109,6 +110,34 @@ TEST_P(StoreTest, SavingOverTheVersionReadStoresTheChangeAndGivesANewVersion) {
   EXPECT_TRUE(store->saveChild(*saved, PaidChild("AMY SMITH", 50), Change::Edit));
 }
 
+// A reader that keeps what it read lists the versions and fetches only what changed.
+TEST_P(StoreTest, VersionsListTheShelfAndOnlyTheChildrenAskedForAreFetched) {
+  auto store = open();
+  for (const char* name : {"AMY", "BEN", "CAL"})
+    ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child(name)));
+  const auto read = *store->children(Shelf::Roster);
+  const auto before = store->versions(Shelf::Roster);
+  ASSERT_TRUE(before) << before.message();
+  ASSERT_EQ(before->size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((*before)[i].key, read[i].key);
+    EXPECT_EQ((*before)[i].version, read[i].version);
+  }
+  const auto saved = open()->saveChild(read[1], PaidChild("BEN", 5), Change::Edit);
+  ASSERT_TRUE(saved);
+
+  const auto after = *store->versions(Shelf::Roster);
+  EXPECT_EQ(after[0], (*before)[0]);
+  EXPECT_NE(after[1], (*before)[1]);
+  EXPECT_EQ(after[2], (*before)[2]);
+  const std::int64_t keys[] = {read[2].key, read[1].key};
+  const auto fetched = store->children(Shelf::Roster, keys);
+  ASSERT_TRUE(fetched) << fetched.message();
+  EXPECT_EQ(Records(*fetched), (std::vector{PaidChild("BEN", 5), xfer_test::Child("CAL")}));
+  EXPECT_EQ(fetched->front().version, saved->version);
+  EXPECT_TRUE(store->children(Shelf::Archive, keys)->empty());
+}
+
 // Two workstations opened the same child; the one that saves second overwrites nothing.
 TEST_P(StoreTest, ASaveOverAChildChangedElsewhereIsRefusedWithItsOwnWords) {
   for (const Change change : {Change::Edit, Change::Invoice}) {
@@ -124,6 +153,42 @@ TEST_P(StoreTest, ASaveOverAChildChangedElsewhereIsRefusedWithItsOwnWords) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.message(), store::ChangedElsewhereMessage(change));
     EXPECT_EQ(open()->children(Shelf::Roster)->back().record, officeChange);
+  }
+}
+
+// A rename takes the child's history entries along in the same step, unless another child
+// (of either shelf) keeps the old name; a rename over a child changed since is refused.
+TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
+  struct Case {
+    const char* name;
+    std::optional<Shelf> keeperOfOldName;
+  };
+  for (const Case& c : {Case{"moves", std::nullopt}, Case{"kept in roster", Shelf::Roster},
+                        Case{"kept in archive", Shelf::Archive}}) {
+    SCOPED_TRACE(c.name);
+    auto store = open();
+    ASSERT_TRUE(store->replaceContents({}));
+    const ChildRecord amy = PaidChild("AMY", 12.5), ben = PaidChild("BEN", 3);
+    const std::vector history{records::HistoryRecord::Of(amy, 1),
+                              records::HistoryRecord::Of(ben, 1)};
+    ASSERT_TRUE(store->appendHistory(history));
+    if (c.keeperOfOldName) {
+      ASSERT_TRUE(store->addChild(*c.keeperOfOldName, amy));
+    }
+    const auto opened = store->addChild(Shelf::Roster, amy);
+    ASSERT_TRUE(opened);
+    ChildRecord amelia = amy;
+    amelia.setPadded(records::child::childName, "AMELIA");
+
+    const auto renamed = open()->renameChild(*opened, amelia);
+    ASSERT_TRUE(renamed) << renamed.message();
+    const auto after = open()->history();
+    ASSERT_TRUE(after);
+    const std::vector moved{history[0].withNameOf(amelia), history[1]};
+    EXPECT_EQ(*after, c.keeperOfOldName ? history : moved);
+    EXPECT_EQ(open()->children(Shelf::Roster)->back().record, amelia);
+    EXPECT_FALSE(store->renameChild(*opened, amy));
+    EXPECT_EQ(*open()->history(), *after);
   }
 }
 

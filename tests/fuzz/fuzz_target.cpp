@@ -24,7 +24,7 @@
 #include "kit/menu.h"
 #include "kit/ui.h"
 #include "platform/clock.h"
-#include "platform/printer.h"
+#include "platform/null_printer.h"
 #include "platform/run_error.h"
 #include "records/child_record.h"
 #include "services/app_state.h"
@@ -37,17 +37,6 @@ namespace fs = std::filesystem;
 namespace key = kit::key;
 
 constexpr int kClockCol = 50;
-
-// A printer that is always ready and takes everything.
-class NullPrinter : public platform::PrinterPort {
- public:
-  std::uint8_t status() override { return 0x90; }
-  platform::Outcome<> beginJob() override { return {}; }
-  platform::Outcome<> write(std::string_view) override { return {}; }
-  platform::Outcome<> endJob() override { return {}; }
-  void abandonJob() override {}
-  std::string name() const override { return "nowhere"; }
-};
 
 std::string DistFile(const char* name) {
   std::ifstream in(fs::path(BRELO_DIST_DIR) / name, std::ios::binary);
@@ -162,7 +151,7 @@ void FuzzDataFile(const FuzzedFile& fuzzed, std::string_view bytes) {
   kit::HeadlessBackend backend(true);
   kit::Ui ui(backend);
   const platform::FixedClock clock({1996, 2, 29, 23, 59, 59});
-  services::AppState state(ui, clock, dir, std::make_unique<NullPrinter>());
+  services::AppState state(ui, clock, dir, std::make_unique<platform::NullPrinter>());
   fuzzed.press(backend);
   try {
     shell::RunProgram(state);

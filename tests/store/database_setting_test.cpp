@@ -51,19 +51,4 @@ TEST(DatabaseSettingTest, IsFoundWithoutRegardToCaseAndAbsentMeansTheFolder) {
   EXPECT_EQ(*store::ReadDatabaseSetting(folder.path()), "dbname=brelo");
 }
 
-// A program that works on data files only refuses a folder that names a database, also one
-// whose setting it cannot use, and takes one without the setting file.
-TEST(DatabaseSettingTest, AFolderNamingADatabaseIsRefusedByTheDataFilePrograms) {
-  testing_support::TempDir folder;
-  EXPECT_TRUE(store::RefuseDatabaseFolder(folder.path()));
-  EXPECT_TRUE(store::RefuseDatabaseFolder(folder.path() / "missing"));
-  for (const char* setting : {"dbname=brelo\n", "password=x\n"}) {
-    folder.writeFile("Database.400", setting);
-    const auto refused = store::RefuseDatabaseFolder(folder.path());
-    ASSERT_FALSE(refused) << setting;
-    EXPECT_TRUE(refused.message().starts_with((folder.path() / "Database.400").string()))
-        << refused.message();
-  }
-}
-
 }  // namespace

@@ -150,13 +150,20 @@ TEST_F(FileKindsTest, RestoreTakesOnlyPlainFilesOfTheDataFileNames) {
     fs::remove(backup.path() / c.name);
   }
   backup.writeFile("OLD.400", "a file of the user's");
+  // A setting naming a database would switch the folder's store: it stays behind too.
+  backup.writeFile("Database.400", "dbname=elsewhere\n");
   const Outcome r = run({"restore", from, "--no-backup"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("OLD.400 stays in the backup: it is none of BRELO's files"),
             std::string::npos)
       << r.out;
+  EXPECT_NE(r.out.find("Database.400 stays in the backup: it says which database a folder "
+                       "uses, and a restore never changes that"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(readFile("BRELOINF.400"), bob);
   EXPECT_FALSE(fs::exists(dir() / "OLD.400"));
+  EXPECT_FALSE(fs::exists(dir() / "Database.400"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // in pieces while it is made, and nothing delivered when nothing was made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "records/payment_history.h"
 #include "records/roster.h"
 #include "tests/xfer/xfer_fixture.h"
+#include "xfer/child_fields.h"
 #include "xfer/data_folder.h"
 #include "xfer/output.h"
 #include "xfer/payments.h"
@@ -46,6 +48,36 @@ TEST(SortAsBrelo, SameOrderAsTheRosterEqualNamesIncluded) {
     ASSERT_EQ(children.size(), roster.count());
     for (std::uint32_t i = 1; i <= roster.count(); ++i)
       EXPECT_EQ(children[i - 1], roster.at(i)) << "position " << i;
+  }
+}
+
+// The children's fields kept apart from their payments, read in two files as the child file
+// and the archive are: the roster's order, equal names included, each child's fields whole
+// and no payment.
+TEST(ChildFields, RosterOrderAndEveryFieldButThePayments) {
+  for (const auto& [count, seed] : {std::pair{0, 1u}, {1, 2u}, {2, 3u}, {7, 4u}, {300, 5u}}) {
+    SCOPED_TRACE(count);
+    std::vector<records::ChildRecord> children = ChildrenWithRepeatedNames(count, seed);
+    for (records::ChildRecord& child : children) AddPayment(child, {"Jan 2, 1996", "", "", 5, 0});
+    records::Roster roster;
+    for (const records::ChildRecord& child : children) roster.addRecord(child);
+    roster.sort(records::Roster::kNameKey, true);
+
+    xfer::ChildFields fields;
+    const std::vector<std::uint8_t> bytes = xfer::FileBytes(children);
+    const std::size_t half = children.size() / 2 * records::kChildRecordSize;
+    fields.append(std::span(bytes).first(half));
+    fields.append(std::span(bytes).subspan(half));
+    fields.sortAsBrelo();
+    ASSERT_EQ(fields.size(), roster.count());
+    std::uint32_t position = 0;
+    xfer::ForEachChild(fields, [&](const records::ChildRecord& child) {
+      records::ChildRecord expected = roster.at(++position);
+      for (int k = 1; k <= static_cast<int>(records::kPaymentSlots); ++k)
+        std::ranges::fill(expected.slot(k), ' ');
+      expected.setPaymentCount(0);
+      EXPECT_EQ(child, expected) << "position " << position;
+    });
   }
 }
 

@@ -1,4 +1,4 @@
-#include "forms/record_save.h"
+#include "services/record_save.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "platform/plain_file.h"
 #include "records/data_files.h"
 
-namespace forms {
+namespace services {
 
 namespace {
 
@@ -44,4 +44,4 @@ platform::Outcome<> SaveRecord(platform::TypedFile& file, RecordSlot slot,
   return {};
 }
 
-}  // namespace forms
+}  // namespace services

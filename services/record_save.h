@@ -7,7 +7,7 @@
 #include "platform/outcome.h"
 #include "platform/typed_file.h"
 
-namespace forms {
+namespace services {
 
 // Which record of its file a form shows and saves: the notes form the first, the provider
 // form the last, the one start-up leaves in memory after reading them all.
@@ -19,4 +19,4 @@ enum class RecordSlot { First, Last };
 platform::Outcome<> SaveRecord(platform::TypedFile& file, RecordSlot slot,
                                std::span<const std::uint8_t> record);
 
-}  // namespace forms
+}  // namespace services

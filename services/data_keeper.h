@@ -1,0 +1,57 @@
+// Where the commands read the data and keep their changes: the data folder's files, which
+// this program holds for itself, or a database that other workstations share. Commands,
+// forms, billing, printing and the attendance screens go through this and never ask which
+// it is; the program's start chooses.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/dos_name.h"
+#include "platform/outcome.h"
+#include "records/attendance_store.h"
+#include "records/child_record.h"
+#include "records/payment_history.h"
+
+namespace services {
+
+struct AppState;
+
+class DataKeeper {
+ public:
+  virtual ~DataKeeper() = default;
+
+  // At the start of the office copy: the children, the provider and the notes into the
+  // state. A failure that ends the run is a platform::RunError or the returned failure.
+  virtual platform::Outcome<> open(AppState& state, const platform::DosFolderListing& folder) = 0;
+  // At its end, once the last change is kept or given up.
+  virtual void close(AppState& state) = 0;
+  // Before a command: what other workstations stored since is read into the state.
+  virtual platform::Outcome<> refresh(AppState& state) = 0;
+  // At the door: the children and the provider as the office last stored them.
+  virtual platform::Outcome<> readStored(AppState& state) = 0;
+
+  // The children who left and the payment history, for the checks of a child's name.
+  virtual platform::Outcome<std::vector<records::ChildRecord>> archive(AppState& state) = 0;
+  virtual platform::Outcome<std::vector<records::HistoryRecord>> history(AppState& state) = 0;
+
+  // Each stores state.currentChild and tells the user in a box when it could not: true
+  // when it is kept. A new child, added to the roster.
+  virtual bool storeAdded(AppState& state) = 0;
+  // An edit of the roster's current child, `previous` being the child as it was opened.
+  virtual bool storeEdited(AppState& state, const records::ChildRecord& previous) = 0;
+  // An invoice's payment, already in the roster's current child. When it is not kept, the
+  // printer's note says why the invoice is not printed.
+  virtual bool storePayment(AppState& state) = 0;
+
+  // The provider's and the notes form's records, in their place.
+  virtual platform::Outcome<> storeProvider(AppState& state,
+                                            std::span<const std::uint8_t> record) = 0;
+  virtual platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) = 0;
+
+  // The visits, as they are now.
+  virtual records::AttendanceStore& attendance(AppState& state) = 0;
+};
+
+}  // namespace services

@@ -1,0 +1,56 @@
+// A database shared by workstations as the keeper of the commands' data: each command
+// reads the children fresh, and each change is one step of the store, made against the
+// version of the child the command opened, so a change made elsewhere meanwhile is never
+// overwritten. A change the store refuses or loses is not kept, and the box says so.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "services/data_keeper.h"
+#include "store/data_store.h"
+
+namespace services {
+
+class DatabaseKeeper : public DataKeeper {
+ public:
+  explicit DatabaseKeeper(std::unique_ptr<store::DataStore> store) : store_(std::move(store)) {}
+
+  platform::Outcome<> open(AppState& state, const platform::DosFolderListing& folder) override;
+  void close(AppState&) override {}
+  platform::Outcome<> refresh(AppState& state) override;
+  platform::Outcome<> readStored(AppState& state) override { return refresh(state); }
+  platform::Outcome<std::vector<records::ChildRecord>> archive(AppState& state) override;
+  platform::Outcome<std::vector<records::HistoryRecord>> history(AppState& state) override;
+  bool storeAdded(AppState& state) override;
+  bool storeEdited(AppState& state, const records::ChildRecord& previous) override;
+  bool storePayment(AppState& state) override;
+  platform::Outcome<> storeProvider(AppState& state, std::span<const std::uint8_t> record) override;
+  platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) override;
+  records::AttendanceStore& attendance(AppState&) override { return store_->attendance(); }
+
+ private:
+  // A child of the roster as last read: its version and its record in the roster, whose
+  // blocks never move.
+  struct Known {
+    store::ChildVersion version;
+    const records::ChildRecord* record;
+  };
+
+  platform::Outcome<> read(AppState& state);
+  // The roster built again from `versions`, in the store's order: the records known at the
+  // same version are kept, the others fetched.
+  platform::Outcome<> rebuild(AppState& state, const std::vector<store::ChildVersion>& versions);
+  // What the roster's current node was read as; null when it was not read from the store.
+  Known* opened(const AppState& state);
+  // The child as read, to be saved over.
+  static store::StoredChild Opened(const Known& known, const records::ChildRecord& record);
+
+  std::unique_ptr<store::DataStore> store_;
+  std::vector<Known> known_;                                             // in the store's order
+  std::unordered_map<const records::ChildRecord*, std::size_t> places_;  // into known_
+  bool rosterRead_ = false;  // whether the state's roster is of this store
+};
+
+}  // namespace services

@@ -1,0 +1,33 @@
+// The data folder's files as the keeper of the commands' data: this program holds the
+// folder for itself, keeps the children in memory and rewrites the child file from them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "records/attendance_file.h"
+#include "services/data_keeper.h"
+
+namespace services {
+
+class FolderKeeper : public DataKeeper {
+ public:
+  platform::Outcome<> open(AppState& state, const platform::DosFolderListing& folder) override;
+  void close(AppState& state) override;
+  platform::Outcome<> refresh(AppState&) override { return {}; }
+  platform::Outcome<> readStored(AppState& state) override;
+  platform::Outcome<std::vector<records::ChildRecord>> archive(AppState& state) override;
+  platform::Outcome<std::vector<records::HistoryRecord>> history(AppState& state) override;
+  bool storeAdded(AppState& state) override;
+  bool storeEdited(AppState& state, const records::ChildRecord& previous) override;
+  bool storePayment(AppState& state) override;
+  platform::Outcome<> storeProvider(AppState& state, std::span<const std::uint8_t> record) override;
+  platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) override;
+  records::AttendanceStore& attendance(AppState& state) override;
+
+ private:
+  // Opened afresh for each use: another program may have written the file since.
+  std::optional<records::AttendanceFile> attendance_;
+};
+
+}  // namespace services

@@ -1,0 +1,21 @@
+// What a rename of a child does to the payment history: its entries under the old name
+// follow the child, as the history ties entries to a child by name. When another child
+// keeps the old name the entries cannot be told apart, and stay where they are.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "records/child_record.h"
+#include "records/payment_history.h"
+
+namespace store {
+
+// The history after `before` was renamed to `renamed`; nothing when no entry moves.
+// `others` are every other child of either shelf.
+std::optional<std::vector<records::HistoryRecord>> HistoryAfterRename(
+    std::vector<records::HistoryRecord> history, const records::ChildRecord& before,
+    const records::ChildRecord& renamed, std::span<const records::ChildRecord> others);
+
+}  // namespace store

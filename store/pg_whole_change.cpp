@@ -1,0 +1,362 @@
+#include "store/pg_whole_change.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "store/pg_columns.h"
+#include "store/store_messages.h"
+
+namespace store {
+
+namespace {
+
+using Row = PgWholeChange::ChildRow;
+
+const char* ShelfName(Shelf shelf) {
+  return shelf == Shelf::Roster ? "roster" : "archive";
+}
+
+std::vector<PgValue> Joined(std::vector<PgValue> fixed, const PgColumns& columns) {
+  fixed.insert(fixed.end(), columns.values.begin(), columns.values.end());
+  return fixed;
+}
+
+std::string KeyOf(std::span<const std::uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string NameOf(const records::ChildRecord& child) {
+  const auto field = records::child::childName;
+  return KeyOf(
+      std::span<const std::uint8_t>(child.bytes()).subspan(field.offset, field.capacity + 1u));
+}
+
+// Rows of (order, record) from a query, each record of `size` bytes.
+platform::Outcome<std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>>> OrderedRecords(
+    PgConnection& connection, const std::string& sql, std::size_t size) {
+  auto rows = connection.run(sql);
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> read;
+  for (int row = 0; row < rows.value->rows(); ++row) {
+    auto bytes = rows.value->bytes(row, 1);
+    if (bytes.size() != size)
+      return platform::Failure{"the database holds a record of the wrong size"};
+    read.emplace_back(rows.value->number(row, 0), std::move(bytes));
+  }
+  return read;
+}
+
+template <typename Record>
+Record RecordOf(const std::vector<std::uint8_t>& bytes) {
+  Record record{};
+  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
+  return record;
+}
+
+platform::Outcome<> Run(PgConnection& connection, const std::string& sql,
+                        std::span<const PgValue> values = {}) {
+  auto done = connection.run(sql, values);
+  if (!done.ok()) return ChangeFailure(done.failure);
+  return {};
+}
+
+// The child's payments as its used slots hold them, in place of the ones stored.
+platform::Outcome<> StorePayments(PgConnection& connection, std::int64_t id,
+                                  const records::ChildRecord& child) {
+  const PgValue key[] = {PgValue::Number(id)};
+  if (auto cleared = Run(connection, "DELETE FROM payment WHERE child_id = $1", key); !cleared)
+    return cleared;
+  static const std::string fixed[] = {"child_id", "slot"};
+  for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
+    const PgColumns columns = PaymentColumns(child.slot(k));
+    if (auto inserted = Run(connection, InsertStatement("payment", fixed, columns),
+                            Joined({PgValue::Number(id), PgValue::Number(k)}, columns));
+        !inserted)
+      return inserted;
+  }
+  return {};
+}
+
+// The length of the run of records both lists begin with.
+template <typename Record>
+std::size_t CommonStart(const std::vector<Record>& before, const std::vector<Record>& after) {
+  std::size_t n = 0;
+  const auto bytesOf = [](const Record& record) {
+    if constexpr (requires { record.bytes(); })
+      return KeyOf(record.bytes());
+    else
+      return KeyOf(record);
+  };
+  while (n < before.size() && n < after.size() && bytesOf(before[n]) == bytesOf(after[n])) ++n;
+  return n;
+}
+
+// Removes the rows of an ordered table after its first `kept` ones.
+platform::Outcome<> CutAfter(PgConnection& connection, const std::string& table,
+                             const std::string& orderColumn, const PgWholeChange::Orders& orders,
+                             std::size_t kept) {
+  if (kept == orders.size()) return {};
+  const PgValue last[] = {PgValue::Number(kept == 0 ? orders.front() - 1 : orders[kept - 1])};
+  return Run(connection, "DELETE FROM " + table + " WHERE " + orderColumn + " > $1", last);
+}
+
+// The provider's or the notes' records, all of them written anew when any differs.
+template <typename Record>
+platform::Outcome<> StoreSmall(PgConnection& connection, const std::string& table,
+                               const std::vector<Record>& before, const std::vector<Record>& after,
+                               PgColumns (*columnsOf)(const Record&)) {
+  if (before == after) return {};
+  if (auto cleared = Run(connection, "DELETE FROM " + table); !cleared) return cleared;
+  static const std::string fixed[] = {"file_order"};
+  std::int64_t order = 0;
+  for (const Record& record : after) {
+    const PgColumns columns = columnsOf(record);
+    if (auto inserted = Run(connection, InsertStatement(table, fixed, columns),
+                            Joined({PgValue::Number(++order)}, columns));
+        !inserted)
+      return inserted;
+  }
+  return {};
+}
+
+}  // namespace
+
+platform::Outcome<PgWholeChange> PgWholeChange::Begin(PgConnection& connection) {
+  // The child table first, in the order a workstation's save takes its tables.
+  auto began = connection.runScript(
+      "BEGIN; LOCK TABLE child, payment, payment_history, provider, invoice_notes, attendance "
+      "IN EXCLUSIVE MODE");
+  if (!began.ok()) {
+    if (!connection.broken()) (void)connection.runScript("ROLLBACK");
+    return ChangeFailure(began.failure);
+  }
+  return PgWholeChange(connection);
+}
+
+PgWholeChange::PgWholeChange(PgWholeChange&& other) noexcept
+    : connection_(other.connection_),
+      open_(other.open_),
+      before_(std::move(other.before_)),
+      childRows_(std::move(other.childRows_)),
+      historyOrders_(std::move(other.historyOrders_)),
+      attendanceOrders_(std::move(other.attendanceOrders_)) {
+  other.open_ = false;
+}
+
+PgWholeChange::~PgWholeChange() {
+  if (open_ && !connection_->broken()) (void)connection_->runScript("ROLLBACK");
+}
+
+platform::Outcome<StoreContents> PgWholeChange::contents() {
+  StoreContents read;
+  childRows_.clear();
+  for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
+    const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
+    auto rows = connection_->run(
+        "SELECT child_id, file_order, record FROM child WHERE shelf = $1 ORDER BY file_order",
+        values);
+    if (!rows.ok()) return ReadFailure(rows.failure);
+    auto& into = shelf == Shelf::Roster ? read.children : read.archived;
+    for (int row = 0; row < rows.value->rows(); ++row) {
+      const auto bytes = rows.value->bytes(row, 2);
+      if (bytes.size() != records::kChildRecordSize)
+        return platform::Failure{"the database holds a child record of the wrong size"};
+      records::ChildRecord child(records::ChildRecord::Unfilled{});
+      std::memcpy(child.bytes().data(), bytes.data(), bytes.size());
+      into.push_back(child);
+      childRows_.push_back({rows.value->number(row, 0), shelf, rows.value->number(row, 1)});
+    }
+  }
+  auto history = OrderedRecords(
+      *connection_, "SELECT history_order, record FROM payment_history ORDER BY history_order",
+      records::kHistoryRecordSize);
+  if (!history) return history.failure();
+  historyOrders_.clear();
+  for (const auto& [order, bytes] : *history) {
+    historyOrders_.push_back(order);
+    read.history.push_back(records::HistoryRecord::FromBytes(bytes));
+  }
+  auto providers =
+      OrderedRecords(*connection_, "SELECT file_order, record FROM provider ORDER BY file_order",
+                     records::ProviderRecord::kSize);
+  if (!providers) return providers.failure();
+  for (const auto& row : *providers)
+    read.providers.push_back(RecordOf<records::ProviderRecord>(row.second));
+  auto notes = OrderedRecords(*connection_,
+                              "SELECT file_order, record FROM invoice_notes ORDER BY file_order",
+                              records::NotesRecord::kSize);
+  if (!notes) return notes.failure();
+  for (const auto& row : *notes) read.notes.push_back(RecordOf<records::NotesRecord>(row.second));
+  auto attendance = OrderedRecords(
+      *connection_, "SELECT record_order, record FROM attendance ORDER BY record_order",
+      records::kAttendanceRecordSize);
+  if (!attendance) return attendance.failure();
+  attendanceOrders_.clear();
+  for (const auto& [order, bytes] : *attendance) {
+    attendanceOrders_.push_back(order);
+    records::AttendanceBytes record{};
+    std::memcpy(record.data(), bytes.data(), bytes.size());
+    read.attendance.push_back(record);
+  }
+  before_ = read;
+  return read;
+}
+
+platform::Outcome<> PgWholeChange::storeChildren(const StoreContents& after) {
+  std::vector<const records::ChildRecord*> old;
+  for (const auto& child : before_.children) old.push_back(&child);
+  for (const auto& child : before_.archived) old.push_back(&child);
+  struct Wanted {
+    Shelf shelf;
+    const records::ChildRecord* record;
+    std::optional<std::size_t> from;  // the old row it takes over
+    bool same = false;                // that row holds these very bytes
+  };
+  std::vector<Wanted> wanted;
+  for (const auto& child : after.children) wanted.push_back({Shelf::Roster, &child, {}});
+  for (const auto& child : after.archived) wanted.push_back({Shelf::Archive, &child, {}});
+
+  // Each new record takes over an old row: first one with the same bytes (on its own shelf
+  // where there is one), then one of the same name; the rest are new rows.
+  std::vector<bool> taken(old.size(), false);
+  const auto takeOver = [&](auto&& keyOf, bool same) {
+    std::map<std::string, std::vector<std::size_t>> free;
+    for (std::size_t i = old.size(); i-- > 0;)
+      if (!taken[i]) free[keyOf(*old[i])].push_back(i);
+    for (Wanted& w : wanted) {
+      if (w.from) continue;
+      auto found = free.find(keyOf(*w.record));
+      if (found == free.end() || found->second.empty()) continue;
+      auto& candidates = found->second;
+      auto pick = std::find_if(candidates.rbegin(), candidates.rend(),
+                               [&](std::size_t i) { return childRows_[i].shelf == w.shelf; });
+      const auto at =
+          pick != candidates.rend() ? std::prev(pick.base()) : std::prev(candidates.end());
+      w.from = *at;
+      w.same = same;
+      taken[*at] = true;
+      candidates.erase(at);
+    }
+  };
+  takeOver([](const records::ChildRecord& c) { return KeyOf(c.bytes()); }, true);
+  takeOver([](const records::ChildRecord& c) { return NameOf(c); }, false);
+
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (taken[i]) continue;
+    const PgValue id[] = {PgValue::Number(childRows_[i].id)};
+    if (auto removed = Run(*connection_, "DELETE FROM child WHERE child_id = $1", id); !removed)
+      return removed;
+  }
+
+  // The rows keep their places in the file order where the new order allows it.
+  std::int64_t highest = 0;
+  for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
+    std::int64_t last = 0;
+    for (const Wanted& w : wanted) {
+      if (w.shelf != shelf) continue;
+      const Row* row = w.from ? &childRows_[*w.from] : nullptr;
+      const bool inPlace = row && row->shelf == shelf && row->order > last;
+      const std::int64_t order = inPlace ? row->order : last + 1;
+      last = order;
+      highest = std::max(highest, order);
+      const PgValue where = PgValue::Text(ShelfName(shelf));
+      if (row && w.same) {
+        if (inPlace) continue;
+        // Moved between the shelves, the child is another row for a workstation's save.
+        const PgValue values[] = {PgValue::Number(row->id), where, PgValue::Number(order)};
+        const std::string bump = row->shelf != shelf ? ", version = version + 1" : "";
+        if (auto moved =
+                Run(*connection_,
+                    "UPDATE child SET shelf = $2, file_order = $3" + bump + " WHERE child_id = $1",
+                    values);
+            !moved)
+          return moved;
+        continue;
+      }
+      const PgColumns columns = ChildColumns(*w.record);
+      std::int64_t id = 0;
+      if (row) {
+        id = row->id;
+        if (auto updated =
+                Run(*connection_,
+                    "UPDATE child SET version = version + 1, shelf = $2, "
+                    "file_order = $3, " +
+                        Assignments(columns, 4) + " WHERE child_id = $1",
+                    Joined({PgValue::Number(id), where, PgValue::Number(order)}, columns));
+            !updated)
+          return updated;
+      } else {
+        static const std::string fixed[] = {"shelf", "file_order"};
+        auto inserted = connection_->run(InsertStatement("child", fixed, columns, "child_id"),
+                                         Joined({where, PgValue::Number(order)}, columns));
+        if (!inserted.ok()) return ChangeFailure(inserted.failure);
+        id = inserted.value->number(0, 0);
+      }
+      if (auto paid = StorePayments(*connection_, id, *w.record); !paid) return paid;
+    }
+  }
+  // A child a workstation adds later comes after every one placed here.
+  const PgValue top[] = {PgValue::Number(highest)};
+  return Run(*connection_,
+             "SELECT setval('child_file_order', greatest($1::bigint, last_value)) "
+             "FROM child_file_order",
+             top);
+}
+
+platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
+  if (auto children = storeChildren(after); !children) return children;
+
+  const std::size_t keptHistory = CommonStart(before_.history, after.history);
+  if (auto cut =
+          CutAfter(*connection_, "payment_history", "history_order", historyOrders_, keptHistory);
+      !cut)
+    return cut;
+  static const std::string historyFixed[] = {"child_name", "record"};
+  for (std::size_t i = keptHistory; i < after.history.size(); ++i) {
+    const records::HistoryRecord& entry = after.history[i];
+    const PgColumns columns = PaymentColumns(entry.entry());
+    const PgValue name = TextColumn(entry.bytes(), records::history::childName);
+    if (auto inserted = Run(*connection_, InsertStatement("payment_history", historyFixed, columns),
+                            Joined({name, PgValue::Bytes(entry.bytes())}, columns));
+        !inserted)
+      return inserted;
+  }
+
+  if (auto providers = StoreSmall(*connection_, "provider", before_.providers, after.providers,
+                                  &ProviderColumns);
+      !providers)
+    return providers;
+  if (auto notes =
+          StoreSmall(*connection_, "invoice_notes", before_.notes, after.notes, &NotesColumns);
+      !notes)
+    return notes;
+
+  const std::size_t keptVisits = CommonStart(before_.attendance, after.attendance);
+  if (auto cut =
+          CutAfter(*connection_, "attendance", "record_order", attendanceOrders_, keptVisits);
+      !cut)
+    return cut;
+  std::int64_t order = keptVisits == 0 ? 0 : attendanceOrders_[keptVisits - 1];
+  static const std::string visitFixed[] = {"record_order"};
+  for (std::size_t i = keptVisits; i < after.attendance.size(); ++i) {
+    const PgColumns columns = AttendanceColumns(after.attendance[i]);
+    if (auto inserted = Run(*connection_, InsertStatement("attendance", visitFixed, columns),
+                            Joined({PgValue::Number(++order)}, columns));
+        !inserted)
+      return inserted;
+  }
+  return {};
+}
+
+platform::Outcome<> PgWholeChange::commit() {
+  open_ = false;
+  auto committed = connection_->runScript("COMMIT");
+  if (committed.ok()) return {};
+  if (committed.failure.kind == PgFailure::Lost)
+    return platform::Failure{LostDuringCommitMessage()};
+  return ChangeFailure(committed.failure);
+}
+
+}  // namespace store

@@ -1,0 +1,286 @@
+// xfer4's commands on the database a folder names: they show what they show for a folder of
+// the same records, change it as they change the folder's files, and each change is one
+// transaction that a workstation's save neither loses a payment to nor doubles one in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <span>
+#include <sstream>
+#include <streambuf>
+#include <thread>
+
+#include "store/pg_store.h"
+#include "store/store_messages.h"
+#include "tests/db/database_folder.h"
+#include "xfer/data_folder.h"
+#include "xfer/xfer.h"
+
+namespace {
+
+using db_test::Outcome;
+
+class XferOnDatabaseTest : public db_test::DatabaseFolderTest {
+ protected:
+  Outcome onDatabase(std::vector<std::string_view> words) const {
+    words.push_back("--database");
+    words.push_back(database_->conninfo());
+    return run(words);
+  }
+
+  // The folder's records, put into the database in place of what it held.
+  void copyIn() {
+    if (!made_) ASSERT_EQ(db({"init"}).code, 0);
+    made_ = true;
+    const Outcome in = db({"copy-in", "--replace"});
+    ASSERT_EQ(in.code, 0) << in.err;
+  }
+
+  // A data file's bytes; empty when there is none.
+  std::string fileOrNothing(const std::string& name) const {
+    std::ifstream in(dir() / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  bool made_ = false;
+  static constexpr const char* kRecordFiles[] = {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400",
+                                                 "MYINFO.400",   "BRELONOT.400", "BRELOATT.400"};
+};
+
+TEST_F(XferOnDatabaseTest, ReadingCommandsShowTheDatabaseAsTheyShowTheFolder) {
+  writeWholeFolder();
+  copyIn();
+  const std::vector<std::vector<std::string_view>> commands = {
+      {"export", "children"},
+      {"export", "children", "--json", "--archive"},
+      {"export", "payments"},
+      {"export", "payments", "--json", "--archive"},
+      {"export", "attendance", "--json"},
+      {"statement", "1996", "--archive"},
+      {"emergency"},
+      {"emergency", "--table"},
+      {"report", "child-list"},
+      {"report", "information", "--child", "AMY SMITH"},
+      {"report", "history"},
+      {"attendance-sheet", "03/1997"},
+      {"check"},
+  };
+  std::vector<Outcome> fromFiles;
+  for (const auto& words : commands) fromFiles.push_back(run(words));
+  // The folder's own records are no longer the ones shown.
+  writeChildren({xfer_test::Child("NOT IN THE DATABASE")});
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const Outcome fromDatabase = onDatabase(commands[i]);
+    SCOPED_TRACE(commands[i][0]);
+    EXPECT_EQ(fromDatabase.code, fromFiles[i].code);
+    EXPECT_FALSE(fromFiles[i].out.empty());
+    EXPECT_EQ(fromDatabase.out, fromFiles[i].out);
+    EXPECT_EQ(fromDatabase.err, fromFiles[i].err);
+  }
+}
+
+TEST_F(XferOnDatabaseTest, BackupOfTheDatabaseIsAFolderOfItsRecordsAndTheWorkstationFiles) {
+  writeWholeFolder();
+  copyIn();
+  writeFile("Database.400", database_->conninfo() + "\n");
+  const Outcome backup = run({"backup", "kept"});
+  ASSERT_EQ(backup.code, 0) << backup.err;
+  const std::string folder = "kept/BRELO-19970301-093000/";
+  EXPECT_EQ(backup.out, (dir() / "kept" / "BRELO-19970301-093000").string() + "\n");
+  for (const char* file : kRecordFiles)
+    EXPECT_EQ(fileOrNothing(folder + file), fileOrNothing(file)) << file;
+  EXPECT_EQ(readFile(folder + "BRELOMNU.400"), readFile("BRELOMNU.400"));
+  // The backup opens as a folder of data files, not as the database again.
+  EXPECT_FALSE(std::filesystem::exists(dir() / folder / "Database.400"));
+}
+
+struct WritingCase {
+  std::vector<std::string_view> words;
+  bool samePlan = true;  // restore says which workstation files stay
+};
+
+TEST_F(XferOnDatabaseTest, WritingCommandsChangeTheDatabaseAsTheyChangeTheFolder) {
+  // A backup of another day care's folder, and children to import.
+  writeFolder({xfer_test::Child("ONLY ONE")});
+  const Outcome old = run({"backup", "old"});
+  ASSERT_EQ(old.code, 0) << old.err;
+  const std::string oldBackup = old.out.substr(0, old.out.size() - 1);
+  writeFile("new.csv", "childName,room\nadam,1\nzoe brown,2\n");
+
+  const WritingCase cases[] = {
+      {{"close-year", "1996"}},
+      {{"archive", "--child", "AMY SMITH"}},
+      {{"unarchive", "--child", "LEFT EARLY"}},
+      {{"delete", "--child", "AMY SMITH", "--yes"}},
+      {{"import", "children", "new.csv"}},
+      {{"restore", oldBackup}, false},
+  };
+  int n = 0;
+  for (const auto& [words, samePlan] : cases) {
+    SCOPED_TRACE(words[0]);
+    writeWholeFolder();
+    copyIn();
+    auto dryRun = words;
+    dryRun.push_back("--dry-run");
+    const Outcome planned = run(dryRun);
+    const Outcome plannedOnTables = onDatabase(dryRun);
+    if (samePlan)
+      EXPECT_EQ(plannedOnTables.out, planned.out);
+    else
+      EXPECT_NE(plannedOnTables.out.find("BRELOMNU.400 stays as it is: with the records in a "
+                                         "database it is each workstation's own file"),
+                std::string::npos)
+          << plannedOnTables.out;
+    EXPECT_EQ(database_->query("SELECT count(*) FROM child"), "3") << "a dry run changes nothing";
+
+    const Outcome onTables = onDatabase(words);
+    ASSERT_EQ(onTables.code, 0) << onTables.err;
+    EXPECT_NE(onTables.out.find("Backup of the database before the change: "), std::string::npos)
+        << onTables.out;
+    const Outcome onFiles = run(words);
+    ASSERT_EQ(onFiles.code, 0) << onFiles.err;
+    const std::string copy = "copy" + std::to_string(++n);
+    ASSERT_EQ(db({"copy-out", copy}).code, 0);
+    for (const char* file : kRecordFiles)
+      EXPECT_EQ(fileOrNothing(copy + "/" + file), fileOrNothing(file)) << file;
+  }
+}
+
+// A workstation's child as it read it, by name.
+store::StoredChild Opened(store::PgStore& store, std::string_view name) {
+  auto children = store.children(store::Shelf::Roster);
+  EXPECT_TRUE(children) << children.message();
+  for (const auto& child : *children)
+    if (xfer::NamedAs(child.record, name)) return child;
+  ADD_FAILURE() << "no child " << name;
+  return {};
+}
+
+TEST_F(XferOnDatabaseTest, CloseYearRefusesASaveOverAChildItChangedAndKeepsTheOthersOpen) {
+  writeWholeFolder();
+  copyIn();
+  auto store = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(store) << store.message();
+  const store::StoredChild amy = Opened(*store, "AMY SMITH");
+  const store::StoredChild ben = Opened(*store, "BEN =1+2");
+
+  const Outcome closed = onDatabase({"close-year", "1996", "--no-backup"});
+  ASSERT_EQ(closed.code, 0) << closed.err;
+
+  // The invoice opened before the year was closed would bring its closed payments back.
+  records::ChildRecord invoiced = amy.record;
+  xfer_test::AddPayment(invoiced, {"Mar 1, 1997", "02171997", "02281997", 80, 6});
+  const auto stale = store->saveChild(amy, invoiced, store::Change::Invoice);
+  ASSERT_FALSE(stale);
+  EXPECT_EQ(stale.message(), store::ChangedElsewhereMessage(store::Change::Invoice));
+  EXPECT_EQ(database_->query("SELECT count(*) FROM payment"), "0");
+  EXPECT_EQ(database_->query("SELECT count(*) FROM payment_history"), "4");
+  // A child close-year left as it was keeps its version: its open edit goes through.
+  records::ChildRecord edited = ben.record;
+  edited.bytes()[records::child::room.offset + 1] = 'B';
+  const auto saved = store->saveChild(ben, edited, store::Change::Edit);
+  EXPECT_TRUE(saved) << saved.message();
+}
+
+TEST_F(XferOnDatabaseTest, ImportLeavesTheChildrenItPutsInOrderOpenForSaving) {
+  writeWholeFolder();
+  copyIn();
+  auto store = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(store) << store.message();
+  const store::StoredChild ben = Opened(*store, "BEN =1+2");
+  writeFile("new.csv", "childName,room\nadam,1\nbeth,2\n");
+  const Outcome imported = onDatabase({"import", "children", "new.csv", "--no-backup"});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  EXPECT_EQ(database_->query("SELECT string_agg(child_name, ',' ORDER BY file_order) FROM child "
+                             "WHERE shelf = 'roster'"),
+            "ADAM,AMY SMITH,BEN =1+2,BETH");
+  records::ChildRecord edited = ben.record;
+  edited.bytes()[records::child::room.offset + 1] = 'B';
+  const auto saved = store->saveChild(ben, edited, store::Change::Edit);
+  EXPECT_TRUE(saved) << saved.message();
+}
+
+// Standard input whose answer comes only after `meanwhile` ran: what a workstation did while
+// the user thought about the question.
+class AnswerAfter : public std::streambuf {
+ public:
+  AnswerAfter(std::string answer, std::function<void()> meanwhile)
+      : answer_(std::move(answer)), meanwhile_(std::move(meanwhile)) {}
+
+ protected:
+  int_type underflow() override {
+    if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+    if (gptr() == nullptr) setg(answer_.data(), answer_.data(), answer_.data() + answer_.size());
+    return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+  }
+
+ private:
+  std::string answer_;
+  std::function<void()> meanwhile_;
+};
+
+TEST_F(XferOnDatabaseTest, DeleteIsRefusedWhenTheRecordsChangedWhileTheUserWasAsked) {
+  writeWholeFolder();
+  copyIn();
+  auto store = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(store) << store.message();
+  const store::StoredChild amy = Opened(*store, "AMY SMITH");
+  // Amy's invoice is closed into the payment history while the question is on the screen.
+  AnswerAfter answer("y\n", [&] {
+    const records::HistoryRecord entry = records::HistoryRecord::Of(amy.record, 1);
+    ASSERT_TRUE(store->appendHistory(std::span(&entry, 1)));
+  });
+  std::istream in(&answer);
+  std::ostringstream out, err;
+  const std::string conninfo = database_->conninfo();
+  const std::vector<std::string_view> words = {"delete", "--child", "AMY SMITH", "--database",
+                                               conninfo};
+  const int code = xfer::RunXfer(words, {out, err, clock, dir(), &in, folderSteps});
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(err.str(),
+            "xfer4: delete: the records changed at a workstation while you were asked; run it "
+            "again to see what it would change now. Nothing was changed.\n");
+  EXPECT_EQ(database_->query("SELECT count(*) FROM child WHERE child_name = 'AMY SMITH'"), "1");
+  EXPECT_EQ(database_->query("SELECT count(*) FROM payment_history"), "2");
+}
+
+TEST_F(XferOnDatabaseTest, APaymentSavedWhileCloseYearWaitsIsClosedWithTheOthers) {
+  writeWholeFolder();
+  copyIn();
+  // A workstation's save is under way: its transaction holds the child's row.
+  auto workstation = store::PgConnection::Open(database_->conninfo());
+  ASSERT_TRUE(workstation) << workstation.message();
+  records::ChildRecord amy = xfer_test::Child("AMY SMITH");
+  xfer_test::SetDigits(amy, records::child::birthDate, "04021994");
+  xfer_test::AddPayment(amy, {"Mar 15, 1996", "03011996", "03151996", 125.5L, 8});
+  xfer_test::AddPayment(amy, {"Apr 1, 1996", "03161996", "03311996", 0.1L, 7.5f});
+  xfer_test::AddPayment(amy, {"Dec 2, 1996", "11181996", "11291996", 42, 5});
+  ASSERT_TRUE(workstation->runScript("BEGIN").ok());
+  const store::PgValue record[] = {store::PgValue::Bytes(amy.bytes())};
+  ASSERT_TRUE(workstation
+                  ->run("UPDATE child SET record = $1, version = version + 1 "
+                        "WHERE child_name = 'AMY SMITH'",
+                        record)
+                  .ok());
+
+  Outcome closed;
+  std::thread closing([&] { closed = onDatabase({"close-year", "1996", "--no-backup"}); });
+  bool waiting = false;
+  for (int i = 0; i < 100000 && !waiting; ++i)
+    waiting = database_->query("SELECT count(*) FROM pg_locks WHERE NOT granted") != "0";
+  EXPECT_TRUE(waiting) << "close-year did not wait for the save";
+  ASSERT_TRUE(workstation->runScript("COMMIT").ok());
+  closing.join();
+
+  ASSERT_EQ(closed.code, 0) << closed.err;
+  EXPECT_NE(closed.out.find("AMY SMITH"), std::string::npos) << closed.out;
+  EXPECT_EQ(database_->query("SELECT string_agg(entry_date_text, ',' ORDER BY history_order) "
+                             "FROM payment_history WHERE child_name = 'AMY SMITH'"),
+            "Mar 15, 1996,Apr 1, 1996,Dec 2, 1996");
+  EXPECT_EQ(database_->query("SELECT payment_count FROM child WHERE child_name = 'AMY SMITH'"),
+            "0");
+}
+
+}  // namespace

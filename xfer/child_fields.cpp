@@ -1,0 +1,80 @@
+#include "xfer/child_fields.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/present_memory.h"
+#include "records/data_files.h"
+#include "records/roster.h"
+#include "xfer/data_folder.h"
+#include "xfer/failure.h"
+#include "xfer/found_data_file.h"
+#include "xfer/record_files.h"
+
+namespace xfer {
+
+namespace {
+
+// Records read at a time: about 256 KiB, so that the reads land in a buffer the cache holds.
+constexpr std::size_t kRecordsPerRead = 52;
+
+void AppendFile(const platform::SnapshotFile& file, ChildFields& into) {
+  const std::size_t count = file.opened.size / records::kChildRecordSize;
+  std::vector<std::uint8_t> buffer(std::min(count, kRecordsPerRead) * records::kChildRecordSize);
+  for (std::size_t first = 0; first < count; first += kRecordsPerRead) {
+    const std::size_t n = std::min(kRecordsPerRead, count - first);
+    const std::span<std::uint8_t> read(buffer.data(), n * records::kChildRecordSize);
+    ReadDataBytes(file, read, static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+    into.append(read);
+  }
+}
+
+}  // namespace
+
+void ChildFields::append(std::span<const std::uint8_t> records) {
+  const std::size_t count = records.size() / records::kChildRecordSize;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = records.data() + i * records::kChildRecordSize;
+    if (order_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    order_.push_back(static_cast<std::uint32_t>(order_.size()));
+    kept_.insert(kept_.end(), record, record + kKept);
+  }
+}
+
+void ChildFields::reserve(std::size_t children) {
+  kept_.reserve(children * kKept);
+  platform::AdviseHugePages(kept_.data(), kept_.capacity());
+  order_.reserve(children);
+}
+
+void ChildFields::sortAsBrelo() {
+  std::vector<const std::uint8_t*> heads;
+  heads.reserve(order_.size());
+  for (std::uint32_t at : order_) heads.push_back(kept_.data() + std::size_t{at} * kKept);
+  records::SortNodesByName(heads, true);
+  for (std::size_t i = 0; i < heads.size(); ++i)
+    order_[i] = static_cast<std::uint32_t>((heads[i] - kept_.data()) / kKept);
+}
+
+void ChildFields::fill(std::size_t i, records::ChildRecord& into) const {
+  std::memcpy(into.bytes().data(), kept_.data() + std::size_t{order_[i]} * kKept, kKept);
+}
+
+ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool withArchive) {
+  const platform::SnapshotFile& childFile = ChildFileOf(folder);
+  const auto* archive =
+      withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
+                  : nullptr;
+  ChildFieldSet set;
+  set.children.reserve((childFile.opened.size + (archive ? archive->opened.size : 0)) /
+                       records::kChildRecordSize);
+  AppendFile(childFile, set.children);
+  if (archive) AppendFile(*archive, set.children);
+  set.children.sortAsBrelo();
+  // Checked all the same, so that a damaged history is refused as it always was.
+  RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize);
+  set.provider = ReadProvider(folder);
+  return set;
+}
+
+}  // namespace xfer

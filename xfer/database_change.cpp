@@ -1,0 +1,102 @@
+// A writing command on the database: one transaction, the records read after it took the
+// tables, the plan carried out on the records laid out as data files and what changed stored.
+#include "platform/dos_name.h"
+#include "platform/replace_together.h"
+#include "records/data_files.h"
+#include "store/folder_store.h"
+#include "store/pg_store.h"
+#include "store/pg_whole_change.h"
+#include "xfer/backup.h"
+#include "xfer/data_folder.h"
+#include "xfer/failure.h"
+#include "xfer/write_session.h"
+
+namespace xfer {
+
+namespace {
+
+template <typename T>
+T Stored(std::string_view command, platform::Outcome<T> outcome) {
+  if (!outcome) throw Failure::Told(std::string(command) + ": " + outcome.message());
+  return std::move(*outcome);
+}
+
+void Stored(std::string_view command, platform::Outcome<> outcome) {
+  if (!outcome) throw Failure::Told(std::string(command) + ": " + outcome.message());
+}
+
+// Carries the plan out on the records laid out in `image`; the records it leaves there.
+store::StoreContents Applied(std::string_view command, const std::filesystem::path& image,
+                             const Plan& plan, std::string& names) {
+  const auto listing = Stored(command, platform::DosFolderListing::Read(image));
+  std::vector<platform::FileChange> changes;
+  for (const PlannedFile& file : plan.files) {
+    changes.push_back({listing.path(file.dosName), file.contents});
+    names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
+  }
+  const platform::ChangeOutcome outcome =
+      platform::ReplaceTogether(image, changes, records::kFolderPrograms);
+  if (outcome.state != platform::ChangeOutcome::Done || !outcome.problem.empty())
+    throw Failure::Told(std::string(command) + " failed: " + outcome.problem +
+                        ". Nothing was changed.");
+  return Stored(command, store::FolderStore(image).contents());
+}
+
+}  // namespace
+
+int RunDatabaseChange(const Invocation& run, std::string_view command,
+                      const std::function<Plan()>& makePlan, const std::function<bool()>& confirm) {
+  std::ostream& out = run.console.out;
+  auto database = Stored(command, store::PgStore::Open(*run.source.database()));
+
+  // Asked before the change begins, so that no workstation waits on the answer; the change
+  // then goes ahead only when its plan is still the one the user agreed to.
+  std::optional<Plan> asked;
+  if (confirm && !run.options.dryRun) {
+    run.source.show(Stored(command, database.contents()));
+    asked = makePlan();
+    ShowLines(out, asked->lines);
+    if (asked->files.empty()) {
+      out << "Nothing to change.\n";
+      return kExitOk;
+    }
+    if (!confirm()) {
+      out << "Nothing was changed.\n";
+      return kExitFailure;
+    }
+  }
+
+  auto change = Stored(command, store::PgWholeChange::Begin(database.connection()));
+  const store::StoreContents before = Stored(command, change.contents());
+  run.source.show(before);
+  const Plan plan = makePlan();
+  if (asked && plan.lines != asked->lines) {
+    throw Failure::Refused(
+        "the records changed at a workstation while you were asked; run it again to see what "
+        "it would change now.");
+  }
+  if (!asked) {
+    if (run.options.dryRun && !plan.files.empty())
+      out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
+    ShowLines(out, plan.lines);
+  }
+  if (plan.files.empty()) {
+    out << "Nothing to change.\n";
+    return kExitOk;
+  }
+  if (run.options.dryRun) return kExitOk;
+
+  if (!run.options.noBackup) {
+    const platform::FolderSnapshot image = ReadFolder(run.source.dir(), run.console.folderSteps);
+    const auto folder = WriteBackup(FilesToBackUp(image), BackupRoot(run), run.console.clock.now());
+    out << "Backup of the database before the change: " << folder.string() << "\n";
+  }
+  std::string names;
+  const store::StoreContents after = Applied(command, run.source.dir(), plan, names);
+  Stored(command, change.store(after));
+  Stored(command, change.commit());
+  out << "Changed " << names << " in the database.\n";
+  return kExitOk;
+}
+
+}  // namespace xfer
