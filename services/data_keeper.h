@@ -22,9 +22,9 @@ class DataKeeper {
  public:
   virtual ~DataKeeper() = default;
 
-  // At the start of the office copy: the children, the provider and the notes into the
-  // state. A failure that ends the run is a platform::RunError or the returned failure.
-  virtual platform::Outcome<> open(AppState& state, const platform::DosFolderListing& folder) = 0;
+  // At the start of the office copy, before its first frame: what is read before any
+  // command runs. A failure that ends the run is a platform::RunError.
+  virtual void open(AppState& state, const platform::DosFolderListing& folder) = 0;
   // At its end, once the last change is kept or given up.
   virtual void close(AppState& state) = 0;
   // Before a command: what other workstations stored since is read into the state.

@@ -34,10 +34,6 @@ auto ReadTwice(Reading reading) {
 
 }  // namespace
 
-platform::Outcome<> DatabaseKeeper::open(AppState& state, const platform::DosFolderListing&) {
-  return read(state);
-}
-
 platform::Outcome<> DatabaseKeeper::refresh(AppState& state) {
   return ReadTwice([&] { return read(state); });
 }

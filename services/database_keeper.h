@@ -17,7 +17,9 @@ class DatabaseKeeper : public DataKeeper {
  public:
   explicit DatabaseKeeper(std::unique_ptr<store::DataStore> store) : store_(std::move(store)) {}
 
-  platform::Outcome<> open(AppState& state, const platform::DosFolderListing& folder) override;
+  // Connecting checked the database already, and every command reads what it needs
+  // before it runs: the menu comes up without reading the children first.
+  void open(AppState&, const platform::DosFolderListing&) override {}
   void close(AppState&) override {}
   platform::Outcome<> refresh(AppState& state) override;
   platform::Outcome<> readStored(AppState& state) override { return refresh(state); }

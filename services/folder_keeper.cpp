@@ -32,7 +32,7 @@ platform::Outcome<std::optional<std::string>> FileBytes(const platform::DosFolde
 
 }  // namespace
 
-platform::Outcome<> FolderKeeper::open(AppState& state, const platform::DosFolderListing& folder) {
+void FolderKeeper::open(AppState& state, const platform::DosFolderListing& folder) {
   OpenNotesFile(state, folder);
   OpenChildFile(state, folder);
   OpenProviderFile(state, folder);
@@ -40,7 +40,6 @@ platform::Outcome<> FolderKeeper::open(AppState& state, const platform::DosFolde
   // The attendance file is made empty when missing; when that fails, the first sign-in
   // says why.
   (void)records::AttendanceFile(state.dir).createWhenMissing();
-  return {};
 }
 
 void FolderKeeper::close(AppState& state) {

@@ -12,7 +12,8 @@ namespace services {
 
 class FolderKeeper : public DataKeeper {
  public:
-  platform::Outcome<> open(AppState& state, const platform::DosFolderListing& folder) override;
+  // The child, provider and notes files, each made when missing, and the attendance file.
+  void open(AppState& state, const platform::DosFolderListing& folder) override;
   void close(AppState& state) override;
   platform::Outcome<> refresh(AppState&) override { return {}; }
   platform::Outcome<> readStored(AppState& state) override;

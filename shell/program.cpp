@@ -63,10 +63,7 @@ ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& r
   const platform::Outcome<platform::DosFolderListing> folder =
       platform::DosFolderListing::Read(state.dir, reader);
   if (!folder) throw platform::RunError(platform::err::AccessDenied, "searching the data folder");
-  if (const auto opened = state.keeper->open(state, *folder); !opened) {
-    ShutDown(state);
-    return {kCannotOpenExitCode, "BRELO 4 cannot start: " + opened.message()};
-  }
+  state.keeper->open(state, *folder);
   services::InstallClock(state);
   services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(*folder);

@@ -16,7 +16,6 @@ struct ProgramEnd {
 };
 
 inline constexpr int kNoMenuExitCode = 2;
-inline constexpr int kCannotOpenExitCode = 1;
 
 // A file error ends the run with platform::RunError, a data folder that cannot be read
 // too: nothing is created in it then. `reader` lists the folder (a test makes it fail).

@@ -70,7 +70,7 @@ class WorkstationTest : public ::testing::Test, public testing_support::AppRig {
     state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(session));
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
-    ASSERT_TRUE(state.keeper->open(state, *folder));
+    state.keeper->open(state, *folder);
   }
 
   // Runs the command until it ends or the scripted keys run out (a box waiting).
@@ -118,6 +118,8 @@ TEST_F(WorkstationTest, PickerShowsTheChildrenAsTheyAreNowAfterChangesElsewhere)
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("CARL WEST")));
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("DORA KING")));
   start();
+  run(101);  // a first command reads the children
+  ASSERT_EQ(state.roster.count(), 3u);
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("BEN JONES")));
   ASSERT_TRUE(other_->removeChild(stored().at(1)));  // Carl
   run(301);
