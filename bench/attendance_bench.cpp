@@ -2,8 +2,9 @@
 // file, beside the same steps with an empty file: opening the sign-in list (reading the
 // visits and making its lines) and recording a sign-in (with its sign-out, so that every run
 // starts from the same state). The goal compares each at 25,000 visits with the same at 0.
-// A door copy keeps its reading: the first opening of a run reads the whole file once
-// (FirstOpeningOfTheList); each later one reads only what was appended since.
+// A door copy keeps its reading: the first opening of a run reads back from the file's end
+// to the last index and from there on (FirstOpeningOfTheList; a file written before
+// indexes is read whole); each later one reads only what was appended since.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "attendance/door_lines.h"
 #include "bench/bench_roster.h"
 #include "records/attendance_file.h"
+#include "records/attendance_index.h"
 
 namespace {
 
@@ -26,20 +28,29 @@ std::string Name(int k) {
 
 class DoorBench {
  public:
-  explicit DoorBench(int visits) : dir_(bench::MakeTempFolder("brelo-door-")) {
-    std::vector<records::Visit> all;
+  // The visits of the days before today, oldest first, each child once a day; `indexed`:
+  // each day led by the index its first change writes, as the door leaves the file.
+  DoorBench(int visits, bool indexed) : dir_(bench::MakeTempFolder("brelo-door-")) {
+    std::string bytes;
+    const auto append = [&](const records::AttendanceBytes& r) {
+      bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+    };
+    const auto next = [&] {
+      return static_cast<std::uint32_t>(bytes.size() / records::kAttendanceRecordSize);
+    };
+    const int days = (visits + kChildren - 1) / kChildren;
     for (int k = 0; k < visits; ++k) {
+      const auto day = records::DateOfDayNumber(records::DayNumber(kToday) - days + k / kChildren);
+      if (indexed && k % kChildren == 0) append(records::IndexRecordOf({day, next(), {}}));
       records::Visit v;
       v.childName = Name(k % kChildren);
-      const auto day = records::DateOfDayNumber(records::DayNumber(kToday) - 1 - k / kChildren);
       v.in = {day, 8 * 60 + k % 60};
       v.out = records::Moment{day, 16 * 60 + k % 45};
       v.broughtBy = "PARENT OF " + v.childName;
       v.collectedBy = v.broughtBy;
-      all.push_back(v);
+      append(records::AttendanceRecordOf(v, next()));
     }
-    std::ofstream(dir_ / records::kAttendanceFileName, std::ios::binary)
-        << records::AttendanceFileBytes(all);
+    std::ofstream(dir_ / records::kAttendanceFileName, std::ios::binary) << bytes;
     for (int k = 0; k < kChildren; ++k) {
       records::ChildRecord child = records::ChildRecord::NewChild();
       child.setPadded(records::child::childName, Name(k));
@@ -64,7 +75,7 @@ std::size_t OpenList(records::AttendanceStore& store, records::Roster& roster) {
 }
 
 void OpeningTheSignInList(benchmark::State& state) {
-  DoorBench bench(static_cast<int>(state.range(0)));
+  DoorBench bench(static_cast<int>(state.range(0)), true);
   records::AttendanceFile store(bench.dir());
   OpenList(store, bench.roster());
   for (auto _ : state) {
@@ -73,7 +84,7 @@ void OpeningTheSignInList(benchmark::State& state) {
 }
 
 void RecordingASignIn(benchmark::State& state) {
-  DoorBench bench(static_cast<int>(state.range(0)));
+  DoorBench bench(static_cast<int>(state.range(0)), true);
   records::AttendanceFile store(bench.dir());
   OpenList(store, bench.roster());
   const records::Moment in{kToday, 8 * 60}, out{kToday, 9 * 60};
@@ -85,7 +96,7 @@ void RecordingASignIn(benchmark::State& state) {
 }
 
 void FirstOpeningOfTheList(benchmark::State& state) {
-  DoorBench bench(static_cast<int>(state.range(0)));
+  DoorBench bench(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     records::AttendanceFile store(bench.dir());
     if (OpenList(store, bench.roster()) != kChildren) state.SkipWithError("no list");
@@ -94,6 +105,7 @@ void FirstOpeningOfTheList(benchmark::State& state) {
 
 BENCHMARK(OpeningTheSignInList)->Arg(0)->Arg(25000);
 BENCHMARK(RecordingASignIn)->Arg(0)->Arg(25000);
-BENCHMARK(FirstOpeningOfTheList)->Arg(0)->Arg(25000);
+// Second argument 1: the file as the door writes it; 0: one written before indexes.
+BENCHMARK(FirstOpeningOfTheList)->Args({0, 1})->Args({25000, 1})->Args({25000, 0});
 
 }  // namespace

@@ -1,14 +1,28 @@
 #include "pages/attendance.h"
 
+#include <algorithm>
+
 #include "pages/format.h"
+#include "pages/pdf.h"
 #include "platform/clock.h"
 
 namespace pages {
 
 namespace {
 
-// The lines a printed page holds below the heading before the sheet goes on to the next.
-constexpr std::size_t kRowsPerPage = 45;
+// The printer's columns: a longer line goes on in the next row of the paper.
+constexpr std::size_t kPrinterColumns = 80;
+
+// The rows of paper (and of the PDF's page) a line takes.
+std::size_t PrintedRows(const std::string& line) {
+  return std::max<std::size_t>(1, (line.size() + kPrinterColumns - 1) / kPrinterColumns);
+}
+
+std::size_t PrintedRows(const std::vector<std::string>& lines) {
+  std::size_t rows = 0;
+  for (const std::string& line : lines) rows += PrintedRows(line);
+  return rows;
+}
 
 std::string DateOf(const platform::CalendarDate& d) {
   return platform::DateText({d.year, d.month, d.day});
@@ -39,19 +53,30 @@ const char* kLegend =
     "* someone not on the child's list brought or collected the child;"
     " c times corrected by hand";
 
-// Rows under a heading, a page of kRowsPerPage rows at a time, the heading on each page.
+// Rows under a heading, the heading on each page, as many rows as the page holds (a row
+// wider than the paper takes two of its lines); the foot after the last row, on a page of
+// its own when it does not fit below it.
 Pages Paged(const std::vector<std::string>& heading, const std::vector<std::string>& rows,
             const std::vector<std::string>& foot) {
+  const std::size_t room = static_cast<std::size_t>(kPdfLinesPerPage) - PrintedRows(heading);
+  const std::size_t footRows = PrintedRows(foot);
   Pages out;
   std::size_t at = 0;
-  do {
+  bool footDone = false;
+  while (!footDone) {
     PageWriter p;
     for (const std::string& line : heading) p.line(line);
-    for (std::size_t k = 0; k < kRowsPerPage && at < rows.size(); ++k, ++at) p.line(rows[at]);
-    if (at == rows.size())
+    std::size_t used = 0;
+    for (; at < rows.size() && (used == 0 || used + PrintedRows(rows[at]) <= room); ++at) {
+      p.line(rows[at]);
+      used += PrintedRows(rows[at]);
+    }
+    if (at == rows.size() && used + footRows <= room) {
       for (const std::string& line : foot) p.line(line);
+      footDone = true;
+    }
     out.push_back(p.finish());
-  } while (at < rows.size());
+  }
   return out;
 }
 

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
+#include "records/attendance_index.h"
 
 namespace records {
 
@@ -76,6 +78,108 @@ int WriteAt(const platform::UniqueFd& fd, std::span<const std::uint8_t> bytes, o
   return 0;
 }
 
+// The bytes from `from` to `to`, or as many as the file still holds.
+platform::Outcome<std::string> ReadRange(const platform::UniqueFd& fd,
+                                         const std::filesystem::path& p, std::uint64_t from,
+                                         std::uint64_t to) {
+  if (!platform::FitsInMemory(to - from)) throw std::bad_alloc();
+  std::string bytes;
+  bytes.resize(to - from);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n =
+        ::pread(fd.get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(from + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+std::span<const std::uint8_t> BytesOf(std::string_view bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// Answers a fold's questions about records before those it holds, one record read each;
+// the first read that fails is kept for the caller to report.
+class OpeningReader {
+ public:
+  OpeningReader(const platform::UniqueFd& fd, const std::filesystem::path& p) : fd_(fd), p_(p) {}
+  std::optional<AttendanceBytes> record(std::uint64_t n) {
+    auto bytes = ReadRange(fd_, p_, n * kAttendanceRecordSize, (n + 1) * kAttendanceRecordSize);
+    if (!bytes) {
+      if (!failure_) failure_ = bytes.failure();
+      return std::nullopt;
+    }
+    if (bytes->size() != kAttendanceRecordSize) return std::nullopt;
+    AttendanceBytes r;
+    std::copy(bytes->begin(), bytes->end(), r.begin());
+    return r;
+  }
+  AttendanceFold::OpeningCheck check() {
+    return [this](std::uint32_t id) {
+      const auto r = record(id);
+      const auto visit = r ? VisitOfRecord(*r) : std::nullopt;
+      return visit && visit->id == id;
+    };
+  }
+  const std::optional<platform::Failure>& failure() const { return failure_; }
+
+ private:
+  const platform::UniqueFd& fd_;
+  const std::filesystem::path& p_;
+  std::optional<platform::Failure> failure_;
+};
+
+// The door's first look: from the file's end back to the last index that serves `from`,
+// then the records it lists and its stretch; the whole file when there is none (a file
+// written before indexes, or rewritten) or it does not hold.
+platform::Outcome<AttendanceFold> FirstLook(const platform::UniqueFd& fd,
+                                            const std::filesystem::path& p, std::uint64_t size,
+                                            const platform::CalendarDate& from) {
+  constexpr std::uint64_t kFirstWindow = 256;
+  const std::uint64_t count = size / kAttendanceRecordSize;
+  OpeningReader reader(fd, p);
+  for (std::uint64_t window = kFirstWindow;; window *= 8) {
+    const std::uint64_t start = count > window ? count - window : 0;
+    auto bytes = ReadRange(fd, p, start * kAttendanceRecordSize, size);
+    if (!bytes) return bytes.failure();
+    const auto read = BytesOf(*bytes);
+    std::optional<AttendanceIndex> index;
+    const std::uint64_t end = start + read.size() / kAttendanceRecordSize;
+    for (std::uint64_t n = end; n-- > start && !index;) {
+      const auto record = read.subspan((n - start) * kAttendanceRecordSize, kAttendanceRecordSize);
+      if (!IsIndexRecord(record)) continue;
+      index = IndexOfRecord(record, n);
+      if (index && from < index->day) index.reset();
+    }
+    if (!index && start > 0) continue;
+    if (index) {
+      std::vector<std::pair<std::uint64_t, AttendanceBytes>> listed;
+      for (const std::uint32_t n : index->listed)
+        if (const auto r = reader.record(n)) listed.emplace_back(n, *r);
+      // The stretch from the bytes read when it starts among them.
+      const std::uint64_t first = std::min<std::uint64_t>(index->from, start);
+      auto earlier = ReadRange(fd, p, first * kAttendanceRecordSize, start * kAttendanceRecordSize);
+      if (!earlier) return earlier.failure();
+      if (index->from < start) *bytes = *earlier + *bytes;
+      const auto stretch = BytesOf(*bytes).subspan((index->from - first) * kAttendanceRecordSize);
+      auto fold = listed.size() == index->listed.size()
+                      ? AttendanceFold::IndexedOf(*index, listed, stretch, from, reader.check())
+                      : std::nullopt;
+      if (reader.failure()) return *reader.failure();
+      if (fold) return std::move(*fold);
+      if (start > 0) {
+        bytes = ReadRange(fd, p, 0, size);
+        if (!bytes) return bytes.failure();
+      }
+    }
+    return AttendanceFold::RecentOf(BytesOf(*bytes), from);
+  }
+}
+
 }  // namespace
 
 platform::Outcome<std::filesystem::path> AttendanceFile::path() const {
@@ -97,24 +201,20 @@ platform::Outcome<> AttendanceFile::catchUp(
     device_ = st.st_dev;
     inode_ = st.st_ino;
   }
-  const bool fromStart = fold_.consumed() == 0;
-  if (!platform::FitsInMemory(size - fold_.consumed())) throw std::bad_alloc();
-  std::string bytes;
-  bytes.resize(size - fold_.consumed());
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::pread(fd.get(), bytes.data() + got, bytes.size() - got,
-                              static_cast<off_t>(fold_.consumed() + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  if (fold_.consumed() == 0 && recentFrom) {
+    auto first = FirstLook(fd, p, size, *recentFrom);
+    if (!first) return first.failure();
+    fold_ = std::move(*first);
+    return {};
   }
-  const auto read = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), got);
-  if (fromStart && recentFrom)
-    fold_ = AttendanceFold::RecentOf(read, *recentFrom);
-  else
-    fold_.add(read);
+  auto bytes = ReadRange(fd, p, fold_.consumed(), size);
+  if (!bytes) return bytes.failure();
+  OpeningReader reader(fd, p);
+  fold_.add(BytesOf(*bytes), reader.check());
+  if (reader.failure()) {
+    fold_ = AttendanceFold{};
+    return *reader.failure();
+  }
   return {};
 }
 
@@ -140,6 +240,7 @@ platform::Outcome<AttendanceReading> AttendanceFile::read() {
 }
 
 platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::CalendarDate& from) {
+  if (!day_ || *day_ < from) day_ = from;
   const bool keepsRecent = fold_.consumed() == 0 || fold_.keptFrom();
   if (auto caught = catchUpFromDisk(keepsRecent ? std::optional(from) : std::nullopt); !caught)
     return caught.failure();
@@ -168,18 +269,28 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
   // What a write cut short left at the end is not a record: the new one takes its place.
   if (fold_.reading().tornTail && ::ftruncate(fd->get(), end) != 0)
     return FileFailure(p, "cannot be mended (" + Reason(errno) + ")");
-  if (visit->id == Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(records);
+  // The first change of a day leads with an index, so that the next first look for that
+  // day or a later one reads little more than the day.
+  std::string bytes;
+  if (day_ && (!fold_.indexedDay() || *fold_.indexedDay() < *day_))
+    if (const auto index = fold_.indexFor(*day_)) {
+      const AttendanceBytes r = IndexRecordOf(*index);
+      bytes.append(r.begin(), r.end());
+    }
+  if (visit->id == Visit::kNewVisit)
+    visit->id = static_cast<std::uint32_t>(records + bytes.size() / kAttendanceRecordSize);
   const AttendanceBytes record = AttendanceRecordOf(*visit, visit->id);
-  int error = WriteAt(*fd, record, end);
+  bytes.append(record.begin(), record.end());
+  int error = WriteAt(*fd, BytesOf(bytes), end);
   if (error == 0 && ::fsync(fd->get()) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
   if (error != 0) {
-    // Nothing of the record stays: the file is as it was before the change.
+    // Nothing of the records stays: the file is as it was before the change.
     if (::ftruncate(fd->get(), end) == 0) ::fsync(fd->get());
     return FileFailure(p,
                        "could not take the change (" + Reason(error) + "); nothing was recorded");
   }
-  fold_.add(record);
+  fold_.add(BytesOf(bytes));
   return visit;
 }
 

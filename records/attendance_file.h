@@ -4,8 +4,9 @@
 // other wrote. A record cut short (a killed program, a full disk) is never counted: the
 // reader leaves it out and the next change cuts it off before appending. What was read is
 // kept, so that later readings take only the records appended since. The door's first
-// look (`recent`) keeps only the visits still open or recently ended; a whole reading, or a
-// change to a visit left out, reads the file again in full.
+// look (`recent`) keeps only the visits still open or recently ended, and reads them from
+// the last index record back from the end (the first change of each day writes one); a
+// whole reading, or a change to a visit left out, reads the file again in full.
 #pragma once
 
 #include <sys/types.h>
@@ -42,6 +43,9 @@ class AttendanceFile : public AttendanceStore {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   AttendanceFold fold_;
+  // The latest day recent visits were looked at for: the day an index written next is for
+  // (a sheet of an earlier day does not move it back).
+  std::optional<platform::CalendarDate> day_;
 };
 
 // The file's bytes, whole records back to back, of `visits` written afresh (each visit one

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
+
+#include "records/attendance_index.h"
 
 namespace records {
 
@@ -103,83 +106,158 @@ AttendanceReading ReadAttendance(std::span<const std::uint8_t> file) {
   return fold.reading();
 }
 
-void AttendanceFold::add(std::span<const std::uint8_t> bytes) {
+void AttendanceFold::add(std::span<const std::uint8_t> bytes, const OpeningCheck& opens) {
   const std::uint64_t first = reading_.wholeRecords;
   const std::uint64_t count = bytes.size() / kAttendanceRecordSize;
   reading_.tornTail = bytes.size() % kAttendanceRecordSize != 0;
   for (std::uint64_t k = 0; k < count; ++k) {
     const std::uint64_t n = first + k;
-    const auto visit =
-        VisitOfRecord(bytes.subspan(k * kAttendanceRecordSize, kAttendanceRecordSize));
+    const auto record = bytes.subspan(k * kAttendanceRecordSize, kAttendanceRecordSize);
+    if (IsIndexRecord(record)) {
+      if (keptFrom_) opens_.push_back(false);
+      if (const auto index = IndexOfRecord(record, n))
+        indexedDay_ = index->day;
+      else
+        reading_.unreadable.push_back(n);
+      continue;
+    }
+    const auto visit = VisitOfRecord(record);
     // A later record may only change a visit opened before it.
-    const bool readable = visit && visit->id <= n && (visit->id == n || opensVisit(visit->id));
+    const bool readable =
+        visit && visit->id <= n && (visit->id == n || opensVisit(visit->id, opens));
     if (keptFrom_) opens_.push_back(readable && visit->id == n);
     if (!readable) {
       reading_.unreadable.push_back(n);
       continue;
     }
-    if (!place_.contains(visit->id)) {
-      place_.emplace(visit->id, reading_.visits.size());
-      reading_.visits.push_back(*visit);
-      place(reading_.visits.size() - 1);
-    } else {
-      const std::size_t index = place_.at(visit->id);
-      unplace(index);
-      reading_.visits[index] = *visit;
-      place(index);
-    }
+    take(*visit, n);
   }
   reading_.wholeRecords = first + count;
 }
 
+void AttendanceFold::take(const Visit& visit, std::uint64_t record) {
+  const auto found = place_.find(visit.id);
+  if (found == place_.end()) {
+    place_.emplace(visit.id, reading_.visits.size());
+    reading_.visits.push_back(visit);
+    lastRecord_.push_back(record);
+    place(reading_.visits.size() - 1);
+    return;
+  }
+  const std::size_t index = found->second;
+  unplace(index);
+  reading_.visits[index] = visit;
+  lastRecord_[index] = record;
+  place(index);
+}
+
 AttendanceFold AttendanceFold::RecentOf(std::span<const std::uint8_t> file,
                                         const platform::CalendarDate& from) {
+  return KeptOf({}, file, 0, from, {});
+}
+
+std::optional<AttendanceFold> AttendanceFold::IndexedOf(
+    const AttendanceIndex& index,
+    const std::vector<std::pair<std::uint64_t, AttendanceBytes>>& listed,
+    std::span<const std::uint8_t> stretch, const platform::CalendarDate& from,
+    const OpeningCheck& opens) {
+  if (from < index.day) return std::nullopt;
+  std::vector<std::pair<std::uint64_t, Visit>> before;
+  std::set<std::uint32_t> ids;
+  for (const auto& [n, bytes] : listed) {
+    auto visit = VisitOfRecord(bytes);
+    if (!visit || visit->id > n || visit->id >= index.from || !ids.insert(visit->id).second)
+      return std::nullopt;
+    if (visit->id != n && !(opens && opens(visit->id))) return std::nullopt;
+    before.emplace_back(n, std::move(*visit));
+  }
+  return KeptOf(before, stretch, index.from, from, opens);
+}
+
+AttendanceFold AttendanceFold::KeptOf(const std::vector<std::pair<std::uint64_t, Visit>>& before,
+                                      std::span<const std::uint8_t> stretch, std::uint64_t base,
+                                      const platform::CalendarDate& from,
+                                      const OpeningCheck& opens) {
   constexpr std::int64_t kUnreadable = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t kHere = std::numeric_limits<std::int64_t>::max();
-  const std::uint64_t count = file.size() / kAttendanceRecordSize;
-  const auto record = [&](std::uint64_t n) {
-    return file.subspan(n * kAttendanceRecordSize, kAttendanceRecordSize);
+  const std::uint64_t count = stretch.size() / kAttendanceRecordSize;
+  const auto record = [&](std::uint64_t k) {
+    return stretch.subspan(k * kAttendanceRecordSize, kAttendanceRecordSize);
   };
   AttendanceFold fold;
   fold.keptFrom_ = from;
+  fold.opensBase_ = base;
   fold.opens_.resize(count);
+  for (const auto& listed : before) fold.opensBefore_[listed.second.id] = true;
   // Each record's day out (kHere while the child is here), by the same rule `add` reads it.
   std::vector<std::int64_t> outDay(count, kUnreadable);
-  for (std::uint64_t n = 0; n < count; ++n) {
-    const auto times = TimesOfRecord(record(n));
-    const std::uint32_t id = VisitIdOf(record(n));
-    if (!times || id > n || (id < n && !fold.opens_[id])) continue;
-    fold.opens_[n] = id == n;
-    outDay[n] = times->out ? DayNumber(times->out->date) : kHere;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const std::uint64_t n = base + k;
+    const auto times = TimesOfRecord(record(k));
+    const std::uint32_t id = VisitIdOf(record(k));
+    if (!times) {
+      if (const auto index = IndexOfRecord(record(k), n)) fold.indexedDay_ = index->day;
+      continue;
+    }
+    if (id > n || (id < n && !fold.opensVisit(id, opens))) continue;
+    fold.opens_[k] = id == n;
+    outDay[k] = times->out ? DayNumber(times->out->date) : kHere;
   }
   // From the end, the first readable record of a visit is its last state.
   const std::int64_t fromDay = DayNumber(from);
   std::vector<bool> decided(count);
-  std::vector<std::uint64_t> kept;
-  for (std::uint64_t n = count; n-- > 0;) {
-    if (outDay[n] == kUnreadable) continue;
-    const std::uint32_t id = VisitIdOf(record(n));
-    if (decided[id]) continue;
-    decided[id] = true;
-    if (outDay[n] >= fromDay) kept.push_back(n);
+  std::set<std::uint32_t> decidedBefore;
+  std::vector<std::pair<std::uint64_t, Visit>> kept;
+  for (std::uint64_t k = count; k-- > 0;) {
+    if (outDay[k] == kUnreadable) continue;
+    const std::uint32_t id = VisitIdOf(record(k));
+    if (id >= base ? decided[id - base] : decidedBefore.contains(id)) continue;
+    if (id >= base)
+      decided[id - base] = true;
+    else
+      decidedBefore.insert(id);
+    if (outDay[k] >= fromDay) kept.emplace_back(base + k, *VisitOfRecord(record(k)));
   }
+  // The visits from before the stretch that no record of it changed.
+  for (const auto& [n, visit] : before)
+    if (!decidedBefore.contains(visit.id) &&
+        (visit.here() || DayNumber(visit.out->date) >= fromDay))
+      kept.emplace_back(n, visit);
   // In the order the visits were opened, as a whole reading lists them.
-  std::sort(kept.begin(), kept.end(), [&](std::uint64_t x, std::uint64_t y) {
-    return VisitIdOf(record(x)) < VisitIdOf(record(y));
-  });
+  std::sort(kept.begin(), kept.end(),
+            [](const auto& x, const auto& y) { return x.second.id < y.second.id; });
   fold.reading_.visits.reserve(kept.size());
-  for (const std::uint64_t n : kept) {
-    fold.place_.emplace(VisitIdOf(record(n)), fold.reading_.visits.size());
-    fold.reading_.visits.push_back(*VisitOfRecord(record(n)));
-    fold.place(fold.reading_.visits.size() - 1);
-  }
-  fold.reading_.wholeRecords = count;
-  fold.reading_.tornTail = file.size() % kAttendanceRecordSize != 0;
+  for (const auto& [n, visit] : kept) fold.take(visit, n);
+  fold.reading_.wholeRecords = base + count;
+  fold.reading_.tornTail = stretch.size() % kAttendanceRecordSize != 0;
   return fold;
 }
 
-bool AttendanceFold::opensVisit(std::uint32_t id) const {
-  return keptFrom_ ? id < opens_.size() && opens_[id] : place_.contains(id);
+std::optional<AttendanceIndex> AttendanceFold::indexFor(const platform::CalendarDate& day) const {
+  if (keptFrom_ && day < *keptFrom_) return std::nullopt;
+  std::vector<std::size_t> indices(open_.begin(), open_.end());
+  for (auto at = byOutDay_.lower_bound(DayNumber(day)); at != byOutDay_.end(); ++at)
+    indices.push_back(at->second);
+  std::sort(indices.begin(), indices.end(), [&](std::size_t x, std::size_t y) {
+    return reading_.visits[x].id < reading_.visits[y].id;
+  });
+  AttendanceIndex index{day, static_cast<std::uint32_t>(reading_.wholeRecords), {}};
+  for (std::size_t k = 0; k < indices.size(); ++k) {
+    if (k == attendance_index::kMostListed) {
+      index.from = reading_.visits[indices[k]].id;
+      break;
+    }
+    index.listed.push_back(static_cast<std::uint32_t>(lastRecord_[indices[k]]));
+  }
+  return index;
+}
+
+bool AttendanceFold::opensVisit(std::uint32_t id, const OpeningCheck& opens) {
+  if (!keptFrom_) return place_.contains(id);
+  if (id >= opensBase_) return id - opensBase_ < opens_.size() && opens_[id - opensBase_];
+  if (const auto known = opensBefore_.find(id); known != opensBefore_.end()) return known->second;
+  if (!opens) return false;
+  return opensBefore_[id] = opens(id);
 }
 
 void AttendanceFold::place(std::size_t index) {

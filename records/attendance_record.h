@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/calendar_date.h"
@@ -76,13 +78,28 @@ struct AttendanceReading {
 };
 AttendanceReading ReadAttendance(std::span<const std::uint8_t> file);
 
+// Where the door's first look finds the visits it needs without reading the whole file
+// (its record is in attendance_index.h): of the visits still open or ended on `day` or later
+// as the records before it leave them, each was opened at record `from` or later, or its
+// last record is among `listed`.
+struct AttendanceIndex {
+  platform::CalendarDate day;
+  std::uint32_t from = 0;
+  std::vector<std::uint32_t> listed;
+  bool operator==(const AttendanceIndex&) const = default;
+};
+
 // The reading built up as a file grows: whole records are taken from where the last bytes
 // ended, so a file that only grows is never read twice.
 class AttendanceFold {
  public:
+  // Whether record `id`, before the records a fold holds, opens a visit (a fold made from
+  // an index asks it of the visits opened before its stretch).
+  using OpeningCheck = std::function<bool(std::uint32_t id)>;
+
   // The bytes that follow what was added before (records from `consumed()` on); a part
   // record at their end is left for the next call.
-  void add(std::span<const std::uint8_t> bytes);
+  void add(std::span<const std::uint8_t> bytes, const OpeningCheck& opens = {});
   std::uint64_t consumed() const { return reading_.wholeRecords * kAttendanceRecordSize; }
   const AttendanceReading& reading() const { return reading_; }
 
@@ -99,21 +116,46 @@ class AttendanceFold {
   // are taken as usual.
   static AttendanceFold RecentOf(std::span<const std::uint8_t> file,
                                  const platform::CalendarDate& from);
+  // The same fold made from an index for `from` or an earlier day: the records it lists
+  // (each with its number) and the file's bytes from its stretch's first record to the end.
+  // None when a listed record is not the sound visit the index promised.
+  static std::optional<AttendanceFold> IndexedOf(
+      const AttendanceIndex& index,
+      const std::vector<std::pair<std::uint64_t, AttendanceBytes>>& listed,
+      std::span<const std::uint8_t> stretch, const platform::CalendarDate& from,
+      const OpeningCheck& opens);
   // The first day out of the ended visits kept; none when every visit is kept. A fold that
   // keeps only recent visits has no whole reading (its `unreadable` stays empty).
   const std::optional<platform::CalendarDate>& keptFrom() const { return keptFrom_; }
 
+  // The day of the last index record read; none when there was none.
+  const std::optional<platform::CalendarDate>& indexedDay() const { return indexedDay_; }
+  // The index that a record appended next, for `day`, would be; none when this fold does
+  // not hold every visit that the index must account for.
+  std::optional<AttendanceIndex> indexFor(const platform::CalendarDate& day) const;
+
  private:
   void place(std::size_t index);
   void unplace(std::size_t index);
-  bool opensVisit(std::uint32_t id) const;
+  bool opensVisit(std::uint32_t id, const OpeningCheck& opens);
+  // The fold that keeps what `recent(from)` gives of the visits `before` (each with its last
+  // record's number, none opened in the stretch) and of the stretch, records from `base` on.
+  static AttendanceFold KeptOf(const std::vector<std::pair<std::uint64_t, Visit>>& before,
+                               std::span<const std::uint8_t> stretch, std::uint64_t base,
+                               const platform::CalendarDate& from, const OpeningCheck& opens);
+  void take(const Visit& visit, std::uint64_t record);
 
   AttendanceReading reading_;
   std::optional<platform::CalendarDate> keptFrom_;
-  // Only while keptFrom_ is set: whether each record opens a visit, so that a later record
-  // of a visit left out is told from one that changes no visit.
+  std::optional<platform::CalendarDate> indexedDay_;
+  // Only while keptFrom_ is set: whether each record from opensBase_ on opens a visit, so
+  // that a later record of a visit left out is told from one that changes no visit; of
+  // records before opensBase_, what `opens` answered.
+  std::uint64_t opensBase_ = 0;
   std::vector<bool> opens_;
+  std::unordered_map<std::uint32_t, bool> opensBefore_;
   std::unordered_map<std::uint32_t, std::size_t> place_;  // visit id -> index in visits
+  std::vector<std::uint64_t> lastRecord_;                 // index in visits -> its last record
   std::set<std::size_t> open_;                            // indices of the open visits
   std::multimap<std::int64_t, std::size_t> byOutDay_;     // day number out -> index
 };

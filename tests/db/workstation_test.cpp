@@ -12,11 +12,14 @@
 #include "services/database_keeper.h"
 #include "services/services.h"
 #include "shell/commands.h"
+#include "shell/door_program.h"
+#include "shell/program.h"
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
 #include "tests/db/test_database.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/golden.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -321,6 +324,38 @@ TEST_F(WorkstationTest, SignInsAndTheWeeklyHoursUseTheDatabasesVisits) {
   run(502);
   EXPECT_TRUE(shows("Weekly Hours")) << screen();
   EXPECT_TRUE(shows("8.50")) << screen();
+}
+
+// On a database the working folder keeps the menu and the printer's files only: a run
+// makes no data file there, and the door records its sign-ins in the database.
+TEST_F(WorkstationTest, TheOfficeAndTheDoorMakeNoDataFileInTheFolder) {
+  dir.writeFile("BRELOMNU.400", shell_testing::ShellFixture::DistributionFile("BRELOMNU.400"));
+  dir.writeFile("CurrPrnt.400", std::string(records::kPrinterDriverSize, '\0'));
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH")));
+  start();
+  press(key::Alt('X'));
+  EXPECT_EQ(shell::RunProgram(state).exitCode, 0);
+
+  press(key::Alt('A'));
+  type("S");
+  press(key::Enter);  // Amy
+  press(key::End);    // someone not on her list
+  press(key::Enter);
+  type("UNCLE JOE");
+  press(key::F10);
+  press(key::Esc);
+  press(key::Alt('X'));
+  EXPECT_EQ(shell::RunDoorProgram(state).exitCode, 0) << screen();
+  const auto reading = other_->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 1u);
+  EXPECT_EQ(reading->visits[0].childName, "AMY SMITH");
+
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BRELOMNU.400", "CurrPrnt.400"}));
 }
 
 TEST_F(WorkstationTest, WhoIsHereShowsASignInMadeElsewhere) {

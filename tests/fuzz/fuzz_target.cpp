@@ -1,9 +1,11 @@
 // Fuzz target: the first byte of an input chooses what the rest of it is. 0: a menu file,
 // parsed, built and run on the bar before the clock. 1 to 4: the child, provider, notes or
 // current-driver file of a whole headless run that opens every command reading them, the
-// invoice included. A
-// run-time error is a sound end for a damaged file; anything else that escapes, a
-// sanitizer report or a menu title drawn into the clock's columns is a fault.
+// invoice included. 5: the attendance file of a run beside two children (one billed by the
+// hour) that signs them in and out, corrects a visit, shows who is here, prints a sheet and
+// opens the invoice's weekly hours. A run-time error is a sound end for a damaged file;
+// anything else that escapes, a sanitizer report or a menu title drawn into the clock's
+// columns is a fault.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/null_printer.h"
 #include "platform/run_error.h"
+#include "records/child_record.h"
 #include "services/app_state.h"
 #include "shell/menu_file.h"
 #include "shell/program.h"
@@ -82,21 +85,9 @@ void Press(kit::HeadlessBackend& backend, std::initializer_list<int> keys, int t
     for (int k : keys) backend.push(k);
 }
 
-void FuzzDataFile(const char* name, std::string_view bytes) {
-  const fs::path& dir = WorkDir();
-  for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
-  static const std::string menu = DistFile("BRELOMNU.400");
-  static const std::string driver = DistFile("CurrPrnt.400");
-  WriteFile(dir / "BRELOMNU.400", menu);
-  WriteFile(dir / "CurrPrnt.400", driver);
-  WriteFile(dir / name, bytes);
-
-  kit::HeadlessBackend backend(true);
-  kit::Ui ui(backend);
-  const platform::FixedClock clock({1996, 2, 29, 23, 59, 59});
-  services::AppState state(ui, clock, dir, std::make_unique<platform::NullPrinter>());
-  // Every command that reads these files, a child picked where one is asked for, then the
-  // exit command.
+// Every command that reads the child, provider, notes or driver file, a child picked where
+// one is asked for, then the exit command.
+void PressEveryReader(kit::HeadlessBackend& backend) {
   Press(backend, {key::Alt('R'), 'C', key::Enter});
   Press(backend, {key::Alt('R'), 'I', key::End, key::Enter, key::Enter});
   Press(backend, {key::Alt('R'), 'P', key::Enter, key::Enter});
@@ -109,6 +100,59 @@ void FuzzDataFile(const char* name, std::string_view bytes) {
   Press(backend, {key::Alt('B'), 'I', key::Enter});
   Press(backend, {key::Tab}, 10);
   Press(backend, {key::F10, key::Enter, key::Esc, key::Esc, key::Alt('X')});
+}
+
+// Every command that reads or changes the attendance file, then the exit command.
+void PressEveryAttendanceCommand(kit::HeadlessBackend& backend) {
+  // Each child in or out, by the first on the list, then each again, Ben by someone else.
+  Press(backend, {key::Alt('A'), 'S', key::Enter, key::Enter, key::Down, key::Enter, key::Enter});
+  Press(backend, {key::Home, key::Enter, key::Enter, key::Down, key::Enter, key::End, key::Enter});
+  Press(backend, {'T', 'O', 'M', key::F10, key::Enter});
+  // Today's times typed anew, and once refused.
+  Press(backend, {key::Home, key::F3, '0', '7', '3', '0', key::Tab, '1', '7', '0', '0', key::F10});
+  Press(backend, {key::Down, key::F3, '2', '5', '0', '0', key::F10, key::Esc, key::Esc, key::Esc});
+  Press(backend, {key::Alt('A'), 'W', key::F9, key::Enter, key::Esc, key::Esc});
+  Press(backend, {key::Alt('A'), 'H', key::Enter, key::Enter, key::Enter, key::Esc, key::Esc});
+  Press(backend, {key::Alt('B'), 'I', key::Enter});
+  Press(backend, {key::Tab}, 8);
+  Press(backend, {key::Esc, key::Esc, key::Esc, key::Alt('X')});
+}
+
+// The child file of the attendance runs: two current children, the second billed by the hour.
+std::string TwoChildren() {
+  std::string bytes;
+  for (const char* name : {"Amy Smith", "Ben Jones"}) {
+    records::ChildRecord child = records::ChildRecord::NewChild();
+    child.setPadded(records::child::childName, name);
+    child.setCut(records::child::fatherName, "John Smith");
+    if (bytes.empty()) child.setCut(records::child::ratePer, "HOURLY");
+    bytes.append(reinterpret_cast<const char*>(child.bytes().data()), child.bytes().size());
+  }
+  return bytes;
+}
+
+struct FuzzedFile {
+  const char* name;
+  void (*press)(kit::HeadlessBackend&);
+  bool withChildren;  // the run starts with TwoChildren() as its child file
+};
+
+void FuzzDataFile(const FuzzedFile& fuzzed, std::string_view bytes) {
+  const fs::path& dir = WorkDir();
+  for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+  static const std::string menu = DistFile("BRELOMNU.400");
+  static const std::string driver = DistFile("CurrPrnt.400");
+  static const std::string children = TwoChildren();
+  WriteFile(dir / "BRELOMNU.400", menu);
+  WriteFile(dir / "CurrPrnt.400", driver);
+  if (fuzzed.withChildren) WriteFile(dir / "BRELOINF.400", children);
+  WriteFile(dir / fuzzed.name, bytes);
+
+  kit::HeadlessBackend backend(true);
+  kit::Ui ui(backend);
+  const platform::FixedClock clock({1996, 2, 29, 23, 59, 59});
+  services::AppState state(ui, clock, dir, std::make_unique<platform::NullPrinter>());
+  fuzzed.press(backend);
   try {
     shell::RunProgram(state);
   } catch (const platform::RunError&) {
@@ -116,8 +160,12 @@ void FuzzDataFile(const char* name, std::string_view bytes) {
   }
 }
 
-constexpr std::array<const char*, 4> kDataFiles{"BRELOINF.400", "MYINFO.400", "BRELONOT.400",
-                                                "CurrPrnt.400"};
+constexpr std::array<FuzzedFile, 5> kDataFiles{
+    {{"BRELOINF.400", PressEveryReader, false},
+     {"MYINFO.400", PressEveryReader, false},
+     {"BRELONOT.400", PressEveryReader, false},
+     {"CurrPrnt.400", PressEveryReader, false},
+     {"BRELOATT.400", PressEveryAttendanceCommand, true}}};
 
 }  // namespace
 

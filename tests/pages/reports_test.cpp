@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "kit/screen.h"
 #include "pages/pdf.h"
 #include "pages/printer_pages.h"
 #include "records/real48.h"
-#include "tests/support/command_output.h"
 #include "tests/support/golden.h"
+#include "tests/support/pdf_lines.h"
 #include "tests/support/sample_records.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,6 +19,8 @@ namespace {
 
 using testing_support::ChildWithPayments;
 using testing_support::ExpectPrinterGolden;
+using testing_support::PrintedLines;
+using testing_support::ReadBack;
 using testing_support::SampleChild;
 using testing_support::SampleProvider;
 using testing_support::SetPayment;
@@ -74,60 +74,6 @@ TEST(Reports, TheChildListsPrinterResetIsACodeNoReaderSees) {
   const pages::Line& first = list[0].lines[0];
   EXPECT_EQ(first.bytes(), "\x1b@");
   EXPECT_EQ(first.text(), "");
-}
-
-std::string TrimmedRight(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-// Each page's lines that hold text, the spaces at their ends dropped (pdftotext keeps
-// blank lines only as far as it judges the gaps between lines of text).
-using PageLines = std::vector<std::vector<std::string>>;
-
-void DropBlankLines(std::vector<std::string>& lines) {
-  std::erase(lines, std::string());
-}
-
-// The printed lines as a reader sees them on an 80-column printer: the text parts, a
-// longer line going on in the next row.
-PageLines PrintedLines(const pages::Pages& pages) {
-  PageLines printed;
-  for (const pages::Page& page : pages) {
-    std::vector<std::string>& lines = printed.emplace_back();
-    for (const pages::Line& line : page.lines) {
-      const std::string text = line.text();
-      for (std::size_t at = 0; at == 0 || at < text.size(); at += 80)
-        lines.push_back(TrimmedRight(kit::Cp437ToUtf8(text.substr(at, 80))));
-    }
-    DropBlankLines(lines);
-  }
-  return printed;
-}
-
-// pdftotext's reading of the document in the font's fixed pitch: every line where it
-// stands, moved left by the page's margin of nine columns.
-PageLines ReadBack(const std::filesystem::path& pdf) {
-  constexpr std::size_t kMarginColumns = 9;
-  const std::string text =
-      testing_support::CommandOutput("pdftotext -fixed 6.02 '" + pdf.string() + "' -");
-  PageLines read(1);
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == '\f') {
-      DropBlankLines(read.back());
-      read.emplace_back();
-      ++at;
-      continue;
-    }
-    const std::size_t end = std::min(text.find_first_of("\n\f", at), text.size());
-    std::string line = TrimmedRight(text.substr(at, end - at));
-    read.back().push_back(line.size() > kMarginColumns ? line.substr(kMarginColumns) : "");
-    at = end < text.size() && text[end] == '\n' ? end + 1 : end;
-  }
-  DropBlankLines(read.back());
-  if (read.back().empty()) read.pop_back();
-  return read;
 }
 
 TEST(Reports, ThePdfReadsBackAsThePrintedLines) {

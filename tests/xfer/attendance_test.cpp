@@ -4,6 +4,7 @@
 
 #include "platform/door_lock.h"
 #include "records/attendance_file.h"
+#include "tests/support/pdf_lines.h"
 #include "tests/xfer/xfer_fixture.h"
 
 namespace xfer_test {
@@ -64,6 +65,23 @@ TEST_F(AttendanceXferTest, TheMonthSheetShowsTheSameVisitsAndTheTotal) {
   EXPECT_NE(sheet.out.find("Total hours for the month: 8.58"), std::string::npos);
   EXPECT_EQ(sheet.out.find("BEN JONES"), std::string::npos);
   EXPECT_EQ(run({"attendance-sheet", "13/1996"}).code, 2);
+}
+
+// The sheet's PDF reads back as the job sent to the printer, page for page and line for line.
+TEST_F(AttendanceXferTest, TheSheetsPdfReadsBackAsThePrintedJob) {
+  writeFile("Printer.400", "file printed.prn\n");
+  for (const char* which : {"--child", ""}) {
+    SCOPED_TRACE(which);
+    std::filesystem::remove(dir() / "printed.prn");
+    std::vector<std::string_view> args = {"attendance-sheet", "09/1996", "--pdf", "sheet.pdf",
+                                          "--print"};
+    if (*which) args.insert(args.end(), {which, "amy smith"});
+    const Outcome r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto printed = testing_support::PrintedJobLines(readFile("printed.prn"));
+    EXPECT_EQ(testing_support::ReadBack(dir() / "sheet.pdf"), printed);
+    EXPECT_EQ(printed.size(), *which ? 1u : 2u);
+  }
 }
 
 TEST_F(AttendanceXferTest, CheckNamesAVisitThatCannotBeReadAndACutRecord) {

@@ -1,0 +1,62 @@
+#include "records/attendance_index.h"
+
+#include <cstdio>
+
+namespace records {
+
+namespace ix = attendance_index;
+
+namespace {
+
+constexpr std::string_view kTag = "INDEX";
+
+std::uint32_t NumberAt(std::span<const std::uint8_t> record, std::size_t at) {
+  std::uint32_t n = 0;
+  for (int k = 0; k < 4; ++k) n |= static_cast<std::uint32_t>(record[at + k]) << (8 * k);
+  return n;
+}
+
+void StoreNumber(std::span<std::uint8_t> record, std::size_t at, std::uint32_t n) {
+  for (int k = 0; k < 4; ++k) record[at + k] = static_cast<std::uint8_t>(n >> (8 * k));
+}
+
+}  // namespace
+
+AttendanceBytes IndexRecordOf(const AttendanceIndex& index) {
+  AttendanceBytes r;
+  r.fill(0x20);
+  StoreCut(r, attendance::childName, "");
+  StoreCut(r, attendance::dateIn, "");
+  StoreCut(r, ix::tag, kTag);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d%02d%04d", index.day.month, index.day.day,
+                index.day.year);
+  StoreCut(r, ix::day, digits);
+  const std::size_t count = std::min(index.listed.size(), ix::kMostListed);
+  for (std::size_t k = 0; k < count; ++k) StoreNumber(r, ix::listed + 4 * k, index.listed[k]);
+  r[ix::listedCount] = static_cast<std::uint8_t>(count);
+  StoreNumber(r, ix::from, index.from);
+  return r;
+}
+
+bool IsIndexRecord(std::span<const std::uint8_t> record) {
+  return record.size() == kAttendanceRecordSize && record[attendance::dateIn.offset] == 0 &&
+         StoredView(record, ix::tag) == kTag;
+}
+
+std::optional<AttendanceIndex> IndexOfRecord(std::span<const std::uint8_t> record,
+                                             std::uint64_t at) {
+  if (!IsIndexRecord(record)) return std::nullopt;
+  const auto day = platform::DigitsDate(StoredView(record, ix::day));
+  const std::size_t count = record[ix::listedCount];
+  if (!day || count > ix::kMostListed) return std::nullopt;
+  AttendanceIndex index{*day, NumberAt(record, ix::from), {}};
+  if (index.from > at) return std::nullopt;
+  for (std::size_t k = 0; k < count; ++k) {
+    index.listed.push_back(NumberAt(record, ix::listed + 4 * k));
+    if (index.listed.back() >= at) return std::nullopt;
+  }
+  return index;
+}
+
+}  // namespace records

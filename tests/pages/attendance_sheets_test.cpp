@@ -1,0 +1,70 @@
+// The attendance sheets as a PDF read back as the lines they print, page for page: a
+// child's month, one long enough to go on to more pages, and the day's sign-in sheet, whose
+// rows are wider than the paper.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "pages/attendance.h"
+#include "pages/pdf.h"
+#include "tests/support/pdf_lines.h"
+#include "tests/support/sample_records.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+records::Moment At(int day, int hour, int minute) {
+  return {{1996, 9, day}, hour * 60 + minute};
+}
+
+records::Visit Stay(const std::string& child, records::Moment in,
+                    std::optional<records::Moment> out) {
+  records::Visit v;
+  v.childName = child;
+  v.in = in;
+  v.out = out;
+  v.broughtBy = "JANE SMITH";
+  v.collectedBy = out ? "Uncle Jos\x82 Pe\xa4"
+                        "a"
+                      : "";  // CP437, as stored
+  return v;
+}
+
+TEST(AttendanceSheets, ThePdfReadsBackAsThePrintedLines) {
+  const records::ProviderRecord provider = testing_support::SampleProvider();
+  std::vector<records::Visit> month = {Stay("AMY SMITH", At(2, 8, 5), At(2, 16, 40)),
+                                       Stay("AMY SMITH", At(3, 22, 0), At(4, 6, 30)),
+                                       Stay("AMY SMITH", At(30, 8, 0), std::nullopt)};
+  month[1].notOnList = true;
+  month[1].corrected = true;
+  std::vector<records::Visit> longMonth;
+  for (int k = 0; k < 60; ++k)
+    longMonth.push_back(
+        Stay("AMY SMITH", At(1 + k / 2, 8 + k % 2 * 6, k % 60), At(1 + k / 2, 13 + k % 2 * 6, 0)));
+  std::vector<records::Visit> day = {Stay("AMY SMITH", At(16, 8, 5), At(16, 16, 40)),
+                                     Stay("BEN JONES WITH A LONG NAME", At(16, 9, 0), std::nullopt),
+                                     Stay("CAL YOUNG", At(15, 22, 0), At(16, 7, 0))};
+  const std::pair<const char*, pages::Pages> cases[] = {
+      {"month", pages::MonthSheet(month, "AMY SMITH", 9, 1996, provider)},
+      {"long_month", pages::MonthSheet(longMonth, "AMY SMITH", 9, 1996, provider)},
+      {"day", pages::DaySheet(day, {1996, 9, 16}, provider)},
+  };
+  const testing_support::TempDir dir;
+  for (const auto& [name, sheet] : cases) {
+    SCOPED_TRACE(name);
+    const auto pdf = pages::PdfDocument(sheet);
+    ASSERT_TRUE(pdf) << pdf.message();
+    const std::filesystem::path file = dir.path() / (std::string(name) + ".pdf");
+    std::ofstream(file, std::ios::binary) << *pdf;
+    EXPECT_EQ(testing_support::ReadBack(file), testing_support::PrintedLines(sheet));
+  }
+  // Rows wider than the paper take two of its lines: 23 a page under the heading, so no
+  // page runs over its paper.
+  const pages::Pages sheet = pages::MonthSheet(longMonth, "AMY SMITH", 9, 1996, provider);
+  ASSERT_EQ(sheet.size(), 3u);
+  for (const pages::Page& page : sheet)
+    EXPECT_EQ(page.lines[0].text(), "                          ATTENDANCE SHEET");
+  EXPECT_EQ(sheet[2].lines.back().text().substr(0, 11), "* someone n");
+}
+
+}  // namespace
