@@ -143,6 +143,7 @@ TEST_F(AttendanceFileTest, AKilledWriterLeavesOnlyWholeVisits) {
   if (child == 0) {
     AttendanceFile door(dir.path());
     for (int k = 0;; ++k) {
+      (void)door.recent({1996, 9, 1 + k % 28});  // the first change of each day writes an index
       auto in = SignIn(door, "Amy Smith", At(1 + k % 28, 8, 0), "Jane", false);
       if (in.ok()) (void)SignOut(door, in->id, At(1 + k % 28, 9, 0), "Bob", false);
     }
@@ -157,7 +158,12 @@ TEST_F(AttendanceFileTest, AKilledWriterLeavesOnlyWholeVisits) {
 
   const AttendanceReading r = reading();
   EXPECT_TRUE(r.unreadable.empty());
-  EXPECT_GE(r.visits.size(), 100u);
+  EXPECT_GE(r.visits.size(), 80u);  // 200 records or more, up to 28 of them indexes
+  AttendanceFold whole;
+  const std::string left = bytes();
+  whole.add(std::span(reinterpret_cast<const std::uint8_t*>(left.data()), left.size()));
+  AttendanceFile fresh(dir.path());
+  EXPECT_EQ(*fresh.recent({1996, 9, 28}), whole.recent({1996, 9, 28}));
   ASSERT_TRUE(SignIn(file, "Ben Jones", At(16, 8, 0), "Ann", false).ok());
   EXPECT_EQ(bytes().size() % kAttendanceRecordSize, 0u);
 }
