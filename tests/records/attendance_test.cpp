@@ -127,13 +127,15 @@ TEST_F(AttendanceFileTest, ATornTailIsNotCountedAndTheNextChangeTakesItsPlace) {
 TEST_F(AttendanceFileTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   ASSERT_TRUE(SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false).ok());
   const std::string before = bytes();
-  {
-    const testing_support::FileSizeLimit full(before.size() + 40);
-    const auto in = SignIn(file, "Ben Jones", At(16, 8, 10), "Ann", false);
+  // A day's first change cut short in the index that leads it, then in its own record.
+  ASSERT_TRUE(file.recent({1996, 9, 17}).ok());
+  for (const std::size_t room : {before.size() + 40, before.size() + kAttendanceRecordSize + 40}) {
+    const testing_support::FileSizeLimit full(room);
+    const auto in = SignIn(file, "Ben Jones", At(17, 8, 10), "Ann", false);
     ASSERT_FALSE(in.ok());
     EXPECT_NE(in.message().find("nothing was recorded"), std::string::npos) << in.message();
+    EXPECT_EQ(bytes(), before);
   }
-  EXPECT_EQ(bytes(), before);
   EXPECT_EQ(reading().visits.size(), 1u);
 }
 
