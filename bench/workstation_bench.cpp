@@ -129,18 +129,14 @@ struct Tally {
   }
 };
 
-// The child as it is now in the database: what the invoice opens after the picker.
-platform::Outcome<store::StoredChild> OpenFresh(store::PgStore& store, std::int64_t key) {
-  const store::PgValue id[] = {store::PgValue::Number(key)};
-  auto row = store.connection().run(
-      "SELECT version, record FROM child WHERE child_id = $1 AND shelf = 'roster'", id);
-  if (!row.ok()) return platform::Failure{row.failure.message};
-  if (row.value->rows() != 1) return platform::Failure{"the child is gone"};
-  records::ChildRecord record(records::ChildRecord::Unfilled{});
-  const std::vector<std::uint8_t> bytes = row.value->bytes(0, 1);
-  if (bytes.size() != record.bytes().size()) return platform::Failure{"a record of the wrong size"};
-  std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
-  return store::StoredChild{store::Shelf::Roster, key, row.value->number(0, 0), record};
+// The child as it is now in the database, as a command reads the children another
+// workstation changed.
+platform::Outcome<store::StoredChild> OpenFresh(store::DataStore& store, std::int64_t key) {
+  const std::int64_t keys[] = {key};
+  auto children = store.children(store::Shelf::Roster, keys);
+  if (!children) return children.failure();
+  if (children->size() != 1) return platform::Failure{"the child is gone"};
+  return children->front();
 }
 
 // One workstation's process: connects, says it is ready, waits for the start, then records

@@ -4,16 +4,13 @@
 
 #include "store/child_rename.h"
 #include "store/pg_columns.h"
+#include "store/pg_rows.h"
 #include "store/pg_schema.h"
 #include "store/store_messages.h"
 
 namespace store {
 
 namespace {
-
-const char* ShelfName(Shelf shelf) {
-  return shelf == Shelf::Roster ? "roster" : "archive";
-}
 
 template <typename Record>
 platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
@@ -56,34 +53,12 @@ platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, She
   return children;
 }
 
-// The values of a row: the fixed ones first, then the record's columns.
-std::vector<PgValue> Values(std::vector<PgValue> fixed, const PgColumns& columns) {
-  fixed.insert(fixed.end(), columns.values.begin(), columns.values.end());
-  return fixed;
-}
-
-// The used slots of a child's record, from slot 1 up to the first free one: its payments.
-platform::Outcome<> WritePayments(PgConnection& connection, std::int64_t childId,
-                                  const records::ChildRecord& child) {
-  const PgValue id[] = {PgValue::Number(childId)};
-  auto cleared = connection.run("DELETE FROM payment WHERE child_id = $1", id);
-  if (!cleared.ok()) return ChangeFailure(cleared.failure);
-  static const std::string fixed[] = {"child_id", "slot"};
-  for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
-    const PgColumns columns = PaymentColumns(child.slot(k));
-    const auto values = Values({PgValue::Number(childId), PgValue::Number(k)}, columns);
-    auto inserted = connection.run(InsertStatement("payment", fixed, columns), values);
-    if (!inserted.ok()) return ChangeFailure(inserted.failure);
-  }
-  return {};
-}
-
 platform::Outcome<std::int64_t> InsertChild(PgConnection& connection, Shelf shelf,
                                             const records::ChildRecord& record) {
   static const std::string fixed[] = {"shelf"};
   const PgColumns columns = ChildColumns(record);
   auto inserted = connection.run(InsertStatement("child", fixed, columns, "child_id"),
-                                 Values({PgValue::Text(ShelfName(shelf))}, columns));
+                                 RowValues({PgValue::Text(ShelfName(shelf))}, columns));
   if (!inserted.ok()) return ChangeFailure(inserted.failure);
   const std::int64_t id = inserted.value->number(0, 0);
   if (auto payments = WritePayments(connection, id, record); !payments) return payments.failure();
@@ -95,7 +70,7 @@ platform::Outcome<> InsertHistory(PgConnection& connection, const records::Histo
   const PgColumns columns = PaymentColumns(entry.entry());
   const PgValue nameValue = TextColumn(entry.bytes(), records::history::childName);
   auto inserted = connection.run(InsertStatement("payment_history", fixed, columns),
-                                 Values({nameValue, PgValue::Bytes(entry.bytes())}, columns));
+                                 RowValues({nameValue, PgValue::Bytes(entry.bytes())}, columns));
   if (!inserted.ok()) return ChangeFailure(inserted.failure);
   return {};
 }
@@ -104,7 +79,7 @@ platform::Outcome<> InsertSmall(PgConnection& connection, std::string_view table
                                 const PgColumns& columns) {
   static const std::string fixed[] = {"file_order"};
   auto inserted = connection.run(InsertStatement(table, fixed, columns),
-                                 Values({PgValue::Number(order)}, columns));
+                                 RowValues({PgValue::Number(order)}, columns));
   if (!inserted.ok()) return ChangeFailure(inserted.failure);
   return {};
 }
@@ -246,9 +221,9 @@ platform::Outcome<std::int64_t> PgStore::updateChild(const StoredChild& opened,
   auto updated =
       connection_->run("UPDATE child SET version = version + 1, " + Assignments(columns, 4) +
                            " WHERE child_id = $1 AND version = $2 AND shelf = $3 RETURNING version",
-                       Values({PgValue::Number(opened.key), PgValue::Number(opened.version),
-                               PgValue::Text(ShelfName(opened.shelf))},
-                              columns));
+                       RowValues({PgValue::Number(opened.key), PgValue::Number(opened.version),
+                                  PgValue::Text(ShelfName(opened.shelf))},
+                                 columns));
   if (!updated.ok()) return ChangeFailure(updated.failure);
   if (updated.value->rows() == 0) {
     const PgValue id[] = {PgValue::Number(opened.key)};
@@ -426,7 +401,7 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
     for (const auto& record : contents.attendance) {
       const PgColumns columns = AttendanceColumns(record);
       auto inserted = connection_->run(InsertStatement("attendance", fixed, columns),
-                                       Values({PgValue::Number(++appended)}, columns));
+                                       RowValues({PgValue::Number(++appended)}, columns));
       if (!inserted.ok()) return ChangeFailure(inserted.failure);
     }
     return {};

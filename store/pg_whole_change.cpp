@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/pg_columns.h"
+#include "store/pg_rows.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -13,15 +14,6 @@ namespace store {
 namespace {
 
 using Row = PgWholeChange::ChildRow;
-
-const char* ShelfName(Shelf shelf) {
-  return shelf == Shelf::Roster ? "roster" : "archive";
-}
-
-std::vector<PgValue> Joined(std::vector<PgValue> fixed, const PgColumns& columns) {
-  fixed.insert(fixed.end(), columns.values.begin(), columns.values.end());
-  return fixed;
-}
 
 std::string KeyOf(std::span<const std::uint8_t> bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -62,23 +54,6 @@ platform::Outcome<> Run(PgConnection& connection, const std::string& sql,
   return {};
 }
 
-// The child's payments as its used slots hold them, in place of the ones stored.
-platform::Outcome<> StorePayments(PgConnection& connection, std::int64_t id,
-                                  const records::ChildRecord& child) {
-  const PgValue key[] = {PgValue::Number(id)};
-  if (auto cleared = Run(connection, "DELETE FROM payment WHERE child_id = $1", key); !cleared)
-    return cleared;
-  static const std::string fixed[] = {"child_id", "slot"};
-  for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k); ++k) {
-    const PgColumns columns = PaymentColumns(child.slot(k));
-    if (auto inserted = Run(connection, InsertStatement("payment", fixed, columns),
-                            Joined({PgValue::Number(id), PgValue::Number(k)}, columns));
-        !inserted)
-      return inserted;
-  }
-  return {};
-}
-
 // The length of the run of records both lists begin with.
 template <typename Record>
 std::size_t CommonStart(const std::vector<Record>& before, const std::vector<Record>& after) {
@@ -114,7 +89,7 @@ platform::Outcome<> StoreSmall(PgConnection& connection, const std::string& tabl
   for (const Record& record : after) {
     const PgColumns columns = columnsOf(record);
     if (auto inserted = Run(connection, InsertStatement(table, fixed, columns),
-                            Joined({PgValue::Number(++order)}, columns));
+                            RowValues({PgValue::Number(++order)}, columns));
         !inserted)
       return inserted;
   }
@@ -284,17 +259,17 @@ platform::Outcome<> PgWholeChange::storeChildren(const StoreContents& after) {
                     "UPDATE child SET version = version + 1, shelf = $2, "
                     "file_order = $3, " +
                         Assignments(columns, 4) + " WHERE child_id = $1",
-                    Joined({PgValue::Number(id), where, PgValue::Number(order)}, columns));
+                    RowValues({PgValue::Number(id), where, PgValue::Number(order)}, columns));
             !updated)
           return updated;
       } else {
         static const std::string fixed[] = {"shelf", "file_order"};
         auto inserted = connection_->run(InsertStatement("child", fixed, columns, "child_id"),
-                                         Joined({where, PgValue::Number(order)}, columns));
+                                         RowValues({where, PgValue::Number(order)}, columns));
         if (!inserted.ok()) return ChangeFailure(inserted.failure);
         id = inserted.value->number(0, 0);
       }
-      if (auto paid = StorePayments(*connection_, id, *w.record); !paid) return paid;
+      if (auto paid = WritePayments(*connection_, id, *w.record); !paid) return paid;
     }
   }
   // A child a workstation adds later comes after every one placed here.
@@ -319,7 +294,7 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
     const PgColumns columns = PaymentColumns(entry.entry());
     const PgValue name = TextColumn(entry.bytes(), records::history::childName);
     if (auto inserted = Run(*connection_, InsertStatement("payment_history", historyFixed, columns),
-                            Joined({name, PgValue::Bytes(entry.bytes())}, columns));
+                            RowValues({name, PgValue::Bytes(entry.bytes())}, columns));
         !inserted)
       return inserted;
   }
@@ -343,7 +318,7 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
   for (std::size_t i = keptVisits; i < after.attendance.size(); ++i) {
     const PgColumns columns = AttendanceColumns(after.attendance[i]);
     if (auto inserted = Run(*connection_, InsertStatement("attendance", visitFixed, columns),
-                            Joined({PgValue::Number(++order)}, columns));
+                            RowValues({PgValue::Number(++order)}, columns));
         !inserted)
       return inserted;
   }
