@@ -28,8 +28,9 @@ std::string Name(int k) {
 
 class DoorBench {
  public:
-  // The visits of the days before today, oldest first, each child once a day; `indexed`:
-  // each day led by the index its first change writes, as the door leaves the file.
+  // The visits of the days before today, oldest first, each child once a day, each visit
+  // its sign-in and its sign-out record; `indexed`: each day led by the index its first
+  // change writes, as the door leaves the file.
   DoorBench(int visits, bool indexed) : dir_(bench::MakeTempFolder("brelo-door-")) {
     std::string bytes;
     const auto append = [&](const records::AttendanceBytes& r) {
@@ -45,10 +46,12 @@ class DoorBench {
       records::Visit v;
       v.childName = Name(k % kChildren);
       v.in = {day, 8 * 60 + k % 60};
-      v.out = records::Moment{day, 16 * 60 + k % 45};
       v.broughtBy = "PARENT OF " + v.childName;
+      const std::uint32_t id = next();
+      append(records::AttendanceRecordOf(v, id));
+      v.out = records::Moment{day, 16 * 60 + k % 45};
       v.collectedBy = v.broughtBy;
-      append(records::AttendanceRecordOf(v, next()));
+      append(records::AttendanceRecordOf(v, id));
     }
     std::ofstream(dir_ / records::kAttendanceFileName, std::ios::binary) << bytes;
     for (int k = 0; k < kChildren; ++k) {

@@ -127,13 +127,15 @@ TEST_F(AttendanceFileTest, ATornTailIsNotCountedAndTheNextChangeTakesItsPlace) {
 TEST_F(AttendanceFileTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
   ASSERT_TRUE(SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false).ok());
   const std::string before = bytes();
-  {
-    const testing_support::FileSizeLimit full(before.size() + 40);
-    const auto in = SignIn(file, "Ben Jones", At(16, 8, 10), "Ann", false);
+  // A day's first change cut short in the index that leads it, then in its own record.
+  ASSERT_TRUE(file.recent({1996, 9, 17}).ok());
+  for (const std::size_t room : {before.size() + 40, before.size() + kAttendanceRecordSize + 40}) {
+    const testing_support::FileSizeLimit full(room);
+    const auto in = SignIn(file, "Ben Jones", At(17, 8, 10), "Ann", false);
     ASSERT_FALSE(in.ok());
     EXPECT_NE(in.message().find("nothing was recorded"), std::string::npos) << in.message();
+    EXPECT_EQ(bytes(), before);
   }
-  EXPECT_EQ(bytes(), before);
   EXPECT_EQ(reading().visits.size(), 1u);
 }
 
@@ -143,6 +145,7 @@ TEST_F(AttendanceFileTest, AKilledWriterLeavesOnlyWholeVisits) {
   if (child == 0) {
     AttendanceFile door(dir.path());
     for (int k = 0;; ++k) {
+      (void)door.recent({1996, 9, 1 + k % 28});  // the first change of each day writes an index
       auto in = SignIn(door, "Amy Smith", At(1 + k % 28, 8, 0), "Jane", false);
       if (in.ok()) (void)SignOut(door, in->id, At(1 + k % 28, 9, 0), "Bob", false);
     }
@@ -157,7 +160,12 @@ TEST_F(AttendanceFileTest, AKilledWriterLeavesOnlyWholeVisits) {
 
   const AttendanceReading r = reading();
   EXPECT_TRUE(r.unreadable.empty());
-  EXPECT_GE(r.visits.size(), 100u);
+  EXPECT_GE(r.visits.size(), 80u);  // 200 records or more, up to 28 of them indexes
+  AttendanceFold whole;
+  const std::string left = bytes();
+  whole.add(std::span(reinterpret_cast<const std::uint8_t*>(left.data()), left.size()));
+  AttendanceFile fresh(dir.path());
+  EXPECT_EQ(*fresh.recent({1996, 9, 28}), whole.recent({1996, 9, 28}));
   ASSERT_TRUE(SignIn(file, "Ben Jones", At(16, 8, 0), "Ann", false).ok());
   EXPECT_EQ(bytes().size() % kAttendanceRecordSize, 0u);
 }

@@ -95,6 +95,23 @@ TEST_F(AttendanceXferTest, CheckNamesAVisitThatCannotBeReadAndACutRecord) {
   EXPECT_NE(check.out.find("BRELOATT.400: size"), std::string::npos) << check.out;
 }
 
+// The index a door writes before the day's first change is no visit and no fault; one whose
+// values cannot hold is named like any record that cannot be read.
+TEST_F(AttendanceXferTest, CheckAndExportReadTheDoorsIndexRecords) {
+  records::AttendanceFile door(dir());
+  ASSERT_TRUE(door.recent({1996, 9, 19}).ok());
+  ASSERT_TRUE(records::SignIn(door, "BEN JONES", At(19, 8, 0), "TOM JONES", false).ok());
+  std::string bytes = readFile(records::kAttendanceFileName);
+  ASSERT_EQ(bytes.size(), 7 * records::kAttendanceRecordSize);  // five, the index, Ben's
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+  EXPECT_EQ(ParseCsv(run({"export", "attendance"}).out).size(), 5u);
+  bytes[5 * records::kAttendanceRecordSize + 108] = 99;  // lists more than an index holds
+  writeFile(records::kAttendanceFileName, bytes);
+  const Outcome check = run({"check"});
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("BRELOATT.400: record 6: not a visit"), std::string::npos) << check.out;
+}
+
 TEST_F(AttendanceXferTest, DeleteRemovesTheChildsVisitsAndArchiveKeepsThem) {
   ASSERT_EQ(run({"archive", "--child", "BEN JONES", "--no-backup"}).code, 0);
   EXPECT_EQ(ParseCsv(run({"export", "attendance"}).out).size(), 4u);
