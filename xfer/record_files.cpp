@@ -92,6 +92,7 @@ void SortInPlaceAsBrelo(std::span<std::uint8_t> image, std::vector<const std::ui
   std::array<std::uint8_t, kSize> held;
   for (std::size_t start = 0; start < order.size(); ++start) {
     if (placed[start]) continue;
+    if (order[start] == at(start)) continue;  // in its place already, as in a sorted file
     std::memcpy(held.data(), at(start), kSize);
     std::size_t to = start;
     for (;;) {
