@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
 
 int WriteAll(const UniqueFd& file, std::string_view bytes) {
+  // Handed on a mebibyte at a time: one call of hundreds of mebibytes is copied into the
+  // page cache two to four times slower than the same bytes in pieces.
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(file.get(), bytes.data(), bytes.size());
+    const ssize_t n = ::write(file.get(), bytes.data(), std::min(bytes.size(), kPiece));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;

@@ -61,15 +61,11 @@ void ChildFields::fill(std::size_t i, records::ChildRecord& into) const {
 }
 
 ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool withArchive) {
-  const platform::SnapshotFile& childFile = ChildFileOf(folder);
-  const auto* archive =
-      withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
-                  : nullptr;
+  const ChildFiles files = ChildFilesOf(folder, withArchive);
   ChildFieldSet set;
-  set.children.reserve((childFile.opened.size + (archive ? archive->opened.size : 0)) /
-                       records::kChildRecordSize);
-  AppendFile(childFile, set.children);
-  if (archive) AppendFile(*archive, set.children);
+  set.children.reserve(files.records());
+  AppendFile(*files.childFile, set.children);
+  if (files.archive) AppendFile(*files.archive, set.children);
   set.children.sortAsBrelo();
   // Checked all the same, so that a damaged history is refused as it always was.
   RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize);

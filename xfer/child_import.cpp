@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -302,6 +303,17 @@ const ChildColumn* ColumnNamed(std::string_view header) {
 
 }  // namespace
 
+// The records are their bytes back to back (see record_files.cpp).
+records::ChildRecord& ChildImport::record(std::size_t i) {
+  return *std::launder(
+      reinterpret_cast<records::ChildRecord*>(records.data() + i * records::kChildRecordSize));
+}
+
+const records::ChildRecord& ChildImport::record(std::size_t i) const {
+  return *std::launder(reinterpret_cast<const records::ChildRecord*>(
+      records.data() + i * records::kChildRecordSize));
+}
+
 std::string ProblemText(const ImportProblem& p) {
   if (p.line == 0) return p.what;
   std::string text = "line " + std::to_string(p.line);
@@ -346,9 +358,10 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
   }
 
   // At most a row a line.
-  result.children.reserve(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')));
-  platform::AdviseHugePages(result.children.data(),
-                            result.children.capacity() * sizeof(ImportedChild));
+  const auto rows = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+  result.records.reserve(rows * records::kChildRecordSize);
+  platform::AdviseHugePages(result.records.data(), result.records.capacity());
+  result.lines.reserve(rows);
   // Every child starts as one of the two saved new children, made once.
   const records::ChildRecord newChild = SavedNewChild(false);
   const records::ChildRecord newMedicalChild = SavedNewChild(true);
@@ -366,24 +379,25 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
     for (std::size_t i = 0; i < columns.size(); ++i)
       medical = medical || (IsMedical(*columns[i]) && !row.fields[i].empty());
     // Filled in its place in the table, never copied.
-    ImportedChild& child =
-        result.children.emplace_back(row.line, medical ? newMedicalChild : newChild);
+    const records::ChildRecord& blank = medical ? newMedicalChild : newChild;
+    result.records.insert(result.records.end(), blank.bytes().begin(), blank.bytes().end());
+    result.lines.push_back(row.line);
+    records::ChildRecord& child = result.record(result.count() - 1);
     bool named = false;
     bool aged = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const ChildColumn& column = *columns[i];
       const std::string_view value =
           IsNumberColumn(column.kind) ? row.fields[i] : TextOfCell(row.fields[i]);
-      if (const platform::Outcome<> stored = Store(column, value, asTyped, child.record); !stored)
+      if (const platform::Outcome<> stored = Store(column, value, asTyped, child); !stored)
         result.problems.push_back({row.line, i + 1, std::string(column.header), stored.message()});
       if (column.header == "childName") named = !TrimRight(value).empty();
       if (column.kind == K::Age) aged = !value.empty();
     }
     // Without an age of its own the child has the age the form works out on showing it.
     if (!aged) {
-      const std::string birth =
-          records::ReadString(child.record.bytes(), records::child::birthDate);
-      child.record.setAge(static_cast<std::int8_t>(records::AgeFromBirthDate(birth, today)));
+      const std::string birth = records::ReadString(child.bytes(), records::child::birthDate);
+      child.setAge(static_cast<std::int8_t>(records::AgeFromBirthDate(birth, today)));
     }
     if (!named) result.problems.push_back({row.line, 0, {}, "the child has no name"});
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +22,16 @@ struct ImportProblem {
   std::string what;
 };
 
-struct ImportedChild {
-  std::size_t line = 0;
-  records::ChildRecord record;
-};
-
 struct ChildImport {
-  std::vector<ImportedChild> children;  // in the order of the table
+  // The children's records back to back as a child file holds them, in the order of the
+  // table, so that the new child file can be made of them where they stand.
+  std::vector<std::uint8_t> records;
+  std::vector<std::size_t> lines;       // the table's line of each record
   std::vector<ImportProblem> problems;  // when there is any, no child may be stored
+
+  std::size_t count() const { return lines.size(); }
+  records::ChildRecord& record(std::size_t i);
+  const records::ChildRecord& record(std::size_t i) const;
 };
 
 // `today` gives the age of a child whose row has none, as the child form works it out from

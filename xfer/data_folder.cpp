@@ -41,7 +41,12 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnap
   return ReadFoundDataFile(folder.filesNamed(dosName));
 }
 
-const platform::SnapshotFile& ChildFileOf(const platform::FolderSnapshot& folder) {
+std::size_t ChildFiles::records() const {
+  return (childFile->opened.size + (archive ? archive->opened.size : 0)) /
+         records::kChildRecordSize;
+}
+
+ChildFiles ChildFilesOf(const platform::FolderSnapshot& folder, bool withArchive) {
   const auto* childFile = RecordFile(folder, records::kChildFileProbe, records::kChildRecordSize);
   if (!childFile) {
     const std::filesystem::path& dir = folder.listing().dir();
@@ -50,7 +55,9 @@ const platform::SnapshotFile& ChildFileOf(const platform::FolderSnapshot& folder
                               "no child file here; run xfer4 in the folder BRELO works in, or name "
                               "that folder with -C DIR");
   }
-  return *childFile;
+  return {childFile, withArchive
+                         ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
+                         : nullptr};
 }
 
 records::ProviderRecord ReadProvider(const platform::FolderSnapshot& folder) {
@@ -71,18 +78,13 @@ records::ProviderRecord ReadProvider(const platform::FolderSnapshot& folder) {
 }
 
 DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
-  const platform::SnapshotFile& childFile = ChildFileOf(folder);
-  const auto* archive =
-      withArchive ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
-                  : nullptr;
-
+  const ChildFiles files = ChildFilesOf(folder, withArchive);
   // Read straight into their place, then sorted exactly as brelo4 sorts them, equal names
   // included.
   DataSet data;
-  data.children.reserve((childFile.opened.size + (archive ? archive->opened.size : 0)) /
-                        records::kChildRecordSize);
-  AppendRecords(childFile, data.children);
-  if (archive) AppendRecords(*archive, data.children);
+  data.children.reserve(files.records());
+  AppendRecords(*files.childFile, data.children);
+  if (files.archive) AppendRecords(*files.archive, data.children);
   SortAsBrelo(data.children);
 
   data.history = ReadHistory(folder);

@@ -48,9 +48,15 @@ void IndexHistory(DataSet& data);
 // The name a run of the history is under: CP437 as stored, without trailing spaces.
 std::string_view RunName(const DataSet& data, const DataSet::HistoryRun& run);
 
-// The child file of the folder, checked as RecordFile checks it; a data file Failure when
-// there is none (a folder without one is not a BRELO folder).
-const platform::SnapshotFile& ChildFileOf(const platform::FolderSnapshot& folder);
+// The files of child records a reading command reads, checked as RecordFile checks them.
+struct ChildFiles {
+  const platform::SnapshotFile* childFile = nullptr;  // never null
+  const platform::SnapshotFile* archive = nullptr;    // null unless asked for and there
+  std::size_t records() const;                        // in both
+};
+// The child file, and with `withArchive` the archive; a data file Failure when there is no
+// child file (a folder without one is not a BRELO folder).
+ChildFiles ChildFilesOf(const platform::FolderSnapshot& folder, bool withArchive);
 // The provider file's last record, or a blank one when there is no provider file. A file
 // that ends in a partial record is refused.
 records::ProviderRecord ReadProvider(const platform::FolderSnapshot& folder);

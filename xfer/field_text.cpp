@@ -1,6 +1,8 @@
 #include "xfer/field_text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "kit/amount_text.h"
@@ -8,6 +10,11 @@
 #include "records/picture.h"
 
 namespace xfer {
+
+namespace {
+// Below this every whole number of quarters is exact in a float.
+constexpr float kExactQuarters = 1 << 24;
+}  // namespace
 
 std::string_view TrimRight(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -101,6 +108,14 @@ std::string MoneyText(long double amount) {
 }
 
 std::string HoursText(float hours) {
+  // Hours are mostly whole, half and quarter hours: those are written straight away, as
+  // the trimmed two-decimal amount text writes them.
+  const float quarters = hours * 4;
+  if (!std::signbit(hours) && quarters < kExactQuarters && quarters == std::floor(quarters)) {
+    static constexpr std::string_view kQuarter[] = {"", ".25", ".5", ".75"};
+    const auto q = static_cast<std::uint32_t>(quarters);
+    return std::to_string(q / 4).append(kQuarter[q % 4]);
+  }
   std::string text = kit::AmountText(hours, 2);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();

@@ -58,10 +58,6 @@ PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children) {
   return {records::kChildFileName, FileBytes(children)};
 }
 
-PlannedFile SortedChildFilePlan(std::vector<const records::ChildRecord*> children) {
-  return {records::kChildFileName, SortedFileBytes(std::move(children))};
-}
-
 PlannedFile ArchivePlan(const std::vector<records::ChildRecord>& archived) {
   return {records::kArchiveFileName, FileBytes(archived)};
 }

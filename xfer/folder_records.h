@@ -40,8 +40,6 @@ struct NamedChild {
 NamedChild OneChildNamed(const FolderRecords& folder, std::string_view name, bool withArchive);
 
 PlannedFile ChildFilePlan(const std::vector<records::ChildRecord>& children);
-// The child file of these records in the order brelo4 sorts them.
-PlannedFile SortedChildFilePlan(std::vector<const records::ChildRecord*> children);
 PlannedFile ArchivePlan(const std::vector<records::ChildRecord>& archived);
 PlannedFile HistoryPlan(const std::vector<records::HistoryRecord>& history);
 // The attendance file of these visits written afresh, one record each.

@@ -10,6 +10,7 @@
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
 #include "xfer/folder_records.h"
+#include "xfer/record_files.h"
 #include "xfer/usage.h"
 #include "xfer/write_session.h"
 
@@ -41,8 +42,7 @@ int RunImport(const Invocation& run) {
   }
   const std::filesystem::path file = run.console.workingDir / o.operands[1];
   return RunWritingCommand(run, "import", [&] {
-    const ChildImport imported =
-        ImportChildren(ReadTable(file), o.asTyped, run.console.clock.now());
+    ChildImport imported = ImportChildren(ReadTable(file), o.asTyped, run.console.clock.now());
     if (!imported.problems.empty()) {
       std::string list;
       for (const ImportProblem& p : imported.problems)
@@ -57,15 +57,16 @@ int RunImport(const Invocation& run) {
     taken.add(folder.children, records::NameHolder::ChildFile);
     taken.add(folder.archived, records::NameHolder::Archive);
     taken.add(folder.history);
-    // The new child file: the records there and the added ones, in brelo4's order.
-    std::vector<const records::ChildRecord*> all;
-    all.reserve(folder.children.size() + imported.children.size());
-    for (const records::ChildRecord& child : folder.children) all.push_back(&child);
+    // The new child file is made where the table's records stand: the added ones moved
+    // together, the records there after them, then all sorted in brelo4's order in place.
+    constexpr std::size_t kSize = records::kChildRecordSize;
+    std::vector<std::uint8_t>& image = imported.records;
     std::size_t added = 0;
-    for (const ImportedChild& child : imported.children) {
-      const std::string name = ShownName(child.record);
-      const std::string where = " (line " + std::to_string(child.line) + ")";
-      const auto holder = taken.holderOf(child.record);
+    for (std::size_t i = 0; i < imported.count(); ++i) {
+      const records::ChildRecord& child = imported.record(i);
+      const std::string name = ShownName(child);
+      const std::string where = " (line " + std::to_string(imported.lines[i]) + ")";
+      const auto holder = taken.holderOf(child);
       if (holder && !o.allowSameName) {
         plan.lines.push_back("skipped " + name + where + ": a child of that name is in " +
                              std::string(records::HolderText(*holder)) +
@@ -73,11 +74,21 @@ int RunImport(const Invocation& run) {
         continue;
       }
       plan.lines.push_back("added " + name + where);
-      all.push_back(&child.record);
-      taken.add(child.record, records::NameHolder::ChildFile);
+      taken.add(child, records::NameHolder::ChildFile);
+      if (added != i) std::memmove(image.data() + added * kSize, image.data() + i * kSize, kSize);
       ++added;
     }
-    if (added > 0) plan.files.push_back(SortedChildFilePlan(std::move(all)));
+    if (added == 0) return plan;
+    image.resize(added * kSize);
+    const std::span<const std::uint8_t> there = RecordBytes(folder.children);
+    image.insert(image.end(), there.begin(), there.end());
+    // Sorted as the records there followed by the added ones in the table's order.
+    std::vector<const std::uint8_t*> order;
+    order.reserve(image.size() / kSize);
+    for (std::size_t i = added; i < image.size() / kSize; ++i) order.push_back(&image[i * kSize]);
+    for (std::size_t i = 0; i < added; ++i) order.push_back(&image[i * kSize]);
+    SortInPlaceAsBrelo(image, std::move(order));
+    plan.files.push_back({records::kChildFileName, std::move(image)});
     return plan;
   });
 }

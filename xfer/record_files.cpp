@@ -1,5 +1,6 @@
 #include "xfer/record_files.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/present_memory.h"
@@ -73,37 +74,39 @@ std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& 
 }
 
 void SortAsBrelo(std::vector<records::ChildRecord>& children) {
-  std::vector<const records::ChildRecord*> order;
+  const std::span<std::uint8_t> image(reinterpret_cast<std::uint8_t*>(children.data()),
+                                      children.size() * sizeof(records::ChildRecord));
+  std::vector<const std::uint8_t*> order;
   order.reserve(children.size());
-  for (const records::ChildRecord& child : children) order.push_back(&child);
+  for (const records::ChildRecord& child : children) order.push_back(child.bytes().data());
+  SortInPlaceAsBrelo(image, std::move(order));
+}
+
+void SortInPlaceAsBrelo(std::span<std::uint8_t> image, std::vector<const std::uint8_t*> order) {
+  constexpr std::size_t kSize = records::kChildRecordSize;
   records::SortNodesByName(order, true);
   // Each record moves once to its place, following the cycles of the order: position i
   // takes the record order[i] points at.
-  std::vector<bool> placed(children.size(), false);
-  records::ChildRecord held(records::ChildRecord::Unfilled{});
-  for (std::size_t start = 0; start < children.size(); ++start) {
+  const auto at = [&](std::size_t i) { return image.data() + i * kSize; };
+  std::vector<bool> placed(order.size(), false);
+  std::array<std::uint8_t, kSize> held;
+  for (std::size_t start = 0; start < order.size(); ++start) {
     if (placed[start]) continue;
-    held = children[start];
-    std::size_t at = start;
+    std::memcpy(held.data(), at(start), kSize);
+    std::size_t to = start;
     for (;;) {
-      placed[at] = true;
-      const auto from = static_cast<std::size_t>(order[at] - children.data());
+      placed[to] = true;
+      const auto from = static_cast<std::size_t>(order[to] - image.data()) / kSize;
       if (from == start) break;
-      children[at] = children[from];
-      at = from;
+      std::memcpy(at(to), at(from), kSize);
+      to = from;
     }
-    children[at] = held;
+    std::memcpy(at(to), held.data(), kSize);
   }
 }
 
-std::vector<std::uint8_t> SortedFileBytes(std::vector<const records::ChildRecord*> children) {
-  records::SortNodesByName(children, true);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(children.size() * records::kChildRecordSize);
-  platform::AdviseHugePages(bytes.data(), bytes.capacity());
-  for (const records::ChildRecord* child : children)
-    bytes.insert(bytes.end(), child->bytes().begin(), child->bytes().end());
-  return bytes;
+std::span<const std::uint8_t> RecordBytes(std::span<const records::ChildRecord> children) {
+  return BytesOf(children);
 }
 
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children) {

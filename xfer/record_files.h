@@ -33,9 +33,13 @@ std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& 
 
 // Puts the records in the order brelo4 sorts them, equal names as its sort leaves them.
 void SortAsBrelo(std::vector<records::ChildRecord>& children);
-// The bytes of a file of the records in that order.
-std::vector<std::uint8_t> SortedFileBytes(std::vector<const records::ChildRecord*> children);
+// The same for the whole child records of `image`, back to back: `order` points at each
+// of them once, in the order they stand for before the sort, and the records are moved
+// into the sorted order where they are.
+void SortInPlaceAsBrelo(std::span<std::uint8_t> image, std::vector<const std::uint8_t*> order);
 
+// The records' bytes where they are, as a file holds them.
+std::span<const std::uint8_t> RecordBytes(std::span<const records::ChildRecord> children);
 std::vector<std::uint8_t> FileBytes(std::span<const records::ChildRecord> children);
 std::vector<std::uint8_t> FileBytes(std::span<const records::HistoryRecord> history);
 

@@ -1,7 +1,9 @@
 #include <nlohmann/json.hpp>
 
+#include "kit/amount_text.h"
 #include "tests/xfer/xfer_fixture.h"
 #include "xfer/csv_reader.h"
+#include "xfer/field_text.h"
 #include "xfer/table_writers.h"
 
 namespace xfer_test {
@@ -120,6 +122,35 @@ TEST(SpreadsheetText, TextThatASpreadsheetWouldRunGetsAnApostrophe) {
   for (const auto& [text, cell] : cases) {
     EXPECT_EQ(xfer::SpreadsheetText(text), cell) << text;
     EXPECT_EQ(xfer::TextOfCell(cell), text) << cell;
+  }
+}
+
+// Hours as export writes them: at most two decimals, no trailing zeros, quarter hours and
+// every other value alike.
+TEST(HoursText, TwoDecimalsAtMostWithoutTrailingZeros) {
+  const std::pair<float, std::string> cases[] = {
+      {0.0f, "0"},
+      {8.0f, "8"},
+      {8.5f, "8.5"},
+      {8.25f, "8.25"},
+      {0.75f, "0.75"},
+      {7.1f, "7.1"},
+      {7.125f, "7.13"},
+      {0.004f, "0"},
+      {-0.25f, "-0.25"},
+      {-0.0f, "0"},
+      {123456.75f, "123456.75"},
+      {16777216.0f, "16777216"},
+      {1e9f, "1000000000"},
+  };
+  for (const auto& [hours, text] : cases) EXPECT_EQ(xfer::HoursText(hours), text) << hours;
+  // Each quarter hour of a week and more reads as the amount text trimmed.
+  for (int q = 0; q < 4 * 24 * 8; ++q) {
+    const float hours = static_cast<float>(q) / 4;
+    std::string trimmed = kit::AmountText(hours, 2);
+    while (trimmed.back() == '0') trimmed.pop_back();
+    if (trimmed.back() == '.') trimmed.pop_back();
+    EXPECT_EQ(xfer::HoursText(hours), trimmed) << hours;
   }
 }
 

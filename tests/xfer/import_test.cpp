@@ -1,5 +1,8 @@
+#include <cstring>
+
 #include "records/payment_history.h"
 #include "records/real48.h"
+#include "records/roster.h"
 #include "tests/xfer/writing_fixture.h"
 #include "xfer/child_import.h"
 
@@ -26,8 +29,8 @@ TEST(ImportChildren, StoresEachValueAsTheFormStoresWhatIsTyped) {
       "\"\"blocks\"\"\",85.5,-12.50,6,"
       "Caf\xC3\xA9\r\n");
   ASSERT_TRUE(imported.problems.empty()) << xfer::ProblemText(imported.problems[0]);
-  ASSERT_EQ(imported.children.size(), 1u);
-  const records::ChildRecord& amy = imported.children[0].record;
+  ASSERT_EQ(imported.count(), 1u);
+  const records::ChildRecord& amy = imported.record(0);
   EXPECT_EQ(Stored(amy, c::childName), "AMY SMITH" + std::string(16, ' '));
   EXPECT_EQ(Stored(amy, c::birthDate), "05141990  ");
   EXPECT_EQ(Stored(amy, c::endDate), "0630      ");
@@ -45,8 +48,8 @@ TEST(ImportChildren, StoresEachValueAsTheFormStoresWhatIsTyped) {
   EXPECT_TRUE(amy.slotFree(1));
 
   const xfer::ChildImport typed = Import("childName,notes\nAmy Smith,abc\n", true);
-  EXPECT_EQ(Stored(typed.children[0].record, c::childName), "Amy Smith" + std::string(16, ' '));
-  EXPECT_EQ(Stored(typed.children[0].record, c::notes), "abc" + std::string(29, ' '));
+  EXPECT_EQ(Stored(typed.record(0), c::childName), "Amy Smith" + std::string(16, ' '));
+  EXPECT_EQ(Stored(typed.record(0), c::notes), "abc" + std::string(29, ' '));
 }
 
 TEST(ImportChildren, EveryBadValueIsReportedWithItsLineAndColumn) {
@@ -121,7 +124,7 @@ TEST(ImportChildren, ReadsDatesPhonesAndMoneyAsSpreadsheetsWriteThem) {
     ASSERT_TRUE(imported.problems.empty())
         << k.value << ": " << xfer::ProblemText(imported.problems[0]);
     records::StringField field = k.column == "birthDate" ? c::birthDate : c::homePhone;
-    EXPECT_EQ(Stored(imported.children[0].record, field), k.stored) << k.value;
+    EXPECT_EQ(Stored(imported.record(0), field), k.stored) << k.value;
   }
 
   const std::pair<std::string, long double> amounts[] = {
@@ -132,11 +135,11 @@ TEST(ImportChildren, ReadsDatesPhonesAndMoneyAsSpreadsheetsWriteThem) {
     const xfer::ChildImport imported = Import("childName,balanceOwed\nAMY,\"" + text + "\"\n");
     ASSERT_TRUE(imported.problems.empty())
         << text << ": " << xfer::ProblemText(imported.problems[0]);
-    EXPECT_EQ(imported.children[0].record.balanceOwed(), records::RoundToReal48(amount)) << text;
+    EXPECT_EQ(imported.record(0).balanceOwed(), records::RoundToReal48(amount)) << text;
   }
   const xfer::ChildImport rate = Import("childName,rateAmount\nAMY,\"$12,345.00\"\n");
   ASSERT_TRUE(rate.problems.empty());
-  EXPECT_EQ(rate.children[0].record.rateAmount(), 12345.0L);
+  EXPECT_EQ(rate.record(0).rateAmount(), 12345.0L);
 }
 
 // A row without an age gets the one the child form works out from the birth date (the
@@ -152,8 +155,8 @@ TEST(ImportChildren, AgeIsWorkedOutFromTheBirthDateAsTheFormDoes) {
   ASSERT_TRUE(imported.problems.empty()) << xfer::ProblemText(imported.problems[0]);
   const int ages[] = {6, 4, 0, 0, 9};
   for (std::size_t i = 0; i < std::size(ages); ++i)
-    EXPECT_EQ(imported.children[i].record.age(), ages[i]) << i;
-  EXPECT_EQ(Import("childName,birthDate\nAMY,1990-05-14\n").children[0].record.age(), 6);
+    EXPECT_EQ(imported.record(i).age(), ages[i]) << i;
+  EXPECT_EQ(Import("childName,birthDate\nAMY,1990-05-14\n").record(0).age(), 6);
 }
 
 // Text cells lose the one apostrophe that export puts before text a spreadsheet would run.
@@ -163,7 +166,7 @@ TEST(ImportChildren, ALeadingApostropheOfATextCellIsDropped) {
       "\"'=HYPERLINK(\"\"x\"\")\",'-1,''QUOTED,-12.50\n",
       true);
   ASSERT_TRUE(imported.problems.empty()) << xfer::ProblemText(imported.problems[0]);
-  const records::ChildRecord& child = imported.children[0].record;
+  const records::ChildRecord& child = imported.record(0);
   EXPECT_EQ(Stored(child, c::childName), "=HYPERLINK(\"x\")" + std::string(10, ' '));
   EXPECT_EQ(Stored(child, c::room), "-1" + std::string(8, ' '));
   EXPECT_EQ(Stored(child, c::notes), "'QUOTED" + std::string(25, ' '));
@@ -219,6 +222,32 @@ TEST_F(ImportCommandTest, AddsGoodRowsSortedAndSkipsNamesThatExist) {
   const Outcome twice = run({"import", "children", "new.csv", "--allow-same-name", "--no-backup"});
   ASSERT_EQ(twice.code, 0) << twice.err;
   EXPECT_EQ(readFile("BRELOINF.400").size(), 7 * records::kChildRecordSize);
+}
+
+// Equal names land as brelo4's sort leaves the records there followed by the added ones in
+// the table's order; a skipped row takes no place.
+TEST_F(ImportCommandTest, EqualNamesLandAsTheRosterSortsThemAfterTheRecordsThere) {
+  const std::string csv =
+      "childName,room\nZOE BROWN,1\nADAM,2\nBOB GREEN,3\nZOE BROWN,4\nADAM,5\nAMY,6\n";
+  writeFile("new.csv", csv);
+  const std::string before = readFile("BRELOINF.400");
+  const Outcome r = run({"import", "children", "new.csv", "--allow-same-name", "--no-backup"});
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  records::Roster roster;
+  for (std::size_t at = 0; at < before.size(); at += records::kChildRecordSize) {
+    records::ChildRecord there;
+    std::memcpy(there.bytes().data(), before.data() + at, records::kChildRecordSize);
+    roster.addRecord(there);
+  }
+  const xfer::ChildImport imported = Import(csv);
+  for (std::size_t i = 0; i < imported.count(); ++i) roster.addRecord(imported.record(i));
+  roster.sort(records::Roster::kNameKey, true);
+  std::string expected;
+  for (std::uint32_t i = 1; i <= roster.count(); ++i)
+    expected.append(reinterpret_cast<const char*>(roster.at(i).bytes().data()),
+                    records::kChildRecordSize);
+  EXPECT_EQ(readFile("BRELOINF.400"), expected);
 }
 
 TEST_F(ImportCommandTest, AMissingFileIsNotFound) {
