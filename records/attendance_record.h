@@ -3,7 +3,8 @@
 // sign-in to sign-out; its first record opens it, and each later record of the same visit
 // (the sign-out, a correction) holds the visit's whole new state, so the last one counts.
 // Appending only means a reader never sees a record half rewritten, and a change never
-// moves another.
+// moves another. A day's first change may be led by an index record of the same size
+// (attendance_index.h), which is no visit.
 #pragma once
 
 #include <array>
