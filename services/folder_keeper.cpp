@@ -114,12 +114,12 @@ bool FolderKeeper::storePayment(AppState& state) {
 
 platform::Outcome<> FolderKeeper::storeProvider(AppState& state,
                                                 std::span<const std::uint8_t> record) {
-  return SaveRecord(state.providerFile, RecordSlot::Last, record);
+  return SaveRecord(state.providerFile, store::kProviderKept, record);
 }
 
 platform::Outcome<> FolderKeeper::storeNotes(AppState& state,
                                              std::span<const std::uint8_t> record) {
-  return SaveRecord(state.notesFile, RecordSlot::First, record);
+  return SaveRecord(state.notesFile, store::kNotesKept, record);
 }
 
 records::AttendanceStore& FolderKeeper::attendance(AppState& state) {

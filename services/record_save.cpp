@@ -28,13 +28,13 @@ platform::Outcome<std::string> CurrentBytes(const platform::TypedFile& file) {
 
 }  // namespace
 
-platform::Outcome<> SaveRecord(platform::TypedFile& file, RecordSlot slot,
+platform::Outcome<> SaveRecord(platform::TypedFile& file, store::KeptRecord which,
                                std::span<const std::uint8_t> record) {
   const platform::Outcome<std::string> was = CurrentBytes(file);
   if (!was) return was.failure();
   const std::size_t size = file.recordSize();
   const std::size_t records = was->size() / size;
-  const std::size_t at = slot == RecordSlot::Last && records > 0 ? (records - 1) * size : 0;
+  const std::size_t at = which == store::KeptRecord::Last && records > 0 ? (records - 1) * size : 0;
   const std::span<const std::uint8_t> kept(reinterpret_cast<const std::uint8_t*>(was->data()),
                                            was->size());
   std::vector<std::span<const std::uint8_t>> contents{kept.first(at), record};

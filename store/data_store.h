@@ -50,6 +50,11 @@ struct StoreContents {
   bool operator==(const StoreContents&) const = default;
 };
 
+// Which record of a file of small records the programs read and save in place.
+enum class KeptRecord { First, Last };
+inline constexpr KeptRecord kProviderKept = KeptRecord::Last;
+inline constexpr KeptRecord kNotesKept = KeptRecord::First;
+
 class DataStore {
  public:
   virtual ~DataStore() = default;
@@ -80,11 +85,11 @@ class DataStore {
   virtual platform::Outcome<std::vector<records::HistoryRecord>> history() = 0;
   virtual platform::Outcome<> appendHistory(std::span<const records::HistoryRecord> entries) = 0;
 
-  // The provider's record (the provider file's last one; blank when there is none), and its
-  // save in that record's place.
+  // The provider's record (the provider file's last one, as brelo4 reads every record in turn
+  // and keeps the last; blank when there is none), and its save in that record's place.
   virtual platform::Outcome<records::ProviderRecord> provider() = 0;
   virtual platform::Outcome<> saveProvider(const records::ProviderRecord& record) = 0;
-  // The invoice notes likewise.
+  // The invoice notes likewise, from the notes file's first record, the one brelo4 reads.
   virtual platform::Outcome<records::NotesRecord> notes() = 0;
   virtual platform::Outcome<> saveNotes(const records::NotesRecord& record) = 0;
 

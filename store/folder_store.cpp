@@ -159,24 +159,27 @@ platform::Outcome<std::size_t> StillAsOpened(const std::vector<records::ChildRec
   return index;
 }
 
-// The last record of a file of small records, or a blank one.
+// The record of a file of small records that the programs keep (see KeptRecord), or a
+// blank one.
 template <typename Record>
-platform::Outcome<Record> LastOf(const std::filesystem::path& dir, const char* name) {
+platform::Outcome<Record> KeptOf(const std::filesystem::path& dir, const char* name,
+                                 KeptRecord kept) {
   auto records = ReadRecords<Record, Record::kSize>(dir, name);
   if (!records) return records.failure();
-  return records->empty() ? Record{} : records->back();
+  if (records->empty()) return Record{};
+  return kept == KeptRecord::First ? records->front() : records->back();
 }
 
-// Stores the record in place of the file's last one (the others kept as they are).
+// Stores the record in place of the kept one (the others kept as they are).
 template <typename Record>
-platform::Outcome<> SaveLast(const std::filesystem::path& dir, const char* name,
+platform::Outcome<> SaveKept(const std::filesystem::path& dir, const char* name, KeptRecord kept,
                              const Record& record) {
   auto records = ReadRecords<Record, Record::kSize>(dir, name);
   if (!records) return records.failure();
   if (records->empty())
     records->push_back(record);
   else
-    records->back() = record;
+    (kept == KeptRecord::First ? records->front() : records->back()) = record;
   return Replace(dir, {{name, BytesOf(*records)}});
 }
 
@@ -277,19 +280,19 @@ platform::Outcome<> FolderStore::appendHistory(std::span<const records::HistoryR
 }
 
 platform::Outcome<records::ProviderRecord> FolderStore::provider() {
-  return LastOf<records::ProviderRecord>(dir_, records::kProviderFileName);
+  return KeptOf<records::ProviderRecord>(dir_, records::kProviderFileName, kProviderKept);
 }
 
 platform::Outcome<> FolderStore::saveProvider(const records::ProviderRecord& record) {
-  return SaveLast(dir_, records::kProviderFileName, record);
+  return SaveKept(dir_, records::kProviderFileName, kProviderKept, record);
 }
 
 platform::Outcome<records::NotesRecord> FolderStore::notes() {
-  return LastOf<records::NotesRecord>(dir_, records::kNotesFileName);
+  return KeptOf<records::NotesRecord>(dir_, records::kNotesFileName, kNotesKept);
 }
 
 platform::Outcome<> FolderStore::saveNotes(const records::NotesRecord& record) {
-  return SaveLast(dir_, records::kNotesFileName, record);
+  return SaveKept(dir_, records::kNotesFileName, kNotesKept, record);
 }
 
 platform::Outcome<StoreContents> FolderStore::contents() {

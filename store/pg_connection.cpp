@@ -75,7 +75,14 @@ void PgConnection::Finish::operator()(pg_conn* connection) const {
 }
 
 platform::Outcome<PgConnection> PgConnection::Open(const std::string& conninfo) {
-  PgConnection connection(PQconnectdb(conninfo.c_str()));
+  // A server that takes the connection and never answers would hold a start for good: a
+  // time limit applies unless the connection string or PGCONNECT_TIMEOUT sets one (the
+  // string's own settings come after the limit and so take its place).
+  const std::string limit = std::to_string(kConnectTimeoutSeconds);
+  const char* const keywords[] = {"connect_timeout", "dbname", nullptr};
+  const char* const values[] = {std::getenv("PGCONNECT_TIMEOUT") ? nullptr : limit.c_str(),
+                                conninfo.c_str(), nullptr};
+  PgConnection connection(PQconnectdbParams(keywords, values, /*expand_dbname=*/1));
   if (!connection.connection_) return platform::Failure{"out of memory"};
   if (PQstatus(connection.connection_.get()) != CONNECTION_OK)
     return platform::Failure{FirstLine(PQerrorMessage(connection.connection_.get()))};

@@ -70,6 +70,9 @@ struct PgOutcome {
 
 class PgConnection {
  public:
+  // How long a connection may take unless the connection string or PGCONNECT_TIMEOUT says.
+  static constexpr int kConnectTimeoutSeconds = 10;
+
   // Connects; a failure gives libpq's reason in one line.
   static platform::Outcome<PgConnection> Open(const std::string& conninfo);
 

@@ -115,20 +115,22 @@ platform::Outcome<std::vector<records::AttendanceBytes>> ReadAttendanceRecords(
 }
 
 template <typename Record>
-platform::Outcome<Record> LastSmall(PgConnection& connection, std::string_view table) {
-  auto rows = connection.run("SELECT record FROM " + std::string(table) +
-                             " ORDER BY file_order DESC LIMIT 1");
+platform::Outcome<Record> KeptSmall(PgConnection& connection, std::string_view table,
+                                    KeptRecord kept) {
+  auto rows = connection.run("SELECT record FROM " + std::string(table) + " ORDER BY file_order " +
+                             (kept == KeptRecord::First ? "ASC" : "DESC") + " LIMIT 1");
   if (!rows.ok()) return ReadFailure(rows.failure);
   if (rows.value->rows() == 0) return Record{};
   return RecordOf<Record>(rows.value->bytes(0, 0));
 }
 
-// Stores the record in place of the table's last one, or as its first.
-platform::Outcome<> SaveLastSmall(PgConnection& connection, std::string_view table,
+// Stores the record in place of the table's kept one, or as its first.
+platform::Outcome<> SaveKeptSmall(PgConnection& connection, std::string_view table, KeptRecord kept,
                                   const PgColumns& columns) {
   auto updated = connection.run("UPDATE " + std::string(table) + " SET " + Assignments(columns, 1) +
-                                    " WHERE file_order = (SELECT " + "max(file_order) FROM " +
-                                    std::string(table) + ")",
+                                    " WHERE file_order = (SELECT " +
+                                    (kept == KeptRecord::First ? "min" : "max") +
+                                    "(file_order) FROM " + std::string(table) + ")",
                                 columns.values);
   if (!updated.ok()) return ChangeFailure(updated.failure);
   if (updated.value->affected() == 1) return {};
@@ -322,21 +324,23 @@ platform::Outcome<> PgStore::appendHistory(std::span<const records::HistoryRecor
 }
 
 platform::Outcome<records::ProviderRecord> PgStore::provider() {
-  return LastSmall<records::ProviderRecord>(*connection_, "provider");
+  return KeptSmall<records::ProviderRecord>(*connection_, "provider", kProviderKept);
 }
 
 platform::Outcome<> PgStore::saveProvider(const records::ProviderRecord& record) {
-  return inTransaction(
-      [&] { return SaveLastSmall(*connection_, "provider", ProviderColumns(record)); });
+  return inTransaction([&] {
+    return SaveKeptSmall(*connection_, "provider", kProviderKept, ProviderColumns(record));
+  });
 }
 
 platform::Outcome<records::NotesRecord> PgStore::notes() {
-  return LastSmall<records::NotesRecord>(*connection_, "invoice_notes");
+  return KeptSmall<records::NotesRecord>(*connection_, "invoice_notes", kNotesKept);
 }
 
 platform::Outcome<> PgStore::saveNotes(const records::NotesRecord& record) {
-  return inTransaction(
-      [&] { return SaveLastSmall(*connection_, "invoice_notes", NotesColumns(record)); });
+  return inTransaction([&] {
+    return SaveKeptSmall(*connection_, "invoice_notes", kNotesKept, NotesColumns(record));
+  });
 }
 
 platform::Outcome<StoreContents> PgStore::contents() {

@@ -214,7 +214,9 @@ TEST_P(StoreTest, HistoryEntriesAreKeptInTheOrderAppended) {
   EXPECT_EQ(*open()->history(), (std::vector{first[0], second[0], second[1]}));
 }
 
-TEST_P(StoreTest, ProviderAndNotesAreBlankUntilSavedAndASaveReplacesTheLastRecordOnly) {
+// brelo4 keeps the provider file's last record and the notes file's first: a save replaces
+// that record and keeps the others as they are.
+TEST_P(StoreTest, ProviderAndNotesAreBlankUntilSavedAndASaveReplacesTheRecordBrelo4Reads) {
   auto store = open();
   EXPECT_EQ(*store->provider(), records::ProviderRecord{});
   EXPECT_EQ(*store->notes(), records::NotesRecord{});
@@ -222,17 +224,22 @@ TEST_P(StoreTest, ProviderAndNotesAreBlankUntilSavedAndASaveReplacesTheLastRecor
   records::ProviderRecord older, mine;
   older.setCut(records::provider::dayCareName, "OLD NAME");
   mine.setCut(records::provider::dayCareName, "LITTLE ACORNS");
-  records::NotesRecord notes;
+  records::NotesRecord first, second, notes;
+  first.setCut(records::notes::line(1), "First");
+  second.setCut(records::notes::line(1), "Second");
   notes.setCut(records::notes::line(2), "Thank you");
-  store::StoreContents twoProviders;
-  twoProviders.providers = {older, older};
-  ASSERT_TRUE(store->replaceContents(twoProviders));
+  store::StoreContents twoOfEach;
+  twoOfEach.providers = {older, older};
+  twoOfEach.notes = {first, second};
+  ASSERT_TRUE(store->replaceContents(twoOfEach));
+  EXPECT_EQ(*store->notes(), first);
   ASSERT_TRUE(store->saveProvider(mine));
   ASSERT_TRUE(store->saveNotes(notes));
 
   EXPECT_EQ(*open()->provider(), mine);
   EXPECT_EQ(open()->contents()->providers, (std::vector{older, mine}));
   EXPECT_EQ(*open()->notes(), notes);
+  EXPECT_EQ(open()->contents()->notes, (std::vector{notes, second}));
 }
 
 TEST_P(StoreTest, ContentsPutInPlaceComeBackByteForByte) {

@@ -30,7 +30,9 @@ class XferOnDatabaseTest : public db_test::DatabaseFolderTest {
 
   // The folder's records, put into the database in place of what it held.
   void copyIn() {
-    if (!made_) ASSERT_EQ(db({"init"}).code, 0);
+    if (!made_) {
+      ASSERT_EQ(db({"init"}).code, 0);
+    }
     made_ = true;
     const Outcome in = db({"copy-in", "--replace"});
     ASSERT_EQ(in.code, 0) << in.err;

@@ -1,6 +1,11 @@
 #include "store/open_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "tests/support/temp_dir.h"
 
@@ -38,6 +43,30 @@ TEST(OpenDatabaseStoreTest, NoneWithoutASettingAndOneLineFailuresOtherwise) {
     EXPECT_NE(opened.message().find(problem), std::string::npos) << opened.message();
     EXPECT_EQ(opened.message().find('\n'), std::string::npos) << opened.message();
   }
+}
+
+// A server that takes the connection and never answers ends the start after the time limit,
+// with the same one line, instead of holding it for good.
+TEST(OpenDatabaseStoreTest, AServerThatNeverAnswersIsGivenUpAfterTheTimeLimit) {
+  testing_support::TempDir folder;
+  const std::string socketPath = (folder.path() / ".s.PGSQL.5432").string();
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);  // connections wait in the queue, never answered
+  folder.writeFile("Database.400", "host=" + folder.path().string() + " dbname=brelo\n");
+  unsetenv("PGCONNECT_TIMEOUT");
+
+  const auto opened = store::OpenDatabaseStore(folder.path());
+  close(listener);
+
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.message().find("cannot connect to the database: "), std::string::npos)
+      << opened.message();
 }
 
 }  // namespace
