@@ -2,7 +2,8 @@
 // 10,000 and 100,000 children with 30 payments each, before and after close-year, paired in
 // the same iteration with its anchors on the same rows: the raw read of the data files
 // (cat), and the sqlite3 program doing the same job on a database of the same rows (made
-// from xfer4's own exports). Counters: x_sqlite and x_raw (xfer4's time over the anchor's),
+// from xfer4's own exports); import's raw anchor writes and flushes a child file of the
+// same size from fresh memory. Counters: x_sqlite and x_raw (xfer4's time over the anchor's),
 // peak_MiB (xfer4's peak resident memory) beside files_MiB (the data files it reads), and
 // us_child (microseconds per child). Goals: reading commands x_sqlite <= 1.0, import
 // x_sqlite <= 2.0, close-year x_raw <= 1.5, us_child flat, peak_MiB <= 1.5 files_MiB plus a
@@ -291,24 +292,47 @@ void ReadingCommand(benchmark::State& state, const ReadingCase& c, bool closed) 
   Report(state, p, xferTime, sqliteTime, "sqlite", rawTime, peak, p.dataMiB(closed));
 }
 
+// The raw cost of an import: read the table, fill a new child file's bytes in fresh memory,
+// write and flush them beside the old file, rename it into place.
+void RawImport(const fs::path& csv, const fs::path& into, std::size_t childFileBytes) {
+  const std::vector<std::uint8_t> table = ReadWhole(csv);
+  const std::vector<std::uint8_t> children(childFileBytes, ' ');
+  WriteSynced(into / ".RAWINF.new", children.data(), children.size());
+  fs::rename(into / ".RAWINF.new", into / "RAWINF.400");
+  const int dir = ::open(into.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) throw std::runtime_error("no flush");
+}
+
+// Each side's output of the iteration before is removed just before its own run. A first
+// touch of memory the system has handed back costs far more than one of memory freed just
+// before, so the order matters: xfer4 runs before the raw anchor, never on the memory the
+// anchor just freed (the anchor may run on xfer4's, which only makes x_raw stricter), and
+// the first iteration is a cold import, as a user's is.
 void ImportChildren(benchmark::State& state) {
   const Prepared& p = PreparedFor(static_cast<int>(state.range(0)));
   const fs::path db = p.scratch() / "import.db";
   const fs::path childFile = p.importFolder() / "BRELOINF.400";
-  double xferTime = 0, sqliteTime = 0, peak = 0;
+  const fs::path rawFile = p.scratch() / "RAWINF.400";
+  // The table was exported from this child file: the import makes one of the same size.
+  const std::size_t childFileBytes = fs::file_size(p.folder(false) / "BRELOINF.400");
+  double xferTime = 0, sqliteTime = 0, rawTime = 0, peak = 0;
   for (auto _ : state) {
     fs::remove(db);
-    bench::WriteBytes(childFile, nullptr, 0);
     sqliteTime +=
         RunProgram({"sqlite3", db.string(), ".import --csv " + p.csv().string() + " children"})
             .seconds;
+    bench::WriteBytes(childFile, nullptr, 0);
     const Finished run = Prepared::Xfer(
         {"import", "children", p.csv().string(), "--no-backup", "-C", p.importFolder().string()});
     xferTime += run.seconds;
     peak = std::max(peak, run.peakMiB);
     state.SetIterationTime(run.seconds);
+    fs::remove(rawFile);
+    rawTime += RunForked("the raw anchor", [&] {
+                 RawImport(p.csv(), p.scratch(), childFileBytes);
+               }).seconds;
   }
-  Report(state, p, xferTime, sqliteTime, "sqlite", 0, peak,
+  Report(state, p, xferTime, sqliteTime, "sqlite", rawTime, peak,
          static_cast<double>(fs::file_size(p.csv())) / (1024 * 1024));
 }
 
