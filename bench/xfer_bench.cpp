@@ -102,6 +102,12 @@ void WriteSynced(const fs::path& path, const std::uint8_t* data, std::size_t siz
     throw std::runtime_error("cannot flush " + path.string());
 }
 
+// Flushes a folder's entries, the renames into it among them.
+void FlushFolder(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("no flush");
+}
+
 // The data folders and databases of one size, made once for the whole run.
 class Prepared {
  public:
@@ -299,8 +305,7 @@ void RawImport(const fs::path& csv, const fs::path& into, std::size_t childFileB
   const std::vector<std::uint8_t> children(childFileBytes, ' ');
   WriteSynced(into / ".RAWINF.new", children.data(), children.size());
   fs::rename(into / ".RAWINF.new", into / "RAWINF.400");
-  const int dir = ::open(into.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) throw std::runtime_error("no flush");
+  FlushFolder(into);
 }
 
 // Each side's output of the iteration before is removed just before its own run. A first
@@ -345,8 +350,7 @@ void RawClose(const fs::path& from, const fs::path& into, std::size_t historyByt
   WriteSynced(into / ".RAWPAY.new", history.data(), history.size());
   fs::rename(into / ".RAWINF.new", into / "RAWINF.400");
   fs::rename(into / ".RAWPAY.new", into / "RAWPAY.400");
-  const int dir = ::open(into.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) throw std::runtime_error("no flush");
+  FlushFolder(into);
 }
 
 void CloseYear(benchmark::State& state) {
