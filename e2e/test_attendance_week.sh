@@ -6,35 +6,8 @@
 # attendance sheet and xfer4's export show the same visits.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
-XFER4="$E2E_BUILD/xfer/xfer4"
+source "$(dirname "$0")/attendance_journey.sh"
 
-dir=$(e2e_fresh_dir attendance)
-cat > "$E2E_TMP/children.csv" <<'CSV'
-childName,ratePer,rateAmount,fatherName,motherName,allergies
-AMY SMITH,HOURLY,2.50,BOB SMITH,JANE SMITH,PEANUTS
-BEN JONES,WEEKLY,85.00,TOM JONES,ANN JONES,
-CAL YOUNG,WEEKLY,85.00,RAY YOUNG,SUE YOUNG,
-CSV
-"$XFER4" -C "$dir" import children "$E2E_TMP/children.csv" --no-backup >/dev/null
-
-# door AT : the door copy started at that moment, on its menu.
-door() {
-  E2E_SESSION=door
-  e2e_start "$dir" xterm-256color "@$1" "$BRELO4" --attendance
-  e2e_wait_for "Attendance"
-  e2e_keys Enter Enter  # Sign in / out
-  e2e_wait_for "Sign in / out"
-}
-# at_door ROW KEYS... : Enter on the child of that row of the list (0 first), then the keys.
-at_door() {
-  local row=$1
-  shift
-  e2e_keys Home
-  for ((i = 0; i < row; i++)); do e2e_keys Down; done
-  e2e_keys Enter
-  e2e_wait_for "Someone else"
-  e2e_keys "$@"
-}
 close_door() {
   E2E_SESSION=door
   e2e_keys Escape M-x
@@ -72,14 +45,10 @@ close_door
 door "1996-09-20 08:30:00"
 at_door 2 Enter  # Cal in at the door
 e2e_wait_for "IN 08:30"
-E2E_SESSION=office
-e2e_start "$dir" xterm-256color "@1996-09-20 10:00:00" "$BRELO4"
-e2e_wait_for "File  Edit  Billing  Reports"
-e2e_keys M-a w
-e2e_wait_for "Who is here: 1 child here"
+office "1996-09-20 10:00:00"
+who_is_here "1 child here"
 e2e_wait_for "CAL YOUNG                  08:30            RAY YOUNG"
-e2e_keys Escape
-e2e_wait_gone "Who is here:"
+leave_who_is_here
 # Amy's invoice: the week's hours are in the window, Monday 8.67 and Tuesday 4.25.
 e2e_keys b i
 e2e_wait_for "AMY SMITH"
@@ -91,7 +60,6 @@ e2e_keys Escape
 e2e_wait_gone "Weekly Hours"
 
 # The door is closed while it asks who brings Amy: nothing is recorded, the file stays whole.
-E2E_SESSION=door
 at_door 0
 e2e_end_session
 visits=$("$XFER4" -C "$dir" export attendance)

@@ -10,16 +10,6 @@ namespace {
 
 constexpr std::string_view kTag = "INDEX";
 
-std::uint32_t NumberAt(std::span<const std::uint8_t> record, std::size_t at) {
-  std::uint32_t n = 0;
-  for (int k = 0; k < 4; ++k) n |= static_cast<std::uint32_t>(record[at + k]) << (8 * k);
-  return n;
-}
-
-void StoreNumber(std::span<std::uint8_t> record, std::size_t at, std::uint32_t n) {
-  for (int k = 0; k < 4; ++k) record[at + k] = static_cast<std::uint8_t>(n >> (8 * k));
-}
-
 }  // namespace
 
 AttendanceBytes IndexRecordOf(const AttendanceIndex& index) {
@@ -33,9 +23,9 @@ AttendanceBytes IndexRecordOf(const AttendanceIndex& index) {
                 index.day.year);
   StoreCut(r, ix::day, digits);
   const std::size_t count = std::min(index.listed.size(), ix::kMostListed);
-  for (std::size_t k = 0; k < count; ++k) StoreNumber(r, ix::listed + 4 * k, index.listed[k]);
+  for (std::size_t k = 0; k < count; ++k) StoreUint32(r, ix::listed + 4 * k, index.listed[k]);
   r[ix::listedCount] = static_cast<std::uint8_t>(count);
-  StoreNumber(r, ix::from, index.from);
+  StoreUint32(r, ix::from, index.from);
   return r;
 }
 
@@ -50,10 +40,10 @@ std::optional<AttendanceIndex> IndexOfRecord(std::span<const std::uint8_t> recor
   const auto day = platform::DigitsDate(StoredView(record, ix::day));
   const std::size_t count = record[ix::listedCount];
   if (!day || count > ix::kMostListed) return std::nullopt;
-  AttendanceIndex index{*day, NumberAt(record, ix::from), {}};
+  AttendanceIndex index{*day, ReadUint32(record, ix::from), {}};
   if (index.from > at) return std::nullopt;
   for (std::size_t k = 0; k < count; ++k) {
-    index.listed.push_back(NumberAt(record, ix::listed + 4 * k));
+    index.listed.push_back(ReadUint32(record, ix::listed + 4 * k));
     if (index.listed.back() >= at) return std::nullopt;
   }
   return index;

@@ -26,9 +26,7 @@ std::string Field(std::span<const std::uint8_t> record, StringField f) {
 }
 
 std::uint32_t VisitIdOf(std::span<const std::uint8_t> record) {
-  std::uint32_t id = 0;
-  for (int k = 0; k < 4; ++k) id |= static_cast<std::uint32_t>(record[a::visit + k]) << (8 * k);
-  return id;
+  return ReadUint32(record, a::visit);
 }
 
 std::string DigitsOf(const platform::CalendarDate& d) {
@@ -80,7 +78,7 @@ AttendanceBytes AttendanceRecordOf(const Visit& visit, std::uint32_t id) {
   StoreCut(r, a::collectedBy, visit.collectedBy);
   r[a::notOnList] = visit.notOnList ? 'Y' : 'N';
   r[a::corrected] = visit.corrected ? 'Y' : 'N';
-  for (int k = 0; k < 4; ++k) r[a::visit + k] = static_cast<std::uint8_t>(id >> (8 * k));
+  StoreUint32(r, a::visit, id);
   return r;
 }
 

@@ -107,4 +107,17 @@ void StoreInt16(std::span<std::uint8_t> record, std::size_t offset, std::int16_t
       std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)});
 }
 
+std::uint32_t ReadUint32(std::span<const std::uint8_t> record, std::size_t offset) {
+  const auto b = Take<4>(record, offset);
+  std::uint32_t n = 0;
+  for (int k = 0; k < 4; ++k) n |= static_cast<std::uint32_t>(b[k]) << (8 * k);
+  return n;
+}
+
+void StoreUint32(std::span<std::uint8_t> record, std::size_t offset, std::uint32_t v) {
+  std::array<std::uint8_t, 4> b;
+  for (int k = 0; k < 4; ++k) b[k] = static_cast<std::uint8_t>(v >> (8 * k));
+  Put(record, offset, b);
+}
+
 }  // namespace records

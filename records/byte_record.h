@@ -40,5 +40,7 @@ float ReadSingle(std::span<const std::uint8_t> record, std::size_t offset);
 void StoreSingle(std::span<std::uint8_t> record, std::size_t offset, float x);
 std::int16_t ReadInt16(std::span<const std::uint8_t> record, std::size_t offset);
 void StoreInt16(std::span<std::uint8_t> record, std::size_t offset, std::int16_t v);
+std::uint32_t ReadUint32(std::span<const std::uint8_t> record, std::size_t offset);
+void StoreUint32(std::span<std::uint8_t> record, std::size_t offset, std::uint32_t v);
 
 }  // namespace records

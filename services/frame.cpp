@@ -22,4 +22,10 @@ void ClearWorkArea(kit::Ui& ui) {
   ui.screen().fill({1, 2, kit::kColumns, 23}, ' ', Attr(ui, Role::WorkArea));
 }
 
+void LeaveScreen(kit::Ui& ui) {
+  ui.screen().fill({1, 1, kit::kColumns, kit::kRows}, ' ', Attr(ui, Role::LeftAtExit));
+  ui.screen().setCursor(1, 1, kit::CursorShape::Underline);
+  ui.refresh();
+}
+
 }  // namespace services

@@ -34,6 +34,9 @@ void DrawFrame(kit::Ui& ui);
 // Columns first to last of row 1 as DrawFrame leaves them.
 void DrawTopBar(kit::Ui& ui, int first, int last);
 void ClearWorkArea(kit::Ui& ui);
+// The whole screen blank in the terminal's plain colours, the cursor home, as the program
+// leaves it.
+void LeaveScreen(kit::Ui& ui);
 
 // The picker: leaves the chosen child in currentChild and makes its node current. False
 // when the user left it (Esc or the close mark) or there is no child (message 1). A

@@ -24,14 +24,6 @@ const std::vector<std::string> kDoorMenuLines = {
     "E~x~it   Alt+X\"Leave the door\"9999\"301",
 };
 
-void LeaveScreen(services::AppState& state) {
-  kit::Screen& screen = state.ui.screen();
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ',
-              services::Attr(state.ui, services::Role::LeftAtExit));
-  screen.setCursor(1, 1, kit::CursorShape::Underline);
-  state.ui.refresh();
-}
-
 }  // namespace
 
 ProgramEnd RunDoorProgram(services::AppState& state) {
@@ -57,7 +49,7 @@ ProgramEnd RunDoorProgram(services::AppState& state) {
     services::DrawFrame(state.ui);
     delivered = state.printer.takeDeliveryNote();
   }
-  LeaveScreen(state);
+  services::LeaveScreen(state.ui);
   return {};
 }
 

@@ -45,11 +45,7 @@ void RunCommandLoop(services::AppState& state, const kit::MenuModel& menu) {
 
 void ShutDown(services::AppState& state) {
   state.keeper->close(state);
-  kit::Screen& screen = state.ui.screen();
-  screen.fill({1, 1, kit::kColumns, kit::kRows}, ' ',
-              services::Attr(state.ui, services::Role::LeftAtExit));
-  screen.setCursor(1, 1, kit::CursorShape::Underline);
-  state.ui.refresh();
+  services::LeaveScreen(state.ui);
 }
 
 }  // namespace

@@ -66,6 +66,17 @@ int RunDatabaseChange(const Invocation& run, std::string_view command,
     }
   }
 
+  if (run.options.dryRun) {
+    // A dry run stores nothing, so it reads the records without holding the tables.
+    run.source.show(Stored(command, database.contents()));
+    const Plan plan = makePlan();
+    if (!plan.files.empty())
+      out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
+    ShowLines(out, plan.lines);
+    if (plan.files.empty()) out << "Nothing to change.\n";
+    return kExitOk;
+  }
+
   auto change = Stored(command, store::PgWholeChange::Begin(database.connection()));
   const store::StoreContents before = Stored(command, change.contents());
   run.source.show(before);
@@ -75,16 +86,11 @@ int RunDatabaseChange(const Invocation& run, std::string_view command,
         "the records changed at a workstation while you were asked; run it again to see what "
         "it would change now.");
   }
-  if (!asked) {
-    if (run.options.dryRun && !plan.files.empty())
-      out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
-    ShowLines(out, plan.lines);
-  }
+  if (!asked) ShowLines(out, plan.lines);
   if (plan.files.empty()) {
     out << "Nothing to change.\n";
     return kExitOk;
   }
-  if (run.options.dryRun) return kExitOk;
 
   if (!run.options.noBackup) {
     const platform::FolderSnapshot image = ReadFolder(run.source.dir(), run.console.folderSteps);

@@ -3,6 +3,7 @@
 // transaction that a workstation's save neither loses a payment to nor doubles one in.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -283,6 +284,37 @@ TEST_F(XferOnDatabaseTest, APaymentSavedWhileCloseYearWaitsIsClosedWithTheOthers
             "Mar 15, 1996,Apr 1, 1996,Dec 2, 1996");
   EXPECT_EQ(database_->query("SELECT payment_count FROM child WHERE child_name = 'AMY SMITH'"),
             "0");
+}
+
+TEST_F(XferOnDatabaseTest, ADryRunDoesNotWaitForAWorkstationsSave) {
+  writeWholeFolder();
+  copyIn();
+  const std::string history = database_->query("SELECT count(*) FROM payment_history");
+  // A workstation's save is under way: its transaction holds a child's row.
+  auto workstation = store::PgConnection::Open(database_->conninfo());
+  ASSERT_TRUE(workstation) << workstation.message();
+  ASSERT_TRUE(workstation->runScript("BEGIN").ok());
+  ASSERT_TRUE(workstation
+                  ->runScript("UPDATE child SET version = version + 1 "
+                              "WHERE child_name = 'AMY SMITH'")
+                  .ok());
+
+  std::atomic<bool> done = false;
+  Outcome dry;
+  std::thread dryRun([&] {
+    dry = onDatabase({"close-year", "1996", "--dry-run"});
+    done = true;
+  });
+  bool waited = false;
+  while (!done && !waited)
+    waited = database_->query("SELECT count(*) FROM pg_locks WHERE NOT granted") != "0";
+  ASSERT_TRUE(workstation->runScript("COMMIT").ok());
+  dryRun.join();
+
+  EXPECT_FALSE(waited) << "the dry run waited for the workstation's save";
+  ASSERT_EQ(dry.code, 0) << dry.err;
+  EXPECT_NE(dry.out.find("Dry run, nothing was changed."), std::string::npos) << dry.out;
+  EXPECT_EQ(database_->query("SELECT count(*) FROM payment_history"), history);
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ TEST(ByteRecord, NumbersAreLittleEndian) {
   EXPECT_EQ((std::array{bytes[2], bytes[3], bytes[4], bytes[5]}),
             (std::array<std::uint8_t, 4>{0x00, 0x00, 0xF0, 0x40}));
   EXPECT_EQ(ReadSingle(bytes, 2), 7.5f);
+
+  StoreUint32(bytes, 8, 0x01020304u);
+  EXPECT_EQ((std::array{bytes[8], bytes[9], bytes[10], bytes[11]}),
+            (std::array<std::uint8_t, 4>{0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(ReadUint32(bytes, 8), 0x01020304u);
+  EXPECT_EQ(ReadUint32(Blank(4), 0), 0x20202020u);
   EXPECT_NEAR(ReadSingle(Blank(4), 0), 1.3563e-19f, 1e-23f);  // about 1.36e-19
 
   StoreReal48(bytes, 6, 12.5L);
