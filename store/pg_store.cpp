@@ -4,6 +4,7 @@
 
 #include "store/child_rename.h"
 #include "store/pg_columns.h"
+#include "store/pg_read_all.h"
 #include "store/pg_rows.h"
 #include "store/pg_schema.h"
 #include "store/store_messages.h"
@@ -82,36 +83,6 @@ platform::Outcome<> InsertSmall(PgConnection& connection, std::string_view table
                                  RowValues({PgValue::Number(order)}, columns));
   if (!inserted.ok()) return ChangeFailure(inserted.failure);
   return {};
-}
-
-// Every record of a table of small records, in file order.
-template <typename Record>
-platform::Outcome<std::vector<Record>> ReadSmall(PgConnection& connection, std::string_view table) {
-  auto rows = connection.run("SELECT record FROM " + std::string(table) + " ORDER BY file_order");
-  if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<Record> records;
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    auto record = RecordOf<Record>(rows.value->bytes(row, 0));
-    if (!record) return record.failure();
-    records.push_back(*record);
-  }
-  return records;
-}
-
-platform::Outcome<std::vector<records::AttendanceBytes>> ReadAttendanceRecords(
-    PgConnection& connection) {
-  auto rows = connection.run("SELECT record FROM attendance ORDER BY record_order");
-  if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<records::AttendanceBytes> records;
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    const auto bytes = rows.value->bytes(row, 0);
-    records::AttendanceBytes record{};
-    if (bytes.size() != record.size())
-      return platform::Failure{"the database holds an attendance record of the wrong size"};
-    std::memcpy(record.data(), bytes.data(), bytes.size());
-    records.push_back(record);
-  }
-  return records;
 }
 
 template <typename Record>
@@ -349,24 +320,9 @@ platform::Outcome<StoreContents> PgStore::contents() {
   auto read = inTransaction([&]() -> platform::Outcome<> {
     auto snapshot = connection_->runScript("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     if (!snapshot.ok()) return ReadFailure(snapshot.failure);
-    for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
-      auto children = this->children(shelf);
-      if (!children) return children.failure();
-      auto& into = shelf == Shelf::Roster ? contents.children : contents.archived;
-      for (const StoredChild& child : *children) into.push_back(child.record);
-    }
-    auto history = this->history();
-    if (!history) return history.failure();
-    contents.history = std::move(*history);
-    auto providers = ReadSmall<records::ProviderRecord>(*connection_, "provider");
-    if (!providers) return providers.failure();
-    contents.providers = std::move(*providers);
-    auto notes = ReadSmall<records::NotesRecord>(*connection_, "invoice_notes");
-    if (!notes) return notes.failure();
-    contents.notes = std::move(*notes);
-    auto attendance = ReadAttendanceRecords(*connection_);
-    if (!attendance) return attendance.failure();
-    contents.attendance = std::move(*attendance);
+    auto rows = ReadAllRows(*connection_);
+    if (!rows) return rows.failure();
+    contents = std::move(rows->contents);
     return {};
   });
   if (!read) return read.failure();

@@ -1,19 +1,17 @@
 #include "store/pg_whole_change.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <string>
 
 #include "store/pg_columns.h"
+#include "store/pg_read_all.h"
 #include "store/pg_rows.h"
 #include "store/store_messages.h"
 
 namespace store {
 
 namespace {
-
-using Row = PgWholeChange::ChildRow;
 
 std::string KeyOf(std::span<const std::uint8_t> bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -23,28 +21,6 @@ std::string NameOf(const records::ChildRecord& child) {
   const auto field = records::child::childName;
   return KeyOf(
       std::span<const std::uint8_t>(child.bytes()).subspan(field.offset, field.capacity + 1u));
-}
-
-// Rows of (order, record) from a query, each record of `size` bytes.
-platform::Outcome<std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>>> OrderedRecords(
-    PgConnection& connection, const std::string& sql, std::size_t size) {
-  auto rows = connection.run(sql);
-  if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> read;
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    auto bytes = rows.value->bytes(row, 1);
-    if (bytes.size() != size)
-      return platform::Failure{"the database holds a record of the wrong size"};
-    read.emplace_back(rows.value->number(row, 0), std::move(bytes));
-  }
-  return read;
-}
-
-template <typename Record>
-Record RecordOf(const std::vector<std::uint8_t>& bytes) {
-  Record record{};
-  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
-  return record;
 }
 
 platform::Outcome<> Run(PgConnection& connection, const std::string& sql,
@@ -125,58 +101,13 @@ PgWholeChange::~PgWholeChange() {
 }
 
 platform::Outcome<StoreContents> PgWholeChange::contents() {
-  StoreContents read;
-  childRows_.clear();
-  for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
-    const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
-    auto rows = connection_->run(
-        "SELECT child_id, file_order, record FROM child WHERE shelf = $1 ORDER BY file_order",
-        values);
-    if (!rows.ok()) return ReadFailure(rows.failure);
-    auto& into = shelf == Shelf::Roster ? read.children : read.archived;
-    for (int row = 0; row < rows.value->rows(); ++row) {
-      const auto bytes = rows.value->bytes(row, 2);
-      if (bytes.size() != records::kChildRecordSize)
-        return platform::Failure{"the database holds a child record of the wrong size"};
-      records::ChildRecord child(records::ChildRecord::Unfilled{});
-      std::memcpy(child.bytes().data(), bytes.data(), bytes.size());
-      into.push_back(child);
-      childRows_.push_back({rows.value->number(row, 0), shelf, rows.value->number(row, 1)});
-    }
-  }
-  auto history = OrderedRecords(
-      *connection_, "SELECT history_order, record FROM payment_history ORDER BY history_order",
-      records::kHistoryRecordSize);
-  if (!history) return history.failure();
-  historyOrders_.clear();
-  for (const auto& [order, bytes] : *history) {
-    historyOrders_.push_back(order);
-    read.history.push_back(records::HistoryRecord::FromBytes(bytes));
-  }
-  auto providers =
-      OrderedRecords(*connection_, "SELECT file_order, record FROM provider ORDER BY file_order",
-                     records::ProviderRecord::kSize);
-  if (!providers) return providers.failure();
-  for (const auto& row : *providers)
-    read.providers.push_back(RecordOf<records::ProviderRecord>(row.second));
-  auto notes = OrderedRecords(*connection_,
-                              "SELECT file_order, record FROM invoice_notes ORDER BY file_order",
-                              records::NotesRecord::kSize);
-  if (!notes) return notes.failure();
-  for (const auto& row : *notes) read.notes.push_back(RecordOf<records::NotesRecord>(row.second));
-  auto attendance = OrderedRecords(
-      *connection_, "SELECT record_order, record FROM attendance ORDER BY record_order",
-      records::kAttendanceRecordSize);
-  if (!attendance) return attendance.failure();
-  attendanceOrders_.clear();
-  for (const auto& [order, bytes] : *attendance) {
-    attendanceOrders_.push_back(order);
-    records::AttendanceBytes record{};
-    std::memcpy(record.data(), bytes.data(), bytes.size());
-    read.attendance.push_back(record);
-  }
-  before_ = read;
-  return read;
+  auto read = ReadAllRows(*connection_);
+  if (!read) return read.failure();
+  childRows_ = std::move(read->children);
+  historyOrders_ = std::move(read->historyOrders);
+  attendanceOrders_ = std::move(read->attendanceOrders);
+  before_ = std::move(read->contents);
+  return before_;
 }
 
 platform::Outcome<> PgWholeChange::storeChildren(const StoreContents& after) {
@@ -231,7 +162,7 @@ platform::Outcome<> PgWholeChange::storeChildren(const StoreContents& after) {
     std::int64_t last = 0;
     for (const Wanted& w : wanted) {
       if (w.shelf != shelf) continue;
-      const Row* row = w.from ? &childRows_[*w.from] : nullptr;
+      const ChildRow* row = w.from ? &childRows_[*w.from] : nullptr;
       const bool inPlace = row && row->shelf == shelf && row->order > last;
       const std::int64_t order = inPlace ? row->order : last + 1;
       last = order;

@@ -13,6 +13,7 @@
 #include "platform/outcome.h"
 #include "store/data_store.h"
 #include "store/pg_connection.h"
+#include "store/pg_read_all.h"
 
 namespace store {
 
@@ -32,12 +33,6 @@ class PgWholeChange {
   platform::Outcome<> store(const StoreContents& after);
   platform::Outcome<> commit();
 
-  // A child's row as contents() read it.
-  struct ChildRow {
-    std::int64_t id = 0;
-    Shelf shelf = Shelf::Roster;
-    std::int64_t order = 0;
-  };
   // A record's row in an ordered table: its place in the order.
   using Orders = std::vector<std::int64_t>;
 
