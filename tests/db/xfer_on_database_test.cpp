@@ -47,6 +47,14 @@ class XferOnDatabaseTest : public db_test::DatabaseFolderTest {
     return bytes.str();
   }
 
+  // Whether some connection waits for one of `holder`'s locks. Other tests share the server,
+  // so only waits on this holder count.
+  bool waitsOn(const store::PgConnection& holder) const {
+    return database_->query("SELECT count(*) FROM pg_stat_activity WHERE " +
+                            std::to_string(holder.serverProcess()) +
+                            " = ANY(pg_blocking_pids(pid))") != "0";
+  }
+
   bool made_ = false;
   static constexpr const char* kRecordFiles[] = {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400",
                                                  "MYINFO.400",   "BRELONOT.400", "BRELOATT.400"};
@@ -271,8 +279,7 @@ TEST_F(XferOnDatabaseTest, APaymentSavedWhileCloseYearWaitsIsClosedWithTheOthers
   Outcome closed;
   std::thread closing([&] { closed = onDatabase({"close-year", "1996", "--no-backup"}); });
   bool waiting = false;
-  for (int i = 0; i < 100000 && !waiting; ++i)
-    waiting = database_->query("SELECT count(*) FROM pg_locks WHERE NOT granted") != "0";
+  for (int i = 0; i < 100000 && !waiting; ++i) waiting = waitsOn(*workstation);
   EXPECT_TRUE(waiting) << "close-year did not wait for the save";
   ASSERT_TRUE(workstation->runScript("COMMIT").ok());
   closing.join();
@@ -306,8 +313,7 @@ TEST_F(XferOnDatabaseTest, ADryRunDoesNotWaitForAWorkstationsSave) {
     done = true;
   });
   bool waited = false;
-  while (!done && !waited)
-    waited = database_->query("SELECT count(*) FROM pg_locks WHERE NOT granted") != "0";
+  while (!done && !waited) waited = waitsOn(*workstation);
   ASSERT_TRUE(workstation->runScript("COMMIT").ok());
   dryRun.join();
 
