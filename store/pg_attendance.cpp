@@ -32,11 +32,15 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
 }
 
 platform::Outcome<records::Visit> PgAttendance::change(const Decision& decide) {
-  auto began = connection_.runScript("BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
-  if (!began.ok()) return ChangeFailure(began.failure);
   const auto rollBack = [&] {
     if (!connection_.broken()) (void)connection_.runScript("ROLLBACK");
   };
+  auto began = connection_.runScript("BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
+  if (!began.ok()) {
+    // A lock not granted in time leaves the transaction open, refusing every later statement.
+    rollBack();
+    return ChangeFailure(began.failure);
+  }
   auto now = fold();
   if (!now) {
     rollBack();

@@ -170,6 +170,25 @@ TEST_F(DatabaseTest, OfTwoSignInsOfOneChildAtOnceExactlyOneIsRecorded) {
   }
 }
 
+// A sign-in that cannot take the visits in time (the connection's lock_timeout) leaves
+// the connection usable: once the table is free, the next sign-in and read go through.
+TEST_F(DatabaseTest, ASignInThatCannotTakeTheVisitsLeavesTheConnectionUsable) {
+  init();
+  auto door = store::PgStore::Open(database_->conninfo() + " options='-c lock_timeout=100'");
+  ASSERT_TRUE(door) << door.message();
+  auto elsewhere = connect();
+  ASSERT_TRUE(elsewhere.runScript("BEGIN; LOCK TABLE attendance IN EXCLUSIVE MODE").ok());
+  const records::Moment morning{{1997, 3, 3}, 8 * 60};
+  EXPECT_FALSE(records::SignIn(door->attendance(), "AMY SMITH", morning, "MOTHER", false));
+  ASSERT_TRUE(elsewhere.runScript("ROLLBACK").ok());
+
+  const auto signedIn = records::SignIn(door->attendance(), "AMY SMITH", morning, "MOTHER", false);
+  EXPECT_TRUE(signedIn) << signedIn.message();
+  const auto children = door->children(Shelf::Roster);
+  EXPECT_TRUE(children) << children.message();
+  EXPECT_EQ(query("SELECT count(*) FROM attendance"), "1");
+}
+
 TEST_F(DatabaseTest, AChangeWhoseConnectionBreaksIsNotStoredAndTheNextCallConnectsAgain) {
   init();
   auto db = openStore();
