@@ -1,6 +1,7 @@
 #include "store/pg_attendance.h"
 
 #include "store/pg_columns.h"
+#include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -32,43 +33,28 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
 }
 
 platform::Outcome<records::Visit> PgAttendance::change(const Decision& decide) {
-  const auto rollBack = [&] {
-    if (!connection_.broken()) (void)connection_.runScript("ROLLBACK");
-  };
-  auto began = connection_.runScript("BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
-  if (!began.ok()) {
-    // A lock not granted in time leaves the transaction open, refusing every later statement.
-    rollBack();
-    return ChangeFailure(began.failure);
-  }
-  auto now = fold();
-  if (!now) {
-    rollBack();
-    return now.failure();
-  }
-  auto visit = decide(*now);
-  if (!visit) {
-    rollBack();
-    return visit;
-  }
-  const std::uint64_t records = now->reading().wholeRecords;
-  if (visit->id == records::Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(records);
-  static const std::string fixed[] = {"record_order"};
-  const PgColumns columns = AttendanceColumns(records::AttendanceRecordOf(*visit, visit->id));
-  std::vector<PgValue> values{PgValue::Number(static_cast<std::int64_t>(records) + 1)};
-  values.insert(values.end(), columns.values.begin(), columns.values.end());
-  auto inserted = connection_.run(InsertStatement("attendance", fixed, columns), values);
-  if (!inserted.ok()) {
-    rollBack();
-    return ChangeFailure(inserted.failure);
-  }
-  auto committed = connection_.runScript("COMMIT");
-  if (!committed.ok()) {
-    if (committed.failure.kind == PgFailure::Lost)
-      return platform::Failure{LostDuringCommitMessage()};
-    return ChangeFailure(committed.failure);
-  }
-  return visit;
+  records::Visit made;
+  auto changed = InTransaction(
+      connection_, Transaction::Change,
+      [&]() -> platform::Outcome<> {
+        auto now = fold();
+        if (!now) return now.failure();
+        auto visit = decide(*now);
+        if (!visit) return visit.failure();
+        const std::uint64_t records = now->reading().wholeRecords;
+        if (visit->id == records::Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(records);
+        static const std::string fixed[] = {"record_order"};
+        const PgColumns columns = AttendanceColumns(records::AttendanceRecordOf(*visit, visit->id));
+        std::vector<PgValue> values{PgValue::Number(static_cast<std::int64_t>(records) + 1)};
+        values.insert(values.end(), columns.values.begin(), columns.values.end());
+        auto inserted = connection_.run(InsertStatement("attendance", fixed, columns), values);
+        if (!inserted.ok()) return ChangeFailure(inserted.failure);
+        made = *visit;
+        return {};
+      },
+      "BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
+  if (!changed) return changed.failure();
+  return made;
 }
 
 }  // namespace store

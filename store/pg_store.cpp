@@ -7,6 +7,7 @@
 #include "store/pg_read_all.h"
 #include "store/pg_rows.h"
 #include "store/pg_schema.h"
+#include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -118,24 +119,6 @@ platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo) {
   return PgStore(std::move(*connection));
 }
 
-template <typename Body>
-platform::Outcome<> PgStore::inTransaction(Body body) {
-  auto began = connection_->runScript("BEGIN");
-  if (!began.ok()) return ChangeFailure(began.failure);
-  platform::Outcome<> done = body();
-  if (!done) {
-    if (!connection_->broken()) (void)connection_->runScript("ROLLBACK");
-    return done;
-  }
-  auto committed = connection_->runScript("COMMIT");
-  if (!committed.ok()) {
-    if (committed.failure.kind == PgFailure::Lost)
-      return platform::Failure{LostDuringCommitMessage()};
-    return ChangeFailure(committed.failure);
-  }
-  return {};
-}
-
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
   const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
   auto rows = connection_->run(
@@ -176,7 +159,7 @@ platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf,
 
 platform::Outcome<StoredChild> PgStore::addChild(Shelf shelf, const records::ChildRecord& record) {
   std::int64_t id = 0;
-  auto added = inTransaction([&]() -> platform::Outcome<> {
+  auto added = InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto inserted = InsertChild(*connection_, shelf, record);
     if (!inserted) return inserted.failure();
     id = *inserted;
@@ -215,7 +198,7 @@ platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
                                                   const records::ChildRecord& changed,
                                                   Change change) {
   std::int64_t version = 0;
-  auto saved = inTransaction([&]() -> platform::Outcome<> {
+  auto saved = InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto updated = updateChild(opened, changed, change);
     if (!updated) return updated.failure();
     version = *updated;
@@ -228,7 +211,7 @@ platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
 platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
                                                     const records::ChildRecord& changed) {
   std::int64_t version = 0;
-  auto saved = inTransaction([&]() -> platform::Outcome<> {
+  auto saved = InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto updated = updateChild(opened, changed, Change::Edit);
     if (!updated) return updated.failure();
     version = *updated;
@@ -286,7 +269,7 @@ platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
 }
 
 platform::Outcome<> PgStore::appendHistory(std::span<const records::HistoryRecord> entries) {
-  return inTransaction([&]() -> platform::Outcome<> {
+  return InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     for (const records::HistoryRecord& entry : entries) {
       if (auto inserted = InsertHistory(*connection_, entry); !inserted) return inserted;
     }
@@ -299,7 +282,7 @@ platform::Outcome<records::ProviderRecord> PgStore::provider() {
 }
 
 platform::Outcome<> PgStore::saveProvider(const records::ProviderRecord& record) {
-  return inTransaction([&] {
+  return InTransaction(*connection_, Transaction::Change, [&] {
     return SaveKeptSmall(*connection_, "provider", kProviderKept, ProviderColumns(record));
   });
 }
@@ -309,7 +292,7 @@ platform::Outcome<records::NotesRecord> PgStore::notes() {
 }
 
 platform::Outcome<> PgStore::saveNotes(const records::NotesRecord& record) {
-  return inTransaction([&] {
+  return InTransaction(*connection_, Transaction::Change, [&] {
     return SaveKeptSmall(*connection_, "invoice_notes", kNotesKept, NotesColumns(record));
   });
 }
@@ -317,20 +300,21 @@ platform::Outcome<> PgStore::saveNotes(const records::NotesRecord& record) {
 platform::Outcome<StoreContents> PgStore::contents() {
   // One snapshot of every table, so that a copy never mixes two moments.
   StoreContents contents;
-  auto read = inTransaction([&]() -> platform::Outcome<> {
-    auto snapshot = connection_->runScript("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    if (!snapshot.ok()) return ReadFailure(snapshot.failure);
-    auto rows = ReadAllRows(*connection_);
-    if (!rows) return rows.failure();
-    contents = std::move(rows->contents);
-    return {};
-  });
+  auto read = InTransaction(
+      *connection_, Transaction::Read,
+      [&]() -> platform::Outcome<> {
+        auto rows = ReadAllRows(*connection_);
+        if (!rows) return rows.failure();
+        contents = std::move(rows->contents);
+        return {};
+      },
+      "BEGIN ISOLATION LEVEL REPEATABLE READ");
   if (!read) return read.failure();
   return contents;
 }
 
 platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
-  return inTransaction([&]() -> platform::Outcome<> {
+  return InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto cleared = connection_->runScript(
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
         "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance");

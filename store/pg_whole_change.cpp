@@ -7,6 +7,7 @@
 #include "store/pg_columns.h"
 #include "store/pg_read_all.h"
 #include "store/pg_rows.h"
+#include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -76,13 +77,11 @@ platform::Outcome<> StoreSmall(PgConnection& connection, const std::string& tabl
 
 platform::Outcome<PgWholeChange> PgWholeChange::Begin(PgConnection& connection) {
   // The child table first, in the order a workstation's save takes its tables.
-  auto began = connection.runScript(
+  auto began = BeginTransaction(
+      connection, Transaction::Change,
       "BEGIN; LOCK TABLE child, payment, payment_history, provider, invoice_notes, attendance "
       "IN EXCLUSIVE MODE");
-  if (!began.ok()) {
-    if (!connection.broken()) (void)connection.runScript("ROLLBACK");
-    return ChangeFailure(began.failure);
-  }
+  if (!began) return began.failure();
   return PgWholeChange(connection);
 }
 
@@ -97,7 +96,7 @@ PgWholeChange::PgWholeChange(PgWholeChange&& other) noexcept
 }
 
 PgWholeChange::~PgWholeChange() {
-  if (open_ && !connection_->broken()) (void)connection_->runScript("ROLLBACK");
+  if (open_) RollBack(*connection_);
 }
 
 platform::Outcome<StoreContents> PgWholeChange::contents() {
@@ -258,11 +257,7 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
 
 platform::Outcome<> PgWholeChange::commit() {
   open_ = false;
-  auto committed = connection_->runScript("COMMIT");
-  if (committed.ok()) return {};
-  if (committed.failure.kind == PgFailure::Lost)
-    return platform::Failure{LostDuringCommitMessage()};
-  return ChangeFailure(committed.failure);
+  return CommitTransaction(*connection_, Transaction::Change);
 }
 
 }  // namespace store
