@@ -1,6 +1,6 @@
 #include "store/pg_attendance.h"
 
-#include "store/pg_columns.h"
+#include "store/pg_rows.h"
 #include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
@@ -11,10 +11,9 @@ platform::Outcome<records::AttendanceFold> PgAttendance::fold() {
   if (!rows.ok()) return ReadFailure(rows.failure);
   records::AttendanceFold fold;
   for (int row = 0; row < rows.value->rows(); ++row) {
-    const auto bytes = rows.value->bytes(row, 0);
-    if (bytes.size() != records::kAttendanceRecordSize)
-      return platform::Failure{"the database holds an attendance record of the wrong size"};
-    fold.add(bytes);
+    auto record = RecordFromRow<records::AttendanceBytes>(rows.value->bytes(row, 0));
+    if (!record) return record.failure();
+    fold.add(*record);
   }
   return fold;
 }
@@ -43,12 +42,11 @@ platform::Outcome<records::Visit> PgAttendance::change(const Decision& decide) {
         if (!visit) return visit.failure();
         const std::uint64_t records = now->reading().wholeRecords;
         if (visit->id == records::Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(records);
-        static const std::string fixed[] = {"record_order"};
-        const PgColumns columns = AttendanceColumns(records::AttendanceRecordOf(*visit, visit->id));
-        std::vector<PgValue> values{PgValue::Number(static_cast<std::int64_t>(records) + 1)};
-        values.insert(values.end(), columns.values.begin(), columns.values.end());
-        auto inserted = connection_.run(InsertStatement("attendance", fixed, columns), values);
-        if (!inserted.ok()) return ChangeFailure(inserted.failure);
+        const std::int64_t order = static_cast<std::int64_t>(records) + 1;
+        if (auto inserted = InsertAttendance(connection_, order,
+                                             records::AttendanceRecordOf(*visit, visit->id));
+            !inserted)
+          return inserted;
         made = *visit;
         return {};
       },

@@ -1,7 +1,5 @@
 #include "store/pg_store.h"
 
-#include <cstring>
-
 #include "store/child_rename.h"
 #include "store/pg_columns.h"
 #include "store/pg_read_all.h"
@@ -14,31 +12,13 @@ namespace store {
 
 namespace {
 
-template <typename Record>
-platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
-  Record record{};
-  if (bytes.size() != record.bytes().size())
-    return platform::Failure{"the database holds a record of the wrong size"};
-  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
-  return record;
-}
-
-platform::Outcome<records::ChildRecord> ChildOf(std::span<const std::uint8_t> bytes) {
-  records::ChildRecord record(records::ChildRecord::Unfilled{});
-  if (bytes.size() != records::kChildRecordSize)
-    return platform::Failure{"the database holds a child record of the wrong size"};
-  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
-  return record;
-}
-
 // The history entries of a column of record bytes, row by row.
 platform::Outcome<std::vector<records::HistoryRecord>> HistoryOf(const PgResult& rows, int column) {
   std::vector<records::HistoryRecord> history;
   for (int row = 0; row < rows.rows(); ++row) {
-    const auto bytes = rows.bytes(row, column);
-    if (bytes.size() != records::kHistoryRecordSize)
-      return platform::Failure{"the database holds a payment history entry of the wrong size"};
-    history.push_back(records::HistoryRecord::FromBytes(bytes));
+    auto entry = RecordFromRow<records::HistoryRecord>(rows.bytes(row, column));
+    if (!entry) return entry.failure();
+    history.push_back(*entry);
   }
   return history;
 }
@@ -48,42 +28,11 @@ platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, She
   std::vector<StoredChild> children;
   children.reserve(static_cast<std::size_t>(rows.rows()));
   for (int row = 0; row < rows.rows(); ++row) {
-    auto record = ChildOf(rows.binaryBytes(row, 2));
+    auto record = RecordFromRow<records::ChildRecord>(rows.binaryBytes(row, 2));
     if (!record) return record.failure();
     children.push_back({shelf, rows.number(row, 0), rows.number(row, 1), *record});
   }
   return children;
-}
-
-platform::Outcome<std::int64_t> InsertChild(PgConnection& connection, Shelf shelf,
-                                            const records::ChildRecord& record) {
-  static const std::string fixed[] = {"shelf"};
-  const PgColumns columns = ChildColumns(record);
-  auto inserted = connection.run(InsertStatement("child", fixed, columns, "child_id"),
-                                 RowValues({PgValue::Text(ShelfName(shelf))}, columns));
-  if (!inserted.ok()) return ChangeFailure(inserted.failure);
-  const std::int64_t id = inserted.value->number(0, 0);
-  if (auto payments = WritePayments(connection, id, record); !payments) return payments.failure();
-  return id;
-}
-
-platform::Outcome<> InsertHistory(PgConnection& connection, const records::HistoryRecord& entry) {
-  static const std::string fixed[] = {"child_name", "record"};
-  const PgColumns columns = PaymentColumns(entry.entry());
-  const PgValue nameValue = TextColumn(entry.bytes(), records::history::childName);
-  auto inserted = connection.run(InsertStatement("payment_history", fixed, columns),
-                                 RowValues({nameValue, PgValue::Bytes(entry.bytes())}, columns));
-  if (!inserted.ok()) return ChangeFailure(inserted.failure);
-  return {};
-}
-
-platform::Outcome<> InsertSmall(PgConnection& connection, std::string_view table, int order,
-                                const PgColumns& columns) {
-  static const std::string fixed[] = {"file_order"};
-  auto inserted = connection.run(InsertStatement(table, fixed, columns),
-                                 RowValues({PgValue::Number(order)}, columns));
-  if (!inserted.ok()) return ChangeFailure(inserted.failure);
-  return {};
 }
 
 template <typename Record>
@@ -93,7 +42,7 @@ platform::Outcome<Record> KeptSmall(PgConnection& connection, std::string_view t
                              (kept == KeptRecord::First ? "ASC" : "DESC") + " LIMIT 1");
   if (!rows.ok()) return ReadFailure(rows.failure);
   if (rows.value->rows() == 0) return Record{};
-  return RecordOf<Record>(rows.value->bytes(0, 0));
+  return RecordFromRow<Record>(rows.value->bytes(0, 0));
 }
 
 // Stores the record in place of the table's kept one, or as its first.
@@ -224,7 +173,7 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
     if (!rows.ok()) return ChangeFailure(rows.failure);
     std::vector<records::ChildRecord> others;
     for (int row = 0; row < rows.value->rows(); ++row) {
-      auto other = ChildOf(rows.value->bytes(row, 0));
+      auto other = RecordFromRow<records::ChildRecord>(rows.value->bytes(row, 0));
       if (!other) return other.failure();
       others.push_back(*other);
     }
@@ -340,13 +289,10 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
           !inserted)
         return inserted;
     }
-    static const std::string fixed[] = {"record_order"};
     std::int64_t appended = 0;
     for (const auto& record : contents.attendance) {
-      const PgColumns columns = AttendanceColumns(record);
-      auto inserted = connection_->run(InsertStatement("attendance", fixed, columns),
-                                       RowValues({PgValue::Number(++appended)}, columns));
-      if (!inserted.ok()) return ChangeFailure(inserted.failure);
+      if (auto inserted = InsertAttendance(*connection_, ++appended, record); !inserted)
+        return inserted;
     }
     return {};
   });
