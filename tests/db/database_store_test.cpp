@@ -119,6 +119,14 @@ TEST_F(DatabaseTest, AmountsAreTheExactStoredValueAndDatesAreDatesForPlainSql) {
   ASSERT_TRUE(db.addChild(Shelf::Archive, xfer_test::Child("REN\x90 \x84")));
   EXPECT_EQ(query("SELECT child_name || '|' || shelf FROM child WHERE child_name LIKE 'REN%'"),
             "REN\u00C9 \u00E4|archive");
+  // A visit's number reads as the number its record holds.
+  records::Visit visit;
+  visit.childName = "AMY SMITH";
+  visit.in = {{1997, 3, 3}, 8 * 60};
+  store::StoreContents visits;
+  visits.attendance.push_back(records::AttendanceRecordOf(visit, 70'000));
+  ASSERT_TRUE(db.replaceContents(visits));
+  EXPECT_EQ(query("SELECT visit FROM attendance"), "70000");
 }
 
 // Two invoices for one child at the same moment from two workstations: one goes through.
