@@ -7,11 +7,12 @@
 namespace store {
 
 platform::Outcome<records::AttendanceFold> PgAttendance::fold() {
-  auto rows = connection_.run("SELECT record FROM attendance ORDER BY record_order");
+  auto rows =
+      connection_.run("SELECT record FROM attendance ORDER BY record_order", {}, PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
   records::AttendanceFold fold;
   for (int row = 0; row < rows.value->rows(); ++row) {
-    auto record = RecordFromRow<records::AttendanceBytes>(rows.value->bytes(row, 0));
+    auto record = RecordFromRow<records::AttendanceBytes>(rows.value->binaryBytes(row, 0));
     if (!record) return record.failure();
     fold.add(*record);
   }

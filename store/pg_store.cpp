@@ -1,5 +1,8 @@
 #include "store/pg_store.h"
 
+#include <algorithm>
+
+#include "records/child_names.h"
 #include "store/child_rename.h"
 #include "store/pg_columns.h"
 #include "store/pg_read_all.h"
@@ -12,11 +15,11 @@ namespace store {
 
 namespace {
 
-// The history entries of a column of record bytes, row by row.
+// The history entries of a column of record bytes of a binary result, row by row.
 platform::Outcome<std::vector<records::HistoryRecord>> HistoryOf(const PgResult& rows, int column) {
   std::vector<records::HistoryRecord> history;
   for (int row = 0; row < rows.rows(); ++row) {
-    auto entry = RecordFromRow<records::HistoryRecord>(rows.bytes(row, column));
+    auto entry = RecordFromRow<records::HistoryRecord>(rows.binaryBytes(row, column));
     if (!entry) return entry.failure();
     history.push_back(*entry);
   }
@@ -35,14 +38,39 @@ platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, She
   return children;
 }
 
+// The name keys of every child of either shelf but the one of `key`, read from their name
+// fields alone.
+platform::Outcome<std::vector<std::string>> OtherNames(PgConnection& connection, std::int64_t key) {
+  const records::StringField field = records::child::childName;
+  const PgValue values[] = {PgValue::Number(key), PgValue::Number(field.offset + 1),
+                            PgValue::Number(field.capacity + 1)};
+  auto rows = connection.run(
+      "SELECT octet_length(record), substring(record FROM $2::integer FOR $3::integer) "
+      "FROM child WHERE child_id <> $1",
+      values, PgResults::Binary);
+  if (!rows.ok()) return ChangeFailure(rows.failure);
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(rows.value->rows()));
+  records::ChildRecord named;
+  for (int row = 0; row < rows.value->rows(); ++row) {
+    if (rows.value->number(row, 0) != static_cast<std::int64_t>(records::kChildRecordSize))
+      return WrongSize<records::ChildRecord>();
+    const auto bytes = rows.value->binaryBytes(row, 1);
+    std::copy(bytes.begin(), bytes.end(), named.bytes().begin() + field.offset);
+    names.push_back(records::NameKey(named));
+  }
+  return names;
+}
+
 template <typename Record>
 platform::Outcome<Record> KeptSmall(PgConnection& connection, std::string_view table,
                                     KeptRecord kept) {
   auto rows = connection.run("SELECT record FROM " + std::string(table) + " ORDER BY file_order " +
-                             (kept == KeptRecord::First ? "ASC" : "DESC") + " LIMIT 1");
+                                 (kept == KeptRecord::First ? "ASC" : "DESC") + " LIMIT 1",
+                             {}, PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
   if (rows.value->rows() == 0) return Record{};
-  return RecordFromRow<Record>(rows.value->bytes(0, 0));
+  return RecordFromRow<Record>(rows.value->binaryBytes(0, 0));
 }
 
 // Stores the record in place of the table's kept one, or as its first.
@@ -168,22 +196,16 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
     // old name after it was looked at.
     auto locked = connection_->runScript("LOCK TABLE payment_history IN EXCLUSIVE MODE");
     if (!locked.ok()) return ChangeFailure(locked.failure);
-    const PgValue id[] = {PgValue::Number(opened.key)};
-    auto rows = connection_->run("SELECT record FROM child WHERE child_id <> $1", id);
-    if (!rows.ok()) return ChangeFailure(rows.failure);
-    std::vector<records::ChildRecord> others;
-    for (int row = 0; row < rows.value->rows(); ++row) {
-      auto other = RecordFromRow<records::ChildRecord>(rows.value->bytes(row, 0));
-      if (!other) return other.failure();
-      others.push_back(*other);
-    }
-    auto entries = connection_->run(
-        "SELECT history_order, record FROM payment_history ORDER BY history_order");
+    auto others = OtherNames(*connection_, opened.key);
+    if (!others) return others.failure();
+    auto entries =
+        connection_->run("SELECT history_order, record FROM payment_history ORDER BY history_order",
+                         {}, PgResults::Binary);
     if (!entries.ok()) return ChangeFailure(entries.failure);
     auto read = HistoryOf(*entries.value, 1);
     if (!read) return read.failure();
     const std::vector<records::HistoryRecord>& history = *read;
-    const auto moved = HistoryAfterRename(history, opened.record, changed, others);
+    const auto moved = HistoryAfterRename(history, opened.record, changed, *others);
     if (!moved) return {};
     for (std::size_t i = 0; i < history.size(); ++i) {
       const records::HistoryRecord& entry = (*moved)[i];
@@ -212,7 +234,8 @@ platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
-  auto rows = connection_->run("SELECT record FROM payment_history ORDER BY history_order");
+  auto rows = connection_->run("SELECT record FROM payment_history ORDER BY history_order", {},
+                               PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
   return HistoryOf(*rows.value, 0);
 }
