@@ -71,8 +71,10 @@ platform::Outcome<std::string> PdfDocument(const Pages& pages) {
       }
       cairo_show_page(cr.get());
     }
+    // Drawing can fail in the context alone (the surface then knows nothing of it).
+    const cairo_status_t drawn = cairo_status(cr.get());
     cairo_surface_finish(surface.get());
-    status = cairo_surface_status(surface.get());
+    status = drawn != CAIRO_STATUS_SUCCESS ? drawn : cairo_surface_status(surface.get());
   }
   // The font caches are given back once the document is made: nothing else draws text.
   cairo_debug_reset_static_data();
