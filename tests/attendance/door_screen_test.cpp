@@ -159,5 +159,23 @@ TEST_F(DoorTest, TheSheetsPrintAChildsMonthAndOneDaysVisits) {
   EXPECT_EQ(day.find("16:30"), std::string::npos) << day;
 }
 
+// A sheet of a later day (visits a clock set wrong recorded ahead) still shows that day.
+TEST_F(DoorTest, ASheetOfALaterDayShowsThatDaysVisits) {
+  const platform::CalendarDate later{1999, 12, 31};
+  auto ahead = records::SignIn(store, "Cal Young", {later, 7 * 60 + 45}, "Rosa Diaz", false);
+  ASSERT_TRUE(records::SignOut(store, ahead->id, {later, 12 * 60}, "Rosa Diaz", false).ok());
+  press(key::Tab);  // the day's sheet
+  press(key::Enter);
+  type("12311999");
+  press(key::F10);
+  attendance::RunAttendanceSheet(state);
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  const std::string& sheet = printer->jobs()[0];
+  EXPECT_NE(sheet.find("Dec 31, 1999"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("Cal Young                 07:45  12:00                4.25  Rosa Diaz"),
+            std::string::npos)
+      << sheet;
+}
+
 }  // namespace
 }  // namespace attendance_test
