@@ -54,6 +54,7 @@ std::optional<std::string> TypedDigits(services::AppState& state, const SheetAsk
 }
 
 bool RealMonth(std::string_view digits) {
+  if (digits.size() != 6) return false;
   return platform::DigitsDate(std::string(digits.substr(0, 2)) + "01" +
                               std::string(digits.substr(2)))
       .has_value();
