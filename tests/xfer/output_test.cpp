@@ -12,11 +12,13 @@
 #include "platform/instance_lock.h"
 #include "platform/unique_fd.h"
 #include "records/data_files.h"
-#include "tests/xfer/fifo_watchdog.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tests/xfer/writing_fixture.h"
 
 namespace xfer_test {
 namespace {
+
+using testing_support::MakeFifo;
 
 namespace fs = std::filesystem;
 
