@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,26 +23,66 @@ namespace {
 constexpr std::string_view kVisitColumns[] = {"childName",   "date",      "timeIn",
                                               "timeOut",     "hours",     "broughtBy",
                                               "collectedBy", "notOnList", "corrected"};
+constexpr std::size_t kVisitColumnCount = std::size(kVisitColumns);
 
-std::optional<CalendarDate> TypedDate(std::string_view text) {
-  // MM/DD/YYYY, as the other commands take a date.
-  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
-  return DigitsDate(std::string(text.substr(0, 2)) + std::string(text.substr(3, 2)) +
-                    std::string(text.substr(6, 4)));
+// One cell of a visit's row: text, a number (none while the child is still there), or a
+// flag, which CSV writes as yes or no and JSON as true or false.
+struct VisitCell {
+  enum Kind { Text, Number, Flag } kind;
+  std::string text;  // the text, or the number as written; empty for a number not known yet
+  bool flag = false;
+};
+
+// The cells of one visit, in the order of kVisitColumns.
+std::array<VisitCell, kVisitColumnCount> VisitCells(const records::Visit& v) {
+  return {{
+      {VisitCell::Text, Utf8(v.childName)},
+      {VisitCell::Text, IsoText(v.in.date)},
+      {VisitCell::Text, records::TimeText(v.in.minute)},
+      {VisitCell::Text, v.out ? records::TimeText(v.out->minute) : std::string()},
+      {VisitCell::Number, v.out ? records::HoursText(records::VisitMinutes(v)) : std::string()},
+      {VisitCell::Text, Utf8(v.broughtBy)},
+      {VisitCell::Text, Utf8(v.collectedBy)},
+      {VisitCell::Flag, {}, v.notOnList},
+      {VisitCell::Flag, {}, v.corrected},
+  }};
 }
 
-// The cells of one visit, each with whether it is text.
-template <class Take>
-void VisitCells(const records::Visit& v, Take&& take) {
-  take(Utf8(v.childName), true);
-  take(IsoText(v.in.date), true);
-  take(records::TimeText(v.in.minute), true);
-  take(v.out ? records::TimeText(v.out->minute) : std::string(), true);
-  take(v.out ? records::HoursText(records::VisitMinutes(v)) : std::string(), false);
-  take(Utf8(v.broughtBy), true);
-  take(Utf8(v.collectedBy), true);
-  take(v.notOnList ? "yes" : "no", true);
-  take(v.corrected ? "yes" : "no", true);
+std::string JsonValue(const VisitCell& cell) {
+  if (cell.kind == VisitCell::Flag) return cell.flag ? "true" : "false";
+  if (cell.kind == VisitCell::Number) return cell.text.empty() ? "null" : cell.text;
+  return JsonString(cell.text);
+}
+
+void VisitsJson(const std::vector<const records::Visit*>& visits, Output& out) {
+  out << "[";
+  bool first = true;
+  for (const records::Visit* v : visits) {
+    out << (first ? "\n  {" : ",\n  {");
+    first = false;
+    const auto cells = VisitCells(*v);
+    for (std::size_t i = 0; i < kVisitColumnCount; ++i)
+      out << (i > 0 ? ", " : "") << JsonString(kVisitColumns[i]) << ": " << JsonValue(cells[i]);
+    out << "}";
+  }
+  out << (first ? "]\n" : "\n]\n");
+}
+
+void VisitsCsv(const std::vector<const records::Visit*>& visits, Output& out) {
+  CsvLine header(out);
+  for (std::string_view column : kVisitColumns) header << column;
+  header.end();
+  for (const records::Visit* v : visits) {
+    CsvLine row(out);
+    for (const VisitCell& cell : VisitCells(*v)) {
+      if (cell.kind == VisitCell::Flag) {
+        row << (cell.flag ? "yes" : "no");
+      } else {
+        row.cell(cell.text, cell.kind == VisitCell::Text);
+      }
+    }
+    row.end();
+  }
 }
 
 }  // namespace
@@ -64,38 +106,9 @@ int RunExportAttendance(const Invocation& run) {
     if ((!from || v.in.date >= *from) && (!to || v.in.date <= *to)) visits.push_back(&v);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) {
-      out << "[";
-      bool first = true;
-      for (const records::Visit* v : visits) {
-        out << (first ? "\n  {" : ",\n  {");
-        first = false;
-        std::size_t i = 0;
-        VisitCells(*v, [&](const std::string& value, bool text) {
-          const bool flag = i >= 7;
-          out << (i > 0 ? ", " : "") << JsonString(kVisitColumns[i]) << ": "
-              << (flag   ? (value == "yes" ? "true" : "false")
-                  : text ? JsonString(value)
-                         : (value.empty() ? std::string("null") : value));
-          ++i;
-        });
-        out << "}";
-      }
-      out << (first ? "]\n" : "\n]\n");
-      return true;
-    }
-    bool firstColumn = true;
-    for (std::string_view column : kVisitColumns) {
-      out << (firstColumn ? "" : ",") << CsvField(column);
-      firstColumn = false;
-    }
-    out << "\r\n";
-    for (const records::Visit* v : visits) {
-      bool firstCell = true;
-      VisitCells(*v, [&](const std::string& value, bool text) {
-        out << (firstCell ? "" : ",") << CsvField(text ? SpreadsheetText(value) : value);
-        firstCell = false;
-      });
-      out << "\r\n";
+      VisitsJson(visits, out);
+    } else {
+      VisitsCsv(visits, out);
     }
     return true;
   });

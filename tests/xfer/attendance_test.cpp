@@ -44,11 +44,17 @@ TEST_F(AttendanceXferTest, ExportGivesOneRowPerVisitWithinTheDates) {
 
   const Outcome some = run({"export", "attendance", "--from", "09/17/1996", "--to", "09/17/1996"});
   EXPECT_EQ(ParseCsv(some.out).size(), 2u);
-  const Outcome json = run({"export", "attendance", "--json", "--to", "09/16/1996"});
+  const Outcome json = run({"export", "attendance", "--json", "--from", "09/16/1996"});
   EXPECT_EQ(json.out,
             "[\n  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-16\", \"timeIn\": \"08:05\", "
             "\"timeOut\": \"16:40\", \"hours\": 8.58, \"broughtBy\": \"JANE SMITH\", "
-            "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false}\n]\n");
+            "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false},\n"
+            "  {\"childName\": \"BEN JONES\", \"date\": \"1996-09-17\", \"timeIn\": \"21:30\", "
+            "\"timeOut\": \"06:00\", \"hours\": 8.50, \"broughtBy\": \"=1+2\", "
+            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": true},\n"
+            "  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-18\", \"timeIn\": \"08:00\", "
+            "\"timeOut\": \"\", \"hours\": null, \"broughtBy\": \"JANE SMITH\", "
+            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": false}\n]\n");
   EXPECT_EQ(run({"export", "attendance", "--from", "02/30/1996"}).code, 2);
   EXPECT_EQ(run({"export", "children", "--from", "09/01/1996"}).code, 2);
 }
