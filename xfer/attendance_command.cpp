@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,28 @@ void VisitsCsv(const std::vector<const records::Visit*>& visits, Output& out) {
   }
 }
 
+// The month of a sheet as MM/YYYY (a one-digit month too), the whole word; none otherwise.
+struct SheetMonth {
+  int month = 0, year = 0;
+};
+
+bool WholeNumber(std::string_view digits, int& value) {
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+std::optional<SheetMonth> TypedMonth(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  SheetMonth typed;
+  if (slash == std::string_view::npos || !WholeNumber(text.substr(0, slash), typed.month) ||
+      !WholeNumber(text.substr(slash + 1), typed.year))
+    return std::nullopt;
+  if (typed.month < 1 || typed.month > 12 || typed.year < 1900 || typed.year > 9999)
+    return std::nullopt;
+  return typed;
+}
+
 }  // namespace
 
 records::AttendanceReading ReadVisits(const platform::FolderSnapshot& folder) {
@@ -116,10 +139,10 @@ int RunExportAttendance(const Invocation& run) {
 
 int RunAttendanceSheet(const Invocation& run) {
   const auto& operands = run.options.operands;
-  int month = 0, year = 0;
-  if (operands.size() != 1 || std::sscanf(operands[0].c_str(), "%d/%d", &month, &year) != 2 ||
-      month < 1 || month > 12 || year < 1900 || year > 9999)
-    throw UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
+  const std::optional<SheetMonth> typed =
+      operands.size() == 1 ? TypedMonth(operands[0]) : std::nullopt;
+  if (!typed) throw UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
+  const int month = typed->month, year = typed->year;
   const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
   const DataSet data = ReadDataSet(folder, true);
   const auto children = ChosenChildren(run, data);
@@ -128,8 +151,12 @@ int RunAttendanceSheet(const Invocation& run) {
       run,
       [&](const std::function<void(const Page&)>& take) {
         std::size_t made = 0;
+        // The visits are kept by name: children of one name (one archived, one enrolled
+        // again) share them and have one sheet.
+        std::set<std::string> done;
         for (const records::ChildRecord* child : children) {
           const std::string key = records::NameKey(*child);
+          if (!done.insert(key).second) continue;
           const auto visits = records::VisitsOf(reading.visits, key);
           const bool inMonth = std::any_of(visits.begin(), visits.end(), [&](const auto& v) {
             return v.in.date.month == month && v.in.date.year == year;

@@ -70,7 +70,34 @@ TEST_F(AttendanceXferTest, TheMonthSheetShowsTheSameVisitsAndTheTotal) {
   EXPECT_NE(sheet.out.find("Sep 18, 1996  08:00  here"), std::string::npos);
   EXPECT_NE(sheet.out.find("Total hours for the month: 8.58"), std::string::npos);
   EXPECT_EQ(sheet.out.find("BEN JONES"), std::string::npos);
-  EXPECT_EQ(run({"attendance-sheet", "13/1996"}).code, 2);
+  for (const char* month : {"13/1996", "09/1996x", "9/1996/3", " 9/1996", "+9/1996", "09/96"})
+    EXPECT_EQ(run({"attendance-sheet", month}).code, 2) << month;
+  EXPECT_EQ(run({"attendance-sheet", "9/1996"}).code, 0);
+}
+
+// The visits are kept under the child's name, so a child archived and one of the same name
+// enrolled later share them: the month's sheet for that name is made once.
+TEST_F(AttendanceXferTest, TwoChildrenOfOneNameHaveOneSheet) {
+  ASSERT_EQ(run({"archive", "--child", "AMY SMITH", "--no-backup"}).code, 0);
+  writeFile("amy.csv", "childName\r\nAMY SMITH\r\n");
+  const Outcome imported =
+      run({"import", "children", "amy.csv", "--allow-same-name", "--no-backup"});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  for (const bool named : {false, true}) {
+    std::vector<std::string_view> args = {"attendance-sheet", "09/1996"};
+    if (named) args.insert(args.end(), {"--child", "amy smith"});
+    const Outcome sheet = run(args);
+    ASSERT_EQ(sheet.code, 0) << sheet.err;
+    const auto count = [&](std::string_view text) {
+      std::size_t n = 0;
+      for (auto at = sheet.out.find(text); at != std::string::npos;
+           at = sheet.out.find(text, at + 1))
+        ++n;
+      return n;
+    };
+    EXPECT_EQ(count("Total hours for the month: 8.58"), 1u) << sheet.out;
+    EXPECT_EQ(count("ATTENDANCE SHEET"), named ? 1u : 2u) << sheet.out;
+  }
 }
 
 // The sheet's PDF reads back as the job sent to the printer, page for page and line for line.
