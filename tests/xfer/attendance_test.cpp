@@ -176,7 +176,7 @@ TEST_F(AttendanceXferTest, BackupAndRestoreTakeTheVisitsAndCloseYearKeepsThem) {
   EXPECT_EQ(readFile(records::kAttendanceFileName), visits);
 }
 
-TEST_F(AttendanceXferTest, AWritingCommandWaitsForTheDoorToClose) {
+TEST_F(AttendanceXferTest, AWritingCommandIsRefusedWhileTheDoorIsOpen) {
   const std::string before = readFile("BRELOINF.400");
   {
     const auto door = platform::DoorLock::Share(dir(), "door", records::kDoorPrograms);
