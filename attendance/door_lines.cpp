@@ -35,10 +35,11 @@ std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<recor
     const records::ChildRecord& child = roster.at(i);
     if (!records::IsCurrentChild(child, today)) continue;
     const std::string key = records::NameKey(child);
-    lines.push_back(
-        {i, Padded(key, kNameWidth) + "  " +
-                Padded(TodayState(records::VisitsOf(visits, key), today), kStateWidth) + "  " +
-                Padded(records::FieldText(child, records::child::allergies), kAllergiesWidth)});
+    lines.push_back({i, Padded(key, kNameWidth) + "  " +
+                            Padded(TodayState(records::VisitsOf(visits, key), today), kStateWidth) +
+                            "  " +
+                            Padded(records::StoredText(child.bytes(), records::child::allergies),
+                                   kAllergiesWidth)});
   }
   return lines;
 }

@@ -10,7 +10,6 @@
 // the rewrite of the whole child file. Goal: p99 under 20 ms at 16 workstations. The server
 // flushes its commits to the disk. Run on a release build.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -328,7 +327,10 @@ void InvoiceOnTheFolder(benchmark::State& state) {
       if (!billing::HasRoomForPayment(app.currentChild)) continue;
       const auto f10 = SteadyClock::now();
       billing::RecordPayment(app, FiguresAtF10(app.currentChild, ++cents));
-      if (!app.keeper->storePayment(app)) state.SkipWithError("the child file was not saved");
+      if (!app.keeper->storePayment(app)) {
+        state.SkipWithError("the child file was not saved");
+        break;
+      }
       seconds.push_back(std::chrono::duration<double>(SteadyClock::now() - f10).count());
     }
     state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - began).count());

@@ -8,14 +8,17 @@ platform::Failure Gone() {
   return {"That visit is no longer in the attendance file."};
 }
 
+// Why a child already in on `open` is not taken in again.
+platform::Failure AlreadyIn(const Visit& open) {
+  return {open.childName + " was signed in at " + TimeText(open.in.minute) + " already."};
+}
+
 }  // namespace
 
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
                                 const Moment& at, const std::string& broughtBy, bool notOnList) {
   return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-    if (const Visit* open = now.openVisitOf(childName))
-      return platform::Failure{childName + " was signed in at " + TimeText(open->in.minute) +
-                               " already."};
+    if (const Visit* open = now.openVisitOf(childName)) return AlreadyIn(*open);
     Visit v;
     v.childName = childName;
     while (!v.childName.empty() && v.childName.back() == ' ') v.childName.pop_back();
@@ -48,6 +51,9 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
   return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
     const Visit* visit = now.visit(visitId);
     if (visit == nullptr) return Gone();
+    // Kept here, a closed visit opens again: not while the child is in on another one.
+    if (!out && !visit->here())
+      if (const Visit* open = now.openVisitOf(visit->childName)) return AlreadyIn(*open);
     Visit v = *visit;
     v.in = in;
     v.out = out;

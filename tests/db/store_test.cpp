@@ -282,6 +282,29 @@ TEST_P(StoreTest, SignInsFromTwoDoorsAreTakenOneAfterTheOther) {
   EXPECT_EQ(open()->contents()->attendance.size(), 3u);
 }
 
+// A visit typed anew as still here is refused while the child is in on another visit: the
+// other door signed the child in again after this one showed the visit closed.
+TEST_P(StoreTest, AVisitIsNotReopenedWhileTheChildIsInOnAnother) {
+  auto front = open(), back = open();
+  const records::Moment morning{{1997, 3, 3}, 8 * 60 + 5}, noon{{1997, 3, 3}, 12 * 60};
+  const auto first = records::SignIn(front->attendance(), "AMY SMITH", morning, "MOTHER", false);
+  ASSERT_TRUE(first) << first.message();
+  ASSERT_TRUE(records::SignOut(front->attendance(), first->id, noon, "MOTHER", false));
+  const records::Moment afternoon{{1997, 3, 3}, 13 * 60 + 10};
+  ASSERT_TRUE(records::SignIn(back->attendance(), "AMY SMITH", afternoon, "FATHER", false));
+
+  const auto reopened = records::CorrectTimes(front->attendance(), first->id, morning, {});
+  ASSERT_FALSE(reopened);
+  EXPECT_EQ(reopened.message(), "AMY SMITH was signed in at 13:10 already.");
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 2u);
+  EXPECT_EQ(reading->visits[0].out, noon);
+  EXPECT_TRUE(reading->visits[1].here());
+  // The open visit itself may still be corrected as here.
+  ASSERT_TRUE(records::CorrectTimes(front->attendance(), reading->visits[1].id, afternoon, {}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
                          [](const auto& info) {
                            return info.param == Kind::Folder ? "Folder" : "Database";
