@@ -98,14 +98,11 @@ constexpr const char* kRecordKind<records::AttendanceBytes> = "an attendance rec
 }  // namespace
 
 template <typename Record>
-platform::Failure WrongSize() {
-  return platform::Failure{std::string("the database holds ") + kRecordKind<Record> +
-                           " of the wrong size"};
-}
-
-template <typename Record>
 platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes) {
-  const auto wrongSize = WrongSize<Record>;
+  const auto wrongSize = [] {
+    return platform::Failure{std::string("the database holds ") + kRecordKind<Record> +
+                             " of the wrong size"};
+  };
   if constexpr (std::is_same_v<Record, records::HistoryRecord>) {
     if (bytes.size() != records::kHistoryRecordSize) return wrongSize();
     return records::HistoryRecord::FromBytes(bytes);
@@ -127,7 +124,6 @@ platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes) {
   }
 }
 
-template platform::Failure WrongSize<records::ChildRecord>();
 template platform::Outcome<records::ChildRecord> RecordFromRow(std::span<const std::uint8_t>);
 template platform::Outcome<records::HistoryRecord> RecordFromRow(std::span<const std::uint8_t>);
 template platform::Outcome<records::ProviderRecord> RecordFromRow(std::span<const std::uint8_t>);

@@ -47,8 +47,5 @@ platform::Outcome<> InsertAttendance(PgConnection& connection, std::int64_t orde
 // one record long. For child, history, provider, notes and attendance records.
 template <typename Record>
 platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes);
-// The failure of a row whose bytes are not one record of its kind long.
-template <typename Record>
-platform::Failure WrongSize();
 
 }  // namespace store

@@ -39,23 +39,20 @@ platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, She
 }
 
 // The name keys of every child of either shelf but the one of `key`, read from their name
-// fields alone.
+// fields alone (the schema holds every record whole).
 platform::Outcome<std::vector<std::string>> OtherNames(PgConnection& connection, std::int64_t key) {
   const records::StringField field = records::child::childName;
   const PgValue values[] = {PgValue::Number(key), PgValue::Number(field.offset + 1),
                             PgValue::Number(field.capacity + 1)};
   auto rows = connection.run(
-      "SELECT octet_length(record), substring(record FROM $2::integer FOR $3::integer) "
-      "FROM child WHERE child_id <> $1",
+      "SELECT substring(record FROM $2::integer FOR $3::integer) FROM child WHERE child_id <> $1",
       values, PgResults::Binary);
   if (!rows.ok()) return ChangeFailure(rows.failure);
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(rows.value->rows()));
   records::ChildRecord named;
   for (int row = 0; row < rows.value->rows(); ++row) {
-    if (rows.value->number(row, 0) != static_cast<std::int64_t>(records::kChildRecordSize))
-      return WrongSize<records::ChildRecord>();
-    const auto bytes = rows.value->binaryBytes(row, 1);
+    const auto bytes = rows.value->binaryBytes(row, 0);
     std::copy(bytes.begin(), bytes.end(), named.bytes().begin() + field.offset);
     names.push_back(records::NameKey(named));
   }
