@@ -235,21 +235,9 @@ void ReportTimes(benchmark::State& state, const std::vector<double>& seconds, do
   state.counters["p99_ms"] = 1000 * Percentile(seconds, 0.99);
 }
 
-class BenchFolder {
- public:
-  BenchFolder() : dir_(bench::MakeTempFolder("brelo-workstations-")) {}
-  ~BenchFolder() { fs::remove_all(dir_); }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  const fs::path& path() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
 void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgServer& server) {
   const int workstations = static_cast<int>(state.range(0));
-  const BenchFolder folder;
+  const bench::TempFolder folder("brelo-workstations-");
   const std::string conninfo = server.makeDatabase("workstations");
   auto store = store::PgStore::Open(conninfo);
   if (!store) throw std::runtime_error(store.message());
@@ -304,7 +292,7 @@ void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgSe
 // The folder's invoice at the same size: the entry written by the invoice's code into the
 // roster of 10,000 children, then kept as F10 keeps it (the whole child file rewritten).
 void InvoiceOnTheFolder(benchmark::State& state) {
-  const BenchFolder folder;
+  const bench::TempFolder folder("brelo-workstations-");
   {
     std::ofstream file(folder.path() / "BRELOINF.400", std::ios::binary);
     for (const records::ChildRecord& child : WeeklyChildren())

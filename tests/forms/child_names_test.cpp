@@ -16,7 +16,7 @@
 #include "records/payment_history.h"
 #include "shell/commands.h"
 #include "tests/forms/forms_fixture.h"
-#include "tests/xfer/fifo_watchdog.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace forms_test {
 namespace {
@@ -125,10 +125,10 @@ TEST_F(ChildNamesTest, ANameThatCannotBeCheckedIsAskedAbout) {
 
 // A FIFO where the archive should be is not waited on: the question says what it is.
 TEST_F(ChildNamesTest, AFifoForTheArchiveIsNamedInTheQuestion) {
-  xfer_test::MakeFifo(dir.path() / "BRELOARC.400");
+  testing_support::MakeFifo(dir.path() / "BRELOARC.400");
   type("Zoe");
   press(key::Alt('S'));
-  xfer_test::FifoWatchdog watchdog(dir.path() / "BRELOARC.400");
+  testing_support::FifoWatchdog watchdog(dir.path() / "BRELOARC.400");
   EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kAdd); }));
   EXPECT_FALSE(watchdog.stop()) << "the archive was waited on";
   EXPECT_NE(shownText().find("BRELOARC.400 is a FIFO"), std::string::npos) << shownText();
