@@ -66,7 +66,9 @@ bool FolderKeeper::storeAdded(AppState& state) {
 }
 
 bool FolderKeeper::storeEdited(AppState& state, const records::ChildRecord& previous) {
-  return StoreEditedChild(state, previous);
+  if (!StoreEditedChild(state, previous)) return false;
+  RenameVisitsAlong(state, previous);
+  return true;
 }
 
 // When the save fails, the user may try it again, give the payment up, or keep it for a

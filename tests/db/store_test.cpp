@@ -305,6 +305,34 @@ TEST_P(StoreTest, AVisitIsNotReopenedWhileTheChildIsInOnAnother) {
   ASSERT_TRUE(records::CorrectTimes(front->attendance(), reading->visits[1].id, afternoon, {}));
 }
 
+// A child's visits follow a rename: the old ones, the one still open (so that the door shows
+// it under the new name and can close it), and none of another child's.
+TEST_P(StoreTest, RenamedVisitsFollowTheNewName) {
+  auto door = open();
+  const records::Moment monday{{1997, 3, 3}, 8 * 60}, evening{{1997, 3, 3}, 17 * 60};
+  const records::Moment today{{1997, 3, 10}, 8 * 60};
+  const auto old = records::SignIn(door->attendance(), "AMY", monday, "MOTHER", false);
+  ASSERT_TRUE(old) << old.message();
+  ASSERT_TRUE(records::SignOut(door->attendance(), old->id, evening, "MOTHER", false));
+  ASSERT_TRUE(records::SignIn(door->attendance(), "BEN", monday, "FATHER", false));
+  ASSERT_TRUE(records::SignIn(door->attendance(), "AMY", today, "MOTHER", false));
+
+  auto office = open();
+  ASSERT_TRUE(office->attendance().recent(today.date));  // holds today's visits only
+  const auto renamed = records::RenameVisits(office->attendance(), "AMY", "AMELIA");
+  ASSERT_TRUE(renamed) << renamed.message();
+  EXPECT_EQ(*renamed, 2u);
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 3u);
+  EXPECT_EQ(reading->visits[0].childName, "AMELIA");
+  EXPECT_EQ(reading->visits[0].out, evening);
+  EXPECT_EQ(reading->visits[1].childName, "BEN");
+  EXPECT_EQ(reading->visits[2].childName, "AMELIA");
+  EXPECT_TRUE(reading->visits[2].here());
+  EXPECT_EQ(records::RenameVisits(office->attendance(), "AMY", "AMELIA").value(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
                          [](const auto& info) {
                            return info.param == Kind::Folder ? "Folder" : "Database";
