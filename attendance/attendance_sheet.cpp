@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -53,6 +54,7 @@ std::optional<std::string> TypedDigits(services::AppState& state, const SheetAsk
 }
 
 bool RealMonth(std::string_view digits) {
+  if (digits.size() != 6) return false;
   return platform::DigitsDate(std::string(digits.substr(0, 2)) + "01" +
                               std::string(digits.substr(2)))
       .has_value();
@@ -102,7 +104,9 @@ void RunAttendanceSheet(services::AppState& state) {
       TwoDigits(now.date.month) + TwoDigits(now.date.day) + std::to_string(now.date.year), RealDay);
   if (!digits) return;
   const auto day = platform::DigitsDate(*digits);
-  const auto recent = store.recent(*day);
+  // The visits of a later day are among today's recent ones; looking no later than today
+  // keeps the day the next index is written for today's.
+  const auto recent = store.recent(std::min(*day, now.date));
   if (!recent) return services::ShowProblem(state.ui, services::BoxLines(recent.message()));
   Print(state, pages::DaySheet(*recent, *day, state.provider));
 }

@@ -2,6 +2,7 @@
 
 #include "records/attendance_people.h"
 #include "records/child_names.h"
+#include "services/colours.h"
 
 namespace attendance {
 
@@ -11,21 +12,48 @@ constexpr std::size_t kNameWidth = 25;
 constexpr std::size_t kStateWidth = 9;
 constexpr std::size_t kAllergiesWidth = 38;
 
+std::string TodayState(const records::Visit* visit) {
+  if (visit == nullptr) return {};
+  if (visit->here()) return "IN " + records::TimeText(visit->in.minute);
+  return "OUT " + records::TimeText(visit->out->minute);
+}
+
+}  // namespace
+
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
 }
 
-}  // namespace
+void DrawDoorHeading(services::AppState& state, std::string_view heading,
+                     std::string_view keyHint) {
+  kit::Screen& screen = state.ui.screen();
+  const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
+  screen.fill({1, 2, kit::kColumns, 3}, ' ', services::Attr(state.ui, services::Role::WorkArea));
+  screen.write(4, 3, heading, hint);
+  screen.write(1 + (kit::kColumns - static_cast<int>(keyHint.size())) / 2, 24, keyHint, hint);
+}
 
-std::string TodayState(const std::vector<records::Visit>& visitsOfChild,
-                       const platform::CalendarDate& today) {
+kit::PickListSpec DoorList(std::string title, int alsoEndsOn) {
+  kit::PickListSpec list;
+  list.window.frame = {2, 4, 79, 23};
+  list.window.borderStyle = 2;
+  list.window.title = std::move(title);
+  list.window.closeMark = true;
+  list.window.shadow = false;
+  list.itemWidth = 76;
+  list.alsoEndsOn = alsoEndsOn;
+  return list;
+}
+
+const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChild,
+                                  const platform::CalendarDate& today) {
   const records::Visit* last = nullptr;
   for (const records::Visit& v : visitsOfChild) {
-    if (v.here()) return "IN " + records::TimeText(v.in.minute);
+    if (v.here()) return &v;
     if (v.in.date == today || v.out->date == today) last = &v;
   }
-  return last ? "OUT " + records::TimeText(last->out->minute) : std::string();
+  return last;
 }
 
 std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<records::Visit>& visits,
@@ -35,10 +63,11 @@ std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<recor
     const records::ChildRecord& child = roster.at(i);
     if (!records::IsCurrentChild(child, today)) continue;
     const std::string key = records::NameKey(child);
-    lines.push_back(
-        {i, Padded(key, kNameWidth) + "  " +
-                Padded(TodayState(records::VisitsOf(visits, key), today), kStateWidth) + "  " +
-                Padded(records::FieldText(child, records::child::allergies), kAllergiesWidth)});
+    const std::vector<records::Visit> ofChild = records::VisitsOf(visits, key);
+    lines.push_back({i, Padded(key, kNameWidth) + "  " +
+                            Padded(TodayState(TodaysVisit(ofChild, today)), kStateWidth) + "  " +
+                            Padded(records::StoredText(child.bytes(), records::child::allergies),
+                                   kAllergiesWidth)});
   }
   return lines;
 }

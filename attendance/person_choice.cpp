@@ -5,6 +5,7 @@
 #include "kit/pick_list.h"
 #include "kit/window.h"
 #include "records/attendance_people.h"
+#include "records/child_names.h"
 #include "services/colours.h"
 #include "services/question_box.h"
 #include "services/services.h"
@@ -73,7 +74,7 @@ bool ConfirmNotOnList(services::AppState& state, const std::string& person,
 
 std::optional<Person> ChoosePerson(services::AppState& state, const records::ChildRecord& child,
                                    Errand errand) {
-  const std::string childName = records::FieldText(child, records::child::childName);
+  const std::string childName = records::NameKey(child);
   const auto people = records::ListedPeople(child);
   std::vector<std::string> items;
   for (const auto& p : people)

@@ -8,7 +8,6 @@
 #include "kit/window.h"
 #include "records/child_names.h"
 #include "services/attendance_store.h"
-#include "services/colours.h"
 #include "services/services.h"
 
 namespace attendance {
@@ -19,28 +18,6 @@ constexpr std::uint8_t kNoChildrenMessage = 1;
 constexpr std::string_view kHeading = "Child                      Today      Allergies";
 constexpr std::string_view kKeyHint =
     " Enter signs in or out   F3 corrects today's times   Esc leaves ";
-
-void DrawScreen(services::AppState& state) {
-  kit::Screen& screen = state.ui.screen();
-  const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
-  screen.fill({1, 2, kit::kColumns, 3}, ' ', services::Attr(state.ui, services::Role::WorkArea));
-  screen.write(4, 3, kHeading, hint);
-  screen.write(1 + (kit::kColumns - static_cast<int>(kKeyHint.size())) / 2, 24, kKeyHint, hint);
-}
-
-kit::PickListSpec DoorListSpec(const records::Moment& now, std::size_t start) {
-  kit::PickListSpec list;
-  list.window.frame = {2, 4, 79, 23};
-  list.window.borderStyle = 2;
-  list.window.title =
-      " Sign in / out  " + platform::DateText({now.date.year, now.date.month, now.date.day}) + " ";
-  list.window.closeMark = true;
-  list.window.shadow = false;
-  list.itemWidth = 76;
-  list.start = start;
-  list.alsoEndsOn = kit::key::F3;
-  return list;
-}
 
 void DrawLines(kit::Ui& ui, const kit::Window& window, const std::vector<std::string>& items,
                std::size_t chosen) {
@@ -82,8 +59,12 @@ void RunSignInOut(services::AppState& state) {
     if (lines.empty()) return services::ShowMessage(state.ui, kNoChildrenMessage);
     std::vector<std::string> items;
     for (const DoorLine& line : lines) items.push_back(line.text);
-    DrawScreen(state);
-    const kit::PickListSpec list = DoorListSpec(now, chosen);
+    DrawDoorHeading(state, kHeading, kKeyHint);
+    kit::PickListSpec list =
+        DoorList(" Sign in / out  " +
+                     platform::DateText({now.date.year, now.date.month, now.date.day}) + " ",
+                 kit::key::F3);
+    list.start = chosen;
     chosen = kit::RunPickList(state.ui, list, items);
     const int key = state.ui.lastKey();
     if (key == kit::key::Esc || key == kit::key::CloseClick) return;

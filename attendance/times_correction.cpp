@@ -1,5 +1,6 @@
 #include "attendance/times_correction.h"
 
+#include "attendance/door_lines.h"
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "kit/window.h"
@@ -39,16 +40,6 @@ kit::ItemSpec TimeItem(std::string label, int row, bool mayBeBlank) {
 }
 
 }  // namespace
-
-const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChild,
-                                  const platform::CalendarDate& today) {
-  const records::Visit* last = nullptr;
-  for (const records::Visit& v : visitsOfChild) {
-    if (v.here()) return &v;
-    if (v.in.date == today || v.out->date == today) last = &v;
-  }
-  return last;
-}
 
 std::optional<platform::Failure> CorrectTodaysTimes(
     services::AppState& state, records::AttendanceStore& store, const records::ChildRecord& child,

@@ -11,11 +11,6 @@
 
 namespace attendance {
 
-// The visit of today among the child's visits: the one still open, else the last that began
-// or ended today.
-const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChild,
-                                  const platform::CalendarDate& today);
-
 // Why nothing was corrected when it was not for the user leaving with Esc.
 std::optional<platform::Failure> CorrectTodaysTimes(
     services::AppState& state, records::AttendanceStore& store, const records::ChildRecord& child,

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "attendance/attendance.h"
+#include "attendance/door_lines.h"
 #include "attendance/door_moment.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
@@ -8,7 +9,6 @@
 #include "printing/print_job.h"
 #include "printing/printing.h"
 #include "services/attendance_store.h"
-#include "services/colours.h"
 #include "services/services.h"
 
 namespace attendance {
@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::string_view kHeading = "Child                      In               Brought by";
 constexpr std::string_view kKeyHint = " F9 prints the list   Esc leaves ";
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // "Amy Smith   08:05           Jane Smith"; a child here since an earlier day shows the date.
 std::string HereLine(const records::Visit& v, const platform::CalendarDate& today) {
@@ -55,20 +50,9 @@ void RunWhoIsHere(services::AppState& state) {
     std::vector<std::string> lines;
     for (const records::Visit& v : here) lines.push_back(HereLine(v, now.date));
 
-    kit::Screen& screen = state.ui.screen();
-    const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
-    screen.fill({1, 2, kit::kColumns, 3}, ' ', services::Attr(state.ui, services::Role::WorkArea));
-    screen.write(4, 3, kHeading, hint);
-    screen.write(1 + (kit::kColumns - static_cast<int>(kKeyHint.size())) / 2, 24, kKeyHint, hint);
-    kit::PickListSpec list;
-    list.window.frame = {2, 4, 79, 23};
-    list.window.borderStyle = 2;
-    list.window.title = " Who is here: " + CountText(lines.size()) + " ";
-    list.window.closeMark = true;
-    list.window.shadow = false;
-    list.itemWidth = 76;
-    list.alsoEndsOn = kit::key::F9;
-    kit::RunPickList(state.ui, list, lines);
+    DrawDoorHeading(state, kHeading, kKeyHint);
+    kit::RunPickList(
+        state.ui, DoorList(" Who is here: " + CountText(lines.size()) + " ", kit::key::F9), lines);
     if (state.ui.lastKey() != kit::key::F9) return;
     PrintWhoIsHere(state, here, now);
   }

@@ -31,7 +31,7 @@ class DoorBench {
   // The visits of the days before today, oldest first, each child once a day, each visit
   // its sign-in and its sign-out record; `indexed`: each day led by the index its first
   // change writes, as the door leaves the file.
-  DoorBench(int visits, bool indexed) : dir_(bench::MakeTempFolder("brelo-door-")) {
+  DoorBench(int visits, bool indexed) {
     std::string bytes;
     const auto append = [&](const records::AttendanceBytes& r) {
       bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
@@ -53,7 +53,7 @@ class DoorBench {
       v.collectedBy = v.broughtBy;
       append(records::AttendanceRecordOf(v, id));
     }
-    std::ofstream(dir_ / records::kAttendanceFileName, std::ios::binary) << bytes;
+    std::ofstream(dir_.path() / records::kAttendanceFileName, std::ios::binary) << bytes;
     for (int k = 0; k < kChildren; ++k) {
       records::ChildRecord child = records::ChildRecord::NewChild();
       child.setPadded(records::child::childName, Name(k));
@@ -61,13 +61,11 @@ class DoorBench {
     }
     roster_.sort(records::Roster::kNameKey, true);
   }
-  ~DoorBench() { std::filesystem::remove_all(dir_); }
-
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   records::Roster& roster() { return roster_; }
 
  private:
-  std::filesystem::path dir_;
+  bench::TempFolder dir_{"brelo-door-"};
   records::Roster roster_;
 };
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "records/child_record.h"
@@ -21,6 +22,23 @@ inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
   return pattern;
 }
+
+// A new temporary folder, removed with all it holds when the folder goes out of scope.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix) : path_(MakeTempFolder(prefix)) {}
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 inline std::vector<records::ChildRecord> RandomChildren(int children) {
   std::vector<records::ChildRecord> roster;

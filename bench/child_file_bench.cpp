@@ -20,16 +20,13 @@ namespace {
 
 class ChildFileBench {
  public:
-  explicit ChildFileBench(int children) {
-    dir_ = bench::MakeTempFolder("brelo-bench-");
-    image_ = bench::RandomChildFileImage(children);
+  explicit ChildFileBench(int children) : image_(bench::RandomChildFileImage(children)) {
     writeImage(path());
   }
-  ~ChildFileBench() { std::filesystem::remove_all(dir_); }
 
-  const std::filesystem::path& dir() const { return dir_; }
-  std::filesystem::path path() const { return dir_ / "BRELOINF.400"; }
-  std::filesystem::path rawPath() const { return dir_ / "RAW.400"; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+  std::filesystem::path path() const { return dir() / "BRELOINF.400"; }
+  std::filesystem::path rawPath() const { return dir() / "RAW.400"; }
   const std::vector<std::uint8_t>& image() const { return image_; }
 
   void writeImage(const std::filesystem::path& p) const {
@@ -42,7 +39,7 @@ class ChildFileBench {
   }
 
  private:
-  std::filesystem::path dir_;
+  bench::TempFolder dir_{"brelo-bench-"};
   std::vector<std::uint8_t> image_;
 };
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,29 +40,30 @@ constexpr auto kFrameLimit = std::chrono::seconds(10);
 constexpr std::string_view kMenuDrawn = "The program, the screen and the printer";
 constexpr std::string_view kMinimalDrawn = "first frame of the minimal program";
 
+// A working folder with the distribution's menu and driver files.
 class WorkingDirectory {
  public:
-  explicit WorkingDirectory(int children) {
-    dir_ = bench::MakeTempFolder("brelo-startup-");
-    for (const char* name : {"BRELOMNU.400", "CurrPrnt.400"})
-      fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, dir_ / name);
-    if (children < 0) return;
+  // With a child file of `children` children.
+  explicit WorkingDirectory(int children) : WorkingDirectory() {
     const std::vector<std::uint8_t> image = bench::RandomChildFileImage(children);
-    std::ofstream file(dir_ / "BRELOINF.400", std::ios::binary);
+    std::ofstream file(path() / "BRELOINF.400", std::ios::binary);
     file.write(reinterpret_cast<const char*>(image.data()),
                static_cast<std::streamsize>(image.size()));
     if (!file.flush()) throw std::runtime_error("cannot write the child file");
   }
-  // A working folder whose Database.400 names the database `conninfo`, without data files.
-  explicit WorkingDirectory(const std::string& conninfo) : WorkingDirectory(-1) {
-    std::ofstream file(dir_ / "Database.400");
+  // Whose Database.400 names the database `conninfo`, without data files.
+  explicit WorkingDirectory(const std::string& conninfo) : WorkingDirectory() {
+    std::ofstream file(path() / "Database.400");
     if (!(file << conninfo << '\n')) throw std::runtime_error("cannot write Database.400");
   }
-  ~WorkingDirectory() { fs::remove_all(dir_); }
-  const fs::path& path() const { return dir_; }
+  const fs::path& path() const { return dir_.path(); }
 
  private:
-  fs::path dir_;
+  WorkingDirectory() {
+    for (const char* name : {"BRELOMNU.400", "CurrPrnt.400"})
+      fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, path() / name);
+  }
+  bench::TempFolder dir_{"brelo-startup-"};
 };
 
 // Starts `program` in `dir` on a new 80x25 pseudo-terminal and returns the seconds until
@@ -175,10 +177,12 @@ int main(int argc, char** argv) {
       ->Arg(10000)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime();
-  const bench::PrivatePgServer server;
-  benchmark::RegisterBenchmark(
-      "Brelo4FirstMenuOnDatabase",
-      [&server](benchmark::State& state) { Brelo4FirstMenuOnDatabase(state, server); })
+  std::optional<bench::PrivatePgServer> server;  // started when its benchmark first runs
+  benchmark::RegisterBenchmark("Brelo4FirstMenuOnDatabase",
+                               [&server](benchmark::State& state) {
+                                 if (!server) server.emplace();
+                                 Brelo4FirstMenuOnDatabase(state, *server);
+                               })
       ->Arg(10000)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime();

@@ -10,7 +10,6 @@
 // the rewrite of the whole child file. Goal: p99 under 20 ms at 16 workstations. The server
 // flushes its commits to the disk. Run on a release build.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,21 +235,9 @@ void ReportTimes(benchmark::State& state, const std::vector<double>& seconds, do
   state.counters["p99_ms"] = 1000 * Percentile(seconds, 0.99);
 }
 
-class BenchFolder {
- public:
-  BenchFolder() : dir_(bench::MakeTempFolder("brelo-workstations-")) {}
-  ~BenchFolder() { fs::remove_all(dir_); }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  const fs::path& path() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
 void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgServer& server) {
   const int workstations = static_cast<int>(state.range(0));
-  const BenchFolder folder;
+  const bench::TempFolder folder("brelo-workstations-");
   const std::string conninfo = server.makeDatabase("workstations");
   auto store = store::PgStore::Open(conninfo);
   if (!store) throw std::runtime_error(store.message());
@@ -305,7 +292,7 @@ void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgSe
 // The folder's invoice at the same size: the entry written by the invoice's code into the
 // roster of 10,000 children, then kept as F10 keeps it (the whole child file rewritten).
 void InvoiceOnTheFolder(benchmark::State& state) {
-  const BenchFolder folder;
+  const bench::TempFolder folder("brelo-workstations-");
   {
     std::ofstream file(folder.path() / "BRELOINF.400", std::ios::binary);
     for (const records::ChildRecord& child : WeeklyChildren())
@@ -328,7 +315,10 @@ void InvoiceOnTheFolder(benchmark::State& state) {
       if (!billing::HasRoomForPayment(app.currentChild)) continue;
       const auto f10 = SteadyClock::now();
       billing::RecordPayment(app, FiguresAtF10(app.currentChild, ++cents));
-      if (!app.keeper->storePayment(app)) state.SkipWithError("the child file was not saved");
+      if (!app.keeper->storePayment(app)) {
+        state.SkipWithError("the child file was not saved");
+        break;
+      }
       seconds.push_back(std::chrono::duration<double>(SteadyClock::now() - f10).count());
     }
     state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - began).count());

@@ -1,6 +1,6 @@
 # Shared steps of the attendance journeys: a folder of three children (Amy billed by the
 # hour), the door copy and the office started at a given moment, and the door's and the
-# office's keys. Source after lib.sh and e2e_begin; the folder is in $dir.
+# office's keys and ways out. Source after lib.sh and e2e_begin; the folder is in $dir.
 
 XFER4="$E2E_BUILD/xfer/xfer4"
 
@@ -49,4 +49,18 @@ leave_who_is_here() {
   E2E_SESSION=office
   e2e_keys Escape
   e2e_wait_gone "Who is here:"
+}
+# close_door : the door leaves its list and ends with exit code 0.
+close_door() {
+  E2E_SESSION=door
+  e2e_keys Escape M-x
+  e2e_expect_eq "door exit code" 0 "$(e2e_wait_exit)"
+  e2e_end_session
+}
+# quit_office : the office, on its menu, ends with exit code 0.
+quit_office() {
+  E2E_SESSION=office
+  e2e_keys M-x
+  e2e_expect_eq "office exit code" 0 "$(e2e_wait_exit)"
+  e2e_end_session
 }

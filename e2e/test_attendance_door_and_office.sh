@@ -9,16 +9,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin
 source "$(dirname "$0")/attendance_journey.sh"
 
-# close_window NAME : the terminal window is closed under the program, as a person would.
-close_window() {
-  E2E_SESSION=$1
-  tmux -S "$E2E_SOCKET" kill-window -t "$1"
-  for i in $(seq 200); do
-    tmux -S "$E2E_SOCKET" has-session -t "$1" 2>/dev/null || break
-    sleep 0.05
-  done
-}
-
 # Monday morning: the office runs, then the door starts beside it.
 office "1996-09-16 07:55:00"
 who_is_here "0 children here"
@@ -34,10 +24,7 @@ leave_who_is_here
 
 # At half past twelve a door copy started afresh signs Amy out; the office, still open
 # since the morning, sees it at once.
-E2E_SESSION=door
-e2e_keys Escape M-x
-e2e_expect_eq "door exit code" 0 "$(e2e_wait_exit)"
-e2e_end_session
+close_door
 door "1996-09-16 12:30:00"
 e2e_wait_for "IN 08:00"
 at_door 0 Down Enter  # collected by her mother
@@ -53,14 +40,14 @@ e2e_wait_for "Weekly Hours"
 e2e_screen | grep -qE 'MONDAY +: +4\.50' || e2e_fail "Monday's hours are not 4.50"
 
 # The office window is closed with the invoice open; the door goes on.
-close_window office
+E2E_SESSION=office e2e_end_session
 at_door 2 Enter  # Cal
 e2e_wait_for "IN 12:30"
 at_door 1 Enter  # Ben, collected by his father
 e2e_wait_for "OUT 12:30"
 # The door window is closed while it asks who brings Amy back.
 at_door 0
-close_window door
+e2e_end_session
 
 "$XFER4" -C "$dir" check >"$E2E_TMP/check" 2>&1 || e2e_fail "check: $(cat "$E2E_TMP/check")"
 grep -qF "No problems found." "$E2E_TMP/check" || e2e_fail "check: $(cat "$E2E_TMP/check")"
@@ -80,12 +67,6 @@ leave_who_is_here
 door "1996-09-16 13:00:00"
 e2e_wait_for "IN 12:30"
 e2e_wait_for "OUT 12:30"
-E2E_SESSION=door
-e2e_keys Escape M-x
-e2e_expect_eq "door exit code" 0 "$(e2e_wait_exit)"
-e2e_end_session
-E2E_SESSION=office
-e2e_keys M-x
-e2e_expect_eq "office exit code" 0 "$(e2e_wait_exit)"
-e2e_end_session
+close_door
+quit_office
 e2e_pass

@@ -8,13 +8,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin
 source "$(dirname "$0")/attendance_journey.sh"
 
-close_door() {
-  E2E_SESSION=door
-  e2e_keys Escape M-x
-  e2e_expect_eq "door exit code" 0 "$(e2e_wait_exit)"
-  e2e_end_session
-}
-
 # Monday: all three in, brought by their fathers; out in the afternoon, Ben by someone else.
 door "1996-09-16 08:00:00"
 at_door 0 Enter
@@ -65,12 +58,6 @@ e2e_end_session
 visits=$("$XFER4" -C "$dir" export attendance)
 e2e_expect_eq "header and visits on file" 6 "$(printf '%s\n' "$visits" | wc -l)"
 e2e_expect_eq "records whole" 0 "$(( $(stat -c %s "$dir/BRELOATT.400") % 114 ))"
-E2E_SESSION=office
-quit_office() {
-  e2e_keys M-x
-  e2e_expect_eq "office exit code" 0 "$(e2e_wait_exit)"
-  e2e_end_session
-}
 quit_office
 
 # The export and the sheet show the same visits.

@@ -1,7 +1,5 @@
 #include "pages/attendance.h"
 
-#include <algorithm>
-
 #include "pages/format.h"
 #include "pages/pdf.h"
 #include "platform/clock.h"
@@ -10,15 +8,8 @@ namespace pages {
 
 namespace {
 
-// The printer's columns: a longer line goes on in the next row of the paper.
-constexpr std::size_t kPrinterColumns = 80;
-
-// The rows of paper (and of the PDF's page) a line takes.
-std::size_t PrintedRows(const std::string& line) {
-  return std::max<std::size_t>(1, (line.size() + kPrinterColumns - 1) / kPrinterColumns);
-}
-
-std::size_t PrintedRows(const std::vector<std::string>& lines) {
+// The rows of paper the lines take together.
+std::size_t RowsTaken(const std::vector<std::string>& lines) {
   std::size_t rows = 0;
   for (const std::string& line : lines) rows += PrintedRows(line);
   return rows;
@@ -55,11 +46,12 @@ const char* kLegend =
 
 // Rows under a heading, the heading on each page, as many rows as the page holds (a row
 // wider than the paper takes two of its lines); the foot after the last row, on a page of
-// its own when it does not fit below it.
+// its own when it does not fit below it. A page always takes a row or the foot, even one
+// too long for it, so the pages end.
 Pages Paged(const std::vector<std::string>& heading, const std::vector<std::string>& rows,
             const std::vector<std::string>& foot) {
-  const std::size_t room = static_cast<std::size_t>(kPdfLinesPerPage) - PrintedRows(heading);
-  const std::size_t footRows = PrintedRows(foot);
+  const std::size_t room = static_cast<std::size_t>(kPdfLinesPerPage) - RowsTaken(heading);
+  const std::size_t footRows = RowsTaken(foot);
   Pages out;
   std::size_t at = 0;
   bool footDone = false;
@@ -71,7 +63,7 @@ Pages Paged(const std::vector<std::string>& heading, const std::vector<std::stri
       p.line(rows[at]);
       used += PrintedRows(rows[at]);
     }
-    if (at == rows.size() && used + footRows <= room) {
+    if (at == rows.size() && (used == 0 || used + footRows <= room)) {
       for (const std::string& line : foot) p.line(line);
       footDone = true;
     }

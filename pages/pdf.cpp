@@ -16,9 +16,6 @@ namespace {
 constexpr double kPageWidth = 612, kPageHeight = 792;  // US Letter, in points
 constexpr double kMargin = 54, kFontSize = 10, kLineHeight = 12;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-// A printed line longer than the printer's 80 columns goes on in the next row, as the
-// printer wraps it, instead of running off the PDF's page.
-constexpr std::size_t kPrinterColumns = 80;
 static_assert(kPdfLinesPerPage == static_cast<int>((kPageHeight - 2 * kMargin) / kLineHeight));
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
@@ -33,19 +30,16 @@ struct ContextDeleter {
   void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
 
-// The rows the line is drawn in: its text without the spaces at its end, in rows of the
-// printer's width, each in UTF-8.
+// The rows the line is drawn in, as many as it takes on paper: its text in rows of the
+// printer's width, each without the spaces at its end, in UTF-8.
 std::vector<std::string> DrawnRows(const Line& line) {
-  std::string text = line.text();
-  text.erase(text.find_last_not_of(' ') + 1);
-  std::vector<std::string> rows;
-  std::size_t at = 0;
-  do {
-    std::string row = text.substr(at, kPrinterColumns);
+  const std::string text = line.text();
+  std::vector<std::string> rows(PrintedRows(text));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::string row = text.substr(r * kPrinterColumns, kPrinterColumns);
     row.erase(row.find_last_not_of(' ') + 1);
-    rows.push_back(kit::Cp437ToUtf8(row));
-    at += kPrinterColumns;
-  } while (at < text.size());
+    rows[r] = kit::Cp437ToUtf8(row);
+  }
   return rows;
 }
 
@@ -77,8 +71,10 @@ platform::Outcome<std::string> PdfDocument(const Pages& pages) {
       }
       cairo_show_page(cr.get());
     }
+    // Drawing can fail in the context alone (the surface then knows nothing of it).
+    const cairo_status_t drawn = cairo_status(cr.get());
     cairo_surface_finish(surface.get());
-    status = cairo_surface_status(surface.get());
+    status = drawn != CAIRO_STATUS_SUCCESS ? drawn : cairo_surface_status(surface.get());
   }
   // The font caches are given back once the document is made: nothing else draws text.
   cairo_debug_reset_static_data();

@@ -1,11 +1,13 @@
 #include "pages/printer_pages.h"
 
+#include <string_view>
+
 namespace pages {
 
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr const char* kPageEnd = "\f\r\n";
+constexpr std::string_view kPageEnd = "\f\r\n";
 
 }  // namespace
 
@@ -23,17 +25,10 @@ void WritePages(platform::PrinterStream& printer, const Pages& pages) {
     printer.abandonJob();  // nothing to print: the job is not left open
     return;
   }
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    for (const Line& line : pages[p].lines) {
-      printer.write(line.bytes());
-      printer.endLine();
-    }
-    if (p + 1 < pages.size()) {
-      printer.write(kPageEnd);
-    } else {
-      printer.formFeed();
-    }
-  }
+  // The last page's form feed goes through the printer's own, which ends the job.
+  const std::string bytes = PrinterBytes(pages);
+  printer.write(std::string_view(bytes).substr(0, bytes.size() - kPageEnd.size()));
+  printer.formFeed();
 }
 
 }  // namespace pages

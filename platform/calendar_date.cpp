@@ -46,6 +46,12 @@ std::optional<CalendarDate> DigitsDate(std::string_view digits) {
   return date;
 }
 
+std::string DigitsText(const CalendarDate& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%02d%04d", d.month, d.day, d.year);
+  return text;
+}
+
 std::optional<CalendarDate> EntryDate(std::string_view text) {
   text = TrimRight(text);
   // "Mmm D, YYYY" or "Mmm DD, YYYY"

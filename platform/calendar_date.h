@@ -18,6 +18,8 @@ bool IsRealDate(const CalendarDate& date);
 // The date that picture digits MMDDYYYY stand for (trailing spaces aside), when they form
 // a real date.
 std::optional<CalendarDate> DigitsDate(std::string_view digits);
+// The picture digits MMDDYYYY of a date.
+std::string DigitsText(const CalendarDate& date);
 // The date of a payment's entry date text such as "Mar 15, 1996".
 std::optional<CalendarDate> EntryDate(std::string_view text);
 std::string IsoText(const CalendarDate& date);  // "1996-03-15"

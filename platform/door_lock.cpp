@@ -1,64 +1,53 @@
 #include "platform/door_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/instance_lock.h"
+
 namespace platform {
 
 namespace {
 
-// The lock file open, or the errno of the open.
-UniqueFd OpenLockFile(const std::filesystem::path& path) {
-  return UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-}
-
-int LockNow(const UniqueFd& file, int how) {
-  int result;
-  do {
-    result = ::flock(file.get(), how | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  return result == 0 ? 0 : errno;
+// The door lock file of `dir` locked `how`, or why not: `cannot` begins the message when
+// the file cannot be made (`lockFile` names it) or locked, `busy` is the message when the
+// other side holds it.
+Outcome<UniqueFd> LockedFile(const std::filesystem::path& dir, int how, const std::string& cannot,
+                             std::string_view lockFile, std::string busy) {
+  const std::filesystem::path path = dir / kDoorLockName;
+  UniqueFd file = OpenLockFile(path);
+  if (!file.ok())
+    return Failure{cannot + " create " + std::string(lockFile) + " " + path.string() + " (" +
+                   std::strerror(errno) + ")."};
+  if (const int error = LockNow(file, how); error != 0) {
+    if (error == EWOULDBLOCK) return Failure{std::move(busy)};
+    return Failure{cannot + " lock " + path.string() + " (" + std::strerror(error) + ")."};
+  }
+  return file;
 }
 
 }  // namespace
 
 Outcome<DoorLock> DoorLock::Share(const std::filesystem::path& dir, std::string_view refusal,
                                   const DoorPrograms& programs) {
-  const std::filesystem::path path = dir / kDoorLockName;
-  UniqueFd file = OpenLockFile(path);
-  if (!file.ok())
-    return Failure{std::string(refusal) + ": it cannot create its lock file " + path.string() +
-                   " (" + std::strerror(errno) + ")."};
-  if (const int error = LockNow(file, LOCK_SH); error != 0) {
-    if (error == EWOULDBLOCK)
-      return Failure{std::string(programs.writers) + " is changing the data files in " +
-                     dir.string() + ". Wait until it has finished, then start again."};
-    return Failure{std::string(refusal) + ": it cannot lock " + path.string() + " (" +
-                   std::strerror(error) + ")."};
-  }
-  return DoorLock(std::move(file));
+  auto file = LockedFile(dir, LOCK_SH, std::string(refusal) + ": it cannot", "its lock file",
+                         std::string(programs.writers) + " is changing the data files in " +
+                             dir.string() + ". Wait until it has finished, then start again.");
+  if (!file) return file.failure();
+  return DoorLock(std::move(*file));
 }
 
 Outcome<DoorLock> DoorLock::Exclude(const std::filesystem::path& dir, std::string_view holder,
                                     const DoorPrograms& programs) {
-  const std::filesystem::path path = dir / kDoorLockName;
-  UniqueFd file = OpenLockFile(path);
-  if (!file.ok())
-    return Failure{std::string(holder) + " cannot start: it cannot create the lock file " +
-                   path.string() + " (" + std::strerror(errno) + ")."};
-  if (const int error = LockNow(file, LOCK_EX); error != 0) {
-    if (error == EWOULDBLOCK)
-      return Failure{std::string(programs.door) + " in " + dir.string() + " (" +
-                     std::string(programs.doorCommand) +
-                     "). Leave it there first, then start again."};
-    return Failure{std::string(holder) + " cannot start: it cannot lock " + path.string() + " (" +
-                   std::strerror(error) + ")."};
-  }
-  return DoorLock(std::move(file));
+  auto file = LockedFile(
+      dir, LOCK_EX, std::string(holder) + " cannot start: it cannot", "the lock file",
+      std::string(programs.door) + " in " + dir.string() + " (" +
+          std::string(programs.doorCommand) + "). Leave it there first, then start again.");
+  if (!file) return file.failure();
+  return DoorLock(std::move(*file));
 }
 
 }  // namespace platform

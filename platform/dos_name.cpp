@@ -7,22 +7,17 @@
 
 namespace platform {
 
-namespace {
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperCut(std::string_view s, std::size_t width) {
-  std::string out(s.substr(0, width));
-  std::transform(out.begin(), out.end(), out.begin(), Upper);
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
 }
-}  // namespace
 
 std::string DosShortName(std::string_view name) {
   const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return UpperCut(name, 8);
-  return UpperCut(name.substr(0, dot), 8) + "." + UpperCut(name.substr(dot + 1), 3);
+  if (dot == std::string_view::npos) return AsciiUpper(name.substr(0, 8));
+  return AsciiUpper(name.substr(0, dot).substr(0, 8)) + "." + AsciiUpper(name.substr(dot + 1, 3));
 }
 
 int ReadFolderNames(const std::filesystem::path& dir, std::vector<std::string>& names) {
@@ -48,7 +43,7 @@ DosFolderListing::DosFolderListing(std::filesystem::path dir, std::vector<std::s
     : dir_(std::move(dir)) {
   entries_.reserve(names.size());
   for (std::string& entry : names) {
-    std::string upper = UpperCut(entry, entry.size());
+    std::string upper = AsciiUpper(entry);
     entries_.push_back({std::move(entry), std::move(upper)});
   }
 }

@@ -15,6 +15,9 @@
 
 namespace platform {
 
+// The text with its ASCII letters in upper case, every other byte as it is.
+std::string AsciiUpper(std::string_view text);
+
 // The 8.3 upper-case form of a name: "Breloinfo.400" -> "BRELOINF.400".
 std::string DosShortName(std::string_view name);
 

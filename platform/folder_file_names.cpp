@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/door_lock.h"
+#include "platform/dos_name.h"
 #include "platform/instance_lock.h"
 #include "platform/replace_together.h"
 
@@ -11,28 +12,21 @@ namespace platform {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return out;
-}
-
 bool EndsWithUpper(std::string_view upper, std::string_view suffix) {
-  return upper.size() > suffix.size() && upper.ends_with(Upper(suffix));
+  return upper.size() > suffix.size() && upper.ends_with(AsciiUpper(suffix));
 }
 
 }  // namespace
 
 bool IsDataFileName(std::string_view name) {
-  return EndsWithUpper(Upper(name), ".400");
+  return EndsWithUpper(AsciiUpper(name), ".400");
 }
 
 bool IsFolderFileName(std::string_view name, const StagingSuffixes& staged) {
-  const std::string upper = Upper(name);
-  if (IsDataFileName(name) || upper == Upper(kProgramLockName) || upper == Upper(kDoorLockName) ||
-      upper == Upper(kJournalFileName) || upper == Upper(kChangeMarkFileName)) {
+  const std::string upper = AsciiUpper(name);
+  if (IsDataFileName(name) || upper == AsciiUpper(kProgramLockName) ||
+      upper == AsciiUpper(kDoorLockName) || upper == AsciiUpper(kJournalFileName) ||
+      upper == AsciiUpper(kChangeMarkFileName)) {
     return true;
   }
   if (upper.size() < 2 || upper.front() != '.') return false;

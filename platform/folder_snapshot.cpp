@@ -105,8 +105,8 @@ Outcome<FolderSnapshot> FolderSnapshot::Take(const std::filesystem::path& dir,
     bool still = again->names() == snapshot.listing_.names();
     for (std::size_t i = 0; still && i < snapshot.files_.size(); ++i)
       still = IdentityNow(snapshot.files_[i].path) == opened[i];
-    const std::optional<std::string> underWayNow = UnderWay(folders);
     if (!still) continue;
+    const std::optional<std::string> underWayNow = UnderWay(folders);
     if (!snapshot.underWay_ && !underWayNow) return snapshot;
     if (!snapshot.underWay_) snapshot.underWay_ = underWayNow;
     stillUnderWay.emplace(std::move(snapshot));

@@ -32,19 +32,27 @@ void WriteHolder(int fd, std::string_view holder) {
 
 }  // namespace
 
-int LockExclusiveNow(const UniqueFd& file) {
+UniqueFd OpenLockFile(const std::filesystem::path& path) {
+  return UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+}
+
+int LockNow(const UniqueFd& file, int how) {
   int result;
   do {
-    result = ::flock(file.get(), LOCK_EX | LOCK_NB);
+    result = ::flock(file.get(), how | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   return result == 0 ? 0 : errno;
+}
+
+int LockExclusiveNow(const UniqueFd& file) {
+  return LockNow(file, LOCK_EX);
 }
 
 Outcome<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& dir,
                                             std::string_view holder, std::string_view anyHolder) {
   const std::string who(holder);
   const std::filesystem::path path = dir / kProgramLockName;
-  UniqueFd file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  UniqueFd file = OpenLockFile(path);
   if (!file.ok()) {
     return Failure{who + " cannot start: it cannot create its lock file " + path.string() + " (" +
                    std::strerror(errno) + ")."};

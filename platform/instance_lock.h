@@ -15,8 +15,15 @@ namespace platform {
 
 inline constexpr const char* kProgramLockName = "BRELO4.LCK";
 
-// An exclusive lock on the open file, without waiting: 0, or the errno (EWOULDBLOCK when
-// another process holds it).
+// The lock file at the path, opened for reading and writing and made when missing (never
+// through a symbolic link); not ok(), with errno telling why, when it cannot be.
+UniqueFd OpenLockFile(const std::filesystem::path& path);
+
+// A lock on the open file, LOCK_SH or LOCK_EX as `how` says, without waiting: 0, or the
+// errno (EWOULDBLOCK when another process holds it in a way that excludes this one).
+int LockNow(const UniqueFd& file, int how);
+
+// LockNow(file, LOCK_EX).
 int LockExclusiveNow(const UniqueFd& file);
 
 class InstanceLock {

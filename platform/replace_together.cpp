@@ -86,12 +86,6 @@ std::filesystem::path At(const std::filesystem::path& dir, const std::string& na
   return std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : dir / name;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // The folder itself as the links' targets name folders: absolute, links resolved.
 std::filesystem::path Resolved(const std::filesystem::path& dir) {
   std::error_code ec;
@@ -119,7 +113,7 @@ bool OwnDataFileStep(const Step& step, const DosFolderListing& listing,
                      std::span<const char* const> dataFiles, const StagingSuffixes& staged) {
   for (const char* name : dataFiles) {
     const std::string wanted = DosShortName(name);
-    if (Upper(step.target) == wanted)
+    if (AsciiUpper(step.target) == wanted)
       return step.staged.empty() ||
              step.staged == StagedPath(step.target, staged.together).string();
     const std::optional<std::filesystem::path> entry = listing.find(name);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "records/attendance_store.h"
 
 namespace records {
@@ -8,17 +10,26 @@ platform::Failure Gone() {
   return {"That visit is no longer in the attendance file."};
 }
 
+// Why a child already in on `open` is not taken in again.
+platform::Failure AlreadyIn(const Visit& open) {
+  return {open.childName + " was signed in at " + TimeText(open.in.minute) + " already."};
+}
+
+// A name as a visit's record holds it: cut to its field, without trailing spaces.
+std::string VisitName(std::string name) {
+  if (name.size() > attendance::childName.capacity) name.resize(attendance::childName.capacity);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
 }  // namespace
 
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
                                 const Moment& at, const std::string& broughtBy, bool notOnList) {
   return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-    if (const Visit* open = now.openVisitOf(childName))
-      return platform::Failure{childName + " was signed in at " + TimeText(open->in.minute) +
-                               " already."};
+    if (const Visit* open = now.openVisitOf(childName)) return AlreadyIn(*open);
     Visit v;
-    v.childName = childName;
-    while (!v.childName.empty() && v.childName.back() == ' ') v.childName.pop_back();
+    v.childName = VisitName(childName);
     v.in = at;
     v.broughtBy = broughtBy;
     v.notOnList = notOnList;
@@ -48,12 +59,44 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
   return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
     const Visit* visit = now.visit(visitId);
     if (visit == nullptr) return Gone();
+    // Kept here, a closed visit opens again: not while the child is in on another one.
+    if (!out && !visit->here())
+      if (const Visit* open = now.openVisitOf(visit->childName)) return AlreadyIn(*open);
     Visit v = *visit;
     v.in = in;
     v.out = out;
     v.corrected = true;
     return v;
   });
+}
+
+platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
+                                            const std::string& newName) {
+  const std::string from = VisitName(oldName), to = VisitName(newName);
+  std::size_t renamed = 0;
+  const auto under = [&](const Visit& v) { return v.childName == from; };
+  if (from == to) return renamed;
+  // Looked at first, so that a child without visits changes nothing (no file is made).
+  const auto before = store.read();
+  if (!before) return before.failure();
+  if (std::none_of(before->visits.begin(), before->visits.end(), under)) return renamed;
+  for (;;) {
+    bool noneLeft = false;
+    const auto visit = store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+      const std::vector<Visit>& visits = now.reading().visits;
+      const auto found = std::find_if(visits.begin(), visits.end(), under);
+      noneLeft = found == visits.end();
+      if (noneLeft) return platform::Failure{"No visit is under the name " + from + "."};
+      Visit v = *found;
+      v.childName = to;
+      return v;
+    });
+    if (!visit) {
+      if (noneLeft) return renamed;
+      return visit.failure();
+    }
+    ++renamed;
+  }
 }
 
 }  // namespace records

@@ -270,9 +270,10 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
   if (fold_.reading().tornTail && ::ftruncate(fd->get(), end) != 0)
     return FileFailure(p, "cannot be mended (" + Reason(errno) + ")");
   // The first change of a day leads with an index, so that the next first look for that
-  // day or a later one reads little more than the day.
+  // day or a later one reads little more than the day. One for another day, even a later
+  // one (a clock set wrong), does not serve this day's looks.
   std::string bytes;
-  if (day_ && (!fold_.indexedDay() || *fold_.indexedDay() < *day_))
+  if (day_ && fold_.indexedDay() != day_)
     if (const auto index = fold_.indexFor(*day_)) {
       const AttendanceBytes r = IndexRecordOf(*index);
       bytes.append(r.begin(), r.end());

@@ -1,7 +1,5 @@
 #include "records/attendance_index.h"
 
-#include <cstdio>
-
 namespace records {
 
 namespace ix = attendance_index;
@@ -18,10 +16,7 @@ AttendanceBytes IndexRecordOf(const AttendanceIndex& index) {
   StoreCut(r, attendance::childName, "");
   StoreCut(r, attendance::dateIn, "");
   StoreCut(r, ix::tag, kTag);
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%02d%02d%04d", index.day.month, index.day.day,
-                index.day.year);
-  StoreCut(r, ix::day, digits);
+  StoreCut(r, ix::day, platform::DigitsText(index.day));
   const std::size_t count = std::min(index.listed.size(), ix::kMostListed);
   for (std::size_t k = 0; k < count; ++k) StoreUint32(r, ix::listed + 4 * k, index.listed[k]);
   r[ix::listedCount] = static_cast<std::uint8_t>(count);

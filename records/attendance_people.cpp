@@ -2,15 +2,8 @@
 
 namespace records {
 
-std::string FieldText(const ChildRecord& child, StringField field) {
-  std::string text = child.get(field);
-  if (text.size() > field.capacity) text.resize(field.capacity);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 bool IsCurrentChild(const ChildRecord& child, const platform::CalendarDate& today) {
-  const auto end = platform::DigitsDate(FieldText(child, child::endDate));
+  const auto end = platform::DigitsDate(StoredView(child.bytes(), child::endDate));
   return !end || *end >= today;
 }
 
@@ -26,8 +19,8 @@ std::vector<ListedPerson> ListedPeople(const ChildRecord& child) {
                             {child::pickUp2Name, child::pickUp2Relation, ""}};
   std::vector<ListedPerson> people;
   for (const Source& s : sources) {
-    ListedPerson p{FieldText(child, s.name),
-                   s.relation ? FieldText(child, *s.relation) : s.fixedRelation};
+    ListedPerson p{StoredText(child.bytes(), s.name),
+                   s.relation ? StoredText(child.bytes(), *s.relation) : s.fixedRelation};
     if (!p.name.empty()) people.push_back(std::move(p));
   }
   return people;

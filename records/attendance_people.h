@@ -20,7 +20,4 @@ struct ListedPerson {
 // The father, the mother and the two pick-ups, those with a name, in that order.
 std::vector<ListedPerson> ListedPeople(const ChildRecord& child);
 
-// A field's text without trailing spaces, cut to its field.
-std::string FieldText(const ChildRecord& child, StringField field);
-
 }  // namespace records

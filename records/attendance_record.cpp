@@ -15,24 +15,8 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-std::string Trimmed(std::string text, std::size_t capacity) {
-  if (text.size() > capacity) text.resize(capacity);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string Field(std::span<const std::uint8_t> record, StringField f) {
-  return Trimmed(ReadString(record, f), f.capacity);
-}
-
 std::uint32_t VisitIdOf(std::span<const std::uint8_t> record) {
   return ReadUint32(record, a::visit);
-}
-
-std::string DigitsOf(const platform::CalendarDate& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%04d", d.month, d.day, d.year);
-  return text;
 }
 
 std::optional<Moment> MomentOf(std::span<const std::uint8_t> record, StringField date,
@@ -70,9 +54,9 @@ AttendanceBytes AttendanceRecordOf(const Visit& visit, std::uint32_t id) {
   AttendanceBytes r;
   r.fill(0x20);
   StoreCut(r, a::childName, visit.childName);
-  StoreCut(r, a::dateIn, DigitsOf(visit.in.date));
+  StoreCut(r, a::dateIn, platform::DigitsText(visit.in.date));
   StoreCut(r, a::timeIn, TimeText(visit.in.minute));
-  StoreCut(r, a::dateOut, visit.out ? DigitsOf(visit.out->date) : "");
+  StoreCut(r, a::dateOut, visit.out ? platform::DigitsText(visit.out->date) : "");
   StoreCut(r, a::timeOut, visit.out ? TimeText(visit.out->minute) : "");
   StoreCut(r, a::broughtBy, visit.broughtBy);
   StoreCut(r, a::collectedBy, visit.collectedBy);
@@ -89,9 +73,9 @@ std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record) {
   Visit v;
   v.in = times->in;
   v.out = times->out;
-  v.childName = Field(record, a::childName);
-  v.broughtBy = Field(record, a::broughtBy);
-  v.collectedBy = Field(record, a::collectedBy);
+  v.childName = StoredText(record, a::childName);
+  v.broughtBy = StoredText(record, a::broughtBy);
+  v.collectedBy = StoredText(record, a::collectedBy);
   v.notOnList = record[a::notOnList] == 'Y';
   v.corrected = record[a::corrected] == 'Y';
   v.id = VisitIdOf(record);

@@ -37,5 +37,11 @@ platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, 
 // New times of a visit, flagged as corrected; `out` none keeps the child here.
 platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visitId,
                                       const Moment& in, const std::optional<Moment>& out);
+// Every visit under `oldName` given `newName`, one change each, each decided on the visits
+// as they are then (a sign-in under the old name made meanwhile is renamed too); nothing is
+// written when there is none. How many were renamed; a failure stops it, the visits renamed
+// before it staying renamed.
+platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
+                                            const std::string& newName);
 
 }  // namespace records

@@ -95,9 +95,10 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
                                                                        ChildRecord& current) {
   // A change of several files whose renames failed is carried out first: left for the next
   // start, it would put its older child file over this save.
+  // Only a journal that is there, or one that cannot be looked for, is sent to be finished.
   std::error_code ec;
   const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
-  if (ec || std::filesystem::exists(journal)) {
+  if (journal.type() != std::filesystem::file_type::not_found) {
     if (const auto finished =
             platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged);
         !finished)

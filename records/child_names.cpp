@@ -7,13 +7,6 @@ namespace records {
 
 namespace {
 
-std::string KeyOf(std::span<const std::uint8_t> record, StringField name) {
-  std::string text = ReadString(record, name);
-  if (text.size() > name.capacity) text.resize(name.capacity);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The capital of a small letter of code page 437; any other character as it is. Of the
 // accented letters only those with a capital in the code page have one.
 std::uint8_t Cp437Capital(std::uint8_t ch) {
@@ -36,11 +29,11 @@ std::uint8_t Cp437Capital(std::uint8_t ch) {
 }  // namespace
 
 std::string NameKey(const ChildRecord& child) {
-  return KeyOf(child.bytes(), child::childName);
+  return StoredText(child.bytes(), child::childName);
 }
 
 std::string NameKey(const HistoryRecord& entry) {
-  return KeyOf(entry.bytes(), history::childName);
+  return StoredText(entry.bytes(), history::childName);
 }
 
 std::string SameNameKey(std::string_view nameKey) {

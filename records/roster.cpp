@@ -138,10 +138,6 @@ void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending) {
   ShellSortByName(nodes, ascending);
 }
 
-void SortNodesByName(std::span<const ChildRecord*> nodes, bool ascending) {
-  ShellSortByName(nodes, ascending);
-}
-
 void SortNodesByName(std::span<const std::uint8_t*> heads, bool ascending) {
   ShellSortByName(heads, ascending);
 }

@@ -16,7 +16,6 @@ namespace records {
 // with halving gaps, repeating a pass while it exchanges anything. Only the pointers move;
 // the exchange order decides where equal names land.
 void SortNodesByName(std::span<ChildRecord*> nodes, bool ascending);
-void SortNodesByName(std::span<const ChildRecord*> nodes, bool ascending);
 // The same over the first bytes of child records kept apart from their records (the name
 // field first), in the same order the whole records would take.
 void SortNodesByName(std::span<const std::uint8_t*> heads, bool ascending);

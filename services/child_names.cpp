@@ -5,6 +5,7 @@
 
 #include "platform/dos_name.h"
 #include "records/child_names.h"
+#include "services/attendance_store.h"
 #include "services/kept_files.h"
 #include "services/question_box.h"
 #include "services/services.h"
@@ -150,6 +151,19 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
                                    change.problem + "."));
   }
   return done;
+}
+
+void RenameVisitsAlong(AppState& state, const records::ChildRecord& previous) {
+  const std::string oldKey = records::NameKey(previous);
+  const std::string newKey = records::NameKey(state.currentChild);
+  if (oldKey == newKey) return;
+  const auto archived = state.keeper->archive(state);
+  if (archived && NameKeptByAnother(state, oldKey, *archived)) return;
+  const auto renamed = archived ? records::RenameVisits(OpenAttendanceStore(state), oldKey, newKey)
+                                : platform::Outcome<std::size_t>(archived.failure());
+  if (!renamed)
+    ShowProblem(state.ui, BoxLines("The child was renamed, but not every visit under \"" + oldKey +
+                                   "\" could be given the new name: " + renamed.message()));
 }
 
 }  // namespace services

@@ -24,4 +24,10 @@ NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previo
 bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
                       const platform::ChangeSteps& steps = platform::SystemSteps());
 
+// Once state.currentChild is stored renamed from `previous`: the visits, which are kept under
+// the child's name, are renamed with it, unless another child of the roster or the archive
+// keeps the old name (their visits cannot be told apart, and stay under it). A box says so
+// when they could not all be renamed; the child stays renamed either way.
+void RenameVisitsAlong(AppState& state, const records::ChildRecord& previous);
+
 }  // namespace services

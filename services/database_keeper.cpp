@@ -4,6 +4,7 @@
 
 #include "records/child_names.h"
 #include "services/app_state.h"
+#include "services/child_names.h"
 #include "services/services.h"
 
 namespace services {
@@ -157,6 +158,7 @@ bool DatabaseKeeper::storeEdited(AppState& state, const records::ChildRecord& pr
   }
   state.roster.replaceRecord(state.roster.currentNode(), state.currentChild);
   child->version.version = saved->version;
+  if (renamed) RenameVisitsAlong(state, previous);
   return true;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/file_io.h"
-#include "platform/plain_file.h"
 #include "records/data_files.h"
 #include "services/child_names.h"
 #include "services/data_files.h"
@@ -13,24 +11,6 @@
 #include "services/services.h"
 
 namespace services {
-
-namespace {
-
-// The whole file's bytes, none when it is not there.
-platform::Outcome<std::optional<std::string>> FileBytes(const platform::DosFolderListing& folder,
-                                                        const char* name) {
-  const auto path = folder.find(name);
-  if (!path) return std::optional<std::string>();
-  platform::OpenedFile opened = platform::OpenPlainFile(*path);
-  if (opened.state != platform::OpenedFile::Opened)
-    return platform::Failure{path->filename().string() + " " + opened.problem()};
-  std::string bytes;
-  if (const int error = platform::ReadToEnd(opened.fd, bytes); error != 0)
-    return platform::Failure{path->filename().string() + " cannot be read"};
-  return std::optional<std::string>(std::move(bytes));
-}
-
-}  // namespace
 
 void FolderKeeper::open(AppState& state, const platform::DosFolderListing& folder) {
   OpenNotesFile(state, folder);
@@ -50,28 +30,22 @@ void FolderKeeper::close(AppState& state) {
 
 // The office copy replaces the child file whole, so each reading sees one saved state.
 platform::Outcome<> FolderKeeper::readStored(AppState& state) {
-  const auto folder = platform::DosFolderListing::Read(state.dir);
-  if (!folder) return folder.failure();
-  const auto children = FileBytes(*folder, records::kChildFileProbe);
+  const auto children = FileBytes(state.dir, records::kChildFileProbe, records::kChildRecordSize);
   if (!children) return children.failure();
   records::Roster roster;
-  if (*children) {
-    const std::string& bytes = **children;
-    if (bytes.size() % records::kChildRecordSize != 0)
-      return platform::Failure{"the child file ends in a partial record"};
-    for (std::size_t at = 0; at < bytes.size(); at += records::kChildRecordSize) {
-      records::ChildRecord child(records::ChildRecord::Unfilled{});
-      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), records::kChildRecordSize,
-                  child.bytes().begin());
-      roster.addRecord(child);
-    }
-    roster.sort(records::Roster::kNameKey, true);
+  for (std::size_t at = 0; at < children->size(); at += records::kChildRecordSize) {
+    records::ChildRecord child(records::ChildRecord::Unfilled{});
+    std::copy_n(children->begin() + static_cast<std::ptrdiff_t>(at), records::kChildRecordSize,
+                child.bytes().begin());
+    roster.addRecord(child);
   }
+  roster.sort(records::Roster::kNameKey, true);
   state.roster = std::move(roster);
-  const auto provider = FileBytes(*folder, records::kProviderFileName);
-  if (provider && *provider && (*provider)->size() >= records::ProviderRecord::kSize) {
-    const std::string& bytes = **provider;
-    std::copy_n(bytes.end() - static_cast<std::ptrdiff_t>(records::ProviderRecord::kSize),
+  // A provider file that cannot be read leaves the provider as it was read before: the
+  // door goes on with it.
+  const auto provider = FileBytes(state.dir, records::kProviderFileName, 1);
+  if (provider && provider->size() >= records::ProviderRecord::kSize) {
+    std::copy_n(provider->end() - static_cast<std::ptrdiff_t>(records::ProviderRecord::kSize),
                 records::ProviderRecord::kSize, state.provider.bytes().begin());
   }
   return {};
@@ -92,7 +66,9 @@ bool FolderKeeper::storeAdded(AppState& state) {
 }
 
 bool FolderKeeper::storeEdited(AppState& state, const records::ChildRecord& previous) {
-  return StoreEditedChild(state, previous);
+  if (!StoreEditedChild(state, previous)) return false;
+  RenameVisitsAlong(state, previous);
+  return true;
 }
 
 // When the save fails, the user may try it again, give the payment up, or keep it for a

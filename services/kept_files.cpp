@@ -11,8 +11,6 @@
 
 namespace services {
 
-namespace {
-
 platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const char* name,
                                          std::size_t recordSize) {
   const std::string shown = platform::DosShortName(name);
@@ -34,8 +32,6 @@ platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const
   }
   return bytes;
 }
-
-}  // namespace
 
 void RefuseKeptFilesNotPlain(const platform::DosFolderListing& folder) {
   for (const char* name : {records::kArchiveFileName, records::kHistoryFileName}) {

@@ -1,9 +1,11 @@
 // The archive and the payment history, which only xfer4 makes. brelo4 reads them when a
 // child's name is stored (a name they hold is taken) and rewrites the history when a child
-// is renamed, so that its closed payments follow it.
+// is renamed, so that its closed payments follow it. The door reads the office's files
+// the same way.
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/dos_name.h"
@@ -22,5 +24,9 @@ void RefuseKeptFilesNotPlain(const platform::DosFolderListing& folder);
 platform::Outcome<std::vector<records::ChildRecord>> ReadArchive(const std::filesystem::path& dir);
 platform::Outcome<std::vector<records::HistoryRecord>> ReadHistory(
     const std::filesystem::path& dir);
+// The whole file's bytes, which must be a whole number of `recordSize`-byte records; none
+// when there is no such file. A failure names the file.
+platform::Outcome<std::string> FileBytes(const std::filesystem::path& dir, const char* name,
+                                         std::size_t recordSize);
 
 }  // namespace services

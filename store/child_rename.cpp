@@ -9,12 +9,10 @@ namespace store {
 
 std::optional<std::vector<records::HistoryRecord>> HistoryAfterRename(
     std::vector<records::HistoryRecord> history, const records::ChildRecord& before,
-    const records::ChildRecord& renamed, std::span<const records::ChildRecord> others) {
+    const records::ChildRecord& renamed, std::span<const std::string> otherNames) {
   const std::string oldKey = records::NameKey(before);
   if (oldKey == records::NameKey(renamed)) return std::nullopt;
-  const bool kept = std::any_of(others.begin(), others.end(), [&](const records::ChildRecord& c) {
-    return records::NameKey(c) == oldKey;
-  });
+  const bool kept = std::find(otherNames.begin(), otherNames.end(), oldKey) != otherNames.end();
   if (kept || records::RenameHistory(history, oldKey, renamed) == 0) return std::nullopt;
   return history;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "records/child_record.h"
@@ -13,9 +14,9 @@
 namespace store {
 
 // The history after `before` was renamed to `renamed`; nothing when no entry moves.
-// `others` are every other child of either shelf.
+// `otherNames` are the name keys of every other child of either shelf.
 std::optional<std::vector<records::HistoryRecord>> HistoryAfterRename(
     std::vector<records::HistoryRecord> history, const records::ChildRecord& before,
-    const records::ChildRecord& renamed, std::span<const records::ChildRecord> others);
+    const records::ChildRecord& renamed, std::span<const std::string> otherNames);
 
 }  // namespace store

@@ -10,6 +10,7 @@
 #include "platform/folder_snapshot.h"
 #include "platform/plain_file.h"
 #include "platform/replace_together.h"
+#include "records/child_names.h"
 #include "records/data_files.h"
 #include "store/child_rename.h"
 #include "store/store_messages.h"
@@ -247,9 +248,10 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
   if (!otherShelf) return otherShelf.failure();
   auto history = this->history();
   if (!history) return history.failure();
-  std::vector<records::ChildRecord> others = std::move(*otherShelf);
+  std::vector<std::string> others;
+  for (const records::ChildRecord& other : *otherShelf) others.push_back(records::NameKey(other));
   for (std::size_t i = 0; i < records->size(); ++i)
-    if (i != *index) others.push_back((*records)[i]);
+    if (i != *index) others.push_back(records::NameKey((*records)[i]));
   const auto moved = HistoryAfterRename(std::move(*history), opened.record, changed, others);
   (*records)[*index] = changed;
   NewFiles files{{FileOf(opened.shelf), BytesOf(*records)}};

@@ -2,35 +2,19 @@
 
 #include "platform/dos_name.h"
 #include "store/database_setting.h"
-#include "store/folder_store.h"
 #include "store/pg_store.h"
 
 namespace store {
 
-namespace {
-
-// The database of the folder's setting, when it names one; none when it does not.
-platform::Outcome<std::unique_ptr<DataStore>> OpenNamedDatabase(const std::filesystem::path& dir) {
+platform::Outcome<std::unique_ptr<DataStore>> OpenDatabaseStore(const std::filesystem::path& dir) {
+  const auto listing = platform::DosFolderListing::Read(dir);
+  if (!listing || !listing->find(kDatabaseSettingName)) return std::unique_ptr<DataStore>();
   auto setting = ReadDatabaseSetting(dir);
   if (!setting) return setting.failure();
   if (!*setting) return std::unique_ptr<DataStore>();
   auto database = PgStore::Open(**setting);
   if (!database) return database.failure();
   return std::unique_ptr<DataStore>(std::make_unique<PgStore>(std::move(*database)));
-}
-
-}  // namespace
-
-platform::Outcome<std::unique_ptr<DataStore>> OpenStore(const std::filesystem::path& dir) {
-  auto database = OpenNamedDatabase(dir);
-  if (!database || *database) return database;
-  return std::unique_ptr<DataStore>(std::make_unique<FolderStore>(dir));
-}
-
-platform::Outcome<std::unique_ptr<DataStore>> OpenDatabaseStore(const std::filesystem::path& dir) {
-  const auto listing = platform::DosFolderListing::Read(dir);
-  if (!listing || !listing->find(kDatabaseSettingName)) return std::unique_ptr<DataStore>();
-  return OpenNamedDatabase(dir);
 }
 
 }  // namespace store

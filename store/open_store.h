@@ -1,5 +1,4 @@
-// The store a folder's programs use: the database that the folder's Database.400 names,
-// or else the data files of the folder itself.
+// The database a folder's programs use: the one that the folder's Database.400 names.
 #pragma once
 
 #include <filesystem>
@@ -10,13 +9,10 @@
 
 namespace store {
 
-// A database that cannot be reached, or a Database.400 that cannot be used, is a failure
-// in one line: the program ends with it.
-platform::Outcome<std::unique_ptr<DataStore>> OpenStore(const std::filesystem::path& dir);
-
 // The database the folder's Database.400 names, connected; none when the folder names none.
 // A folder that cannot be listed names none: the folder's own programs say what is wrong
-// with it.
+// with it. A database that cannot be reached, or a Database.400 that cannot be used, is a
+// failure in one line: the program ends with it.
 platform::Outcome<std::unique_ptr<DataStore>> OpenDatabaseStore(const std::filesystem::path& dir);
 
 }  // namespace store

@@ -1,19 +1,20 @@
 #include "store/pg_attendance.h"
 
-#include "store/pg_columns.h"
+#include "store/pg_rows.h"
+#include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
 namespace store {
 
 platform::Outcome<records::AttendanceFold> PgAttendance::fold() {
-  auto rows = connection_.run("SELECT record FROM attendance ORDER BY record_order");
+  auto rows =
+      connection_.run("SELECT record FROM attendance ORDER BY record_order", {}, PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
   records::AttendanceFold fold;
   for (int row = 0; row < rows.value->rows(); ++row) {
-    const auto bytes = rows.value->bytes(row, 0);
-    if (bytes.size() != records::kAttendanceRecordSize)
-      return platform::Failure{"the database holds an attendance record of the wrong size"};
-    fold.add(bytes);
+    auto record = RecordFromRow<records::AttendanceBytes>(rows.value->binaryBytes(row, 0));
+    if (!record) return record.failure();
+    fold.add(*record);
   }
   return fold;
 }
@@ -32,39 +33,27 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
 }
 
 platform::Outcome<records::Visit> PgAttendance::change(const Decision& decide) {
-  auto began = connection_.runScript("BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
-  if (!began.ok()) return ChangeFailure(began.failure);
-  const auto rollBack = [&] {
-    if (!connection_.broken()) (void)connection_.runScript("ROLLBACK");
-  };
-  auto now = fold();
-  if (!now) {
-    rollBack();
-    return now.failure();
-  }
-  auto visit = decide(*now);
-  if (!visit) {
-    rollBack();
-    return visit;
-  }
-  const std::uint64_t records = now->reading().wholeRecords;
-  if (visit->id == records::Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(records);
-  static const std::string fixed[] = {"record_order"};
-  const PgColumns columns = AttendanceColumns(records::AttendanceRecordOf(*visit, visit->id));
-  std::vector<PgValue> values{PgValue::Number(static_cast<std::int64_t>(records) + 1)};
-  values.insert(values.end(), columns.values.begin(), columns.values.end());
-  auto inserted = connection_.run(InsertStatement("attendance", fixed, columns), values);
-  if (!inserted.ok()) {
-    rollBack();
-    return ChangeFailure(inserted.failure);
-  }
-  auto committed = connection_.runScript("COMMIT");
-  if (!committed.ok()) {
-    if (committed.failure.kind == PgFailure::Lost)
-      return platform::Failure{LostDuringCommitMessage()};
-    return ChangeFailure(committed.failure);
-  }
-  return visit;
+  records::Visit made;
+  auto changed = InTransaction(
+      connection_, Transaction::Change,
+      [&]() -> platform::Outcome<> {
+        auto now = fold();
+        if (!now) return now.failure();
+        auto visit = decide(*now);
+        if (!visit) return visit.failure();
+        const std::uint64_t records = now->reading().wholeRecords;
+        if (visit->id == records::Visit::kNewVisit) visit->id = static_cast<std::uint32_t>(records);
+        const std::int64_t order = static_cast<std::int64_t>(records) + 1;
+        if (auto inserted = InsertAttendance(connection_, order,
+                                             records::AttendanceRecordOf(*visit, visit->id));
+            !inserted)
+          return inserted;
+        made = *visit;
+        return {};
+      },
+      "BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
+  if (!changed) return changed.failure();
+  return made;
 }
 
 }  // namespace store

@@ -5,6 +5,7 @@
 
 #include "kit/screen.h"
 #include "platform/calendar_date.h"
+#include "records/byte_record.h"
 #include "store/exact_decimal.h"
 
 namespace store {
@@ -196,9 +197,7 @@ PgColumns AttendanceColumns(const records::AttendanceBytes& record) {
   row.text(record, "collected_by", at::collectedBy);
   row.add("not_on_list", PgValue::Text(record[at::notOnList] == 'Y' ? "true" : "false"));
   row.add("corrected", PgValue::Text(record[at::corrected] == 'Y' ? "true" : "false"));
-  std::uint32_t visit = 0;
-  for (int i = 3; i >= 0; --i) visit = (visit << 8) | record[at::visit + i];
-  row.add("visit", PgValue::Number(visit));
+  row.add("visit", PgValue::Number(records::ReadUint32(record, at::visit)));
   row.add("record", PgValue::Bytes(record));
   return std::move(row.columns);
 }

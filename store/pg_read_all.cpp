@@ -1,6 +1,5 @@
 #include "store/pg_read_all.h"
 
-#include <cstring>
 #include <string>
 
 #include "store/pg_rows.h"
@@ -10,33 +9,24 @@ namespace store {
 
 namespace {
 
-// Rows of (order, record bytes) of a table, in its order, each record `size` bytes long;
-// `into` gets each record's bytes.
-template <typename Into>
+// Rows of (order, record bytes) of a table, in its order: the records, each put `into` the
+// list, and their places in the order.
+template <typename Record>
 platform::Outcome<std::vector<std::int64_t>> ReadOrdered(PgConnection& connection,
-                                                         const std::string& sql, std::size_t size,
-                                                         Into into) {
+                                                         const std::string& sql,
+                                                         std::vector<Record>& into) {
   auto rows = connection.run(sql, {}, PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
   std::vector<std::int64_t> orders;
   orders.reserve(static_cast<std::size_t>(rows.value->rows()));
+  into.reserve(into.size() + orders.capacity());
   for (int row = 0; row < rows.value->rows(); ++row) {
-    const auto bytes = rows.value->binaryBytes(row, 1);
-    if (bytes.size() != size)
-      return platform::Failure{"the database holds a record of the wrong size"};
+    auto record = RecordFromRow<Record>(rows.value->binaryBytes(row, 1));
+    if (!record) return record.failure();
     orders.push_back(rows.value->number(row, 0));
-    into(bytes);
+    into.push_back(*record);
   }
   return orders;
-}
-
-template <typename Record>
-auto AppendTo(std::vector<Record>& records) {
-  return [&records](std::span<const std::uint8_t> bytes) {
-    Record record{};
-    std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
-    records.push_back(record);
-  };
 }
 
 }  // namespace
@@ -52,37 +42,28 @@ platform::Outcome<StoreRows> ReadAllRows(PgConnection& connection) {
     if (!rows.ok()) return ReadFailure(rows.failure);
     auto& into = shelf == Shelf::Roster ? contents.children : contents.archived;
     for (int row = 0; row < rows.value->rows(); ++row) {
-      const auto bytes = rows.value->binaryBytes(row, 2);
-      if (bytes.size() != records::kChildRecordSize)
-        return platform::Failure{"the database holds a child record of the wrong size"};
-      records::ChildRecord child(records::ChildRecord::Unfilled{});
-      std::memcpy(child.bytes().data(), bytes.data(), bytes.size());
-      into.push_back(child);
+      auto child = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(row, 2));
+      if (!child) return child.failure();
+      into.push_back(*child);
       read.children.push_back({rows.value->number(row, 0), shelf, rows.value->number(row, 1)});
     }
   }
   auto history = ReadOrdered(
       connection, "SELECT history_order, record FROM payment_history ORDER BY history_order",
-      records::kHistoryRecordSize, [&](std::span<const std::uint8_t> bytes) {
-        contents.history.push_back(records::HistoryRecord::FromBytes(bytes));
-      });
+      contents.history);
   if (!history) return history.failure();
   read.historyOrders = std::move(*history);
   auto providers =
       ReadOrdered(connection, "SELECT file_order, record FROM provider ORDER BY file_order",
-                  records::ProviderRecord::kSize, AppendTo(contents.providers));
+                  contents.providers);
   if (!providers) return providers.failure();
   auto notes =
       ReadOrdered(connection, "SELECT file_order, record FROM invoice_notes ORDER BY file_order",
-                  records::NotesRecord::kSize, AppendTo(contents.notes));
+                  contents.notes);
   if (!notes) return notes.failure();
   auto attendance =
       ReadOrdered(connection, "SELECT record_order, record FROM attendance ORDER BY record_order",
-                  records::kAttendanceRecordSize, [&](std::span<const std::uint8_t> bytes) {
-                    records::AttendanceBytes record{};
-                    std::memcpy(record.data(), bytes.data(), bytes.size());
-                    contents.attendance.push_back(record);
-                  });
+                  contents.attendance);
   if (!attendance) return attendance.failure();
   read.attendanceOrders = std::move(*attendance);
   return read;

@@ -1,12 +1,17 @@
-// Rows of BRELO's tables as every database writer writes them: a child's shelf, a row's
-// values and a child's payment rows.
+// Rows of BRELO's tables as every database writer writes and reads them: a child's shelf,
+// a row's values, the rows of each kind of record, and a record from a row's bytes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/outcome.h"
+#include "records/attendance_record.h"
 #include "records/child_record.h"
+#include "records/payment_history.h"
 #include "store/data_store.h"
 #include "store/pg_columns.h"
 #include "store/pg_connection.h"
@@ -23,5 +28,24 @@ std::vector<PgValue> RowValues(std::vector<PgValue> fixed, const PgColumns& colu
 // place of the ones stored.
 platform::Outcome<> WritePayments(PgConnection& connection, std::int64_t childId,
                                   const records::ChildRecord& child);
+
+// A new child row with its payment rows, at `order` of the file order or else after every
+// child there is: the row's id.
+platform::Outcome<std::int64_t> InsertChild(PgConnection& connection, Shelf shelf,
+                                            const records::ChildRecord& record,
+                                            std::optional<std::int64_t> order = {});
+// A payment history entry after every one there is.
+platform::Outcome<> InsertHistory(PgConnection& connection, const records::HistoryRecord& entry);
+// A provider's or the invoice notes' row (as its columns) at `order` of the table's order.
+platform::Outcome<> InsertSmall(PgConnection& connection, std::string_view table,
+                                std::int64_t order, const PgColumns& columns);
+// An attendance record at `order` of the visits' order.
+platform::Outcome<> InsertAttendance(PgConnection& connection, std::int64_t order,
+                                     const records::AttendanceBytes& record);
+
+// The record a row's bytes hold; a failure naming the kind of record when they are not
+// one record long. For child, history, provider, notes and attendance records.
+template <typename Record>
+platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes);
 
 }  // namespace store

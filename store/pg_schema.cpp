@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "store/pg_transaction.h"
+
 namespace store {
 
 namespace {
@@ -183,10 +185,6 @@ platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {
   return {std::string(doing) + ": " + failure.message};
 }
 
-void RollBack(PgConnection& connection) {
-  if (!connection.broken()) (void)connection.runScript("ROLLBACK");
-}
-
 // The version inside a transaction, the schema table locked against a second upgrade.
 platform::Outcome<int> LockedVersion(PgConnection& connection) {
   auto exists = connection.runScript("SELECT to_regclass('brelo_schema') IS NOT NULL");
@@ -213,7 +211,7 @@ platform::Outcome<> ApplySteps(PgConnection& connection, int from, int to) {
 
 // Runs `change` in one transaction: committed when it succeeds, rolled back otherwise.
 template <typename Change>
-platform::Outcome<> InTransaction(PgConnection& connection, Change change) {
+platform::Outcome<> InSchemaTransaction(PgConnection& connection, Change change) {
   auto began = connection.runScript("BEGIN");
   if (!began.ok()) return FailureOf("cannot begin a transaction", began.failure);
   platform::Outcome<> done = change();
@@ -239,7 +237,7 @@ platform::Outcome<int> SchemaVersion(PgConnection& connection) {
 }
 
 platform::Outcome<> InitSchemaAt(PgConnection& connection, int version) {
-  return InTransaction(connection, [&]() -> platform::Outcome<> {
+  return InSchemaTransaction(connection, [&]() -> platform::Outcome<> {
     auto found = LockedVersion(connection);
     if (!found) return found.failure();
     if (*found != 0) {
@@ -258,7 +256,7 @@ platform::Outcome<> ReadySchema(PgConnection& connection) {
   auto current = SchemaVersion(connection);
   if (!current) return current.failure();
   if (*current == kSchemaVersion) return {};
-  return InTransaction(connection, [&]() -> platform::Outcome<> {
+  return InSchemaTransaction(connection, [&]() -> platform::Outcome<> {
     auto found = LockedVersion(connection);
     if (!found) return found.failure();
     if (*found == 0)

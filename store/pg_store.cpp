@@ -1,43 +1,27 @@
 #include "store/pg_store.h"
 
-#include <cstring>
+#include <algorithm>
 
+#include "records/child_names.h"
 #include "store/child_rename.h"
 #include "store/pg_columns.h"
 #include "store/pg_read_all.h"
 #include "store/pg_rows.h"
 #include "store/pg_schema.h"
+#include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
 namespace store {
 
 namespace {
 
-template <typename Record>
-platform::Outcome<Record> RecordOf(const std::vector<std::uint8_t>& bytes) {
-  Record record{};
-  if (bytes.size() != record.bytes().size())
-    return platform::Failure{"the database holds a record of the wrong size"};
-  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
-  return record;
-}
-
-platform::Outcome<records::ChildRecord> ChildOf(std::span<const std::uint8_t> bytes) {
-  records::ChildRecord record(records::ChildRecord::Unfilled{});
-  if (bytes.size() != records::kChildRecordSize)
-    return platform::Failure{"the database holds a child record of the wrong size"};
-  std::memcpy(record.bytes().data(), bytes.data(), bytes.size());
-  return record;
-}
-
-// The history entries of a column of record bytes, row by row.
+// The history entries of a column of record bytes of a binary result, row by row.
 platform::Outcome<std::vector<records::HistoryRecord>> HistoryOf(const PgResult& rows, int column) {
   std::vector<records::HistoryRecord> history;
   for (int row = 0; row < rows.rows(); ++row) {
-    const auto bytes = rows.bytes(row, column);
-    if (bytes.size() != records::kHistoryRecordSize)
-      return platform::Failure{"the database holds a payment history entry of the wrong size"};
-    history.push_back(records::HistoryRecord::FromBytes(bytes));
+    auto entry = RecordFromRow<records::HistoryRecord>(rows.binaryBytes(row, column));
+    if (!entry) return entry.failure();
+    history.push_back(*entry);
   }
   return history;
 }
@@ -47,52 +31,43 @@ platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, She
   std::vector<StoredChild> children;
   children.reserve(static_cast<std::size_t>(rows.rows()));
   for (int row = 0; row < rows.rows(); ++row) {
-    auto record = ChildOf(rows.binaryBytes(row, 2));
+    auto record = RecordFromRow<records::ChildRecord>(rows.binaryBytes(row, 2));
     if (!record) return record.failure();
     children.push_back({shelf, rows.number(row, 0), rows.number(row, 1), *record});
   }
   return children;
 }
 
-platform::Outcome<std::int64_t> InsertChild(PgConnection& connection, Shelf shelf,
-                                            const records::ChildRecord& record) {
-  static const std::string fixed[] = {"shelf"};
-  const PgColumns columns = ChildColumns(record);
-  auto inserted = connection.run(InsertStatement("child", fixed, columns, "child_id"),
-                                 RowValues({PgValue::Text(ShelfName(shelf))}, columns));
-  if (!inserted.ok()) return ChangeFailure(inserted.failure);
-  const std::int64_t id = inserted.value->number(0, 0);
-  if (auto payments = WritePayments(connection, id, record); !payments) return payments.failure();
-  return id;
-}
-
-platform::Outcome<> InsertHistory(PgConnection& connection, const records::HistoryRecord& entry) {
-  static const std::string fixed[] = {"child_name", "record"};
-  const PgColumns columns = PaymentColumns(entry.entry());
-  const PgValue nameValue = TextColumn(entry.bytes(), records::history::childName);
-  auto inserted = connection.run(InsertStatement("payment_history", fixed, columns),
-                                 RowValues({nameValue, PgValue::Bytes(entry.bytes())}, columns));
-  if (!inserted.ok()) return ChangeFailure(inserted.failure);
-  return {};
-}
-
-platform::Outcome<> InsertSmall(PgConnection& connection, std::string_view table, int order,
-                                const PgColumns& columns) {
-  static const std::string fixed[] = {"file_order"};
-  auto inserted = connection.run(InsertStatement(table, fixed, columns),
-                                 RowValues({PgValue::Number(order)}, columns));
-  if (!inserted.ok()) return ChangeFailure(inserted.failure);
-  return {};
+// The name keys of every child of either shelf but the one of `key`, read from their name
+// fields alone (the schema holds every record whole).
+platform::Outcome<std::vector<std::string>> OtherNames(PgConnection& connection, std::int64_t key) {
+  const records::StringField field = records::child::childName;
+  const PgValue values[] = {PgValue::Number(key), PgValue::Number(field.offset + 1),
+                            PgValue::Number(field.capacity + 1)};
+  auto rows = connection.run(
+      "SELECT substring(record FROM $2::integer FOR $3::integer) FROM child WHERE child_id <> $1",
+      values, PgResults::Binary);
+  if (!rows.ok()) return ChangeFailure(rows.failure);
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(rows.value->rows()));
+  records::ChildRecord named;
+  for (int row = 0; row < rows.value->rows(); ++row) {
+    const auto bytes = rows.value->binaryBytes(row, 0);
+    std::copy(bytes.begin(), bytes.end(), named.bytes().begin() + field.offset);
+    names.push_back(records::NameKey(named));
+  }
+  return names;
 }
 
 template <typename Record>
 platform::Outcome<Record> KeptSmall(PgConnection& connection, std::string_view table,
                                     KeptRecord kept) {
   auto rows = connection.run("SELECT record FROM " + std::string(table) + " ORDER BY file_order " +
-                             (kept == KeptRecord::First ? "ASC" : "DESC") + " LIMIT 1");
+                                 (kept == KeptRecord::First ? "ASC" : "DESC") + " LIMIT 1",
+                             {}, PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
   if (rows.value->rows() == 0) return Record{};
-  return RecordOf<Record>(rows.value->bytes(0, 0));
+  return RecordFromRow<Record>(rows.value->binaryBytes(0, 0));
 }
 
 // Stores the record in place of the table's kept one, or as its first.
@@ -116,24 +91,6 @@ platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo) {
     return platform::Failure{"cannot connect to the database: " + connection.message()};
   if (auto ready = ReadySchema(*connection); !ready) return ready.failure();
   return PgStore(std::move(*connection));
-}
-
-template <typename Body>
-platform::Outcome<> PgStore::inTransaction(Body body) {
-  auto began = connection_->runScript("BEGIN");
-  if (!began.ok()) return ChangeFailure(began.failure);
-  platform::Outcome<> done = body();
-  if (!done) {
-    if (!connection_->broken()) (void)connection_->runScript("ROLLBACK");
-    return done;
-  }
-  auto committed = connection_->runScript("COMMIT");
-  if (!committed.ok()) {
-    if (committed.failure.kind == PgFailure::Lost)
-      return platform::Failure{LostDuringCommitMessage()};
-    return ChangeFailure(committed.failure);
-  }
-  return {};
 }
 
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
@@ -176,7 +133,7 @@ platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf,
 
 platform::Outcome<StoredChild> PgStore::addChild(Shelf shelf, const records::ChildRecord& record) {
   std::int64_t id = 0;
-  auto added = inTransaction([&]() -> platform::Outcome<> {
+  auto added = InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto inserted = InsertChild(*connection_, shelf, record);
     if (!inserted) return inserted.failure();
     id = *inserted;
@@ -215,7 +172,7 @@ platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
                                                   const records::ChildRecord& changed,
                                                   Change change) {
   std::int64_t version = 0;
-  auto saved = inTransaction([&]() -> platform::Outcome<> {
+  auto saved = InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto updated = updateChild(opened, changed, change);
     if (!updated) return updated.failure();
     version = *updated;
@@ -228,7 +185,7 @@ platform::Outcome<StoredChild> PgStore::saveChild(const StoredChild& opened,
 platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
                                                     const records::ChildRecord& changed) {
   std::int64_t version = 0;
-  auto saved = inTransaction([&]() -> platform::Outcome<> {
+  auto saved = InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto updated = updateChild(opened, changed, Change::Edit);
     if (!updated) return updated.failure();
     version = *updated;
@@ -236,22 +193,16 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
     // old name after it was looked at.
     auto locked = connection_->runScript("LOCK TABLE payment_history IN EXCLUSIVE MODE");
     if (!locked.ok()) return ChangeFailure(locked.failure);
-    const PgValue id[] = {PgValue::Number(opened.key)};
-    auto rows = connection_->run("SELECT record FROM child WHERE child_id <> $1", id);
-    if (!rows.ok()) return ChangeFailure(rows.failure);
-    std::vector<records::ChildRecord> others;
-    for (int row = 0; row < rows.value->rows(); ++row) {
-      auto other = ChildOf(rows.value->bytes(row, 0));
-      if (!other) return other.failure();
-      others.push_back(*other);
-    }
-    auto entries = connection_->run(
-        "SELECT history_order, record FROM payment_history ORDER BY history_order");
+    auto others = OtherNames(*connection_, opened.key);
+    if (!others) return others.failure();
+    auto entries =
+        connection_->run("SELECT history_order, record FROM payment_history ORDER BY history_order",
+                         {}, PgResults::Binary);
     if (!entries.ok()) return ChangeFailure(entries.failure);
     auto read = HistoryOf(*entries.value, 1);
     if (!read) return read.failure();
     const std::vector<records::HistoryRecord>& history = *read;
-    const auto moved = HistoryAfterRename(history, opened.record, changed, others);
+    const auto moved = HistoryAfterRename(history, opened.record, changed, *others);
     if (!moved) return {};
     for (std::size_t i = 0; i < history.size(); ++i) {
       const records::HistoryRecord& entry = (*moved)[i];
@@ -280,13 +231,14 @@ platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
-  auto rows = connection_->run("SELECT record FROM payment_history ORDER BY history_order");
+  auto rows = connection_->run("SELECT record FROM payment_history ORDER BY history_order", {},
+                               PgResults::Binary);
   if (!rows.ok()) return ReadFailure(rows.failure);
   return HistoryOf(*rows.value, 0);
 }
 
 platform::Outcome<> PgStore::appendHistory(std::span<const records::HistoryRecord> entries) {
-  return inTransaction([&]() -> platform::Outcome<> {
+  return InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     for (const records::HistoryRecord& entry : entries) {
       if (auto inserted = InsertHistory(*connection_, entry); !inserted) return inserted;
     }
@@ -299,7 +251,7 @@ platform::Outcome<records::ProviderRecord> PgStore::provider() {
 }
 
 platform::Outcome<> PgStore::saveProvider(const records::ProviderRecord& record) {
-  return inTransaction([&] {
+  return InTransaction(*connection_, Transaction::Change, [&] {
     return SaveKeptSmall(*connection_, "provider", kProviderKept, ProviderColumns(record));
   });
 }
@@ -309,7 +261,7 @@ platform::Outcome<records::NotesRecord> PgStore::notes() {
 }
 
 platform::Outcome<> PgStore::saveNotes(const records::NotesRecord& record) {
-  return inTransaction([&] {
+  return InTransaction(*connection_, Transaction::Change, [&] {
     return SaveKeptSmall(*connection_, "invoice_notes", kNotesKept, NotesColumns(record));
   });
 }
@@ -317,20 +269,21 @@ platform::Outcome<> PgStore::saveNotes(const records::NotesRecord& record) {
 platform::Outcome<StoreContents> PgStore::contents() {
   // One snapshot of every table, so that a copy never mixes two moments.
   StoreContents contents;
-  auto read = inTransaction([&]() -> platform::Outcome<> {
-    auto snapshot = connection_->runScript("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    if (!snapshot.ok()) return ReadFailure(snapshot.failure);
-    auto rows = ReadAllRows(*connection_);
-    if (!rows) return rows.failure();
-    contents = std::move(rows->contents);
-    return {};
-  });
+  auto read = InTransaction(
+      *connection_, Transaction::Read,
+      [&]() -> platform::Outcome<> {
+        auto rows = ReadAllRows(*connection_);
+        if (!rows) return rows.failure();
+        contents = std::move(rows->contents);
+        return {};
+      },
+      "BEGIN ISOLATION LEVEL REPEATABLE READ");
   if (!read) return read.failure();
   return contents;
 }
 
 platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
-  return inTransaction([&]() -> platform::Outcome<> {
+  return InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto cleared = connection_->runScript(
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
         "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance");
@@ -356,13 +309,10 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
           !inserted)
         return inserted;
     }
-    static const std::string fixed[] = {"record_order"};
     std::int64_t appended = 0;
     for (const auto& record : contents.attendance) {
-      const PgColumns columns = AttendanceColumns(record);
-      auto inserted = connection_->run(InsertStatement("attendance", fixed, columns),
-                                       RowValues({PgValue::Number(++appended)}, columns));
-      if (!inserted.ok()) return ChangeFailure(inserted.failure);
+      if (auto inserted = InsertAttendance(*connection_, ++appended, record); !inserted)
+        return inserted;
     }
     return {};
   });

@@ -53,9 +53,6 @@ class PgStore : public DataStore {
   // the row's new version.
   platform::Outcome<std::int64_t> updateChild(const StoredChild& opened,
                                               const records::ChildRecord& changed, Change change);
-  // Runs `change` in one transaction; a failure rolls it back.
-  template <typename Body>
-  platform::Outcome<> inTransaction(Body body);
 
   // Held apart, so that the attendance's hold on the connection survives a move.
   std::unique_ptr<PgConnection> connection_;

@@ -7,6 +7,7 @@
 #include "store/pg_columns.h"
 #include "store/pg_read_all.h"
 #include "store/pg_rows.h"
+#include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -60,13 +61,9 @@ platform::Outcome<> StoreSmall(PgConnection& connection, const std::string& tabl
                                PgColumns (*columnsOf)(const Record&)) {
   if (before == after) return {};
   if (auto cleared = Run(connection, "DELETE FROM " + table); !cleared) return cleared;
-  static const std::string fixed[] = {"file_order"};
   std::int64_t order = 0;
   for (const Record& record : after) {
-    const PgColumns columns = columnsOf(record);
-    if (auto inserted = Run(connection, InsertStatement(table, fixed, columns),
-                            RowValues({PgValue::Number(++order)}, columns));
-        !inserted)
+    if (auto inserted = InsertSmall(connection, table, ++order, columnsOf(record)); !inserted)
       return inserted;
   }
   return {};
@@ -76,13 +73,11 @@ platform::Outcome<> StoreSmall(PgConnection& connection, const std::string& tabl
 
 platform::Outcome<PgWholeChange> PgWholeChange::Begin(PgConnection& connection) {
   // The child table first, in the order a workstation's save takes its tables.
-  auto began = connection.runScript(
+  auto began = BeginTransaction(
+      connection, Transaction::Change,
       "BEGIN; LOCK TABLE child, payment, payment_history, provider, invoice_notes, attendance "
       "IN EXCLUSIVE MODE");
-  if (!began.ok()) {
-    if (!connection.broken()) (void)connection.runScript("ROLLBACK");
-    return ChangeFailure(began.failure);
-  }
+  if (!began) return began.failure();
   return PgWholeChange(connection);
 }
 
@@ -97,7 +92,7 @@ PgWholeChange::PgWholeChange(PgWholeChange&& other) noexcept
 }
 
 PgWholeChange::~PgWholeChange() {
-  if (open_ && !connection_->broken()) (void)connection_->runScript("ROLLBACK");
+  if (open_) RollBack(*connection_);
 }
 
 platform::Outcome<StoreContents> PgWholeChange::contents() {
@@ -181,26 +176,21 @@ platform::Outcome<> PgWholeChange::storeChildren(const StoreContents& after) {
           return moved;
         continue;
       }
-      const PgColumns columns = ChildColumns(*w.record);
-      std::int64_t id = 0;
-      if (row) {
-        id = row->id;
-        if (auto updated =
-                Run(*connection_,
-                    "UPDATE child SET version = version + 1, shelf = $2, "
-                    "file_order = $3, " +
-                        Assignments(columns, 4) + " WHERE child_id = $1",
-                    RowValues({PgValue::Number(id), where, PgValue::Number(order)}, columns));
-            !updated)
-          return updated;
-      } else {
-        static const std::string fixed[] = {"shelf", "file_order"};
-        auto inserted = connection_->run(InsertStatement("child", fixed, columns, "child_id"),
-                                         RowValues({where, PgValue::Number(order)}, columns));
-        if (!inserted.ok()) return ChangeFailure(inserted.failure);
-        id = inserted.value->number(0, 0);
+      if (!row) {
+        if (auto inserted = InsertChild(*connection_, shelf, *w.record, order); !inserted)
+          return inserted.failure();
+        continue;
       }
-      if (auto paid = WritePayments(*connection_, id, *w.record); !paid) return paid;
+      const PgColumns columns = ChildColumns(*w.record);
+      if (auto updated =
+              Run(*connection_,
+                  "UPDATE child SET version = version + 1, shelf = $2, "
+                  "file_order = $3, " +
+                      Assignments(columns, 4) + " WHERE child_id = $1",
+                  RowValues({PgValue::Number(row->id), where, PgValue::Number(order)}, columns));
+          !updated)
+        return updated;
+      if (auto paid = WritePayments(*connection_, row->id, *w.record); !paid) return paid;
     }
   }
   // A child a workstation adds later comes after every one placed here.
@@ -219,15 +209,8 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
           CutAfter(*connection_, "payment_history", "history_order", historyOrders_, keptHistory);
       !cut)
     return cut;
-  static const std::string historyFixed[] = {"child_name", "record"};
   for (std::size_t i = keptHistory; i < after.history.size(); ++i) {
-    const records::HistoryRecord& entry = after.history[i];
-    const PgColumns columns = PaymentColumns(entry.entry());
-    const PgValue name = TextColumn(entry.bytes(), records::history::childName);
-    if (auto inserted = Run(*connection_, InsertStatement("payment_history", historyFixed, columns),
-                            RowValues({name, PgValue::Bytes(entry.bytes())}, columns));
-        !inserted)
-      return inserted;
+    if (auto inserted = InsertHistory(*connection_, after.history[i]); !inserted) return inserted;
   }
 
   if (auto providers = StoreSmall(*connection_, "provider", before_.providers, after.providers,
@@ -245,12 +228,8 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
       !cut)
     return cut;
   std::int64_t order = keptVisits == 0 ? 0 : attendanceOrders_[keptVisits - 1];
-  static const std::string visitFixed[] = {"record_order"};
   for (std::size_t i = keptVisits; i < after.attendance.size(); ++i) {
-    const PgColumns columns = AttendanceColumns(after.attendance[i]);
-    if (auto inserted = Run(*connection_, InsertStatement("attendance", visitFixed, columns),
-                            RowValues({PgValue::Number(++order)}, columns));
-        !inserted)
+    if (auto inserted = InsertAttendance(*connection_, ++order, after.attendance[i]); !inserted)
       return inserted;
   }
   return {};
@@ -258,11 +237,7 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
 
 platform::Outcome<> PgWholeChange::commit() {
   open_ = false;
-  auto committed = connection_->runScript("COMMIT");
-  if (committed.ok()) return {};
-  if (committed.failure.kind == PgFailure::Lost)
-    return platform::Failure{LostDuringCommitMessage()};
-  return ChangeFailure(committed.failure);
+  return CommitTransaction(*connection_, Transaction::Change);
 }
 
 }  // namespace store

@@ -12,13 +12,6 @@ namespace xfer {
 
 namespace {
 
-// MM/DD/YYYY as typed on the command line.
-std::optional<CalendarDate> TypedDate(std::string_view text) {
-  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
-  return DigitsDate(std::string(text.substr(0, 2)) + std::string(text.substr(3, 2)) +
-                    std::string(text.substr(6, 4)));
-}
-
 bool EndedBefore(const records::ChildRecord& child, const CalendarDate& date) {
   const auto end = DigitsDate(StoredText(child.bytes(), records::child::endDate));
   return end && *end < date;

@@ -1,5 +1,8 @@
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,26 +24,88 @@ namespace {
 constexpr std::string_view kVisitColumns[] = {"childName",   "date",      "timeIn",
                                               "timeOut",     "hours",     "broughtBy",
                                               "collectedBy", "notOnList", "corrected"};
+constexpr std::size_t kVisitColumnCount = std::size(kVisitColumns);
 
-std::optional<CalendarDate> TypedDate(std::string_view text) {
-  // MM/DD/YYYY, as the other commands take a date.
-  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
-  return DigitsDate(std::string(text.substr(0, 2)) + std::string(text.substr(3, 2)) +
-                    std::string(text.substr(6, 4)));
+// One cell of a visit's row: text, a number (none while the child is still there), or a
+// flag, which CSV writes as yes or no and JSON as true or false.
+struct VisitCell {
+  enum Kind { Text, Number, Flag } kind;
+  std::string text;  // the text, or the number as written; empty for a number not known yet
+  bool flag = false;
+};
+
+// The cells of one visit, in the order of kVisitColumns.
+std::array<VisitCell, kVisitColumnCount> VisitCells(const records::Visit& v) {
+  return {{
+      {VisitCell::Text, Utf8(v.childName)},
+      {VisitCell::Text, IsoText(v.in.date)},
+      {VisitCell::Text, records::TimeText(v.in.minute)},
+      {VisitCell::Text, v.out ? records::TimeText(v.out->minute) : std::string()},
+      {VisitCell::Number, v.out ? records::HoursText(records::VisitMinutes(v)) : std::string()},
+      {VisitCell::Text, Utf8(v.broughtBy)},
+      {VisitCell::Text, Utf8(v.collectedBy)},
+      {VisitCell::Flag, {}, v.notOnList},
+      {VisitCell::Flag, {}, v.corrected},
+  }};
 }
 
-// The cells of one visit, each with whether it is text.
-template <class Take>
-void VisitCells(const records::Visit& v, Take&& take) {
-  take(Utf8(v.childName), true);
-  take(IsoText(v.in.date), true);
-  take(records::TimeText(v.in.minute), true);
-  take(v.out ? records::TimeText(v.out->minute) : std::string(), true);
-  take(v.out ? records::HoursText(records::VisitMinutes(v)) : std::string(), false);
-  take(Utf8(v.broughtBy), true);
-  take(Utf8(v.collectedBy), true);
-  take(v.notOnList ? "yes" : "no", true);
-  take(v.corrected ? "yes" : "no", true);
+std::string JsonValue(const VisitCell& cell) {
+  if (cell.kind == VisitCell::Flag) return cell.flag ? "true" : "false";
+  if (cell.kind == VisitCell::Number) return cell.text.empty() ? "null" : cell.text;
+  return JsonString(cell.text);
+}
+
+void VisitsJson(const std::vector<const records::Visit*>& visits, Output& out) {
+  out << "[";
+  bool first = true;
+  for (const records::Visit* v : visits) {
+    out << (first ? "\n  {" : ",\n  {");
+    first = false;
+    const auto cells = VisitCells(*v);
+    for (std::size_t i = 0; i < kVisitColumnCount; ++i)
+      out << (i > 0 ? ", " : "") << JsonString(kVisitColumns[i]) << ": " << JsonValue(cells[i]);
+    out << "}";
+  }
+  out << (first ? "]\n" : "\n]\n");
+}
+
+void VisitsCsv(const std::vector<const records::Visit*>& visits, Output& out) {
+  CsvLine header(out);
+  for (std::string_view column : kVisitColumns) header << column;
+  header.end();
+  for (const records::Visit* v : visits) {
+    CsvLine row(out);
+    for (const VisitCell& cell : VisitCells(*v)) {
+      if (cell.kind == VisitCell::Flag) {
+        row << (cell.flag ? "yes" : "no");
+      } else {
+        row.cell(cell.text, cell.kind == VisitCell::Text);
+      }
+    }
+    row.end();
+  }
+}
+
+// The month of a sheet as MM/YYYY (a one-digit month too), the whole word; none otherwise.
+struct SheetMonth {
+  int month = 0, year = 0;
+};
+
+bool WholeNumber(std::string_view digits, int& value) {
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+std::optional<SheetMonth> TypedMonth(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  SheetMonth typed;
+  if (slash == std::string_view::npos || !WholeNumber(text.substr(0, slash), typed.month) ||
+      !WholeNumber(text.substr(slash + 1), typed.year))
+    return std::nullopt;
+  if (typed.month < 1 || typed.month > 12 || typed.year < 1900 || typed.year > 9999)
+    return std::nullopt;
+  return typed;
 }
 
 }  // namespace
@@ -64,38 +129,9 @@ int RunExportAttendance(const Invocation& run) {
     if ((!from || v.in.date >= *from) && (!to || v.in.date <= *to)) visits.push_back(&v);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) {
-      out << "[";
-      bool first = true;
-      for (const records::Visit* v : visits) {
-        out << (first ? "\n  {" : ",\n  {");
-        first = false;
-        std::size_t i = 0;
-        VisitCells(*v, [&](const std::string& value, bool text) {
-          const bool flag = i >= 7;
-          out << (i > 0 ? ", " : "") << JsonString(kVisitColumns[i]) << ": "
-              << (flag   ? (value == "yes" ? "true" : "false")
-                  : text ? JsonString(value)
-                         : (value.empty() ? std::string("null") : value));
-          ++i;
-        });
-        out << "}";
-      }
-      out << (first ? "]\n" : "\n]\n");
-      return true;
-    }
-    bool firstColumn = true;
-    for (std::string_view column : kVisitColumns) {
-      out << (firstColumn ? "" : ",") << CsvField(column);
-      firstColumn = false;
-    }
-    out << "\r\n";
-    for (const records::Visit* v : visits) {
-      bool firstCell = true;
-      VisitCells(*v, [&](const std::string& value, bool text) {
-        out << (firstCell ? "" : ",") << CsvField(text ? SpreadsheetText(value) : value);
-        firstCell = false;
-      });
-      out << "\r\n";
+      VisitsJson(visits, out);
+    } else {
+      VisitsCsv(visits, out);
     }
     return true;
   });
@@ -103,10 +139,10 @@ int RunExportAttendance(const Invocation& run) {
 
 int RunAttendanceSheet(const Invocation& run) {
   const auto& operands = run.options.operands;
-  int month = 0, year = 0;
-  if (operands.size() != 1 || std::sscanf(operands[0].c_str(), "%d/%d", &month, &year) != 2 ||
-      month < 1 || month > 12 || year < 1900 || year > 9999)
-    throw UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
+  const std::optional<SheetMonth> typed =
+      operands.size() == 1 ? TypedMonth(operands[0]) : std::nullopt;
+  if (!typed) throw UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
+  const int month = typed->month, year = typed->year;
   const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
   const DataSet data = ReadDataSet(folder, true);
   const auto children = ChosenChildren(run, data);
@@ -115,8 +151,12 @@ int RunAttendanceSheet(const Invocation& run) {
       run,
       [&](const std::function<void(const Page&)>& take) {
         std::size_t made = 0;
+        // The visits are kept by name: children of one name (one archived, one enrolled
+        // again) share them and have one sheet.
+        std::set<std::string> done;
         for (const records::ChildRecord* child : children) {
           const std::string key = records::NameKey(*child);
+          if (!done.insert(key).second) continue;
           const auto visits = records::VisitsOf(reading.visits, key);
           const bool inMonth = std::any_of(visits.begin(), visits.end(), [&](const auto& v) {
             return v.in.date.month == month && v.in.date.year == year;

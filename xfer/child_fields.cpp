@@ -1,5 +1,6 @@
 #include "xfer/child_fields.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -7,7 +8,6 @@
 #include "records/data_files.h"
 #include "records/roster.h"
 #include "xfer/data_folder.h"
-#include "xfer/failure.h"
 #include "xfer/found_data_file.h"
 #include "xfer/record_files.h"
 

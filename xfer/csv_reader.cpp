@@ -70,7 +70,8 @@ std::optional<std::string> CsvReader::readField(std::string& field, std::size_t 
       if (ch == '\n') ++line_;
       field += ch;
     }
-    if (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\r' && text_[at_] != '\n')
+    if (at_ < text_.size() && text_[at_] != ',' && text_[at_] != '\n' &&
+        !text_.substr(at_).starts_with("\r\n"))
       return error(column, "text after the closing quote of a field");
     return std::nullopt;
   }

@@ -2,10 +2,9 @@
 // and the database.
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cstdlib>
 
 #include "platform/dos_name.h"
+#include "platform/folder_file_names.h"
 #include "platform/replace_together.h"
 #include "records/data_files.h"
 #include "store/database_setting.h"
@@ -59,11 +58,7 @@ std::string Summary(const store::StoreContents& contents) {
 // A folder the database is copied out into must hold no data files: nothing is overwritten.
 void RefuseFolderWithData(const std::filesystem::path& dir) {
   const auto listing = Checked(platform::DosFolderListing::Read(dir));
-  const auto names = listing.names();
-  const bool dataFile = std::any_of(names.begin(), names.end(), [](std::string name) {
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name.ends_with(".400");
-  });
+  const bool dataFile = std::ranges::any_of(listing.names(), platform::IsDataFileName);
   if (dataFile || listing.find(platform::kJournalFileName))
     throw Failure::Refused(dir.string() +
                            " holds data files already; copy out into an empty folder");

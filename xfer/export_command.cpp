@@ -40,35 +40,6 @@ void VisitPaymentValues(const Payment& p, Visit&& visit) {
   visit(MoneyText(p.amountPaid), false);
 }
 
-// One CSV record, written field by field and ended by end().
-class CsvLine {
- public:
-  explicit CsvLine(Output& out) : out_(out) {}
-  CsvLine& operator<<(std::string_view value) {
-    if (!first_) out_ << ',';
-    first_ = false;
-    if (CsvNeedsQuotes(value)) {
-      out_ << CsvField(value);
-    } else {
-      out_ << value;
-    }
-    return *this;
-  }
-  // A cell of text as a spreadsheet must take it, or a number xfer4 wrote.
-  void cell(std::string_view value, bool text) {
-    if (text && NeedsApostrophe(value)) {
-      *this << SpreadsheetText(value);
-    } else {
-      *this << value;
-    }
-  }
-  void end() { out_ << "\r\n"; }
-
- private:
-  Output& out_;
-  bool first_ = true;
-};
-
 bool ChildrenCsv(const ChildFields& children, Output& out) {
   CsvLine header(out);
   for (const ChildColumn& column : ChildColumns()) header << column.header;

@@ -88,6 +88,12 @@ std::string MessageText(std::string_view utf8) {
   return out;
 }
 
+std::optional<CalendarDate> TypedDate(std::string_view text) {
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+  return DigitsDate(std::string(text.substr(0, 2)) + std::string(text.substr(3, 2)) +
+                    std::string(text.substr(6, 4)));
+}
+
 std::string DateText(std::string_view digits) {
   if (const auto date = DigitsDate(digits)) return IsoText(*date);
   return Utf8(TrimRight(digits));

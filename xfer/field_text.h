@@ -40,6 +40,8 @@ using platform::EntryDate;
 using platform::IsoText;
 using platform::IsRealDate;
 
+// A date typed on the command line as MM/DD/YYYY; none unless it is a real one.
+std::optional<CalendarDate> TypedDate(std::string_view text);
 // Picture digits of a date: ISO 8601 when real, otherwise as stored (UTF-8).
 std::string DateText(std::string_view digits);
 // An entry date: ISO 8601 when it reads as one, otherwise as stored (UTF-8).

@@ -12,10 +12,20 @@ namespace xfer {
 
 namespace {
 
-void WritePageText(const Page& page, bool first, Output& out) {
-  if (!first) out << '\n';
-  for (const pages::Line& line : page.lines) out << Utf8(TrimRight(line.text())) << '\n';
-}
+// Writes pages as text one by one, a blank line between two.
+class PageText {
+ public:
+  explicit PageText(Output& out) : out_(out) {}
+  void operator()(const Page& page) {
+    if (!first_) out_ << '\n';
+    first_ = false;
+    for (const pages::Line& line : page.lines) out_ << Utf8(TrimRight(line.text())) << '\n';
+  }
+
+ private:
+  Output& out_;
+  bool first_ = true;
+};
 
 }  // namespace
 
@@ -87,23 +97,30 @@ int DeliverPages(const Invocation& run, const PageMaker& make, std::string_view 
     run.console.err << "xfer4: " << noPage << "\n";
     return false;
   };
-  if (TextWanted(o)) {
-    const int code = DeliverOutput(run, [&](Output& out) {
-      const std::size_t made = make([&, first = true](const Page& page) mutable {
-        WritePageText(page, first, out);
-        first = false;
-      });
-      return made > 0 || none();
+  if (!o.print && !o.pdfFile) {
+    // Only text: written as the pages are made.
+    return DeliverOutput(run, [&](Output& out) {
+      PageText text(out);
+      return make(std::ref(text)) > 0 || none();
     });
-    if (code != kExitOk || (!o.print && !o.pdfFile)) return code;
   }
-  // The printer and the PDF take the pages whole.
+  // The printer and the PDF take the pages whole; the text, when asked for too, is
+  // written from the same pages.
   pages::Pages sheets;
   if (make([&](const Page& page) { sheets.push_back(page); }) == 0) {
     none();
     return kExitFailure;
   }
-  return PrintOrPdf(run, pages::WithoutTrailingSpaces(std::move(sheets)));
+  sheets = pages::WithoutTrailingSpaces(std::move(sheets));
+  if (o.outputFile) {
+    const int code = DeliverOutput(run, [&](Output& out) {
+      PageText text(out);
+      for (const Page& page : sheets) text(page);
+      return true;
+    });
+    if (code != kExitOk) return code;
+  }
+  return PrintOrPdf(run, sheets);
 }
 
 }  // namespace xfer

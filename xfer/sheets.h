@@ -34,10 +34,11 @@ Failure NoChildNamed(std::string_view name);
 // to the printer and as a PDF as asked; returns the exit code.
 int DeliverPrintout(const Invocation& run, const pages::Pages& pages, std::string_view text);
 
-// A sheet: its lines without the spaces at their ends, the text in UTF-8 to standard
-// output or -o FILE unless --print or --pdf is given (written as the pages are made),
-// then the pages to the printer and as a PDF as asked; returns the exit code. When there
-// is no page, nothing is delivered and `noPage` is told on the error stream.
+// A sheet: its lines without the spaces at their ends, the text in UTF-8 to -o FILE, or to
+// standard output unless --print or --pdf is given, then the pages to the printer and as a
+// PDF as asked; returns the exit code. The pages are made once: text alone is written as
+// they are made. When there is no page, nothing is delivered and `noPage` is told on the
+// error stream.
 int DeliverPages(const Invocation& run, const PageMaker& make, std::string_view noPage);
 
 }  // namespace xfer

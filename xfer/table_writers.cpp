@@ -20,15 +20,6 @@ std::string CsvField(std::string_view value) {
   return out + "\"";
 }
 
-std::string CsvRow(const std::vector<std::string>& fields) {
-  std::string row;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) row += ',';
-    row += CsvField(fields[i]);
-  }
-  return row + "\r\n";
-}
-
 bool NeedsApostrophe(std::string_view value) {
   return !value.empty() &&
          std::string_view("=+-@\t\r'").find(value.front()) != std::string_view::npos;

@@ -3,15 +3,14 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "xfer/output.h"
 
 namespace xfer {
 
 std::string CsvField(std::string_view value);
 // Whether CsvField quotes the value.
 bool CsvNeedsQuotes(std::string_view value);
-// One record: the fields joined by commas, then CR LF.
-std::string CsvRow(const std::vector<std::string>& fields);
 
 // A text cell of a CSV table as a spreadsheet must take it: text that begins with '=', '+',
 // '-', '@', a tab or a carriage return would run as a formula there, so it gets a leading
@@ -22,6 +21,35 @@ std::string CsvRow(const std::vector<std::string>& fields);
 std::string SpreadsheetText(std::string_view value);
 // Whether SpreadsheetText gives the value an apostrophe.
 bool NeedsApostrophe(std::string_view value);
+
+// One CSV record, written field by field into the output and ended by end().
+class CsvLine {
+ public:
+  explicit CsvLine(Output& out) : out_(out) {}
+  CsvLine& operator<<(std::string_view value) {
+    if (!first_) out_ << ',';
+    first_ = false;
+    if (CsvNeedsQuotes(value)) {
+      out_ << CsvField(value);
+    } else {
+      out_ << value;
+    }
+    return *this;
+  }
+  // A cell of text as a spreadsheet must take it, or a number xfer4 wrote.
+  void cell(std::string_view value, bool text) {
+    if (text && NeedsApostrophe(value)) {
+      *this << SpreadsheetText(value);
+    } else {
+      *this << value;
+    }
+  }
+  void end() { out_ << "\r\n"; }
+
+ private:
+  Output& out_;
+  bool first_ = true;
+};
 
 // A JSON string literal, quotes included. JSON is read by programs, not opened as a
 // spreadsheet: its strings carry no apostrophe.

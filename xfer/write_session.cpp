@@ -16,10 +16,11 @@ namespace {
 
 constexpr const char* kDefaultBackupFolder = "BACKUPS";
 
-// The plan is taken whole so that its files are handed on, not copied.
-int CarryOut(const Invocation& run, std::string_view command, Plan plan) {
+// The plan is taken whole so that its files are handed on, not copied. `folder` is the
+// data folder as read under the lock, which keeps it as it is until the change.
+int CarryOut(const Invocation& run, std::string_view command, Plan plan,
+             const platform::FolderSnapshot& folder) {
   std::ostream& out = run.console.out;
-  const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
   if (!run.options.noBackup) {
     const auto files = FilesToBackUp(folder);
     if (files.empty()) {
@@ -98,7 +99,8 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
     out << "Nothing to change.\n";
     return kExitOk;
   }
-  RefuseReadOnlyFiles(ReadFolder(run.dataDir, run.console.folderSteps).listing(), plan.files);
+  const platform::FolderSnapshot folder = ReadFolder(run.dataDir, run.console.folderSteps);
+  RefuseReadOnlyFiles(folder.listing(), plan.files);
   if (run.options.dryRun) {
     out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
     ShowLines(out, plan.lines);
@@ -109,7 +111,7 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
     out << "Nothing was changed.\n";
     return kExitFailure;
   }
-  return CarryOut(run, command, std::move(plan));
+  return CarryOut(run, command, std::move(plan), folder);
 }
 
 }  // namespace xfer

@@ -46,6 +46,12 @@ struct DoorTest : ::testing::Test, testing_support::AppRig {
     EXPECT_TRUE(reading.ok());
     return reading.ok() ? reading->visits : std::vector<records::Visit>{};
   }
+  // Whether the last shown screen holds `text` on one of its rows.
+  bool shows(std::string_view text) const {
+    for (int row = 1; row <= kit::kRows; ++row)
+      if (shownAt(1, row, kit::kColumns).find(text) != std::string::npos) return true;
+    return false;
+  }
   records::AttendanceFile store{dir.path()};
 };
 

@@ -77,11 +77,7 @@ TEST_F(DoorTest, F3OnAChildWithoutAVisitTodaySaysSo) {
   press(key::Down);  // Cal
   press(key::F3);
   EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
-  EXPECT_NE(shownAt(1, 1, 80).size(), 0u);
-  bool told = false;
-  for (int row = 1; row <= 25; ++row)
-    told = told || shownAt(1, row, 80).find("Cal Young has no visit today") != std::string::npos;
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(shows("Cal Young has no visit today"));
   EXPECT_TRUE(visits().empty());
 }
 
@@ -94,10 +90,7 @@ TEST_F(DoorTest, AFullDiskDuringASignInIsToldAndRecordsNothing) {
     const testing_support::FileSizeLimit full(before.size() + 10);
     EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
   }
-  bool told = false;
-  for (int row = 1; row <= 25; ++row)
-    told = told || shownAt(1, row, 80).find("nothing was") != std::string::npos;
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(shows("nothing was"));
   EXPECT_EQ(dir.readFile(records::kAttendanceFileName), before);
 }
 
@@ -119,12 +112,6 @@ TEST_F(DoorTest, WhoIsHereListsTheChildrenInAndPrintsThem) {
   EXPECT_NE(job.find("Uncle Joe *"), std::string::npos) << job;
   EXPECT_EQ(job.find("Ben Jones"), std::string::npos) << job;
 }
-
-}  // namespace
-}  // namespace attendance_test
-
-namespace attendance_test {
-namespace {
 
 TEST_F(DoorTest, TheSheetsPrintAChildsMonthAndOneDaysVisits) {
   auto amy = records::SignIn(store, "Amy Smith", At(2, 8, 0), "Jane Smith", false);
@@ -157,6 +144,35 @@ TEST_F(DoorTest, TheSheetsPrintAChildsMonthAndOneDaysVisits) {
       << day;
   EXPECT_NE(day.find("Amy Smith                 08:00  here"), std::string::npos) << day;
   EXPECT_EQ(day.find("16:30"), std::string::npos) << day;
+}
+
+// A sheet of a later day (visits a clock set wrong recorded ahead) still shows that day.
+TEST_F(DoorTest, ASheetOfALaterDayShowsThatDaysVisits) {
+  const platform::CalendarDate later{1999, 12, 31};
+  auto ahead = records::SignIn(store, "Cal Young", {later, 7 * 60 + 45}, "Rosa Diaz", false);
+  ASSERT_TRUE(records::SignOut(store, ahead->id, {later, 12 * 60}, "Rosa Diaz", false).ok());
+  press(key::Tab);  // the day's sheet
+  press(key::Enter);
+  type("12311999");
+  press(key::F10);
+  attendance::RunAttendanceSheet(state);
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  const std::string& sheet = printer->jobs()[0];
+  EXPECT_NE(sheet.find("Dec 31, 1999"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("Cal Young                 07:45  12:00                4.25  Rosa Diaz"),
+            std::string::npos)
+      << sheet;
+}
+
+// A month typed short is refused like any other that is no month, and nothing is printed.
+TEST_F(DoorTest, AMonthTypedShortIsRefused) {
+  press(key::Enter);  // a child's month
+  press(key::Enter);  // Amy
+  type("1");
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { attendance::RunAttendanceSheet(state); }));
+  EXPECT_TRUE(shows("Not A Real Date"));
+  EXPECT_TRUE(printer->jobs().empty());
 }
 
 }  // namespace

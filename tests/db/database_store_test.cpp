@@ -119,6 +119,14 @@ TEST_F(DatabaseTest, AmountsAreTheExactStoredValueAndDatesAreDatesForPlainSql) {
   ASSERT_TRUE(db.addChild(Shelf::Archive, xfer_test::Child("REN\x90 \x84")));
   EXPECT_EQ(query("SELECT child_name || '|' || shelf FROM child WHERE child_name LIKE 'REN%'"),
             "REN\u00C9 \u00E4|archive");
+  // A visit's number reads as the number its record holds.
+  records::Visit visit;
+  visit.childName = "AMY SMITH";
+  visit.in = {{1997, 3, 3}, 8 * 60};
+  store::StoreContents visits;
+  visits.attendance.push_back(records::AttendanceRecordOf(visit, 70'000));
+  ASSERT_TRUE(db.replaceContents(visits));
+  EXPECT_EQ(query("SELECT visit FROM attendance"), "70000");
 }
 
 // Two invoices for one child at the same moment from two workstations: one goes through.
@@ -168,6 +176,25 @@ TEST_F(DatabaseTest, OfTwoSignInsOfOneChildAtOnceExactlyOneIsRecorded) {
     EXPECT_NE(atFront->ok(), atBack->ok());
     EXPECT_EQ(query("SELECT count(*) FROM attendance WHERE child_name = '" + name + "'"), "1");
   }
+}
+
+// A sign-in that cannot take the visits in time (the connection's lock_timeout) leaves
+// the connection usable: once the table is free, the next sign-in and read go through.
+TEST_F(DatabaseTest, ASignInThatCannotTakeTheVisitsLeavesTheConnectionUsable) {
+  init();
+  auto door = store::PgStore::Open(database_->conninfo() + " options='-c lock_timeout=100'");
+  ASSERT_TRUE(door) << door.message();
+  auto elsewhere = connect();
+  ASSERT_TRUE(elsewhere.runScript("BEGIN; LOCK TABLE attendance IN EXCLUSIVE MODE").ok());
+  const records::Moment morning{{1997, 3, 3}, 8 * 60};
+  EXPECT_FALSE(records::SignIn(door->attendance(), "AMY SMITH", morning, "MOTHER", false));
+  ASSERT_TRUE(elsewhere.runScript("ROLLBACK").ok());
+
+  const auto signedIn = records::SignIn(door->attendance(), "AMY SMITH", morning, "MOTHER", false);
+  EXPECT_TRUE(signedIn) << signedIn.message();
+  const auto children = door->children(Shelf::Roster);
+  EXPECT_TRUE(children) << children.message();
+  EXPECT_EQ(query("SELECT count(*) FROM attendance"), "1");
 }
 
 TEST_F(DatabaseTest, AChangeWhoseConnectionBreaksIsNotStoredAndTheNextCallConnectsAgain) {

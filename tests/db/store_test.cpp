@@ -282,6 +282,57 @@ TEST_P(StoreTest, SignInsFromTwoDoorsAreTakenOneAfterTheOther) {
   EXPECT_EQ(open()->contents()->attendance.size(), 3u);
 }
 
+// A visit typed anew as still here is refused while the child is in on another visit: the
+// other door signed the child in again after this one showed the visit closed.
+TEST_P(StoreTest, AVisitIsNotReopenedWhileTheChildIsInOnAnother) {
+  auto front = open(), back = open();
+  const records::Moment morning{{1997, 3, 3}, 8 * 60 + 5}, noon{{1997, 3, 3}, 12 * 60};
+  const auto first = records::SignIn(front->attendance(), "AMY SMITH", morning, "MOTHER", false);
+  ASSERT_TRUE(first) << first.message();
+  ASSERT_TRUE(records::SignOut(front->attendance(), first->id, noon, "MOTHER", false));
+  const records::Moment afternoon{{1997, 3, 3}, 13 * 60 + 10};
+  ASSERT_TRUE(records::SignIn(back->attendance(), "AMY SMITH", afternoon, "FATHER", false));
+
+  const auto reopened = records::CorrectTimes(front->attendance(), first->id, morning, {});
+  ASSERT_FALSE(reopened);
+  EXPECT_EQ(reopened.message(), "AMY SMITH was signed in at 13:10 already.");
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 2u);
+  EXPECT_EQ(reading->visits[0].out, noon);
+  EXPECT_TRUE(reading->visits[1].here());
+  // The open visit itself may still be corrected as here.
+  ASSERT_TRUE(records::CorrectTimes(front->attendance(), reading->visits[1].id, afternoon, {}));
+}
+
+// A child's visits follow a rename: the old ones, the one still open (so that the door shows
+// it under the new name and can close it), and none of another child's.
+TEST_P(StoreTest, RenamedVisitsFollowTheNewName) {
+  auto door = open();
+  const records::Moment monday{{1997, 3, 3}, 8 * 60}, evening{{1997, 3, 3}, 17 * 60};
+  const records::Moment today{{1997, 3, 10}, 8 * 60};
+  const auto old = records::SignIn(door->attendance(), "AMY", monday, "MOTHER", false);
+  ASSERT_TRUE(old) << old.message();
+  ASSERT_TRUE(records::SignOut(door->attendance(), old->id, evening, "MOTHER", false));
+  ASSERT_TRUE(records::SignIn(door->attendance(), "BEN", monday, "FATHER", false));
+  ASSERT_TRUE(records::SignIn(door->attendance(), "AMY", today, "MOTHER", false));
+
+  auto office = open();
+  ASSERT_TRUE(office->attendance().recent(today.date));  // holds today's visits only
+  const auto renamed = records::RenameVisits(office->attendance(), "AMY", "AMELIA");
+  ASSERT_TRUE(renamed) << renamed.message();
+  EXPECT_EQ(*renamed, 2u);
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 3u);
+  EXPECT_EQ(reading->visits[0].childName, "AMELIA");
+  EXPECT_EQ(reading->visits[0].out, evening);
+  EXPECT_EQ(reading->visits[1].childName, "BEN");
+  EXPECT_EQ(reading->visits[2].childName, "AMELIA");
+  EXPECT_TRUE(reading->visits[2].here());
+  EXPECT_EQ(records::RenameVisits(office->attendance(), "AMY", "AMELIA").value(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
                          [](const auto& info) {
                            return info.param == Kind::Folder ? "Folder" : "Database";

@@ -173,13 +173,15 @@ TEST_F(WorkstationTest, StaleEditIsRefusedAndOverwritesNothing) {
 }
 
 // A rename takes the child's closed payments in the history along.
-TEST_F(WorkstationTest, RenameTakesTheHistoryAlong) {
+TEST_F(WorkstationTest, RenameTakesTheHistoryAndTheVisitsAlong) {
   billing::InvoiceValues invoice;
   invoice.amountPaid = "10.00";
   const ChildRecord amy = billing::WithPayment(Child("AMY"), invoice, clock.now());
   ASSERT_TRUE(other_->addChild(store::Shelf::Roster, amy));
   const std::vector history{records::HistoryRecord::Of(amy, 1)};
   ASSERT_TRUE(other_->appendHistory(history));
+  ASSERT_TRUE(
+      records::SignIn(other_->attendance(), "AMY", {{1996, 9, 30}, 8 * 60}, "MOTHER", false));
   start();
   press(key::End);
   type("X");
@@ -190,6 +192,10 @@ TEST_F(WorkstationTest, RenameTakesTheHistoryAlong) {
   ASSERT_TRUE(after);
   ASSERT_EQ(after->size(), 1u);
   EXPECT_EQ(records::NameKey(after->front()), "AMYX");
+  const auto visits = other_->attendance().read();
+  ASSERT_TRUE(visits) << visits.message();
+  ASSERT_EQ(visits->visits.size(), 1u);
+  EXPECT_EQ(visits->visits[0].childName, "AMYX");
 }
 
 // Two invoices of one child at once: the one whose child changed since it was opened is

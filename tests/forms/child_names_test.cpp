@@ -12,10 +12,11 @@
 #include <optional>
 
 #include "platform/replace_together.h"
+#include "records/attendance_file.h"
 #include "records/payment_history.h"
 #include "shell/commands.h"
 #include "tests/forms/forms_fixture.h"
-#include "tests/xfer/fifo_watchdog.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace forms_test {
 namespace {
@@ -124,10 +125,10 @@ TEST_F(ChildNamesTest, ANameThatCannotBeCheckedIsAskedAbout) {
 
 // A FIFO where the archive should be is not waited on: the question says what it is.
 TEST_F(ChildNamesTest, AFifoForTheArchiveIsNamedInTheQuestion) {
-  xfer_test::MakeFifo(dir.path() / "BRELOARC.400");
+  testing_support::MakeFifo(dir.path() / "BRELOARC.400");
   type("Zoe");
   press(key::Alt('S'));
-  xfer_test::FifoWatchdog watchdog(dir.path() / "BRELOARC.400");
+  testing_support::FifoWatchdog watchdog(dir.path() / "BRELOARC.400");
   EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kAdd); }));
   EXPECT_FALSE(watchdog.stop()) << "the archive was waited on";
   EXPECT_NE(shownText().find("BRELOARC.400 is a FIFO"), std::string::npos) << shownText();
@@ -161,6 +162,27 @@ TEST_F(ChildNamesTest, EntriesOfANameAnotherChildKeepsStayWithThatName) {
   EXPECT_EQ(nameInFile(0), "ANN");
   EXPECT_EQ(nameInFile(1), "AMY");
   EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("AMY", 1));
+}
+
+// The visits, kept under the child's name, are renamed with the child; those of a name
+// another child keeps cannot be told apart and stay with it.
+TEST_F(ChildNamesTest, ARenameTakesTheVisitsAlongUnlessAnotherChildKeepsTheName) {
+  add("Amy");
+  records::AttendanceFile visits(dir.path());
+  const records::Moment morning{{1996, 9, 16}, 8 * 60};
+  ASSERT_TRUE(records::SignIn(visits, "AMY", morning, "MOTHER", false));
+  rename("Ann");
+  const auto renamed = visits.read();
+  ASSERT_TRUE(renamed) << renamed.message();
+  ASSERT_EQ(renamed->visits.size(), 1u);
+  EXPECT_EQ(renamed->visits[0].childName, "ANN");
+
+  add("Ann", key::Alt('S'));
+  press(key::Enter);  // the picker's first
+  type("Bea");
+  press(key::Alt('S'));
+  shell::RunCommand(state, kEdit);
+  EXPECT_EQ(visits.read()->visits[0].childName, "ANN");
 }
 
 // Renaming a history's name to one the history holds asks too; the child's own do not count.

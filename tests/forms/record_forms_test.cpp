@@ -9,7 +9,7 @@
 #include "records/small_records.h"
 #include "services/data_files.h"
 #include "tests/forms/forms_fixture.h"
-#include "tests/xfer/fifo_watchdog.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace forms_test {
 namespace {
@@ -232,8 +232,8 @@ TEST_F(RecordFormsTest, FailedSaveIsReportedAndChangesNothing) {
 TEST_F(RecordFormsTest, ASaveOverAFifoIsRefusedWithoutWaiting) {
   openFiles();
   const std::filesystem::path path = state.notesFile.path();
-  xfer_test::MakeFifo(path);
-  xfer_test::FifoWatchdog watchdog(path);
+  testing_support::MakeFifo(path);
+  testing_support::FifoWatchdog watchdog(path);
   type("new");
   press(key::Alt('S'));
   EXPECT_TRUE(runOut([&] { forms::RunNotesForm(state); }));

@@ -79,6 +79,35 @@ TEST(PickListTest, KeysMoveTheHighlightAndEndTheList) {
   }
 }
 
+TEST(PickListTest, TheHighlightStartsOnTheStartItemScrolledIntoView) {
+  struct Case {
+    std::size_t start;
+    std::vector<kit::KeyEvent> keys;
+    std::size_t index;
+    int litRow;  // the highlighted row on screen when the list ended
+  } cases[] = {
+      {25, {{key::Enter}}, 25, 22},  // past the first page: on the last row
+      {25, {{key::Up}, {key::Enter}}, 24, 21},
+      {100, {{key::Enter}}, 29, 22},  // past the end: the last item
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    kit::HeadlessBackend backend;
+    kit::Ui ui(backend);
+    kit::PickListSpec layout = ChildListSpec();
+    layout.start = c.start;
+    backend.pushKeys(c.keys);
+    EXPECT_EQ(kit::RunPickList(ui, layout, Names(30)), c.index);
+    const kit::Screen& shown = backend.shown();
+    std::string litText;
+    for (int col = 48; col < 48 + 8; ++col)
+      litText += static_cast<char>(shown.at(col, c.litRow).ch);
+    EXPECT_EQ(litText, "Child " + std::to_string(c.index));
+    EXPECT_EQ(shown.at(48, c.litRow).attr, layout.highlightAttr);
+    EXPECT_EQ(shown.at(48, c.litRow - 1).attr, layout.window.interiorAttr);
+  }
+}
+
 TEST(PickListTest, ScrollsWhenThereAreMoreNamesThanRows) {
   kit::HeadlessBackend backend;
   RunList(backend, Names(30), {{key::End}, {key::Esc}});

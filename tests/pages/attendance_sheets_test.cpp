@@ -67,4 +67,17 @@ TEST(AttendanceSheets, ThePdfReadsBackAsThePrintedLines) {
   EXPECT_EQ(sheet[2].lines.back().text().substr(0, 11), "* someone n");
 }
 
+// The pager and the PDF count a line's rows alike, as the paper takes them: a space the
+// printer wraps into the next row takes that row too.
+TEST(AttendanceSheets, ALineTakesARowForEveryEightyColumnsBegun) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 1},
+      {std::string(80, 'x'), 1},
+      {std::string(80, 'x') + " ", 2},
+      {std::string(160, 'x'), 2},
+      {std::string(161, ' '), 3},
+  };
+  for (const auto& [text, rows] : cases) EXPECT_EQ(pages::PrintedRows(text), rows) << text.size();
+}
+
 }  // namespace

@@ -83,15 +83,20 @@ TEST(PrinterPages, EveryPageGoesInOneJobThatTheLastFormFeedEnds) {
 }
 
 TEST(PrinterPages, AJobThatFailsPartWayIsDroppedAndSaysWhy) {
-  auto* port = new testing_support::MemoryPrinter;
-  platform::PrinterStream printer{std::unique_ptr<platform::PrinterPort>(port)};
-  port->failWritesAfter(6);
-  printer.beginJob();
-  pages::WritePages(printer, kTwoPages);
-  EXPECT_FALSE(printer.job());
-  EXPECT_TRUE(port->jobs().empty());
-  EXPECT_EQ(port->jobsAbandoned(), 1);
-  EXPECT_EQ(printer.takeDeliveryNote(), "");
+  // In a line, in the first page's form feed, in the last one that ends the job.
+  for (const std::size_t budget : {6u, 12u, 17u}) {
+    SCOPED_TRACE(budget);
+    auto* port = new testing_support::MemoryPrinter;
+    platform::PrinterStream printer{std::unique_ptr<platform::PrinterPort>(port)};
+    port->failWritesAfter(budget);
+    printer.beginJob();
+    pages::WritePages(printer, kTwoPages);
+    EXPECT_FALSE(printer.job());
+    EXPECT_TRUE(port->jobs().empty());
+    EXPECT_EQ(port->jobsAbandoned(), 1);
+    EXPECT_EQ(port->allBytes(), std::string(kTwoPagesBytes).substr(0, budget));
+    EXPECT_EQ(printer.takeDeliveryNote(), "");
+  }
 }
 
 }  // namespace

@@ -369,6 +369,24 @@ TEST_F(LinkedFilesTest, AMarkWithoutItsJournalIsRemovedAtTheNextClaim) {
   EXPECT_EQ(shared.readFile("child.dat"), "old child");
 }
 
+// A mark that cannot be read as one may still stand for a change under way elsewhere: no
+// claim goes past it, not even of a folder that links into its folder, and it stays.
+TEST_F(LinkedFilesTest, ADamagedMarkStopsEveryClaimAndStays) {
+  shared.writeFile(kChangeMarkFileName, "rubbish");
+  const Claimant claimant{"test", "cannot start", kDataFiles, kDataFiles, kTestPrograms};
+  for (const auto* folder : {&shared, &dir}) {
+    const auto claim = ClaimDataFolder(folder->path(), claimant);
+    ASSERT_FALSE(claim) << folder->path();
+    EXPECT_NE(claim.message().find(kChangeMarkFileName + std::string(" is damaged")),
+              std::string::npos)
+        << claim.message();
+  }
+  const std::optional<std::string> underWay = ChangeUnderWay(shared.path());
+  ASSERT_TRUE(underWay);
+  EXPECT_NE(underWay->find("begun in another folder"), std::string::npos) << *underWay;
+  EXPECT_EQ(shared.readFile(kChangeMarkFileName), "rubbish");
+}
+
 TEST_F(ReplaceTogetherTest, AJournalMayNameOnlyAStagedFileBesideItsTarget) {
   for (const char* journal :
        {"BRELO4 change\nreplace\t/tmp/.x.xferlink\t/etc/y\nend\n",

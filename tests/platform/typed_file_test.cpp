@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/temp_dir.h"
-#include "tests/xfer/fifo_watchdog.h"
 
 namespace platform {
 namespace {
@@ -73,12 +73,12 @@ TEST_F(TypedFileTest, AFolderFifoOrDeviceUnderTheNameIsError5) {
   const fs::path path = dir.path() / "MYINFO.400";
   const std::function<void()> makers[] = {
       [&] { fs::create_directory(path); },
-      [&] { xfer_test::MakeFifo(path); },
+      [&] { testing_support::MakeFifo(path); },
       [&] { fs::create_symlink("/dev/zero", path); },
   };
   for (const auto& make : makers) {
     make();
-    xfer_test::FifoWatchdog watchdog(path);
+    testing_support::FifoWatchdog watchdog(path);
     TypedFile f(dir.path(), "MyInfo.400", 158, errors);
     EXPECT_EQ(f.reset(), err::AccessDenied) << static_cast<int>(fs::status(path).type());
     EXPECT_EQ(f.reset(*DosFolderListing::Read(dir.path())), err::AccessDenied);

@@ -148,6 +148,33 @@ TEST_F(IndexedFirstLookTest, AFileWithoutIndexOpensWholeAndItsFirstChangeOfTheDa
   EXPECT_EQ(fresh.read()->visits[5].out, At(16, 10));
 }
 
+// The indexes the file holds, by day.
+std::set<CalendarDate> IndexedDays(const std::string& file) {
+  std::set<CalendarDate> days;
+  for (std::size_t n = 0; n * kAttendanceRecordSize < file.size(); ++n)
+    if (const auto index =
+            IndexOfRecord(Bytes(file).subspan(n * kAttendanceRecordSize, kAttendanceRecordSize), n))
+      days.insert(index->day);
+  return days;
+}
+
+// An index for a later day (written at a terminal whose clock was set wrong) serves none of
+// the days before it: each of them still gets its own.
+TEST_F(IndexedFirstLookTest, AnIndexForALaterDayDoesNotStopTheDailyOnes) {
+  AttendanceFile wrongClock(dir.path());
+  const CalendarDate later{1999, 12, 31};
+  ASSERT_TRUE(wrongClock.recent(later).ok());
+  ASSERT_TRUE(SignIn(wrongClock, "Amy Smith", {later, 8 * 60}, "Jane", false).ok());
+  AttendanceFile door(dir.path());
+  for (int day = 16; day <= 18; ++day) {
+    const CalendarDate today{1996, 9, day};
+    ASSERT_TRUE(door.recent(today).ok());
+    ASSERT_TRUE(SignIn(door, "Child " + std::to_string(day), At(day, 8), "Jane", false).ok());
+    EXPECT_TRUE(IndexedDays(bytes()).contains(today)) << day;
+    expectFirstLookExact(today, "day " + std::to_string(day));
+  }
+}
+
 struct DamagedIndexCase {
   const char* what;
   AttendanceBytes index;  // put after ten closed visits and one open one

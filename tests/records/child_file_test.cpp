@@ -159,6 +159,17 @@ TEST_F(ChildFileTest, SaveWritesRosterOrderAndRestoresTheCurrentChild) {
   EXPECT_EQ(current, Child("Cyd"));
 }
 
+// With no change of several files waiting, a save looks for nothing to finish: what is left
+// staged of a change never decided stays for the next start to clear.
+TEST_F(ChildFileTest, ASaveWithNoChangeWaitingTouchesOnlyTheChildFile) {
+  file.createChecked();
+  dir.writeFile(".BRELOPAY.400.xfer", "staged");
+  roster.addRecord(Child("Amy"));
+  ASSERT_EQ(Said(file.saveRoster(roster, current)), "");
+  EXPECT_EQ(dir.readFile(".BRELOPAY.400.xfer"), "staged");
+  EXPECT_EQ(entries(), 2u);
+}
+
 TEST_F(ChildFileTest, SaveReplacesTheExistingSpellingAndReopensOnTheNewFile) {
   dir.writeFile("Breloinf.400", Image({Child("Old")}));
   file.openChecked();

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "kit/keys.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tests/xfer/fifo_watchdog.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ TEST(LoadMenu, MissingOrEmptyFileFailsSayingSo) {
     testing_support::TempDir dir;
     const std::filesystem::path path = dir.path() / "BRELOMNU.400";
     if (kind == Menu::HeaderOnly) dir.writeFile("BRELOMNU.400", "\\header only\r\n");
-    if (kind == Menu::Fifo) xfer_test::MakeFifo(path);
-    xfer_test::FifoWatchdog watchdog(path);
+    if (kind == Menu::Fifo) testing_support::MakeFifo(path);
+    testing_support::FifoWatchdog watchdog(path);
     const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
     EXPECT_FALSE(watchdog.stop()) << "the menu was waited on";
     ASSERT_FALSE(menu) << static_cast<int>(kind);

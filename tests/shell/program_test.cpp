@@ -8,8 +8,8 @@
 #include "platform/run_error.h"
 #include "services/colours.h"
 #include "services/data_files.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/shell_fixture.h"
-#include "tests/xfer/fifo_watchdog.h"
 
 namespace {
 
@@ -134,11 +134,11 @@ TEST(Program, AFifoOrDeviceForAFileEndsTheStartWithoutWaiting) {
     if (c.device) {
       fs::create_symlink("/dev/null", path);
     } else {
-      xfer_test::MakeFifo(path);
+      testing_support::MakeFifo(path);
     }
     std::string said;
     {
-      xfer_test::FifoWatchdog watchdog(path);
+      testing_support::FifoWatchdog watchdog(path);
       try {
         shell::RunProgram(f.state);
       } catch (const platform::RunError& e) {

@@ -44,11 +44,17 @@ TEST_F(AttendanceXferTest, ExportGivesOneRowPerVisitWithinTheDates) {
 
   const Outcome some = run({"export", "attendance", "--from", "09/17/1996", "--to", "09/17/1996"});
   EXPECT_EQ(ParseCsv(some.out).size(), 2u);
-  const Outcome json = run({"export", "attendance", "--json", "--to", "09/16/1996"});
+  const Outcome json = run({"export", "attendance", "--json", "--from", "09/16/1996"});
   EXPECT_EQ(json.out,
             "[\n  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-16\", \"timeIn\": \"08:05\", "
             "\"timeOut\": \"16:40\", \"hours\": 8.58, \"broughtBy\": \"JANE SMITH\", "
-            "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false}\n]\n");
+            "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false},\n"
+            "  {\"childName\": \"BEN JONES\", \"date\": \"1996-09-17\", \"timeIn\": \"21:30\", "
+            "\"timeOut\": \"06:00\", \"hours\": 8.50, \"broughtBy\": \"=1+2\", "
+            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": true},\n"
+            "  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-18\", \"timeIn\": \"08:00\", "
+            "\"timeOut\": \"\", \"hours\": null, \"broughtBy\": \"JANE SMITH\", "
+            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": false}\n]\n");
   EXPECT_EQ(run({"export", "attendance", "--from", "02/30/1996"}).code, 2);
   EXPECT_EQ(run({"export", "children", "--from", "09/01/1996"}).code, 2);
 }
@@ -64,7 +70,34 @@ TEST_F(AttendanceXferTest, TheMonthSheetShowsTheSameVisitsAndTheTotal) {
   EXPECT_NE(sheet.out.find("Sep 18, 1996  08:00  here"), std::string::npos);
   EXPECT_NE(sheet.out.find("Total hours for the month: 8.58"), std::string::npos);
   EXPECT_EQ(sheet.out.find("BEN JONES"), std::string::npos);
-  EXPECT_EQ(run({"attendance-sheet", "13/1996"}).code, 2);
+  for (const char* month : {"13/1996", "09/1996x", "9/1996/3", " 9/1996", "+9/1996", "09/96"})
+    EXPECT_EQ(run({"attendance-sheet", month}).code, 2) << month;
+  EXPECT_EQ(run({"attendance-sheet", "9/1996"}).code, 0);
+}
+
+// The visits are kept under the child's name, so a child archived and one of the same name
+// enrolled later share them: the month's sheet for that name is made once.
+TEST_F(AttendanceXferTest, TwoChildrenOfOneNameHaveOneSheet) {
+  ASSERT_EQ(run({"archive", "--child", "AMY SMITH", "--no-backup"}).code, 0);
+  writeFile("amy.csv", "childName\r\nAMY SMITH\r\n");
+  const Outcome imported =
+      run({"import", "children", "amy.csv", "--allow-same-name", "--no-backup"});
+  ASSERT_EQ(imported.code, 0) << imported.err;
+  for (const bool named : {false, true}) {
+    std::vector<std::string_view> args = {"attendance-sheet", "09/1996"};
+    if (named) args.insert(args.end(), {"--child", "amy smith"});
+    const Outcome sheet = run(args);
+    ASSERT_EQ(sheet.code, 0) << sheet.err;
+    const auto count = [&](std::string_view text) {
+      std::size_t n = 0;
+      for (auto at = sheet.out.find(text); at != std::string::npos;
+           at = sheet.out.find(text, at + 1))
+        ++n;
+      return n;
+    };
+    EXPECT_EQ(count("Total hours for the month: 8.58"), 1u) << sheet.out;
+    EXPECT_EQ(count("ATTENDANCE SHEET"), named ? 1u : 2u) << sheet.out;
+  }
 }
 
 // The sheet's PDF reads back as the job sent to the printer, page for page and line for line.
@@ -143,7 +176,7 @@ TEST_F(AttendanceXferTest, BackupAndRestoreTakeTheVisitsAndCloseYearKeepsThem) {
   EXPECT_EQ(readFile(records::kAttendanceFileName), visits);
 }
 
-TEST_F(AttendanceXferTest, AWritingCommandWaitsForTheDoorToClose) {
+TEST_F(AttendanceXferTest, AWritingCommandIsRefusedWhileTheDoorIsOpen) {
   const std::string before = readFile("BRELOINF.400");
   {
     const auto door = platform::DoorLock::Share(dir(), "door", records::kDoorPrograms);

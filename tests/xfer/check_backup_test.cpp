@@ -8,11 +8,13 @@
 #include "platform/unique_fd.h"
 #include "records/real48.h"
 #include "tests/support/case_name.h"
-#include "tests/xfer/fifo_watchdog.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tests/xfer/xfer_fixture.h"
 
 namespace xfer_test {
 namespace {
+
+using testing_support::MakeFifo;
 
 namespace c = records::child;
 

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/temp_dir.h"
-#include "tests/xfer/fifo_watchdog.h"
 #include "tests/xfer/writing_fixture.h"
 
 namespace xfer_test {
 namespace {
+
+using testing_support::FifoWatchdog;
+using testing_support::MakeFifo;
 
 namespace fs = std::filesystem;
 

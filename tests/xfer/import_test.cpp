@@ -183,6 +183,7 @@ TEST(ImportChildren, TheTableItselfIsChecked) {
       {"childName,room\n,1\n", "line 2: the child has no name"},
       {"childName\n\"AMY\n", "a quoted field is not closed"},
       {"childName\nA\"MY\n", "line 2, column 1: a quote inside a field that is not quoted"},
+      {"childName,room\n\"AMY\"\rB\n", "line 2, column 1: text after the closing quote"},
       // Text that is not CSV is the problem told, even past rows or a header with problems.
       {"childName\n,\n\"AMY\n", "line 4, column 1: a quoted field is not closed"},
       {"childName,shoeSize\nAMY,4\nA\"MY,4\n", "line 3, column 1: a quote inside"},

@@ -12,11 +12,13 @@
 #include "platform/instance_lock.h"
 #include "platform/unique_fd.h"
 #include "records/data_files.h"
-#include "tests/xfer/fifo_watchdog.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tests/xfer/writing_fixture.h"
 
 namespace xfer_test {
 namespace {
+
+using testing_support::MakeFifo;
 
 namespace fs = std::filesystem;
 
@@ -34,7 +36,7 @@ TEST_F(OutputTest, NamesTheFoldersProgramsOwnAreRefused) {
   const auto before = snapshot();
   for (const char* name : {"MyInfo.400", "BRELO4.LCK", "brelo4.lck", "BRELO4.JNL", "sub/Brelo4.Jnl",
                            ".BRELOINF.400.new", ".Breloarc.400.xferlink", ".BRELO4.JNL.xfer",
-                           ".anything.xfer", "sub/.MYINFO.400.NEW", "brelo4.jnm"}) {
+                           ".anything.xfer", "sub/.MYINFO.400.NEW", "brelo4.jnm", "breloatt.lck"}) {
     for (const Outcome& r :
          {run({"export", "children", "-o", name}), run({"emergency", "--pdf", name})}) {
       EXPECT_EQ(r.code, 1) << name;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "tests/support/command_output.h"
+#include "tests/support/pdf_lines.h"
 #include "tests/xfer/xfer_fixture.h"
 
 namespace xfer_test {
@@ -85,6 +86,26 @@ TEST_F(StatementTest, PdfHasOnePagePerChildThatRendersAndReadsBack) {
   bytes << image.rdbuf();
   ASSERT_GT(bytes.str().size(), 1000u);
   EXPECT_EQ(bytes.str().substr(1, 3), "PNG");
+}
+
+// With -o, --pdf and --print together, each gets the same pages: the text file as the plain
+// run writes it, the PDF and the printed job line for line.
+TEST_F(StatementTest, TextPdfAndPrinterTogetherTakeTheSamePages) {
+  writeFile("Printer.400", "file printed.prn\n");
+  const Outcome plain = run({"statement", "1996"});
+  const Outcome all = run({"statement", "1996", "-o", "s.txt", "--pdf", "s.pdf", "--print"});
+  ASSERT_EQ(all.code, 0) << all.err;
+  EXPECT_TRUE(all.out.empty());
+  EXPECT_EQ(readFile("s.txt"), plain.out);
+  const testing_support::PageLines pdf = testing_support::ReadBack(dir() / "s.pdf");
+  EXPECT_EQ(pdf, testing_support::PrintedJobLines(readFile("printed.prn")));
+  ASSERT_EQ(pdf.size(), 2u);
+  std::vector<std::string> pdfLines, textLines;
+  for (const auto& page : pdf) pdfLines.insert(pdfLines.end(), page.begin(), page.end());
+  std::istringstream text(plain.out);
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty()) textLines.push_back(line);
+  EXPECT_EQ(pdfLines, textLines);
 }
 
 TEST_F(StatementTest, PrintsOneJobWithCrLfLinesAndAFormFeedPerPage) {

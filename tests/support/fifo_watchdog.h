@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace xfer_test {
+namespace testing_support {
 
 inline void MakeFifo(const std::filesystem::path& path) {
   std::filesystem::remove(path);
@@ -66,4 +66,4 @@ class FifoWatchdog {
   std::thread thread_;
 };
 
-}  // namespace xfer_test
+}  // namespace testing_support

@@ -1,0 +1,48 @@
+#include "attendance/door_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace attendance {
+namespace {
+
+records::Visit Stay(int dayIn, std::optional<int> dayOut, int hourIn = 8) {
+  records::Visit v;
+  v.childName = "Amy Smith";
+  v.in = {{1996, 9, dayIn}, hourIn * 60};
+  if (dayOut) v.out = records::Moment{{1996, 9, *dayOut}, 17 * 60};
+  return v;
+}
+
+struct TodaysVisitCase {
+  const char* what;
+  std::vector<records::Visit> visits;  // in the order opened
+  int expected;                        // place among them, -1 for none
+};
+
+void PrintTo(const TodaysVisitCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class TodaysVisitTest : public ::testing::TestWithParam<TodaysVisitCase> {};
+
+// Today is the 16th.
+TEST_P(TodaysVisitTest, IsTheOpenVisitElseTheLastOfToday) {
+  const TodaysVisitCase& c = GetParam();
+  const records::Visit* found = TodaysVisit(c.visits, {1996, 9, 16});
+  EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - c.visits.data()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TodaysVisitTest,
+    ::testing::Values(
+        TodaysVisitCase{"no visit", {}, -1},
+        TodaysVisitCase{"an earlier day's, closed", {Stay(13, 13)}, -1},
+        TodaysVisitCase{"open since an earlier day", {Stay(13, 13), Stay(15, std::nullopt)}, 1},
+        TodaysVisitCase{"begun yesterday, ended today", {Stay(15, 16)}, 0},
+        TodaysVisitCase{"the last of today's", {Stay(16, 16, 7), Stay(16, 16, 12)}, 1},
+        TodaysVisitCase{"open before a closed one of today",
+                        {Stay(16, std::nullopt, 12), Stay(16, 16, 7)},
+                        0}));
+
+}  // namespace
+}  // namespace attendance
