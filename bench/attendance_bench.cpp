@@ -1,7 +1,8 @@
-// The door's two steps with a year's attendance of 100 children (about 25,000 visits) on
-// file, beside the same steps with an empty file: opening the sign-in list (reading the
-// visits and making its lines) and recording a sign-in (with its sign-out, so that every run
-// starts from the same state). The goal compares each at 25,000 visits with the same at 0.
+// The door's two steps and the office's rename with a year's attendance of 100 children
+// (about 25,000 visits) on file, beside the same with an empty file: opening the sign-in list
+// (reading the visits and making its lines), recording a sign-in (with its sign-out, so that
+// every run starts from the same state), and renaming a child (its 250 visits, and back).
+// The goal compares each at 25,000 visits with the same at 0.
 // A door copy keeps its reading: the first opening of a run reads back from the file's end
 // to the last index and from there on (FirstOpeningOfTheList; a file written before
 // indexes is read whole); each later one reads only what was appended since.
@@ -104,8 +105,19 @@ void FirstOpeningOfTheList(benchmark::State& state) {
   }
 }
 
+void RenamingAChild(benchmark::State& state) {
+  DoorBench bench(static_cast<int>(state.range(0)), true);
+  records::AttendanceFile store(bench.dir());
+  for (auto _ : state) {
+    const auto there = records::RenameVisits(store, Name(7), "RENAMED CHILD");
+    const auto back = records::RenameVisits(store, "RENAMED CHILD", Name(7));
+    if (!there || !back || *there != *back) state.SkipWithError("not renamed");
+  }
+}
+
 BENCHMARK(OpeningTheSignInList)->Arg(0)->Arg(25000);
 BENCHMARK(RecordingASignIn)->Arg(0)->Arg(25000);
+BENCHMARK(RenamingAChild)->Arg(0)->Arg(25000);
 // Second argument 1: the file as the door writes it; 0: one written before indexes.
 BENCHMARK(FirstOpeningOfTheList)->Args({0, 1})->Args({25000, 1})->Args({25000, 0});
 

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "records/attendance_store.h"
 
 namespace records {
@@ -23,6 +21,17 @@ std::string VisitName(std::string name) {
 }
 
 }  // namespace
+
+platform::Outcome<Visit> AttendanceStore::change(const Decision& decide) {
+  auto written =
+      changeVisits([&](const AttendanceFold& now) -> platform::Outcome<std::vector<Visit>> {
+        auto visit = decide(now);
+        if (!visit) return visit.failure();
+        return std::vector<Visit>{std::move(*visit)};
+      });
+  if (!written) return written.failure();
+  return std::move(written->front());
+}
 
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
                                 const Moment& at, const std::string& broughtBy, bool notOnList) {
@@ -73,30 +82,21 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
 platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
                                             const std::string& newName) {
   const std::string from = VisitName(oldName), to = VisitName(newName);
-  std::size_t renamed = 0;
-  const auto under = [&](const Visit& v) { return v.childName == from; };
-  if (from == to) return renamed;
-  // Looked at first, so that a child without visits changes nothing (no file is made).
-  const auto before = store.read();
-  if (!before) return before.failure();
-  if (std::none_of(before->visits.begin(), before->visits.end(), under)) return renamed;
-  for (;;) {
-    bool noneLeft = false;
-    const auto visit = store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-      const std::vector<Visit>& visits = now.reading().visits;
-      const auto found = std::find_if(visits.begin(), visits.end(), under);
-      noneLeft = found == visits.end();
-      if (noneLeft) return platform::Failure{"No visit is under the name " + from + "."};
-      Visit v = *found;
-      v.childName = to;
-      return v;
-    });
-    if (!visit) {
-      if (noneLeft) return renamed;
-      return visit.failure();
-    }
-    ++renamed;
-  }
+  if (from == to) return std::size_t{0};
+  auto renamed =
+      store.changeVisits([&](const AttendanceFold& now) -> platform::Outcome<std::vector<Visit>> {
+        // Visits left out of a reading of recent ones would keep the old name.
+        if (now.keptFrom()) return platform::Failure{"Not every visit has been read."};
+        std::vector<Visit> visits;
+        for (const Visit& v : now.reading().visits)
+          if (v.childName == from) {
+            visits.push_back(v);
+            visits.back().childName = to;
+          }
+        return visits;
+      });
+  if (!renamed) return renamed.failure();
+  return renamed->size();
 }
 
 }  // namespace records

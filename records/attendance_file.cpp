@@ -45,7 +45,7 @@ platform::Outcome<platform::UniqueFd> OpenForChange(const std::filesystem::path&
 }
 
 // Holds an exclusive lock on the open file until it goes; waits for another holder, whose
-// change is one record and its flush.
+// change is one write and its flush.
 class ChangeLock {
  public:
   explicit ChangeLock(const platform::UniqueFd& fd) : fd_(fd) {
@@ -247,26 +247,31 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::Cal
   return fold_.recent(from);
 }
 
-platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
+platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsDecision& decide) {
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
+  // Without a file the visits are none: a change that writes nothing on them makes no file.
+  if (std::error_code error; !std::filesystem::exists(p, error) && !error) {
+    auto none = decide(AttendanceFold{});
+    if (!none || none->empty()) return none;
+  }
   bool created = false;
   auto fd = OpenForChange(p, created);
   if (!fd) return fd.failure();
   const ChangeLock lock(*fd);
   if (!lock.held()) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
   if (auto caught = catchUp(*fd, p, fold_.keptFrom()); !caught) return caught.failure();
-  auto visit = decide(fold_);
-  // A reading of recent visits may lack the one the change is about: decide on the whole.
-  if (!visit && fold_.keptFrom()) {
+  auto visits = decide(fold_);
+  // A reading of recent visits may lack those the change is about: decide on the whole.
+  if (!visits && fold_.keptFrom()) {
     if (auto caught = catchUp(*fd, p, std::nullopt); !caught) return caught.failure();
-    visit = decide(fold_);
+    visits = decide(fold_);
   }
-  if (!visit) return visit;
+  if (!visits || visits->empty()) return visits;
   const std::uint64_t records = fold_.reading().wholeRecords;
   const off_t end = static_cast<off_t>(fold_.consumed());
-  // What a write cut short left at the end is not a record: the new one takes its place.
+  // What a write cut short left at the end is not a record: the new ones take its place.
   if (fold_.reading().tornTail && ::ftruncate(fd->get(), end) != 0)
     return FileFailure(p, "cannot be mended (" + Reason(errno) + ")");
   // The first change of a day leads with an index, so that the next first look for that
@@ -278,10 +283,13 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
       const AttendanceBytes r = IndexRecordOf(*index);
       bytes.append(r.begin(), r.end());
     }
-  if (visit->id == Visit::kNewVisit)
-    visit->id = static_cast<std::uint32_t>(records + bytes.size() / kAttendanceRecordSize);
-  const AttendanceBytes record = AttendanceRecordOf(*visit, visit->id);
-  bytes.append(record.begin(), record.end());
+  // A new visit is numbered by the place of its record.
+  for (Visit& visit : *visits) {
+    if (visit.id == Visit::kNewVisit)
+      visit.id = static_cast<std::uint32_t>(records + bytes.size() / kAttendanceRecordSize);
+    const AttendanceBytes record = AttendanceRecordOf(visit, visit.id);
+    bytes.append(record.begin(), record.end());
+  }
   int error = WriteAt(*fd, BytesOf(bytes), end);
   if (error == 0 && ::fsync(fd->get()) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
@@ -292,7 +300,7 @@ platform::Outcome<Visit> AttendanceFile::change(const Decision& decide) {
                        "could not take the change (" + Reason(error) + "); nothing was recorded");
   }
   fold_.add(BytesOf(bytes));
-  return visit;
+  return visits;
 }
 
 platform::Outcome<> AttendanceFile::createWhenMissing() const {

@@ -1,12 +1,12 @@
-// The visits in the data folder's attendance file. A change appends one whole record and
-// flushes it to disk before it returns, holding an exclusive lock on the file meanwhile, so
-// that two programs on the folder append one after the other and each decides on what the
-// other wrote. A record cut short (a killed program, a full disk) is never counted: the
-// reader leaves it out and the next change cuts it off before appending. What was read is
-// kept, so that later readings take only the records appended since. The door's first
-// look (`recent`) keeps only the visits still open or recently ended, and reads them from
-// the last index record back from the end (the first change of each day writes one); a
-// whole reading, or a change to a visit left out, reads the file again in full.
+// The visits in the data folder's attendance file. A change appends its whole records in
+// one write and flushes them to disk before it returns, holding an exclusive lock on the
+// file meanwhile, so that two programs on the folder append one after the other and each
+// decides on what the other wrote. A record cut short (a killed program, a full disk) is
+// never counted: the reader leaves it out and the next change cuts it off before appending.
+// What was read is kept, so that later readings take only the records appended since. The
+// door's first look (`recent`) keeps only the visits still open or recently ended, and reads
+// them from the last index record back from the end (the first change of each day writes
+// one); a whole reading, or a change to a visit left out, reads the file again in full.
 #pragma once
 
 #include <sys/types.h>
@@ -24,7 +24,7 @@ class AttendanceFile : public AttendanceStore {
 
   platform::Outcome<AttendanceReading> read() override;
   platform::Outcome<std::vector<Visit>> recent(const platform::CalendarDate& from) override;
-  platform::Outcome<Visit> change(const Decision& decide) override;
+  platform::Outcome<std::vector<Visit>> changeVisits(const VisitsDecision& decide) override;
 
   // Makes the file empty (mode 0600) when there is none.
   platform::Outcome<> createWhenMissing() const;

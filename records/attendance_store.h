@@ -20,12 +20,20 @@ class AttendanceStore {
   // The visits still open and those that ended on `from` or later: what the door shows,
   // without the cost of the whole history.
   virtual platform::Outcome<std::vector<Visit>> recent(const platform::CalendarDate& from) = 0;
-  // What a change writes, decided on the visits as they are when the change is made (the
-  // visit, with its id, or kNewVisit for a new one), or why it is not made.
+  // What a change writes, decided on the visits as they are when the change is made (each
+  // visit with its id, or kNewVisit for a new one; none writes nothing), or why it is not
+  // made. A store may first offer the visits still open or recently ended only (the fold's
+  // `keptFrom` is set); a decision refused on those is made again on them all.
+  using VisitsDecision =
+      std::function<platform::Outcome<std::vector<Visit>>(const AttendanceFold& now)>;
+  // Takes the store for itself, decides and writes the visits, all of them or none; once
+  // this returns they are kept (on disk). The written visits, with their ids, new ones
+  // numbered one after the other in the order given.
+  virtual platform::Outcome<std::vector<Visit>> changeVisits(const VisitsDecision& decide) = 0;
+
+  // The same for a change of one visit: the written visit, with its id.
   using Decision = std::function<platform::Outcome<Visit>(const AttendanceFold& now)>;
-  // Takes the store for itself, decides and writes the visit; once this returns it is kept
-  // (on disk). The written visit, with its id.
-  virtual platform::Outcome<Visit> change(const Decision& decide) = 0;
+  platform::Outcome<Visit> change(const Decision& decide);
 };
 
 // The changes the door makes. Each refuses, saying why, when the other terminal changed
@@ -37,10 +45,9 @@ platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, 
 // New times of a visit, flagged as corrected; `out` none keeps the child here.
 platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visitId,
                                       const Moment& in, const std::optional<Moment>& out);
-// Every visit under `oldName` given `newName`, one change each, each decided on the visits
-// as they are then (a sign-in under the old name made meanwhile is renamed too); nothing is
-// written when there is none. How many were renamed; a failure stops it, the visits renamed
-// before it staying renamed.
+// Every visit under `oldName` given `newName`, in one change decided on the visits as they
+// are then (a sign-in under the old name made meanwhile is renamed too), all of them or none;
+// nothing is written when there is none. How many were renamed.
 platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
                                             const std::string& newName);
 

@@ -1,6 +1,6 @@
 // The visits in the database's attendance table: each change is one transaction that
 // takes the table for itself (readers go on), decides on the visits as they are and
-// appends one record, so that two doors signing in at once are taken one after the other.
+// appends their records, so that two doors signing in at once are taken one after the other.
 #pragma once
 
 #include "records/attendance_store.h"
@@ -16,7 +16,8 @@ class PgAttendance : public records::AttendanceStore {
   platform::Outcome<records::AttendanceReading> read() override;
   platform::Outcome<std::vector<records::Visit>> recent(
       const platform::CalendarDate& from) override;
-  platform::Outcome<records::Visit> change(const Decision& decide) override;
+  platform::Outcome<std::vector<records::Visit>> changeVisits(
+      const VisitsDecision& decide) override;
 
  private:
   platform::Outcome<records::AttendanceFold> fold();

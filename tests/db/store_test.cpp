@@ -2,6 +2,7 @@
 // data files and a PostgreSQL database.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "store/pg_store.h"
 #include "store/store_messages.h"
 #include "tests/db/test_database.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/xfer/xfer_fixture.h"
 
@@ -331,6 +333,80 @@ TEST_P(StoreTest, RenamedVisitsFollowTheNewName) {
   EXPECT_EQ(reading->visits[2].childName, "AMELIA");
   EXPECT_TRUE(reading->visits[2].here());
   EXPECT_EQ(records::RenameVisits(office->attendance(), "AMY", "AMELIA").value(), 0u);
+}
+
+// A change of several visits is kept whole or not at all: a failure after its first record
+// (a full disk under the folder, a row the database refuses) leaves every visit as it was,
+// and the store takes the same change once the failure is gone.
+TEST_P(StoreTest, AChangeOfSeveralVisitsIsKeptWholeOrNotAtAll) {
+  auto office = open();
+  const records::Moment monday{{1997, 3, 3}, 8 * 60}, evening{{1997, 3, 3}, 17 * 60};
+  const auto old = records::SignIn(office->attendance(), "AMY", monday, "MOTHER", false);
+  ASSERT_TRUE(old) << old.message();
+  ASSERT_TRUE(records::SignOut(office->attendance(), old->id, evening, "MOTHER", false));
+  ASSERT_TRUE(records::SignIn(office->attendance(), "AMY", {{1997, 3, 10}, 8 * 60}, "", false));
+  const auto before = office->contents();
+  ASSERT_TRUE(before) << before.message();
+  ASSERT_EQ(before->attendance.size(), 3u);
+  {
+    std::optional<testing_support::FileSizeLimit> full;
+    std::optional<store::PgConnection> refusing;
+    if (GetParam() == Kind::Folder) {
+      full.emplace(4 * records::kAttendanceRecordSize + 40);
+    } else {
+      auto connection = store::PgConnection::Open(database_->conninfo());
+      ASSERT_TRUE(connection) << connection.message();
+      refusing.emplace(std::move(*connection));
+      ASSERT_TRUE(refusing
+                      ->runScript("ALTER TABLE attendance ADD CONSTRAINT first_only "
+                                  "CHECK (record_order <= 4)")
+                      .ok());
+    }
+    const auto renamed = records::RenameVisits(office->attendance(), "AMY", "AMELIA");
+    EXPECT_FALSE(renamed);
+    if (refusing)
+      ASSERT_TRUE(refusing->runScript("ALTER TABLE attendance DROP CONSTRAINT first_only").ok());
+  }
+  const auto after = open()->contents();
+  ASSERT_TRUE(after) << after.message();
+  EXPECT_EQ(after->attendance, before->attendance);
+  const auto renamed = records::RenameVisits(office->attendance(), "AMY", "AMELIA");
+  ASSERT_TRUE(renamed) << renamed.message();
+  EXPECT_EQ(*renamed, 2u);
+}
+
+// New visits of one change are numbered one after the other from the next record's place;
+// a change of none writes nothing (under the folder, no file is made).
+TEST_P(StoreTest, NewVisitsOfOneChangeTakeConsecutiveIds) {
+  auto door = open();
+  const auto none = door->attendance().changeVisits(
+      [](const records::AttendanceFold&) { return std::vector<records::Visit>{}; });
+  ASSERT_TRUE(none) << none.message();
+  EXPECT_TRUE(none->empty());
+  if (GetParam() == Kind::Folder)
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / records::kAttendanceFileName));
+  ASSERT_TRUE(records::SignIn(door->attendance(), "AMY", {{1997, 3, 3}, 8 * 60}, "", false));
+
+  const auto made = door->attendance().changeVisits([](const records::AttendanceFold&) {
+    std::vector<records::Visit> visits;
+    for (const char* name : {"BEN", "CAL", "DOT"}) {
+      records::Visit v;
+      v.childName = name;
+      v.in = {{1997, 3, 3}, 9 * 60};
+      visits.push_back(v);
+    }
+    return platform::Outcome<std::vector<records::Visit>>(visits);
+  });
+  ASSERT_TRUE(made) << made.message();
+  ASSERT_EQ(made->size(), 3u);
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 4u);
+  for (std::uint32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ((*made)[k].id, k + 1);
+    EXPECT_EQ(reading->visits[k + 1].id, k + 1);
+    EXPECT_EQ(reading->visits[k + 1].childName, (*made)[k].childName);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
