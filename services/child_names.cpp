@@ -162,8 +162,8 @@ void RenameVisitsAlong(AppState& state, const records::ChildRecord& previous) {
   const auto renamed = archived ? records::RenameVisits(OpenAttendanceStore(state), oldKey, newKey)
                                 : platform::Outcome<std::size_t>(archived.failure());
   if (!renamed)
-    ShowProblem(state.ui, BoxLines("The child was renamed, but not every visit under \"" + oldKey +
-                                   "\" could be given the new name: " + renamed.message()));
+    ShowProblem(state.ui, BoxLines("The child was renamed, but the visits stay under \"" + oldKey +
+                                   "\": " + renamed.message()));
 }
 
 }  // namespace services

@@ -26,8 +26,9 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
 
 // Once state.currentChild is stored renamed from `previous`: the visits, which are kept under
 // the child's name, are renamed with it, unless another child of the roster or the archive
-// keeps the old name (their visits cannot be told apart, and stay under it). A box says so
-// when they could not all be renamed; the child stays renamed either way.
+// keeps the old name (their visits cannot be told apart, and stay under it). The visits are
+// renamed all together or not at all; a box says so when they were not, and the child stays
+// renamed either way.
 void RenameVisitsAlong(AppState& state, const records::ChildRecord& previous);
 
 }  // namespace services
