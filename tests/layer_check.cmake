@@ -1,7 +1,7 @@
 # Fails when a source includes a folder its layer may not see. Run as
 #   cmake -DROOT=<source root> -P layer_check.cmake
 # Each folder may include itself and the folders listed for it, lowest layer first:
-#   kit, platform -> records -> store -> services -> forms, printing -> billing, attendance -> shell
+#   kit, platform -> ledger -> records -> store -> services -> forms, printing -> billing, attendance -> shell
 # pages stands on records and serves printing, billing and xfer; xfer stands beside shell on
 # services, store, records, platform, pages and printing; the installer uses only kit and
 # platform.
@@ -9,19 +9,20 @@ cmake_minimum_required(VERSION 3.25)
 
 set(below_kit "")
 set(below_platform "")
-set(below_records kit platform)
-set(below_pages kit platform records)
-set(below_store kit platform records)
-set(below_services kit platform records store)
-set(below_forms kit platform records store services)
-set(below_printing kit platform records pages store services)
-set(below_billing kit platform records pages store services forms printing)
-set(below_attendance kit platform records pages store services forms printing)
-set(below_shell kit platform records pages store services forms printing billing attendance)
-set(below_xfer kit platform records pages store services printing)
+set(below_ledger platform)
+set(below_records kit platform ledger)
+set(below_pages kit platform ledger records)
+set(below_store kit platform ledger records)
+set(below_services kit platform ledger records store)
+set(below_forms kit platform ledger records store services)
+set(below_printing kit platform ledger records pages store services)
+set(below_billing kit platform ledger records pages store services forms printing)
+set(below_attendance kit platform ledger records pages store services forms printing)
+set(below_shell kit platform ledger records pages store services forms printing billing attendance)
+set(below_xfer kit platform ledger records pages store services printing)
 set(below_installer kit platform)
 set(below_dist "")
-set(layers kit platform records pages store services forms printing billing attendance shell xfer installer dist)
+set(layers kit platform ledger records pages store services forms printing billing attendance shell xfer installer dist)
 
 set(faults 0)
 foreach(layer ${layers})

@@ -1,0 +1,53 @@
+// Families and accounts. A family groups the children it pays for under a name the day care
+// chooses; a child belongs to at most one. A child in no family is an account of its own,
+// under the child's name. A family's entries are its children's and its own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledger/entry.h"
+
+namespace ledger {
+
+struct Family {
+  std::string name;
+  std::vector<std::string> children;  // names as the records hold them, the first first
+};
+
+// What the accounts hold: the families, in the order they were made, and every entry in
+// the order it was appended.
+struct Ledger {
+  std::vector<Family> families;
+  std::vector<Entry> entries;
+  bool started() const { return !entries.empty(); }
+};
+
+// Names of families compare without regard to ASCII case ("Smith" is SMITH).
+bool SameFamilyName(std::string_view a, std::string_view b);
+const Family* FamilyNamed(const std::vector<Family>& families, std::string_view name);
+const Family* FamilyOf(const std::vector<Family>& families, std::string_view child);
+
+// The account an entry belongs to now: its child's family, the child alone, or the account
+// it names.
+std::string AccountOf(const std::vector<Family>& families, const Entry& entry);
+
+// One account with its entries, in the order they were appended.
+struct Account {
+  std::string name;
+  const Family* family = nullptr;  // none for a child alone
+  std::vector<Entry> entries;
+};
+// Every account that holds an entry or is a family, by name.
+std::vector<Account> AccountsOf(const Ledger& ledger);
+// The account of that name (a family's, or a child's own): its entries; none when the
+// ledger knows no such account.
+std::optional<Account> AccountNamed(const Ledger& ledger, std::string_view name);
+
+// The next entry number and the next receipt number: one more than any given.
+std::uint32_t NextEntryNumber(const std::vector<Entry>& entries);
+std::uint32_t NextReceipt(const std::vector<Entry>& entries);
+
+}  // namespace ledger

@@ -1,0 +1,57 @@
+#include "ledger/ageing.h"
+
+#include "ledger/balance.h"
+
+namespace ledger {
+
+namespace {
+
+// Days since 1970-01-01 of a Gregorian date.
+long DayNumber(const CalendarDate& date) {
+  const int y = date.year - (date.month <= 2 ? 1 : 0);
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yearOfEra = y - era * 400;
+  const long dayOfYear = (153L * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+  const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+}  // namespace
+
+int DaysBetween(const CalendarDate& from, const CalendarDate& to) {
+  return static_cast<int>(DayNumber(to) - DayNumber(from));
+}
+
+Ageing& Ageing::operator+=(const Ageing& other) {
+  current += other.current;
+  days31to60 += other.days31to60;
+  days61to90 += other.days61to90;
+  over90 += other.over90;
+  credit += other.credit;
+  return *this;
+}
+
+std::vector<Entry> EntriesThrough(std::span<const Entry> entries, const CalendarDate& asOf) {
+  std::vector<Entry> through;
+  for (const Entry& entry : entries)
+    if (entry.date <= asOf) through.push_back(entry);
+  return through;
+}
+
+Ageing AgeingOf(std::span<const Entry> entries, const CalendarDate& asOf) {
+  const std::vector<Entry> counted = EntriesThrough(entries, asOf);
+  const Allocation allocation = AllocateOldestFirst(counted);
+  Ageing ageing;
+  for (const auto& owed : allocation.owed) {
+    const int days = DaysBetween(owed.entry->date, asOf);
+    Money& bucket = days <= 30   ? ageing.current
+                    : days <= 60 ? ageing.days31to60
+                    : days <= 90 ? ageing.days61to90
+                                 : ageing.over90;
+    bucket += owed.unpaid;
+  }
+  for (const auto& given : allocation.given) ageing.credit -= given.left;
+  return ageing;
+}
+
+}  // namespace ledger
