@@ -29,6 +29,9 @@ inline constexpr const char* kArchiveFileName = "BRELOARC.400";
 inline constexpr const char* kHistoryFileName = "BRELOPAY.400";
 // The visits signed in and out at the door.
 inline constexpr const char* kAttendanceFileName = "BRELOATT.400";
+// The family accounts: the families, and every entry of every account.
+inline constexpr const char* kFamilyFileName = "BRELOFAM.400";
+inline constexpr const char* kLedgerFileName = "BRELOLED.400";
 // The printer setting, the lock and the journal of a change of several files: named where
 // the mechanism that uses them lives.
 using platform::kJournalFileName;
@@ -58,10 +61,11 @@ inline constexpr std::array<const char*, 5> kBreloSavedFiles{
 
 // Every data file of a folder: brelo4 reads each of them (the archive and the history when a
 // child's name is stored), and xfer4 may replace each of them.
-inline constexpr std::array<const char*, 11> kDataFolderFiles{
-    kChildFileName,   kProviderFileName, kNotesFileName,     kCurrentDriverName,
-    kDriverListName,  kDriversName,      kMenuFileName,      kPrinterSettingsName,
-    kArchiveFileName, kHistoryFileName,  kAttendanceFileName};
+inline constexpr std::array<const char*, 13> kDataFolderFiles{
+    kChildFileName,   kProviderFileName, kNotesFileName,      kCurrentDriverName,
+    kDriverListName,  kDriversName,      kMenuFileName,       kPrinterSettingsName,
+    kArchiveFileName, kHistoryFileName,  kAttendanceFileName, kFamilyFileName,
+    kLedgerFileName};
 
 // The setting that puts a folder's records in a database (store/database_setting.h reads
 // it). It is no data file: a backup never copies it and a restore never puts it back, so

@@ -12,6 +12,7 @@
 #include "records/attendance_record.h"
 #include "records/attendance_store.h"
 #include "records/child_record.h"
+#include "records/ledger_store.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
 
@@ -95,6 +96,8 @@ class DataStore {
 
   // The visits, through the seam the door and the attendance reports use.
   virtual records::AttendanceStore& attendance() = 0;
+  // The family accounts, through their own seam.
+  virtual records::LedgerStore& ledger() = 0;
 
   virtual platform::Outcome<StoreContents> contents() = 0;
   // Puts `contents` in place of everything the store holds, in one step.

@@ -186,7 +186,8 @@ platform::Outcome<> SaveKept(const std::filesystem::path& dir, const char* name,
 
 }  // namespace
 
-FolderStore::FolderStore(std::filesystem::path dir) : dir_(dir), attendance_(std::move(dir)) {}
+FolderStore::FolderStore(std::filesystem::path dir)
+    : dir_(dir), attendance_(dir), ledger_(std::move(dir)) {}
 
 platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
   auto records = ReadShelf(dir_, shelf);

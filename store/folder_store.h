@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "records/attendance_file.h"
+#include "records/ledger_file.h"
 #include "store/data_store.h"
 
 namespace store {
@@ -34,12 +35,14 @@ class FolderStore : public DataStore {
   platform::Outcome<records::NotesRecord> notes() override;
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
   records::AttendanceStore& attendance() override { return attendance_; }
+  records::LedgerStore& ledger() override { return ledger_; }
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 
  private:
   std::filesystem::path dir_;
   records::AttendanceFile attendance_;
+  records::LedgerFile ledger_;
 };
 
 }  // namespace store

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "store/pg_schema_ledger.h"
 #include "store/pg_transaction.h"
 
 namespace store {
@@ -179,6 +180,8 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  visit bigint NOT NULL,\n"
     "  record bytea NOT NULL CHECK (length(record) = 114));\n"
     "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
+    // 4: the family accounts (store/pg_schema_ledger.h).
+    kLedgerTablesStep,
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

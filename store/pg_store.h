@@ -11,6 +11,7 @@
 #include "store/data_store.h"
 #include "store/pg_attendance.h"
 #include "store/pg_connection.h"
+#include "store/pg_ledger.h"
 
 namespace store {
 
@@ -38,6 +39,7 @@ class PgStore : public DataStore {
   platform::Outcome<records::NotesRecord> notes() override;
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
   records::AttendanceStore& attendance() override { return *attendance_; }
+  records::LedgerStore& ledger() override { return *ledger_; }
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 
@@ -48,7 +50,8 @@ class PgStore : public DataStore {
  private:
   explicit PgStore(PgConnection connection)
       : connection_(std::make_unique<PgConnection>(std::move(connection))),
-        attendance_(std::make_unique<PgAttendance>(*connection_)) {}
+        attendance_(std::make_unique<PgAttendance>(*connection_)),
+        ledger_(std::make_unique<PgLedger>(*connection_)) {}
   // The compare-and-set update of a child's row and its payments, inside a transaction:
   // the row's new version.
   platform::Outcome<std::int64_t> updateChild(const StoredChild& opened,
@@ -57,6 +60,7 @@ class PgStore : public DataStore {
   // Held apart, so that the attendance's hold on the connection survives a move.
   std::unique_ptr<PgConnection> connection_;
   std::unique_ptr<PgAttendance> attendance_;
+  std::unique_ptr<PgLedger> ledger_;
 };
 
 }  // namespace store

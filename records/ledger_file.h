@@ -1,0 +1,41 @@
+// The accounts in the data folder: the entries file BRELOLED.400 and the families file
+// BRELOFAM.400. A change holds an exclusive lock on the entries file while it reads, decides
+// and writes; new entries are appended in one write and flushed to disk before the lock is
+// let go, and new families are written beside their file, flushed and renamed over it. A
+// record cut short at the end of the entries file (a killed program, a full disk) is never
+// counted, and the next change cuts it off before appending. Without the files the ledger
+// is empty (the accounts not started), and a change that writes nothing makes no file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <span>
+
+#include "records/ledger_store.h"
+
+namespace records {
+
+class LedgerFile : public LedgerStore {
+ public:
+  explicit LedgerFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  platform::Outcome<ledger::Ledger> read() override;
+  platform::Outcome<std::vector<ledger::Entry>> change(const Decision& decide) override;
+
+ private:
+  std::filesystem::path dir_;
+  // What was read of the entries file, so that a later reading takes only what was appended.
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::uint64_t consumed_ = 0;
+  std::vector<ledger::Entry> entries_;
+};
+
+// The entries read from the bytes of an entries file: its whole records (a record cut short
+// at the end left out), or a Failure naming the first record that is no entry.
+platform::Outcome<std::vector<ledger::Entry>> ReadEntries(std::span<const std::uint8_t> bytes,
+                                                          std::uint64_t firstRecord = 0);
+platform::Outcome<std::vector<ledger::Family>> ReadFamilies(std::span<const std::uint8_t> bytes);
+
+}  // namespace records

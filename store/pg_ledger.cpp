@@ -1,0 +1,135 @@
+#include "store/pg_ledger.h"
+
+#include "kit/screen.h"
+#include "records/ledger_record.h"
+#include "store/pg_rows.h"
+#include "store/pg_transaction.h"
+#include "store/store_messages.h"
+
+namespace store {
+
+namespace {
+
+std::string Two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string TimestampText(const platform::DateTime& t) {
+  return std::to_string(t.year) + "-" + Two(t.month) + "-" + Two(t.day) + " " + Two(t.hour) + ":" +
+         Two(t.minute) + ":" + Two(t.second);
+}
+
+platform::Outcome<ledger::Ledger> ReadLedger(PgConnection& connection) {
+  ledger::Ledger ledger;
+  auto families =
+      connection.run("SELECT record FROM family ORDER BY family_order", {}, PgResults::Binary);
+  if (!families.ok()) return ReadFailure(families.failure);
+  for (int row = 0; row < families.value->rows(); ++row) {
+    auto family = records::FamilyOfRecord(families.value->binaryBytes(row, 0));
+    if (!family)
+      return platform::Failure{"the family table's row " + std::to_string(row + 1) +
+                               " holds no family"};
+    ledger.families.push_back(std::move(*family));
+  }
+  auto entries =
+      connection.run("SELECT record FROM ledger_entry ORDER BY entry", {}, PgResults::Binary);
+  if (!entries.ok()) return ReadFailure(entries.failure);
+  ledger.entries.reserve(static_cast<std::size_t>(entries.value->rows()));
+  for (int row = 0; row < entries.value->rows(); ++row) {
+    auto entry = records::EntryOfRecord(entries.value->binaryBytes(row, 0));
+    if (!entry)
+      return platform::Failure{"the ledger_entry table's row " + std::to_string(row + 1) +
+                               " holds no entry"};
+    ledger.entries.push_back(std::move(*entry));
+  }
+  return ledger;
+}
+
+PgValue Utf8(std::string_view cp437) {
+  return PgValue::Text(kit::Cp437ToUtf8(cp437));
+}
+
+platform::Outcome<> InsertEntry(PgConnection& connection, const ledger::Entry& e) {
+  const records::EntryBytes record = records::EntryRecordOf(e);
+  const PgValue values[] = {
+      PgValue::Number(e.number),
+      PgValue::Text(platform::IsoText(e.date)),
+      PgValue::Text(std::string(ledger::KindName(e.kind))),
+      Utf8(e.account),
+      Utf8(e.child),
+      Utf8(e.text),
+      PgValue::Number(e.amount.cents()),
+      PgValue::Text(std::string(ledger::MethodName(e.method))),
+      Utf8(e.reference),
+      e.receipt == 0 ? PgValue::Null() : PgValue::Number(e.receipt),
+      e.reverses == 0 ? PgValue::Null() : PgValue::Number(e.reverses),
+      Utf8(e.workstation),
+      Utf8(e.user),
+      PgValue::Text(TimestampText(e.madeAt)),
+      PgValue::Bytes(record),
+  };
+  auto inserted = connection.run(
+      "INSERT INTO ledger_entry (entry, entry_date, kind, account, child_name, text, "
+      "amount_cents, method, reference, receipt, reverses, workstation, user_name, made_at, "
+      "record) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
+      values);
+  if (!inserted.ok()) return ChangeFailure(inserted.failure);
+  return {};
+}
+
+platform::Outcome<> ReplaceFamilies(PgConnection& connection,
+                                    const std::vector<ledger::Family>& families) {
+  auto removed = connection.run("DELETE FROM family");
+  if (!removed.ok()) return ChangeFailure(removed.failure);
+  for (std::size_t k = 0; k < families.size(); ++k) {
+    const ledger::Family& family = families[k];
+    const records::FamilyBytes record = records::FamilyRecordOf(family);
+    const PgValue row[] = {PgValue::Number(static_cast<std::int64_t>(k) + 1), Utf8(family.name),
+                           PgValue::Bytes(record)};
+    auto inserted = connection.run(
+        "INSERT INTO family (family_order, family_name, record) VALUES ($1, $2, $3)", row);
+    if (!inserted.ok()) return ChangeFailure(inserted.failure);
+    for (std::size_t c = 0; c < family.children.size(); ++c) {
+      const PgValue child[] = {row[0], PgValue::Number(static_cast<std::int64_t>(c) + 1),
+                               Utf8(family.children[c])};
+      auto added = connection.run(
+          "INSERT INTO family_child (family_order, child_order, child_name) VALUES ($1, $2, $3)",
+          child);
+      if (!added.ok()) return ChangeFailure(added.failure);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+platform::Outcome<ledger::Ledger> PgLedger::read() {
+  return ReadLedger(connection_);
+}
+
+platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& decide) {
+  std::vector<ledger::Entry> made;
+  auto changed = InTransaction(
+      connection_, Transaction::Change,
+      [&]() -> platform::Outcome<> {
+        auto now = ReadLedger(connection_);
+        if (!now) return now.failure();
+        auto change = decide(*now);
+        if (!change) return change.failure();
+        if (change->families && !change->entries.empty())
+          return platform::Failure{"a change of the families writes no entries"};
+        if (change->families) return ReplaceFamilies(connection_, *change->families);
+        std::uint32_t next = ledger::NextEntryNumber(now->entries);
+        for (ledger::Entry& entry : change->entries) {
+          if (entry.number == ledger::Entry::kNew) entry.number = next++;
+          if (auto inserted = InsertEntry(connection_, entry); !inserted) return inserted;
+        }
+        made = std::move(change->entries);
+        return {};
+      },
+      "BEGIN; LOCK TABLE family, family_child, ledger_entry IN SHARE ROW EXCLUSIVE MODE");
+  if (!changed) return changed.failure();
+  return made;
+}
+
+}  // namespace store

@@ -1,0 +1,24 @@
+// The accounts in the database's tables family, family_child and ledger_entry: each change
+// is one transaction that takes the tables for itself (readers go on), decides on the
+// ledger as it is and inserts its rows, so that two workstations reversing one entry at
+// once are taken one after the other.
+#pragma once
+
+#include "records/ledger_store.h"
+#include "store/pg_connection.h"
+
+namespace store {
+
+class PgLedger : public records::LedgerStore {
+ public:
+  // The connection stays the caller's and must outlive this.
+  explicit PgLedger(PgConnection& connection) : connection_(connection) {}
+
+  platform::Outcome<ledger::Ledger> read() override;
+  platform::Outcome<std::vector<ledger::Entry>> change(const Decision& decide) override;
+
+ private:
+  PgConnection& connection_;
+};
+
+}  // namespace store

@@ -1,0 +1,234 @@
+// The accounts' seam, one table of tests run against both stores: the folder's ledger files
+// and the database's tables.
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "ledger/reversal.h"
+#include "records/data_files.h"
+#include "store/folder_store.h"
+#include "store/pg_schema.h"
+#include "store/pg_store.h"
+#include "tests/db/test_database.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using ledger::Entry;
+using ledger::EntryKind;
+using ledger::Money;
+using records::LedgerChange;
+
+enum class Kind { Folder, Database };
+
+Entry Charge(std::string child, std::int64_t cents) {
+  Entry e;
+  e.date = {1996, 3, 1};
+  e.kind = EntryKind::Charge;
+  e.child = std::move(child);
+  e.text = "Tuition Mar 1-8";
+  e.amount = Money::Cents(cents);
+  e.workstation = "OFFICE";
+  e.user = "ANN";
+  e.madeAt = {1996, 3, 1, 9, 30, 5};
+  return e;
+}
+
+class LedgerStoreTest : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Kind::Folder) return;
+    const auto server = db_test::ServerConnectionString();
+    if (!server) GTEST_SKIP() << db_test::kNoServer;
+    database_ = std::make_unique<db_test::TestDatabase>(*server);
+    auto connection = store::PgConnection::Open(database_->conninfo());
+    ASSERT_TRUE(connection) << connection.message();
+    ASSERT_TRUE(store::InitSchema(*connection));
+  }
+
+  // A store of the same data, as another workstation opens it.
+  std::unique_ptr<store::DataStore> open() const {
+    if (GetParam() == Kind::Folder) return std::make_unique<store::FolderStore>(folder_.path());
+    auto database = store::PgStore::Open(database_->conninfo());
+    EXPECT_TRUE(database) << database.message();
+    return std::make_unique<store::PgStore>(std::move(*database));
+  }
+
+  std::vector<Entry> append(std::vector<Entry> entries) const {
+    auto made = open()->ledger().change([&](const ledger::Ledger&) {
+      return platform::Outcome<LedgerChange>(LedgerChange{entries, {}});
+    });
+    EXPECT_TRUE(made) << made.message();
+    return made ? *made : std::vector<Entry>{};
+  }
+
+  testing_support::TempDir folder_;
+  std::unique_ptr<db_test::TestDatabase> database_;
+};
+
+TEST_P(LedgerStoreTest, EntriesAndFamiliesComeBackAsWrittenAndNewEntriesAreNumbered) {
+  auto store = open();
+  const auto nothing = store->ledger().change(
+      [](const ledger::Ledger&) { return platform::Outcome<LedgerChange>(LedgerChange{}); });
+  ASSERT_TRUE(nothing) << nothing.message();
+  if (GetParam() == Kind::Folder) {
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / records::kLedgerFileName));
+  }
+  EXPECT_FALSE(store->ledger().read()->started());
+
+  Entry payment = Charge("", -10500);
+  payment.kind = EntryKind::Payment;
+  payment.account = "SMITH";
+  payment.method = ledger::Method::Card;
+  payment.reference = "4711";
+  payment.receipt = 7;
+  const auto made = append({Charge("AMY SMITH", 12000), payment, Charge("BEN \x82", 7313)});
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made[0].number, 1u);
+  EXPECT_EQ(made[2].number, 3u);
+  ASSERT_TRUE(open()->ledger().change([](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(LedgerChange{
+        {}, std::vector<ledger::Family>{{"SMITH", {"AMY SMITH", "BEN \x82"}}, {"COUNTY", {}}}});
+  }));
+  EXPECT_EQ(append({Charge("AMY SMITH", 1)})[0].number, 4u);
+
+  const auto read = open()->ledger().read();
+  ASSERT_TRUE(read) << read.message();
+  ASSERT_EQ(read->entries.size(), 4u);
+  const Entry& back = read->entries[1];
+  EXPECT_EQ(back.number, 2u);
+  EXPECT_EQ(back.kind, EntryKind::Payment);
+  EXPECT_EQ(back.account, "SMITH");
+  EXPECT_EQ(back.amount, Money::Cents(-10500));
+  EXPECT_EQ(back.method, ledger::Method::Card);
+  EXPECT_EQ(back.reference, "4711");
+  EXPECT_EQ(back.receipt, 7u);
+  EXPECT_EQ(back.date, (ledger::CalendarDate{1996, 3, 1}));
+  EXPECT_EQ(back.madeAt.second, 5);
+  EXPECT_EQ(back.user, "ANN");
+  EXPECT_EQ(read->entries[2].child, "BEN \x82");
+  ASSERT_EQ(read->families.size(), 2u);
+  EXPECT_EQ(read->families[0].children, (std::vector<std::string>{"AMY SMITH", "BEN \x82"}));
+  EXPECT_TRUE(read->families[1].children.empty());
+  // A store that read before sees what another appended since.
+  append({Charge("AMY SMITH", 2)});
+  EXPECT_EQ(store->ledger().read()->entries.size(), 5u);
+}
+
+TEST_P(LedgerStoreTest, ARefusedDecisionWritesNothing) {
+  append({Charge("AMY", 100)});
+  const auto refused = open()->ledger().change([](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(platform::Failure{"no, thanks"});
+  });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.message(), "no, thanks");
+  EXPECT_EQ(open()->ledger().read()->entries.size(), 1u);
+}
+
+// Two workstations reverse the same entries at the same moment: each entry is reversed
+// exactly once, and the other workstation is told it was reversed already.
+TEST_P(LedgerStoreTest, TwoWorkstationsReversingOneEntryAtOnceReverseItOnce) {
+  constexpr std::uint32_t kEntries = 12;
+  append(std::vector<Entry>(kEntries, Charge("AMY", 5000)));
+  std::barrier start(2);
+  int succeeded[2] = {0, 0};
+  std::vector<std::string> told[2];
+  const auto workstation = [&](int k) {
+    auto store = open();
+    start.arrive_and_wait();
+    for (std::uint32_t number = 1; number <= kEntries; ++number) {
+      const auto made =
+          store->ledger().change([&](const ledger::Ledger& now) -> platform::Outcome<LedgerChange> {
+            auto reversal = ledger::ReversalOf(now.entries, number, {1996, 3, 2}, "typed wrong");
+            if (!reversal) return reversal.failure();
+            return LedgerChange{{*reversal}, {}};
+          });
+      if (made) {
+        ++succeeded[k];
+      } else {
+        told[k].push_back(made.message());
+      }
+    }
+  };
+  std::thread other(workstation, 1);
+  workstation(0);
+  other.join();
+  EXPECT_EQ(succeeded[0] + succeeded[1], static_cast<int>(kEntries));
+  for (const auto& messages : told)
+    for (const std::string& message : messages)
+      EXPECT_NE(message.find("was reversed already, by entry"), std::string::npos) << message;
+  const auto read = open()->ledger().read();
+  ASSERT_TRUE(read) << read.message();
+  EXPECT_EQ(read->entries.size(), 2 * kEntries);
+  EXPECT_TRUE(ledger::RuleProblems(read->entries).empty());
+}
+
+// Two workstations take payments for one family at once: every payment is stored, each
+// with a receipt number of its own.
+TEST_P(LedgerStoreTest, PaymentsTakenAtOnceAreAllStoredWithReceiptsOfTheirOwn) {
+  constexpr int kEach = 10;
+  std::barrier start(2);
+  const auto workstation = [&] {
+    auto store = open();
+    start.arrive_and_wait();
+    for (int k = 0; k < kEach; ++k) {
+      const auto made = store->ledger().change([](const ledger::Ledger& now) {
+        Entry payment = Charge("", -2500);
+        payment.kind = EntryKind::Payment;
+        payment.account = "SMITH";
+        payment.method = ledger::Method::Cash;
+        payment.receipt = ledger::NextReceipt(now.entries);
+        return platform::Outcome<LedgerChange>(LedgerChange{{payment}, {}});
+      });
+      EXPECT_TRUE(made) << made.message();
+    }
+  };
+  std::thread other(workstation);
+  workstation();
+  other.join();
+  const auto read = open()->ledger().read();
+  ASSERT_TRUE(read) << read.message();
+  ASSERT_EQ(read->entries.size(), 2u * kEach);
+  std::set<std::uint32_t> receipts;
+  for (const Entry& e : read->entries) receipts.insert(e.receipt);
+  EXPECT_EQ(receipts.size(), 2u * kEach);
+  EXPECT_EQ(*receipts.rbegin(), 2u * kEach);
+  EXPECT_TRUE(ledger::RuleProblems(read->entries).empty());
+}
+
+// What an accountant's SQL reads, and what the tables refuse: a change to an entry, and a
+// second reversal of one.
+TEST_P(LedgerStoreTest, TheDatabaseShowsMoneyAndKeepsEntriesAppendOnly) {
+  if (GetParam() == Kind::Folder) GTEST_SKIP() << "the database's own tables";
+  append({Charge("AMY SMITH", 7313)});
+  ASSERT_TRUE(open()->ledger().change([](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(
+        LedgerChange{{}, std::vector<ledger::Family>{{"SMITH", {"AMY SMITH"}}}});
+  }));
+  Entry reversal = Charge("AMY SMITH", -7313);
+  reversal.kind = EntryKind::Reversal;
+  reversal.reverses = 1;
+  append({reversal});
+  EXPECT_EQ(database_->query("SELECT account || ' ' || amount || ' ' || reversed_by FROM "
+                             "ledger_entry_money WHERE entry = 1"),
+            "SMITH 73.13 2");
+  EXPECT_EQ(database_->query("SELECT sum(amount_cents) FROM ledger_entry"), "0");
+  EXPECT_THROW(database_->query("UPDATE ledger_entry SET amount_cents = 0"), std::exception);
+  EXPECT_THROW(database_->query("INSERT INTO ledger_entry SELECT 3, entry_date, kind, account, "
+                                "child_name, text, amount_cents, method, reference, receipt, "
+                                "reverses, workstation, user_name, made_at, record FROM "
+                                "ledger_entry WHERE entry = 2"),
+               std::exception);
+  EXPECT_EQ(database_->query("SELECT count(*) FROM ledger_entry"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, LedgerStoreTest,
+                         ::testing::Values(Kind::Folder, Kind::Database), [](const auto& info) {
+                           return info.param == Kind::Folder ? "Folder" : "Database";
+                         });
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "records/ledger_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "records/data_files.h"
+#include "records/ledger_record.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using records::LedgerChange;
+
+ledger::Entry Charge(std::int64_t cents) {
+  ledger::Entry e;
+  e.date = {1996, 3, 1};
+  e.child = "AMY";
+  e.amount = ledger::Money::Cents(cents);
+  e.madeAt = {1996, 3, 1, 9, 0, 0};
+  return e;
+}
+
+platform::Outcome<std::vector<ledger::Entry>> Append(records::LedgerFile& file,
+                                                     std::vector<ledger::Entry> entries) {
+  return file.change([&](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(LedgerChange{entries, {}});
+  });
+}
+
+class LedgerFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path entries() const { return dir_.path() / records::kLedgerFileName; }
+  void appendBytes(std::string_view bytes) const {
+    std::ofstream(entries(), std::ios::binary | std::ios::app) << bytes;
+  }
+  testing_support::TempDir dir_;
+};
+
+// A record cut short by a killed program is never counted, and the next change writes its
+// records in its place.
+TEST_F(LedgerFileTest, ARecordCutShortIsLeftOutAndReplacedByTheNextChange) {
+  records::LedgerFile file(dir_.path());
+  ASSERT_TRUE(Append(file, {Charge(100)}));
+  appendBytes(std::string(50, 'x'));
+  records::LedgerFile other(dir_.path());
+  EXPECT_EQ(other.read()->entries.size(), 1u);
+  const auto made = Append(other, {Charge(200)});
+  ASSERT_TRUE(made) << made.message();
+  EXPECT_EQ((*made)[0].number, 2u);
+  EXPECT_EQ(std::filesystem::file_size(entries()), 2 * records::kEntryRecordSize);
+  EXPECT_EQ(file.read()->entries.back().amount, ledger::Money::Cents(200));
+  EXPECT_EQ(std::filesystem::status(entries()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A damaged record is told, naming the file and the record, and no change is made on it.
+TEST_F(LedgerFileTest, ADamagedRecordIsToldAndRefusesEveryChange) {
+  records::LedgerFile file(dir_.path());
+  ASSERT_TRUE(Append(file, {Charge(100)}));
+  appendBytes(std::string(records::kEntryRecordSize, '\0'));
+  records::LedgerFile other(dir_.path());
+  const auto read = other.read();
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.message(), "BRELOLED.400 record 2 is damaged: it holds no entry");
+  EXPECT_FALSE(Append(other, {Charge(1)}));
+  EXPECT_EQ(std::filesystem::file_size(entries()), 2 * records::kEntryRecordSize);
+
+  std::ofstream(dir_.path() / records::kFamilyFileName, std::ios::binary) << "short";
+  EXPECT_EQ(records::LedgerFile(dir_.path()).read().message(),
+            "BRELOFAM.400 is damaged: it ends in a partial record");
+}
+
+}  // namespace
