@@ -1,8 +1,11 @@
 #include "billing/invoice.h"
 
 #include "billing/billing.h"
+#include "billing/invoice_accounts.h"
 #include "forms/forms.h"
 #include "kit/keys.h"
+#include "records/child_names.h"
+#include "services/accounts.h"
 #include "services/services.h"
 
 namespace billing {
@@ -22,12 +25,15 @@ kit::FormOptions InvoiceOptions(services::AppState& state) {
   return options;
 }
 
-void SetStartingValues(InvoiceForm& invoice, const services::AppState& state) {
+// `part`: the child's part of its account, once the accounts are started.
+void SetStartingValues(InvoiceForm& invoice, const services::AppState& state,
+                       const std::optional<ledger::Money>& part) {
   using enum InvoiceItem;
   const records::ChildRecord& child = state.currentChild;
   invoice.setValue(ChildName, child.get(records::child::childName));
   invoice.setValue(AmountDue, AmountFieldText(IsWeekly(child) ? RateOf(child) : 0.0L));
-  invoice.setValue(AmountPastDue, AmountFieldText(child.balanceOwed()));
+  invoice.setValue(AmountPastDue,
+                   part ? ledger::AmountText(*part) : AmountFieldText(child.balanceOwed()));
   for (int k = 1; k <= kNoteLines; ++k)
     invoice.setValue(kNoteLineItems[static_cast<std::size_t>(k - 1)],
                      state.notes.get(records::notes::line(k)));
@@ -59,7 +65,12 @@ bool RunToStorablePeriod(InvoiceForm& invoice, kit::Ui& ui) {
 
 void RunInvoice(services::AppState& state) {
   if (!services::ChooseChild(state)) return;
-  if (!HasRoomForPayment(state.currentChild)) {
+  const std::optional<ledger::Ledger> accounts = StartedAccounts(state);
+  // Once the accounts are started a full record makes room: its oldest entry moves to the
+  // payment history. A count out of range is a damaged record either way.
+  const int count = state.currentChild.paymentCount();
+  if (!HasRoomForPayment(state.currentChild) &&
+      !(accounts && count == static_cast<int>(records::kPaymentSlots))) {
     RefuseFullRecord(state);
     return;
   }
@@ -81,7 +92,10 @@ void RunInvoice(services::AppState& state) {
   }
 
   InvoiceForm invoice(state.ui, InvoiceFormItems(), InvoiceOptions(state));
-  SetStartingValues(invoice, state);
+  SetStartingValues(
+      invoice, state,
+      accounts ? std::optional(services::ChildPart(*accounts, records::NameKey(state.currentChild)))
+               : std::nullopt);
   if (week) {
     invoice.setValue(InvoiceItem::HoursWatched, week->total);
     invoice.setActive(InvoiceItem::HoursWatched, true);
@@ -97,8 +111,15 @@ void RunInvoice(services::AppState& state) {
       ValuesOf(invoice, week ? week->hours : std::array<std::string, records::kWeekdays>{});
   // The payment is stored once and is kept before anything waits for the user: the
   // printer's boxes may be left by closing the terminal. The printout changes nothing.
-  RecordPayment(state, values);
-  if (!state.keeper->storePayment(state)) {
+  if (accounts) {
+    if (!PostInvoice(state, values)) {
+      state.printer.abandonJob();
+      return;
+    }
+  } else {
+    RecordPayment(state, values);
+  }
+  if (!accounts && !state.keeper->storePayment(state)) {
     state.printer.abandonJob();
     return;
   }

@@ -18,7 +18,8 @@ namespace records {
 namespace {
 
 // The files a save of the child file changes together: itself and the payment history.
-constexpr const char* kSavedTogether[] = {kChildFileName, kHistoryFileName};
+constexpr const char* kSavedTogether[] = {kChildFileName, kHistoryFileName, kLedgerFileName,
+                                          kFamilyFileName};
 constexpr std::size_t kRecordsPerRead = 64;
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record

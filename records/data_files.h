@@ -55,9 +55,11 @@ inline constexpr platform::DoorPrograms kDoorPrograms{
     .writers = "xfer4",
 };
 
-// The files brelo4 replaces while it runs: the payment history when a child is renamed.
-inline constexpr std::array<const char*, 5> kBreloSavedFiles{
-    kChildFileName, kProviderFileName, kNotesFileName, kCurrentDriverName, kHistoryFileName};
+// The files brelo4 replaces while it runs: the payment history when a child is renamed, and
+// the accounts' files together with the child file.
+inline constexpr std::array<const char*, 7> kBreloSavedFiles{
+    kChildFileName,   kProviderFileName, kNotesFileName, kCurrentDriverName,
+    kHistoryFileName, kLedgerFileName,   kFamilyFileName};
 
 // Every data file of a folder: brelo4 reads each of them (the archive and the history when a
 // child's name is stored), and xfer4 may replace each of them.

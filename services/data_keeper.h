@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "ledger/account.h"
 #include "platform/dos_name.h"
 #include "platform/outcome.h"
 #include "records/attendance_store.h"
@@ -17,6 +21,18 @@
 namespace services {
 
 struct AppState;
+
+// A change of the accounts that children of the roster take part in: entries appended (an
+// entry numbered ledger::Entry::kNew is given the next number), the roster's children at
+// these nodes changed, entries appended to the payment history, the families replaced.
+struct RosterAccountsChange {
+  std::vector<ledger::Entry> entries;
+  std::vector<std::pair<std::uint32_t, records::ChildRecord>> children;  // roster node, record
+  std::vector<records::HistoryRecord> history;
+  std::optional<std::vector<ledger::Family>> families;
+};
+using RosterAccountsDecision =
+    std::function<platform::Outcome<RosterAccountsChange>(const ledger::Ledger& now)>;
 
 class DataKeeper {
  public:
@@ -49,6 +65,14 @@ class DataKeeper {
   virtual platform::Outcome<> storeProvider(AppState& state,
                                             std::span<const std::uint8_t> record) = 0;
   virtual platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) = 0;
+
+  // The accounts as they are now: no entry while they are not started.
+  virtual platform::Outcome<ledger::Ledger> readLedger(AppState& state) = 0;
+  // Decides on the ledger as it stands, the accounts held meanwhile, and keeps the change
+  // whole or not at all; then the roster holds the children as stored. The entries written,
+  // with their numbers; a failure keeps nothing and leaves the roster as it was.
+  virtual platform::Outcome<std::vector<ledger::Entry>> changeAccounts(
+      AppState& state, const RosterAccountsDecision& decide) = 0;
 
   // The visits, as they are now.
   virtual records::AttendanceStore& attendance(AppState& state) = 0;

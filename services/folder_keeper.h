@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/replace_together.h"
 #include "records/attendance_file.h"
 #include "services/data_keeper.h"
 
@@ -12,6 +13,10 @@ namespace services {
 
 class FolderKeeper : public DataKeeper {
  public:
+  // `steps` are those of a change of several files (a test makes one fail).
+  explicit FolderKeeper(platform::ChangeSteps steps = platform::SystemSteps())
+      : steps_(std::move(steps)) {}
+
   // The child, provider and notes files, each made when missing, and the attendance file.
   void open(AppState& state, const platform::DosFolderListing& folder) override;
   void close(AppState& state) override;
@@ -24,9 +29,13 @@ class FolderKeeper : public DataKeeper {
   bool storePayment(AppState& state) override;
   platform::Outcome<> storeProvider(AppState& state, std::span<const std::uint8_t> record) override;
   platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) override;
+  platform::Outcome<ledger::Ledger> readLedger(AppState& state) override;
+  platform::Outcome<std::vector<ledger::Entry>> changeAccounts(
+      AppState& state, const RosterAccountsDecision& decide) override;
   records::AttendanceStore& attendance(AppState& state) override;
 
  private:
+  platform::ChangeSteps steps_;
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
 };

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -50,6 +52,25 @@ struct StoreContents {
   std::vector<records::AttendanceBytes> attendance;  // the attendance file's records
   bool operator==(const StoreContents&) const = default;
 };
+
+// A change of the accounts that children's records take part in (an invoice's payment slot,
+// a Balance Owed kept equal to the child's part): entries appended (an entry numbered
+// ledger::Entry::kNew is given the next number), children saved each against the version
+// it was opened at, entries appended to the payment history, and the families in place of
+// those there (a change holds families or entries, not both).
+struct AccountsChange {
+  std::vector<ledger::Entry> entries;
+  std::optional<std::vector<ledger::Family>> families;
+  std::vector<std::pair<StoredChild, records::ChildRecord>> children;  // opened, changed
+  std::vector<records::HistoryRecord> history;
+};
+// What it wrote: the entries with their numbers, the children as now stored.
+struct AccountsChanged {
+  std::vector<ledger::Entry> entries;
+  std::vector<StoredChild> children;
+};
+using AccountsDecision =
+    std::function<platform::Outcome<AccountsChange>(const ledger::Ledger& now)>;
 
 // Which record of a file of small records the programs read and save in place.
 enum class KeptRecord { First, Last };
@@ -98,6 +119,9 @@ class DataStore {
   virtual records::AttendanceStore& attendance() = 0;
   // The family accounts, through their own seam.
   virtual records::LedgerStore& ledger() = 0;
+  // Decides on the ledger as it stands, with the accounts held meanwhile, and makes the
+  // change all of it or none of it; a child changed since it was opened refuses it whole.
+  virtual platform::Outcome<AccountsChanged> changeAccounts(const AccountsDecision& decide) = 0;
 
   virtual platform::Outcome<StoreContents> contents() = 0;
   // Puts `contents` in place of everything the store holds, in one step.

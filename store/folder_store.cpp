@@ -12,6 +12,8 @@
 #include "platform/replace_together.h"
 #include "records/child_names.h"
 #include "records/data_files.h"
+#include "records/held_ledger_file.h"
+#include "records/ledger_record.h"
 #include "store/child_rename.h"
 #include "store/store_messages.h"
 
@@ -332,6 +334,53 @@ platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) 
                         {records::kArchiveFileName, BytesOf(contents.archived)},
                         {records::kHistoryFileName, BytesOf(contents.history)},
                         {records::kAttendanceFileName, BytesOf(contents.attendance)}});
+}
+
+platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDecision& decide) {
+  auto held = records::HeldLedgerFile::Hold(dir_);
+  if (!held) return held.failure();
+  auto change = decide(held->ledger());
+  if (!change) return change.failure();
+  AccountsChanged changed;
+  if (change->families && !change->entries.empty())
+    return platform::Failure{"a change of the families writes no entries"};
+  if (change->entries.empty() && change->children.empty() && change->history.empty() &&
+      !change->families)
+    return changed;
+  auto roster = ReadShelf(dir_, Shelf::Roster);
+  if (!roster) return roster.failure();
+  std::vector<std::size_t> places;
+  for (const auto& [opened, record] : change->children) {
+    if (opened.shelf != Shelf::Roster)
+      return platform::Failure{"only a child of the child file takes part in the accounts"};
+    const auto index = StillAsOpened(*roster, opened, Change::Invoice);
+    if (!index) return index.failure();
+    places.push_back(*index);
+  }
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    (*roster)[places[k]] = change->children[k].second;
+    changed.children.push_back(Stored(Shelf::Roster, places[k] + 1, change->children[k].second));
+  }
+  NewFiles files{{records::kChildFileName, BytesOf(*roster)}};
+  if (!change->entries.empty())
+    files.push_back({records::kLedgerFileName, held->withAppended(change->entries)});
+  if (change->families) {
+    Bytes bytes;
+    for (const ledger::Family& family : *change->families) {
+      const records::FamilyBytes record = records::FamilyRecordOf(family);
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    files.push_back({records::kFamilyFileName, std::move(bytes)});
+  }
+  if (!change->history.empty()) {
+    auto history = this->history();
+    if (!history) return history.failure();
+    history->insert(history->end(), change->history.begin(), change->history.end());
+    files.push_back({records::kHistoryFileName, BytesOf(*history)});
+  }
+  if (auto stored = Replace(dir_, files); !stored) return stored.failure();
+  changed.entries = std::move(change->entries);
+  return changed;
 }
 
 }  // namespace store

@@ -36,6 +36,7 @@ class FolderStore : public DataStore {
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
   records::AttendanceStore& attendance() override { return attendance_; }
   records::LedgerStore& ledger() override { return ledger_; }
+  platform::Outcome<AccountsChanged> changeAccounts(const AccountsDecision& decide) override;
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 

@@ -1,0 +1,65 @@
+#include "records/held_ledger_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_name.h"
+#include "platform/file_io.h"
+#include "records/data_files.h"
+#include "records/ledger_file.h"
+#include "records/ledger_record.h"
+
+namespace records {
+
+namespace {
+
+platform::Failure ErrnoFailure(const std::filesystem::path& path, const char* doing, int error) {
+  return {path.filename().string() + " " + doing + " (" + std::strerror(error) + ")"};
+}
+
+}  // namespace
+
+platform::Outcome<HeldLedgerFile> HeldLedgerFile::Hold(const std::filesystem::path& dir) {
+  auto folder = platform::DosFolderListing::Read(dir);
+  if (!folder) return folder.failure();
+  HeldLedgerFile held;
+  held.path_ = folder->path(kLedgerFileName);
+  auto families = LedgerFile(dir).read();
+  if (!families) return families.failure();
+  held.ledger_.families = std::move(families->families);
+  if (!folder->find(kLedgerFileName)) return held;
+
+  held.fd_ = platform::UniqueFd(::open(held.path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (!held.fd_.ok()) return ErrnoFailure(held.path_, "cannot be opened", errno);
+  int locked = 0;
+  while ((locked = ::flock(held.fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) return ErrnoFailure(held.path_, "cannot be locked", errno);
+  std::string bytes;
+  if (const int error = platform::ReadToEnd(held.fd_, bytes); error != 0)
+    return ErrnoFailure(held.path_, "cannot be read", error);
+  bytes.resize(bytes.size() - bytes.size() % kEntryRecordSize);
+  held.whole_.assign(bytes.begin(), bytes.end());
+  auto entries = ReadEntries(held.whole_);
+  if (!entries) return platform::Failure{held.path_.filename().string() + " " + entries.message()};
+  held.ledger_.entries = std::move(*entries);
+  return held;
+}
+
+std::vector<std::uint8_t> HeldLedgerFile::withAppended(std::vector<ledger::Entry>& entries) const {
+  std::vector<std::uint8_t> bytes = whole_;
+  std::uint32_t next = ledger::NextEntryNumber(ledger_.entries);
+  for (ledger::Entry& entry : entries) {
+    if (entry.number == ledger::Entry::kNew) entry.number = next++;
+    next = std::max(next, entry.number + 1);
+    const EntryBytes record = EntryRecordOf(entry);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+}  // namespace records

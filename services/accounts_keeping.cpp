@@ -1,0 +1,120 @@
+// How each keeper makes a change of the accounts whole: in the folder, the child file, the
+// entries file, the payment history and the families replaced together through the
+// folder's change journal while the entries file is locked; on a database, one transaction.
+#include <algorithm>
+#include <string>
+
+#include "platform/dos_name.h"
+#include "records/held_ledger_file.h"
+#include "records/ledger_file.h"
+#include "records/ledger_record.h"
+#include "services/database_keeper.h"
+#include "services/folder_keeper.h"
+#include "services/kept_files.h"
+#include "services/services.h"
+
+namespace services {
+
+namespace {
+
+std::vector<std::uint8_t> FamilyBytes(const std::vector<ledger::Family>& families) {
+  std::vector<std::uint8_t> bytes;
+  for (const ledger::Family& family : families) {
+    const records::FamilyBytes record = records::FamilyRecordOf(family);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+}  // namespace
+
+platform::Outcome<ledger::Ledger> FolderKeeper::readLedger(AppState& state) {
+  return records::LedgerFile(state.dir).read();
+}
+
+platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeAccounts(
+    AppState& state, const RosterAccountsDecision& decide) {
+  auto held = records::HeldLedgerFile::Hold(state.dir);
+  if (!held) return held.failure();
+  auto change = decide(held->ledger());
+  if (!change) return change.failure();
+  if (change->families && !change->entries.empty())
+    return platform::Failure{"a change of the families writes no entries"};
+  auto folder = platform::DosFolderListing::Read(state.dir);
+  if (!folder) return folder.failure();
+  std::vector<platform::FileChange> others;
+  if (!change->entries.empty())
+    others.push_back({held->path(), held->withAppended(change->entries)});
+  if (change->families)
+    others.push_back({folder->path(records::kFamilyFileName), FamilyBytes(*change->families)});
+  if (!change->history.empty()) {
+    auto history = ReadHistory(state.dir);
+    if (!history) return history.failure();
+    std::vector<std::uint8_t> bytes;
+    for (const auto* part : {&*history, &change->history})
+      for (const records::HistoryRecord& entry : *part)
+        bytes.insert(bytes.end(), entry.bytes().begin(), entry.bytes().end());
+    others.push_back({folder->path(records::kHistoryFileName), std::move(bytes)});
+  }
+  // The roster takes the changed children; they go back when the change is not made.
+  std::vector<std::pair<std::uint32_t, records::ChildRecord>> before;
+  for (const auto& [node, record] : change->children) {
+    before.emplace_back(node, state.roster.at(node));
+    state.roster.replaceRecord(node, record);
+  }
+  const platform::ChangeOutcome outcome = state.childFile.saveRosterTogether(
+      state.roster, state.currentChild, std::move(others), steps_);
+  if (outcome.state == platform::ChangeOutcome::Unchanged) {
+    for (auto k = before.rbegin(); k != before.rend(); ++k)
+      state.roster.replaceRecord(k->first, k->second);
+    state.roster.fetchCurrent(state.currentChild);
+    return platform::Failure{"Nothing was stored: " + outcome.problem};
+  }
+  state.unsavedChildren.reset();
+  if (outcome.state == platform::ChangeOutcome::Pending)
+    ShowProblem(state.ui, BoxLines("The change is decided but not finished: " + outcome.problem +
+                                   ". The next start of BRELO finishes it."));
+  return std::move(change->entries);
+}
+
+platform::Outcome<ledger::Ledger> DatabaseKeeper::readLedger(AppState&) {
+  if (auto first = store_->ledger().read(); first) return first;
+  return store_->ledger().read();
+}
+
+platform::Outcome<std::vector<ledger::Entry>> DatabaseKeeper::changeAccounts(
+    AppState& state, const RosterAccountsDecision& decide) {
+  std::vector<std::pair<std::uint32_t, Known*>> touched;
+  auto made = store_->changeAccounts(
+      [&](const ledger::Ledger& now) -> platform::Outcome<store::AccountsChange> {
+        touched.clear();
+        auto change = decide(now);
+        if (!change) return change.failure();
+        store::AccountsChange stored{std::move(change->entries),
+                                     std::move(change->families),
+                                     {},
+                                     std::move(change->history)};
+        for (const auto& [node, record] : change->children) {
+          const auto found = places_.find(&state.roster.at(node));
+          if (found == places_.end())
+            return platform::Failure{"A child was not read from the database; nothing was stored."};
+          Known& known = known_[found->second];
+          touched.emplace_back(node, &known);
+          stored.children.emplace_back(Opened(known, *known.record), record);
+        }
+        return stored;
+      });
+  if (!made) {
+    // A child whose save was refused is fetched again at the next reading.
+    for (auto& [node, known] : touched) known->version.version = -1;
+    return made.failure();
+  }
+  for (std::size_t k = 0; k < touched.size(); ++k) {
+    state.roster.replaceRecord(touched[k].first, made->children[k].record);
+    touched[k].second->version.version = made->children[k].version;
+  }
+  state.roster.fetchCurrent(state.currentChild);
+  return std::move(made->entries);
+}
+
+}  // namespace services
