@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "ledger/money.h"
+#include "platform/door_lock.h"
 #include "records/child_names.h"
+#include "records/data_files.h"
 #include "store/folder_store.h"
 #include "store/pg_store.h"
 #include "xfer/data_folder.h"
@@ -28,7 +30,8 @@ std::string Two(int n) {
 
 }  // namespace
 
-AccountsStore::AccountsStore(const Invocation& run) {
+AccountsStore::AccountsStore(const Invocation& run)
+    : dataDir_(run.dataDir), database_(run.source.database().has_value()) {
   if (const auto& database = run.source.database()) {
     auto opened = store::PgStore::Open(*database);
     if (!opened) throw Failure::Told(opened.message());
@@ -56,6 +59,15 @@ ledger::Ledger AccountsStore::read() {
 }
 
 std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Decision& decide) {
+  // In a folder the change holds the door's share of it, as the door does, so that it waits
+  // for no writing command and none replaces the files under it.
+  std::optional<platform::DoorLock> share;
+  if (!database_) {
+    auto shared = platform::DoorLock::Share(dataDir_, "xfer4 cannot change the accounts",
+                                            records::kDoorPrograms);
+    if (!shared) throw Failure::Refused(shared.message() + ".");
+    share.emplace(std::move(*shared));
+  }
   return Got(store_->ledger().change(decide));
 }
 

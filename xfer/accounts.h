@@ -4,6 +4,7 @@
 // amounts and dates.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class AccountsStore {
   std::vector<ledger::Entry> change(const records::LedgerStore::Decision& decide);
 
  private:
+  std::filesystem::path dataDir_;
+  bool database_ = false;
   std::unique_ptr<store::DataStore> store_;
 };
 
