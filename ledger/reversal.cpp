@@ -25,6 +25,9 @@ platform::Outcome<Entry> ReversalOf(const std::vector<Entry>& entries, std::uint
   if (reversed->kind == EntryKind::Reversal)
     return platform::Failure{EntryName(number) + " is a reversal and cannot be reversed; enter " +
                              EntryName(reversed->reverses) + " again instead"};
+  if (date < reversed->date)
+    return platform::Failure{"a reversal cannot be dated before the entry it reverses (" +
+                             platform::IsoText(reversed->date) + ")"};
   Entry reversal;
   reversal.date = date;
   reversal.kind = EntryKind::Reversal;

@@ -12,9 +12,9 @@
 namespace ledger {
 
 // The reversal of entry `number` among `entries`, dated `date`, with the reason typed; a
-// Failure saying why when there is no such entry, it is a reversal, or it was reversed
-// already. Its number is left to the store; where, by whom and when it is made to the
-// caller.
+// Failure saying why when there is no such entry, it is a reversal, it was reversed
+// already, or `date` is before the entry's. Its number is left to the store; where, by whom and
+// when it is made to the caller.
 platform::Outcome<Entry> ReversalOf(const std::vector<Entry>& entries, std::uint32_t number,
                                     const CalendarDate& date, const std::string& reason);
 

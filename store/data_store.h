@@ -14,6 +14,7 @@
 #include "records/attendance_record.h"
 #include "records/attendance_store.h"
 #include "records/child_record.h"
+#include "records/ledger_record.h"
 #include "records/ledger_store.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
@@ -50,6 +51,8 @@ struct StoreContents {
   std::vector<records::ProviderRecord> providers;    // the provider file's records
   std::vector<records::NotesRecord> notes;           // the notes file's records
   std::vector<records::AttendanceBytes> attendance;  // the attendance file's records
+  std::vector<records::FamilyBytes> families;        // the accounts' families
+  std::vector<records::EntryBytes> entries;          // the accounts' entries
   bool operator==(const StoreContents&) const = default;
 };
 

@@ -64,6 +64,12 @@ platform::Outcome<Bytes> ReadFile(const std::filesystem::path& dir, const char* 
   return ReadOpened(*path, platform::OpenPlainFile(*path));
 }
 
+// Whether a record is kept as its bytes alone (the attendance's and the accounts' records).
+template <typename Record>
+constexpr bool kIsByteArray =
+    std::is_same_v<Record, records::AttendanceBytes> ||
+    std::is_same_v<Record, records::FamilyBytes> || std::is_same_v<Record, records::EntryBytes>;
+
 // The records of a file's bytes, refused when they are not a whole number of records.
 template <typename Record, std::size_t Size>
 platform::Outcome<std::vector<Record>> RecordsOf(const Bytes& bytes, const std::string& where) {
@@ -74,7 +80,7 @@ platform::Outcome<std::vector<Record>> RecordsOf(const Bytes& bytes, const std::
   std::vector<Record> records;
   records.reserve(bytes.size() / Size);
   for (std::size_t at = 0; at < bytes.size(); at += Size) {
-    if constexpr (std::is_same_v<Record, records::AttendanceBytes>) {
+    if constexpr (kIsByteArray<Record>) {
       Record record;
       std::memcpy(record.data(), bytes.data() + at, Size);
       records.push_back(record);
@@ -118,7 +124,7 @@ template <typename Record>
 Bytes BytesOf(const std::vector<Record>& records) {
   Bytes bytes;
   for (const Record& record : records) {
-    if constexpr (std::is_same_v<Record, records::AttendanceBytes>)
+    if constexpr (kIsByteArray<Record>)
       bytes.insert(bytes.end(), record.begin(), record.end());
     else
       bytes.insert(bytes.end(), record.bytes().begin(), record.bytes().end());
@@ -323,8 +329,15 @@ platform::Outcome<StoreContents> FolderStore::contents() {
   auto attendance = SnapshotRecords<records::AttendanceBytes, records::kAttendanceRecordSize>(
       *snapshot, records::kAttendanceFileName);
   if (!attendance) return attendance.failure();
+  auto families = SnapshotRecords<records::FamilyBytes, records::kFamilyRecordSize>(
+      *snapshot, records::kFamilyFileName);
+  if (!families) return families.failure();
+  auto entries = SnapshotRecords<records::EntryBytes, records::kEntryRecordSize>(
+      *snapshot, records::kLedgerFileName);
+  if (!entries) return entries.failure();
   return StoreContents{std::move(*children),  std::move(*archived), std::move(*history),
-                       std::move(*providers), std::move(*notes),    std::move(*attendance)};
+                       std::move(*providers), std::move(*notes),    std::move(*attendance),
+                       std::move(*families),  std::move(*entries)};
 }
 
 platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) {
@@ -333,7 +346,9 @@ platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) 
                         {records::kNotesFileName, BytesOf(contents.notes)},
                         {records::kArchiveFileName, BytesOf(contents.archived)},
                         {records::kHistoryFileName, BytesOf(contents.history)},
-                        {records::kAttendanceFileName, BytesOf(contents.attendance)}});
+                        {records::kAttendanceFileName, BytesOf(contents.attendance)},
+                        {records::kFamilyFileName, BytesOf(contents.families)},
+                        {records::kLedgerFileName, BytesOf(contents.entries)}});
 }
 
 platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDecision& decide) {

@@ -103,6 +103,26 @@ platform::Outcome<> ReplaceFamilies(PgConnection& connection,
 
 }  // namespace
 
+platform::Outcome<> ReplaceLedgerRows(PgConnection& connection,
+                                      std::span<const records::FamilyBytes> families,
+                                      std::span<const records::EntryBytes> entries) {
+  std::vector<ledger::Family> kept;
+  for (const records::FamilyBytes& record : families) {
+    auto family = records::FamilyOfRecord(record);
+    if (!family) return platform::Failure{"a family's record holds no family"};
+    kept.push_back(std::move(*family));
+  }
+  if (auto replaced = ReplaceFamilies(connection, kept); !replaced) return replaced;
+  auto removed = connection.run("DELETE FROM ledger_entry");
+  if (!removed.ok()) return ChangeFailure(removed.failure);
+  for (const records::EntryBytes& record : entries) {
+    auto entry = records::EntryOfRecord(record);
+    if (!entry) return platform::Failure{"an entry's record holds no entry"};
+    if (auto inserted = InsertEntry(connection, *entry); !inserted) return inserted;
+  }
+  return {};
+}
+
 platform::Outcome<ledger::Ledger> PgLedger::read() {
   return ReadLedger(connection_);
 }

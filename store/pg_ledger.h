@@ -4,6 +4,9 @@
 // once are taken one after the other.
 #pragma once
 
+#include <span>
+
+#include "records/ledger_record.h"
 #include "records/ledger_store.h"
 #include "store/pg_connection.h"
 
@@ -20,5 +23,11 @@ class PgLedger : public records::LedgerStore {
  private:
   PgConnection& connection_;
 };
+
+// Puts the accounts' records in place of the tables' rows, inside the caller's transaction (a
+// whole copy of a store, a restore).
+platform::Outcome<> ReplaceLedgerRows(PgConnection& connection,
+                                      std::span<const records::FamilyBytes> families,
+                                      std::span<const records::EntryBytes> entries);
 
 }  // namespace store

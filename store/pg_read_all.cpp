@@ -66,6 +66,13 @@ platform::Outcome<StoreRows> ReadAllRows(PgConnection& connection) {
                   contents.attendance);
   if (!attendance) return attendance.failure();
   read.attendanceOrders = std::move(*attendance);
+  auto families =
+      ReadOrdered(connection, "SELECT family_order, record FROM family ORDER BY family_order",
+                  contents.families);
+  if (!families) return families.failure();
+  auto entries = ReadOrdered(connection, "SELECT entry, record FROM ledger_entry ORDER BY entry",
+                             contents.entries);
+  if (!entries) return entries.failure();
   return read;
 }
 

@@ -94,6 +94,10 @@ template <>
 constexpr const char* kRecordKind<records::NotesRecord> = "an invoice notes record";
 template <>
 constexpr const char* kRecordKind<records::AttendanceBytes> = "an attendance record";
+template <>
+constexpr const char* kRecordKind<records::FamilyBytes> = "a family record";
+template <>
+constexpr const char* kRecordKind<records::EntryBytes> = "a ledger entry record";
 
 }  // namespace
 
@@ -114,7 +118,9 @@ platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes) {
         return Record{};
     }();
     std::span<std::uint8_t> into;
-    if constexpr (std::is_same_v<Record, records::AttendanceBytes>)
+    if constexpr (std::is_same_v<Record, records::AttendanceBytes> ||
+                  std::is_same_v<Record, records::FamilyBytes> ||
+                  std::is_same_v<Record, records::EntryBytes>)
       into = record;
     else
       into = record.bytes();
@@ -129,5 +135,7 @@ template platform::Outcome<records::HistoryRecord> RecordFromRow(std::span<const
 template platform::Outcome<records::ProviderRecord> RecordFromRow(std::span<const std::uint8_t>);
 template platform::Outcome<records::NotesRecord> RecordFromRow(std::span<const std::uint8_t>);
 template platform::Outcome<records::AttendanceBytes> RecordFromRow(std::span<const std::uint8_t>);
+template platform::Outcome<records::FamilyBytes> RecordFromRow(std::span<const std::uint8_t>);
+template platform::Outcome<records::EntryBytes> RecordFromRow(std::span<const std::uint8_t>);
 
 }  // namespace store

@@ -314,7 +314,7 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
       if (auto inserted = InsertAttendance(*connection_, ++appended, record); !inserted)
         return inserted;
     }
-    return {};
+    return ReplaceLedgerRows(*connection_, contents.families, contents.entries);
   });
 }
 
@@ -322,7 +322,8 @@ platform::Outcome<bool> PgStore::empty() {
   auto rows = connection_->runScript(
       "SELECT (SELECT count(*) FROM child) + (SELECT count(*) FROM payment_history) + "
       "(SELECT count(*) FROM provider) + (SELECT count(*) FROM invoice_notes) + "
-      "(SELECT count(*) FROM attendance)");
+      "(SELECT count(*) FROM attendance) + (SELECT count(*) FROM family) + "
+      "(SELECT count(*) FROM ledger_entry)");
   if (!rows.ok()) return ReadFailure(rows.failure);
   return rows.value->number(0, 0) == 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/pg_columns.h"
+#include "store/pg_ledger.h"
 #include "store/pg_read_all.h"
 #include "store/pg_rows.h"
 #include "store/pg_transaction.h"
@@ -75,8 +76,8 @@ platform::Outcome<PgWholeChange> PgWholeChange::Begin(PgConnection& connection) 
   // The child table first, in the order a workstation's save takes its tables.
   auto began = BeginTransaction(
       connection, Transaction::Change,
-      "BEGIN; LOCK TABLE child, payment, payment_history, provider, invoice_notes, attendance "
-      "IN EXCLUSIVE MODE");
+      "BEGIN; LOCK TABLE child, payment, payment_history, provider, invoice_notes, attendance, "
+      "family, family_child, ledger_entry IN EXCLUSIVE MODE");
   if (!began) return began.failure();
   return PgWholeChange(connection);
 }
@@ -232,6 +233,9 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
     if (auto inserted = InsertAttendance(*connection_, ++order, after.attendance[i]); !inserted)
       return inserted;
   }
+  // The accounts change only as a whole here (a restore puts a backup's back).
+  if (after.families != before_.families || after.entries != before_.entries)
+    return ReplaceLedgerRows(*connection_, after.families, after.entries);
   return {};
 }
 

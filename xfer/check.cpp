@@ -23,6 +23,7 @@
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
 #include "xfer/found_data_file.h"
+#include "xfer/ledger_check.h"
 #include "xfer/payments.h"
 
 namespace xfer {
@@ -76,6 +77,9 @@ class Checker {
   CheckReport run() {
     for (const FileRule& rule : kFileRules) checkFile(rule);
     checkHistoryOwners();
+    CheckLedger(
+        folder_, [&](const std::string& name) { return childNames_.contains(name); },
+        report_.problems);
     if (const auto& underWay = folder_.changeUnderWay()) {
       problem(platform::kJournalFileName,
               *underWay + "; start brelo4 or any writing command of xfer4 there to finish it");

@@ -10,8 +10,8 @@ constexpr std::string_view kExportOptions[] = {"--output", "--json", "--archive"
 constexpr std::string_view kAttendanceSheetOptions[] = {"--output", "--print", "--pdf", "--child"};
 constexpr std::string_view kEmergencyOptions[] = {"--output", "--print", "--pdf", "--child",
                                                   "--table"};
-constexpr std::string_view kStatementOptions[] = {"--output", "--print", "--pdf", "--child",
-                                                  "--archive"};
+constexpr std::string_view kStatementOptions[] = {"--output",  "--print",   "--pdf",  "--child",
+                                                  "--archive", "--account", "--from", "--through"};
 constexpr std::string_view kReportOptions[] = {"--output", "--print", "--pdf", "--child"};
 constexpr std::string_view kCheckOptions[] = {"--output"};
 constexpr std::string_view kCloseYearOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
@@ -27,15 +27,24 @@ constexpr std::string_view kDeleteOptions[] = {"--dry-run", "--no-backup", "--ba
 constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
                                                 "--force"};
 constexpr std::string_view kDatabaseOptions[] = {"--replace", "--backup-dir"};
+constexpr std::string_view kFamilyOptions[] = {"--child", "--json", "--output"};
+constexpr std::string_view kPayOptions[] = {"--date",   "--method", "--ref", "--child",
+                                            "--output", "--print",  "--pdf"};
+constexpr std::string_view kChargeOptions[] = {"--date", "--child", "--text"};
+constexpr std::string_view kReverseOptions[] = {"--reason", "--date"};
+constexpr std::string_view kLedgerOptions[] = {"--from", "--through", "--json", "--output"};
+constexpr std::string_view kAsOfOptions[] = {"--as-of", "--json", "--output"};
 
 constexpr std::array kCommands{
-    Command{"export", "children|payments|attendance",
-            "Writes every child (or every payment, or every visit signed in at the door, "
-            "--from and --to a date) as CSV, or as JSON with --json.",
+    Command{"export", "children|payments|attendance|ledger",
+            "Writes every child (or every payment, every visit signed in at the door, "
+            "--from and --to a date, or every entry of the accounts) as CSV, or as JSON with "
+            "--json.",
             kExportOptions, "xfer4 export children -o children.csv", RunExport},
     Command{"statement", "YEAR",
             "The year-end statement of child-care payments of YEAR, for each child with a "
-            "payment entered that year.",
+            "payment entered that year; with --account, --from and --through instead, an "
+            "account's statement for the period.",
             kStatementOptions, "xfer4 statement 1996 --child \"Amy Smith\" --pdf amy-1996.pdf",
             RunStatement},
     Command{"emergency", "",
@@ -86,6 +95,43 @@ constexpr std::array kCommands{
             "Puts the data files of a backup folder back, after a backup of the current ones.",
             kRestoreOptions, "xfer4 restore BACKUPS/BRELO-19970301-093000", RunRestore,
             Framing::Changing},
+    Command{"accounts",
+            "start MM/DD/YYYY",
+            "Starts the family accounts: each child's Balance Owed, rounded to the cent, becomes "
+            "an opening entry on that date.",
+            {},
+            "xfer4 accounts start 03/01/1996",
+            RunAccounts,
+            Framing::Changing},
+    Command{"family", "add NAME --child CHILD ... | remove NAME [--child CHILD] | list",
+            "Makes a family of the children it pays for, adds or removes children, removes a "
+            "family, or lists the families.",
+            kFamilyOptions, "xfer4 family add SMITH --child \"Amy Smith\" --child \"Ben Smith\"",
+            RunFamily, Framing::Changing},
+    Command{"pay", "ACCOUNT AMOUNT --date MM/DD/YYYY --method METHOD",
+            "Records a payment to a family's account (or a child's), gives it a receipt number "
+            "and writes the receipt where asked.",
+            kPayOptions, "xfer4 pay SMITH 105.00 --date 03/22/1996 --method card --print", RunPay,
+            Framing::Changing},
+    Command{"charge", "ACCOUNT AMOUNT --date MM/DD/YYYY --child CHILD --text TEXT",
+            "Records a one-off charge to a child of the account, such as a registration fee.",
+            kChargeOptions,
+            "xfer4 charge SMITH 25.00 --date 03/01/1996 --child \"Amy Smith\" --text Registration",
+            RunCharge, Framing::Changing},
+    Command{"reverse", "ENTRY --reason TEXT",
+            "Corrects an entry by its reversal: an entry of the opposite amount that names it, "
+            "dated today or --date.",
+            kReverseOptions, "xfer4 reverse 12 --reason \"typed 950 for 95\"", RunReverse,
+            Framing::Changing},
+    Command{"ledger", "[ACCOUNT]",
+            "The entries of every account, or of one, with the running balance.", kLedgerOptions,
+            "xfer4 ledger SMITH --from 03/01/1996 --through 03/31/1996", RunLedger},
+    Command{"balances", "", "Every account's balance, as of a date with --as-of.", kAsOfOptions,
+            "xfer4 balances --as-of 03/31/1996 --json", RunBalances},
+    Command{"ageing", "",
+            "What every account owes by the age of its unpaid charges (0-30, 31-60, 61-90, over "
+            "90 days) and its credit, as of a date (default today).",
+            kAsOfOptions, "xfer4 ageing --as-of 03/31/1996", RunAgeing},
     Command{"db", "init|copy-in|copy-out DIR",
             "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
             "files into it, or copies it out as a folder of data files.",

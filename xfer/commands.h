@@ -65,5 +65,13 @@ int RunUnarchive(const Invocation& run);
 int RunDelete(const Invocation& run);
 int RunRestore(const Invocation& run);
 int RunDatabase(const Invocation& run);
+int RunAccounts(const Invocation& run);
+int RunFamily(const Invocation& run);
+int RunPay(const Invocation& run);
+int RunCharge(const Invocation& run);
+int RunReverse(const Invocation& run);
+int RunLedger(const Invocation& run);
+int RunBalances(const Invocation& run);
+int RunAgeing(const Invocation& run);
 
 }  // namespace xfer

@@ -9,6 +9,7 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/ledger_commands.h"
 #include "xfer/output.h"
 #include "xfer/payments.h"
 #include "xfer/table_writers.h"
@@ -125,8 +126,9 @@ bool ExportJson(const DataSet& data, bool allFields, Output& out) {
 int RunExport(const Invocation& run) {
   const auto& operands = run.options.operands;
   if (operands.size() == 1 && operands[0] == "attendance") return RunExportAttendance(run);
+  if (operands.size() == 1 && operands[0] == "ledger") return RunExportLedger(run);
   if (operands.size() != 1 || (operands[0] != "children" && operands[0] != "payments")) {
-    throw UsageFailure(run, "export needs one word: children, payments or attendance");
+    throw UsageFailure(run, "export needs one word: children, payments, attendance or ledger");
   }
   if (run.options.from || run.options.to)
     throw UsageFailure(run, "--from and --to choose the visits of export attendance");

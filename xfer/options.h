@@ -23,6 +23,15 @@ struct Options {
   std::optional<std::string> from;                  // --from MM/DD/YYYY
   std::optional<std::string> to;                    // --to MM/DD/YYYY
   std::optional<std::string> database;              // --database CONNINFO
+  std::vector<std::string> children;                // every --child NAME, in order
+  std::optional<std::string> through;               // --through MM/DD/YYYY
+  std::optional<std::string> asOf;                  // --as-of MM/DD/YYYY
+  std::optional<std::string> date;                  // --date MM/DD/YYYY
+  std::optional<std::string> method;                // --method cash|cheque|card|transfer
+  std::optional<std::string> reference;             // --ref TEXT
+  std::optional<std::string> text;                  // --text TEXT
+  std::optional<std::string> reason;                // --reason TEXT
+  std::optional<std::string> account;               // --account ACCOUNT
   bool json = false;
   bool archive = false;  // archived children too
   bool dryRun = false;

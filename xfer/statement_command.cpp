@@ -8,6 +8,7 @@
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
 #include "xfer/folder_records.h"
+#include "xfer/ledger_commands.h"
 #include "xfer/payments.h"
 #include "xfer/sheets.h"
 #include "xfer/usage.h"
@@ -15,6 +16,7 @@
 namespace xfer {
 
 int RunStatement(const Invocation& run) {
+  if (run.options.account) return RunAccountStatement(run);
   const auto year = YearOperand(run.options);
   if (!year) {
     throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");

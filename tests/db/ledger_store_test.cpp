@@ -200,6 +200,30 @@ TEST_P(LedgerStoreTest, PaymentsTakenAtOnceAreAllStoredWithReceiptsOfTheirOwn) {
   EXPECT_TRUE(ledger::RuleProblems(read->entries).empty());
 }
 
+// A whole copy of the store (copy-in, copy-out, a backup of a database, a restore) takes the
+// accounts along, and putting one back puts back its accounts.
+TEST_P(LedgerStoreTest, AWholeCopyOfTheStoreTakesTheAccountsAlong) {
+  append({Charge("AMY", 100), Charge("BEN", 200)});
+  ASSERT_TRUE(open()->ledger().change([](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(
+        LedgerChange{{}, std::vector<ledger::Family>{{"SMITH", {"AMY", "BEN"}}}});
+  }));
+  const auto copy = open()->contents();
+  ASSERT_TRUE(copy) << copy.message();
+  EXPECT_EQ(copy->entries.size(), 2u);
+  EXPECT_EQ(copy->families.size(), 1u);
+  append({Charge("AMY", 300)});
+  ASSERT_TRUE(open()->ledger().change([](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(LedgerChange{{}, std::vector<ledger::Family>{}});
+  }));
+  ASSERT_TRUE(open()->replaceContents(*copy));
+  EXPECT_EQ(*open()->contents(), *copy);
+  const auto read = open()->ledger().read();
+  ASSERT_TRUE(read) << read.message();
+  EXPECT_EQ(read->entries.size(), 2u);
+  EXPECT_EQ(read->families.at(0).children, (std::vector<std::string>{"AMY", "BEN"}));
+}
+
 // What an accountant's SQL reads, and what the tables refuse: a change to an entry, and a
 // second reversal of one.
 TEST_P(LedgerStoreTest, TheDatabaseShowsMoneyAndKeepsEntriesAppendOnly) {

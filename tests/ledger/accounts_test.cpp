@@ -59,6 +59,8 @@ TEST(Reversal, IsExactlyOppositeAndMadeOnceOnly) {
       {3, "entry 3 is a reversal and cannot be reversed; enter entry 2 again instead"},
       {9, "there is no entry 9"},
   };
+  EXPECT_EQ(ledger::ReversalOf(entries, 1, {1996, 2, 29}, "early").message(),
+            "a reversal cannot be dated before the entry it reverses (1996-03-01)");
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.number);
     const auto refused = ledger::ReversalOf(entries, r.number, kMar15, "again");

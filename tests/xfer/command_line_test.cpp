@@ -19,8 +19,8 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheUsageAndExitTwo) {
   const std::vector<UsageCase> cases{
       {{}, 2, "no command given"},
       {{"frobnicate"}, 2, "unknown command frobnicate"},
-      {{"export"}, 2, "export needs one word: children, payments or attendance"},
-      {{"export", "parents"}, 2, "children, payments or attendance"},
+      {{"export"}, 2, "export needs one word: children, payments, attendance or ledger"},
+      {{"export", "parents"}, 2, "children, payments, attendance or ledger"},
       {{"export", "children", "--pdf", "x.pdf"}, 2, "unknown option --pdf"},
       {{"export", "children", "-o"}, 2, "-o needs a value (FILE)"},
       {{"export", "children", "--json=yes"}, 2, "--json takes no value"},
@@ -57,7 +57,7 @@ TEST_F(CommandLineTest, AUsageErrorShowsEveryOptionTheCommandAccepts) {
        "Usage: xfer4 close-year YEAR [--dry-run] [--no-backup] [--backup-dir DIR] [--force]\n"},
       {{"statement"},
        "Usage: xfer4 statement YEAR [-o FILE] [--print] [--pdf FILE] [--child NAME] "
-       "[--archive]\n"},
+       "[--archive] [--account ACCOUNT] [--from MM/DD/YYYY] [--through MM/DD/YYYY]\n"},
       {{"archive"},
        "Usage: xfer4 archive --ended-before MM/DD/YYYY | --child NAME [--dry-run] [--no-backup] "
        "[--backup-dir DIR]\n"},

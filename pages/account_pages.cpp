@@ -1,0 +1,84 @@
+#include "pages/account_pages.h"
+
+#include "pages/format.h"
+
+namespace pages {
+
+namespace {
+
+constexpr int kAmountWidth = 12;
+
+std::string Two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string Date(const platform::CalendarDate& d) {
+  return Two(d.month) + "/" + Two(d.day) + "/" + std::to_string(d.year);
+}
+
+std::string Amount(ledger::Money amount) {
+  return RightJustify(ledger::AmountText(amount), kAmountWidth, ' ');
+}
+
+std::string Label(std::string_view label, std::string_view value) {
+  return LeftJustify(label, 18, ' ') + std::string(value);
+}
+
+void Heading(PageWriter& page, std::string_view title, const records::ProviderRecord& provider) {
+  for (const std::string& line : ProviderHeading(provider)) page.line(line);
+  page.endLine();
+  page.line(title);
+  page.line(SeparatorLine('-'));
+}
+
+}  // namespace
+
+Page Receipt(const records::ProviderRecord& provider, const ledger::Entry& payment,
+             const std::string& account, ledger::Money balanceAfter) {
+  PageWriter page;
+  Heading(page, "RECEIPT " + ledger::ReceiptText(payment.receipt), provider);
+  page.line(Label("Received from:", account));
+  page.line(Label("Date received:", Date(payment.date)));
+  page.line(Label("Amount:", ledger::AmountText(-payment.amount)));
+  std::string method(ledger::MethodName(payment.method));
+  if (!payment.reference.empty()) method += " " + payment.reference;
+  page.line(Label("Paid by:", method));
+  if (!payment.child.empty()) page.line(Label("For:", payment.child));
+  page.endLine();
+  page.line(Label("Balance after it:", ledger::AmountText(balanceAfter)));
+  return page.finish();
+}
+
+Page AccountStatement(const records::ProviderRecord& provider, const std::string& account,
+                      const ledger::Statement& statement, const platform::CalendarDate& from,
+                      const platform::CalendarDate& through) {
+  PageWriter page;
+  Heading(page, "STATEMENT OF ACCOUNT " + account + ", " + Date(from) + " TO " + Date(through),
+          provider);
+  const std::string head =
+      LeftJustify("Date", 12, ' ') + LeftJustify("Entry", 7, ' ') + LeftJustify("Text", 36, ' ') +
+      RightJustify("Amount", kAmountWidth, ' ') + RightJustify("Balance", kAmountWidth, ' ');
+  page.line(head);
+  page.line(LeftJustify("Opening balance", 55, ' ') + std::string(kAmountWidth, ' ') +
+            Amount(statement.opening));
+  for (const ledger::BalanceLine& line : statement.lines) {
+    const ledger::Entry& e = *line.entry;
+    std::string text = e.text;
+    if (e.kind == ledger::EntryKind::Payment) {
+      text = "Payment " + ledger::ReceiptText(e.receipt) + " " +
+             std::string(ledger::MethodName(e.method));
+      if (!e.reference.empty()) text += " " + e.reference;
+    } else if (e.kind == ledger::EntryKind::Reversal) {
+      text = "Reversal of " + std::to_string(e.reverses) + ": " + e.text;
+    }
+    if (!e.child.empty() && e.kind != ledger::EntryKind::Payment) text = e.child + ": " + text;
+    page.line(LeftJustify(Date(e.date), 12, ' ') + LeftJustify(std::to_string(e.number), 7, ' ') +
+              LeftJustify(text, 36, ' ') + Amount(e.amount) + Amount(line.balance));
+  }
+  page.line(SeparatorLine('-'));
+  page.line(LeftJustify("Closing balance", 55, ' ') + std::string(kAmountWidth, ' ') +
+            Amount(statement.closing));
+  return page.finish();
+}
+
+}  // namespace pages

@@ -1,0 +1,57 @@
+// The accounts' commands on a database give what they give on a folder of the same records.
+#include <gtest/gtest.h>
+
+#include "tests/db/database_folder.h"
+
+namespace {
+
+using db_test::Outcome;
+
+class LedgerOnDatabaseTest : public db_test::DatabaseFolderTest {
+ protected:
+  // Runs the command on the folder's files, or on the database with `onDatabase`.
+  Outcome on(bool onDatabase, std::vector<std::string_view> words) const {
+    if (onDatabase) {
+      words.push_back("--database");
+      words.push_back(database_->conninfo());
+    }
+    const Outcome r = run(words);
+    EXPECT_EQ(r.code, 0) << words[0] << ": " << r.err;
+    return r;
+  }
+};
+
+TEST_F(LedgerOnDatabaseTest, AMonthOnTheDatabaseGivesTheFiguresOfTheFolder) {
+  records::ChildRecord amy = xfer_test::Child("AMY SMITH"), ben = xfer_test::Child("BEN SMITH");
+  amy.setBalanceOwed(50);
+  ben.setBalanceOwed(73.125L);
+  writeFolder({amy, ben, xfer_test::Child("CARA JONES")});
+  ASSERT_EQ(db({"init"}).code, 0);
+  ASSERT_EQ(db({"copy-in"}).code, 0);
+  std::string shown[2];
+  for (const bool database : {false, true}) {
+    on(database, {"accounts", "start", "03/01/1996"});
+    on(database, {"family", "add", "SMITH", "--child", "AMY SMITH", "--child", "BEN SMITH"});
+    on(database, {"charge", "SMITH", "120", "--date", "03/08/1996", "--child", "AMY SMITH",
+                  "--text", "Tuition Mar 4-8"});
+    on(database, {"pay", "SMITH", "950", "--date", "03/11/1996", "--method", "cheque"});
+    on(database, {"reverse", "5", "--reason", "typed 950 for 95", "--date", "03/11/1996"});
+    const Outcome paid = on(database, {"pay", "SMITH", "95", "--date", "03/11/1996", "--method",
+                                       "cheque", "--ref", "1234"});
+    EXPECT_EQ(paid.out, "Receipt R2: 95.00 from SMITH on 03/11/1996 (cheque)\n");
+    for (const auto& words :
+         std::vector<std::vector<std::string_view>>{{"balances", "--json"},
+                                                    {"ageing", "--as-of", "04/07/1996", "--json"},
+                                                    {"ledger", "--json"},
+                                                    {"family", "list"},
+                                                    {"statement", "--account", "SMITH", "--from",
+                                                     "03/01/1996", "--through", "03/31/1996"}})
+      shown[database] += on(database, words).out;
+  }
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_NE(shown[0].find(R"("balance": "148.13")"), std::string::npos) << shown[0];
+  EXPECT_EQ(database_->query("SELECT count(*) FROM ledger_entry"), "7");
+  EXPECT_EQ(database_->query("SELECT sum(amount) FROM ledger_entry_money"), "148.13");
+}
+
+}  // namespace

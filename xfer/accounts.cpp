@@ -1,0 +1,161 @@
+#include "xfer/accounts.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "ledger/money.h"
+#include "platform/door_lock.h"
+#include "records/child_names.h"
+#include "records/data_files.h"
+#include "store/folder_store.h"
+#include "store/pg_store.h"
+#include "xfer/data_folder.h"
+#include "xfer/failure.h"
+#include "xfer/field_text.h"
+#include "xfer/usage.h"
+
+namespace xfer {
+
+namespace {
+
+template <typename T>
+T Got(platform::Outcome<T> outcome) {
+  if (!outcome) throw Failure::Refused(outcome.message() + ".");
+  return std::move(*outcome);
+}
+
+std::string Two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+}  // namespace
+
+AccountsStore::AccountsStore(const Invocation& run)
+    : dataDir_(run.dataDir), database_(run.source.database().has_value()) {
+  if (const auto& database = run.source.database()) {
+    auto opened = store::PgStore::Open(*database);
+    if (!opened) throw Failure::Told(opened.message());
+    store_ = std::make_unique<store::PgStore>(std::move(*opened));
+  } else {
+    store_ = std::make_unique<store::FolderStore>(run.dataDir);
+  }
+}
+
+AccountsStore::~AccountsStore() = default;
+
+std::vector<records::ChildRecord> AccountsStore::children() {
+  std::vector<records::ChildRecord> records;
+  for (store::StoredChild& child : Got(store_->children(store::Shelf::Roster)))
+    records.push_back(std::move(child.record));
+  return records;
+}
+
+records::ProviderRecord AccountsStore::provider() {
+  return Got(store_->provider());
+}
+
+ledger::Ledger AccountsStore::read() {
+  return Got(store_->ledger().read());
+}
+
+std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Decision& decide) {
+  // In a folder the change holds the door's share of it, as the door does, so that it waits
+  // for no writing command and none replaces the files under it.
+  std::optional<platform::DoorLock> share;
+  if (!database_) {
+    auto shared = platform::DoorLock::Share(dataDir_, "xfer4 cannot change the accounts",
+                                            records::kDoorPrograms);
+    if (!shared) throw Failure::Refused(shared.message() + ".");
+    share.emplace(std::move(*shared));
+  }
+  return Got(store_->ledger().change(decide));
+}
+
+void RequireStarted(const ledger::Ledger& ledger) {
+  if (!ledger.started())
+    throw Failure::Refused(
+        "the accounts are not started yet; start them with \"xfer4 accounts start MM/DD/YYYY\".");
+}
+
+std::string ChildKeyNamed(const std::vector<records::ChildRecord>& children,
+                          std::string_view typed) {
+  std::vector<const records::ChildRecord*> found;
+  for (const records::ChildRecord& child : children)
+    if (NamedAs(child, typed)) found.push_back(&child);
+  if (found.empty())
+    throw Failure::Refused("no child is named \"" + MessageText(std::string(typed)) + "\".");
+  if (found.size() > 1)
+    throw Failure::Refused(std::to_string(found.size()) + " children are named \"" +
+                           MessageText(std::string(typed)) + "\"; rename one of them first.");
+  return records::NameKey(*found.front());
+}
+
+ChosenAccount AccountChosen(const ledger::Ledger& ledger,
+                            const std::vector<records::ChildRecord>& children,
+                            std::string_view typed) {
+  const auto cp437 = Cp437Text(typed);
+  if (cp437)
+    if (const ledger::Family* family = ledger::FamilyNamed(ledger.families, *cp437))
+      return {family->name, family, {}};
+  bool named = false;
+  for (const records::ChildRecord& child : children) named = named || NamedAs(child, typed);
+  if (!named) {
+    // A child who left keeps its entries under its name.
+    if (cp437)
+      for (const ledger::Entry& entry : ledger.entries)
+        if (!entry.child.empty() && entry.child == *cp437 &&
+            !ledger::FamilyOf(ledger.families, entry.child))
+          return {entry.child, nullptr, entry.child};
+    throw Failure::Refused("no family or child is named \"" + MessageText(std::string(typed)) +
+                           "\".");
+  }
+  const std::string child = ChildKeyNamed(children, typed);
+  const ledger::Family* family = ledger::FamilyOf(ledger.families, child);
+  return {family ? family->name : child, family, child};
+}
+
+std::vector<ledger::Entry> EntriesOf(const ledger::Ledger& ledger, const ChosenAccount& account) {
+  std::vector<ledger::Entry> entries;
+  for (const ledger::Entry& entry : ledger.entries)
+    if (ledger::AccountOf(ledger.families, entry) == account.name) entries.push_back(entry);
+  return entries;
+}
+
+ledger::Money TypedAmount(const Invocation& run, std::string_view typed) {
+  const auto amount = ledger::ParseAmount(typed);
+  if (!amount || *amount <= ledger::Money())
+    throw UsageFailure(run, "the amount must be more than 0, with at most two decimals (105.00)");
+  return *amount;
+}
+
+platform::CalendarDate OptionDate(const Invocation& run, const std::optional<std::string>& value,
+                                  std::string_view option) {
+  if (!value) throw UsageFailure(run, std::string(option) + " MM/DD/YYYY is required");
+  const auto date = TypedDate(*value);
+  if (!date) throw UsageFailure(run, std::string(option) + " needs a real date as MM/DD/YYYY");
+  return *date;
+}
+
+std::string TypedText(const Invocation& run, std::string_view typed, std::size_t width,
+                      std::string_view what) {
+  const auto text = Cp437Text(typed);
+  if (!text) throw UsageFailure(run, std::string(what) + ": " + text.message());
+  if (text->size() > width)
+    throw UsageFailure(
+        run, std::string(what) + " takes at most " + std::to_string(width) + " characters");
+  return std::string(TrimRight(*text));
+}
+
+void MarkMade(const Invocation& run, ledger::Entry& entry) {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0) entry.workstation = host;
+  if (const passwd* user = ::getpwuid(::geteuid())) entry.user = user->pw_name;
+  const platform::DateTime now = run.console.clock.now();
+  entry.madeAt = now;
+}
+
+std::string UsDate(const platform::CalendarDate& date) {
+  return Two(date.month) + "/" + Two(date.day) + "/" + std::to_string(date.year);
+}
+
+}  // namespace xfer

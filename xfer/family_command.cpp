@@ -1,0 +1,139 @@
+#include <algorithm>
+
+#include "ledger/money.h"
+#include "records/child_names.h"
+#include "records/ledger_record.h"
+#include "xfer/accounts.h"
+#include "xfer/failure.h"
+#include "xfer/field_text.h"
+#include "xfer/output.h"
+#include "xfer/table_writers.h"
+#include "xfer/usage.h"
+
+namespace xfer {
+
+namespace {
+
+using Families = std::vector<ledger::Family>;
+
+std::string Quoted(const std::string& cp437) {
+  return "\"" + Utf8(cp437) + "\"";
+}
+
+// The families with `children` added to the family `name` (made when missing).
+platform::Outcome<Families> Added(Families families, const std::string& name,
+                                  const std::vector<std::string>& children) {
+  for (const std::string& child : children) {
+    const ledger::Family* holder = ledger::FamilyOf(families, child);
+    if (holder && !ledger::SameFamilyName(holder->name, name))
+      return platform::Failure{Utf8(child) + " belongs to the family " + Quoted(holder->name) +
+                               " already; remove the child from it first"};
+  }
+  auto family = std::find_if(families.begin(), families.end(), [&](const ledger::Family& f) {
+    return ledger::SameFamilyName(f.name, name);
+  });
+  if (family == families.end()) family = families.insert(families.end(), {name, {}});
+  for (const std::string& child : children)
+    if (std::find(family->children.begin(), family->children.end(), child) ==
+        family->children.end())
+      family->children.push_back(child);
+  if (family->children.size() > records::kFamilyChildren)
+    return platform::Failure{"a family holds at most " + std::to_string(records::kFamilyChildren) +
+                             " children"};
+  return families;
+}
+
+// The families without `children` in the family `name`, or without the whole family.
+platform::Outcome<Families> Removed(Families families, const ledger::Ledger& now,
+                                    const std::string& name,
+                                    const std::vector<std::string>& children) {
+  const auto family = std::find_if(families.begin(), families.end(), [&](const ledger::Family& f) {
+    return ledger::SameFamilyName(f.name, name);
+  });
+  if (family == families.end()) return platform::Failure{"there is no family " + Quoted(name)};
+  if (!children.empty()) {
+    for (const std::string& child : children) {
+      const auto at = std::find(family->children.begin(), family->children.end(), child);
+      if (at == family->children.end())
+        return platform::Failure{Utf8(child) + " is not in the family " + Quoted(family->name)};
+      family->children.erase(at);
+    }
+    return families;
+  }
+  for (const ledger::Entry& entry : now.entries)
+    if (entry.child.empty() && ledger::SameFamilyName(entry.account, family->name))
+      return platform::Failure{"the family " + Quoted(family->name) +
+                               " holds entries of its own (entry " + std::to_string(entry.number) +
+                               "), which would belong to no account"};
+  families.erase(family);
+  return families;
+}
+
+int ListFamilies(const Invocation& run, const ledger::Ledger& ledger) {
+  return DeliverOutput(run, [&](Output& out) {
+    if (run.options.json) {
+      out << "[";
+      bool first = true;
+      for (const ledger::Family& family : ledger.families) {
+        out << (first ? "\n  {" : ",\n  {") << "\"family\": " << JsonString(Utf8(family.name))
+            << ", \"children\": [";
+        for (std::size_t k = 0; k < family.children.size(); ++k)
+          out << (k ? ", " : "") << JsonString(Utf8(family.children[k]));
+        out << "]}";
+        first = false;
+      }
+      out << (first ? "]\n" : "\n]\n");
+      return true;
+    }
+    for (const ledger::Family& family : ledger.families) {
+      out << Utf8(family.name) << ":";
+      for (std::size_t k = 0; k < family.children.size(); ++k)
+        out << (k ? ", " : " ") << Utf8(family.children[k]);
+      out << "\n";
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+int RunFamily(const Invocation& run) {
+  const auto& words = run.options.operands;
+  const std::string action = words.empty() ? "" : words[0];
+  AccountsStore accounts(run);
+  if (action == "list" && words.size() == 1) return ListFamilies(run, accounts.read());
+  if ((action != "add" && action != "remove") || words.size() != 2)
+    throw UsageFailure(run, "family takes add NAME, remove NAME or list");
+  if (action == "add" && run.options.children.empty())
+    throw UsageFailure(run, "family add needs at least one --child CHILD");
+  const std::string name =
+      TypedText(run, words[1], records::kAccountNameWidth, "the family's name");
+  if (name.empty()) throw UsageFailure(run, "the family's name is empty");
+  const std::vector<records::ChildRecord> roster = accounts.children();
+  for (const records::ChildRecord& child : roster)
+    if (records::SameNameKey(records::NameKey(child)) == records::SameNameKey(name))
+      throw Failure::Refused("a child is named \"" + Utf8(records::NameKey(child)) +
+                             "\", whose own account has that name; choose another.");
+  std::vector<std::string> children;
+  for (const std::string& typed : run.options.children)
+    children.push_back(ChildKeyNamed(roster, typed));
+  accounts.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+    auto families = action == "add" ? Added(now.families, name, children)
+                                    : Removed(now.families, now, name, children);
+    if (!families) return families.failure();
+    return records::LedgerChange{{}, std::move(*families)};
+  });
+  if (action == "add") {
+    run.console.out << "Family " << Quoted(name) << ": " << children.size() << " "
+                    << (children.size() == 1 ? "child" : "children") << " added.\n";
+  } else if (children.empty()) {
+    run.console.out << "Family " << Quoted(name)
+                    << " removed; its children are accounts of their own.\n";
+  } else {
+    run.console.out << "Family " << Quoted(name) << ": " << children.size() << " "
+                    << (children.size() == 1 ? "child" : "children") << " removed.\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace xfer

@@ -1,0 +1,64 @@
+#include "xfer/ledger_check.h"
+
+#include <set>
+
+#include "ledger/balance.h"
+#include "ledger/reversal.h"
+#include "records/data_files.h"
+#include "records/ledger_file.h"
+#include "records/ledger_record.h"
+#include "xfer/data_folder.h"
+#include "xfer/field_text.h"
+
+namespace xfer {
+
+void CheckLedger(const platform::FolderSnapshot& folder,
+                 const std::function<bool(const std::string&)>& isChild,
+                 std::vector<std::string>& problems) {
+  const std::string entriesFile = records::kLedgerFileName;
+  const std::string familiesFile = records::kFamilyFileName;
+  ledger::Ledger ledger;
+  if (const auto bytes = ReadDataFile(folder, records::kLedgerFileName)) {
+    if (bytes->size() % records::kEntryRecordSize != 0)
+      problems.push_back(entriesFile + ": ends in a partial record (the next change cuts it off)");
+    auto entries = records::ReadEntries(*bytes);
+    if (!entries) {
+      problems.push_back(entriesFile + ": " + entries.message());
+      return;
+    }
+    ledger.entries = std::move(*entries);
+  }
+  if (const auto bytes = ReadDataFile(folder, records::kFamilyFileName)) {
+    auto families = records::ReadFamilies(*bytes);
+    if (!families) {
+      problems.push_back(familiesFile + ": " + families.message());
+      return;
+    }
+    ledger.families = std::move(*families);
+  }
+  for (const std::string& rule : ledger::RuleProblems(ledger.entries))
+    problems.push_back(entriesFile + ": " + rule);
+  std::set<std::string> inFamilies;
+  for (const ledger::Family& family : ledger.families) {
+    for (const std::string& child : family.children) {
+      const std::string where = familiesFile + ": family " + Utf8(family.name) + ": ";
+      if (!isChild(child))
+        problems.push_back(where + Utf8(child) + " is no child of the child file");
+      if (!inFamilies.insert(child).second)
+        problems.push_back(where + Utf8(child) + " is in another family too");
+    }
+  }
+  for (const ledger::Account& account : ledger::AccountsOf(ledger)) {
+    if (!account.family || account.family->children.empty()) continue;
+    ledger::Money parts;
+    for (const ledger::ChildPart& part : ledger::ChildParts(*account.family, account.entries))
+      parts += part.part;
+    if (parts != ledger::BalanceOf(account.entries))
+      problems.push_back(entriesFile + ": family " + Utf8(account.name) +
+                         ": the children's parts (" + ledger::AmountText(parts) +
+                         ") are not its balance (" +
+                         ledger::AmountText(ledger::BalanceOf(account.entries)) + ")");
+  }
+}
+
+}  // namespace xfer

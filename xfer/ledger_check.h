@@ -1,0 +1,21 @@
+// The accounts' part of the soundness check: the families and entries files read whole, the
+// ledger's rules (every reversal exactly opposite to one entry, no entry reversed twice,
+// entry and receipt numbers unique), each family's children in the child file and in no
+// other family, and the children's parts summing to their family's balance.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/folder_snapshot.h"
+
+namespace xfer {
+
+// Adds a line to `problems` for each fault found ("BRELOLED.400: entry 9 ..."); `isChild`
+// tells whether a child of the child file has the name (as its record holds it).
+void CheckLedger(const platform::FolderSnapshot& folder,
+                 const std::function<bool(const std::string&)>& isChild,
+                 std::vector<std::string>& problems);
+
+}  // namespace xfer
