@@ -15,6 +15,7 @@ struct PickListSpec {
   int itemWidth = 20;
   std::uint8_t highlightAttr = 0x70;  // the highlighted item; the others use the interior's
   int alsoEndsOn = 0;                 // a further key that ends the list, 0 for none
+  std::vector<int> moreEndKeys;       // more such keys, for a list that offers several
   std::size_t start = 0;              // the item highlighted first
 };
 

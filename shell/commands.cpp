@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
 #include "attendance/attendance.h"
+#include "billing/accounts_screens.h"
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "kit/form.h"
@@ -80,6 +81,10 @@ constexpr Command kCommands[] = {
     {601, attendance::RunSignInOut, Afterwards::DrawFrame, false},
     {602, attendance::RunWhoIsHere, Afterwards::DrawFrame, false},
     {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},
+    {701, billing::RunReceivePayment, Afterwards::DrawFrame, true},
+    {702, billing::RunAccount, Afterwards::DrawFrame, true},
+    {704, billing::RunFamilies, Afterwards::DrawFrame, true},
+    {705, billing::RunAgeing, Afterwards::DrawFrame, false},
 };
 
 void Finish(services::AppState& state, Afterwards afterwards) {
