@@ -12,7 +12,7 @@
 #include "records/ledger_file.h"
 #include "records/payment_history.h"
 #include "services/folder_keeper.h"
-#include "tests/billing/billing_fixture.h"
+#include "tests/billing/accounts_fixture.h"
 
 namespace billing_test {
 namespace {
@@ -44,37 +44,8 @@ TEST(MoveOldestOut, TheOthersMoveUpAndTheLastSlotIsBlank) {
   for (const std::uint8_t byte : child.slot(53)) ASSERT_EQ(byte, 0x20);
 }
 
-class InvoiceAccountsTest : public BillingTest {
+class InvoiceAccountsTest : public AccountsTest {
  protected:
-  // The accounts started with these opening balances (cents) on 09/01/1996.
-  void startAccounts(std::vector<std::pair<std::string, std::int64_t>> openings,
-                     std::vector<ledger::Family> families = {}) {
-    records::LedgerFile file(dir.path());
-    if (!families.empty()) {
-      ASSERT_TRUE(file.change([&](const ledger::Ledger&) {
-        return platform::Outcome<records::LedgerChange>(records::LedgerChange{{}, families});
-      }));
-    }
-    std::vector<Entry> entries;
-    for (const auto& [child, cents] : openings) {
-      Entry e;
-      e.date = {1996, 9, 1};
-      e.kind = EntryKind::Opening;
-      e.child = child;
-      e.text = "Opening balance";
-      e.amount = Money::Cents(cents);
-      entries.push_back(e);
-    }
-    ASSERT_TRUE(file.change([&](const ledger::Ledger&) {
-      return platform::Outcome<records::LedgerChange>(records::LedgerChange{entries, {}});
-    }));
-  }
-  std::vector<Entry> entries() const {
-    auto ledger = records::LedgerFile(dir.path()).read();
-    EXPECT_TRUE(ledger) << ledger.message();
-    return ledger ? ledger->entries : std::vector<Entry>{};
-  }
-  std::string ledgerFile() const { return dir.readFile(records::kLedgerFileName); }
   // One week billed at the rate, `paid` typed into Amount Paid, ended with F10; `after`,
   // the keys of the boxes that follow.
   void invoiceWith(std::string_view paid, std::vector<int> after = {}) {
