@@ -98,7 +98,7 @@ std::optional<std::vector<ledger::Entry>> AppendEntries(services::AppState& stat
         change.entries = std::move(*entries);
         for (ledger::Entry& entry : change.entries) services::MarkMade(state, entry);
         const ledger::Ledger after = services::WithEntries(now, change.entries);
-        change.children = services::BalancesKept(state.roster, after, account);
+        change.owed = services::OwedParts(after, account);
         return change;
       });
   if (!made) {

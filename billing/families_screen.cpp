@@ -73,11 +73,8 @@ bool ChangeFamilies(services::AppState& state, const FamiliesChange& change,
         result.families = std::move(families);
         if (!after.started()) return result;
         for (const std::string& account : accounts) {
-          for (auto& kept : services::BalancesKept(state.roster, after, account)) {
-            const bool known = std::any_of(result.children.begin(), result.children.end(),
-                                           [&](const auto& c) { return c.first == kept.first; });
-            if (!known) result.children.push_back(std::move(kept));
-          }
+          auto parts = services::OwedParts(after, account);
+          result.owed.insert(result.owed.end(), parts.begin(), parts.end());
         }
         return result;
       });

@@ -6,6 +6,7 @@
 #include "records/child_names.h"
 #include "services/accounts.h"
 #include "services/services.h"
+#include "store/owed_balance.h"
 
 namespace billing {
 
@@ -104,11 +105,10 @@ bool PostInvoice(services::AppState& state, const InvoiceValues& invoice) {
         for (ledger::Entry& entry : change.entries) services::MarkMade(state, entry);
         const ledger::Ledger after = services::WithEntries(ledger, change.entries);
         const std::string account = services::AccountOfChild(after, key);
-        child.setBalanceOwed(services::OwedValue(services::ChildPart(after, key)));
+        store::SetBalanceOwed(child, services::ChildPart(after, key));
         change.children.emplace_back(node, child);
-        // The other children of the family: what the payment paid of theirs.
-        for (auto& kept : services::BalancesKept(state.roster, after, account))
-          if (kept.first != node) change.children.push_back(std::move(kept));
+        // The other children of the family too: what the payment paid of theirs.
+        change.owed = services::OwedParts(after, account);
         return change;
       });
   if (!posted) {

@@ -3,12 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "ledger/balance.h"
-#include "records/child_names.h"
 #include "records/ledger_record.h"
 
 namespace services {
@@ -40,22 +38,14 @@ ledger::Money ChildPart(const ledger::Ledger& ledger, std::string_view child) {
   return account ? ledger::BalanceOf(account->entries) : ledger::Money{};
 }
 
-std::vector<std::pair<std::uint32_t, records::ChildRecord>> BalancesKept(
-    const records::Roster& roster, const ledger::Ledger& after, std::string_view account) {
-  std::vector<std::string> concerned{std::string(account)};
+std::vector<std::pair<std::string, ledger::Money>> OwedParts(const ledger::Ledger& after,
+                                                             std::string_view account) {
+  std::vector<std::string> children{std::string(account)};
   if (const ledger::Family* family = ledger::FamilyNamed(after.families, account))
-    concerned = family->children;
-  std::vector<std::pair<std::uint32_t, records::ChildRecord>> kept;
-  for (std::uint32_t node = 1; node <= roster.count(); ++node) {
-    records::ChildRecord child = roster.at(node);
-    if (std::find(concerned.begin(), concerned.end(), records::NameKey(child)) == concerned.end())
-      continue;
-    const long double owed = OwedValue(ChildPart(after, records::NameKey(child)));
-    const long double was = child.balanceOwed();
-    child.setBalanceOwed(owed);
-    if (child.balanceOwed() != was) kept.emplace_back(node, child);
-  }
-  return kept;
+    children = family->children;
+  std::vector<std::pair<std::string, ledger::Money>> parts;
+  for (const std::string& child : children) parts.emplace_back(child, ChildPart(after, child));
+  return parts;
 }
 
 std::string AccountOfChild(const ledger::Ledger& ledger, std::string_view child) {
@@ -79,10 +69,6 @@ void MarkMade(const AppState& state, ledger::Entry& entry) {
   entry.workstation = Cut(host.data(), records::entry::workstation.capacity);
   entry.user = Cut(UserName(), records::entry::user.capacity);
   entry.madeAt = state.clock.now();
-}
-
-long double OwedValue(ledger::Money amount) {
-  return static_cast<long double>(amount.cents()) / 100;
 }
 
 }  // namespace services

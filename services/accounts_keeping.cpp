@@ -3,8 +3,10 @@
 // folder's change journal while the entries file is locked; on a database, one transaction.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "platform/dos_name.h"
+#include "records/child_names.h"
 #include "records/held_ledger_file.h"
 #include "records/ledger_file.h"
 #include "records/ledger_record.h"
@@ -12,6 +14,7 @@
 #include "services/folder_keeper.h"
 #include "services/kept_files.h"
 #include "services/services.h"
+#include "store/owed_balance.h"
 
 namespace services {
 
@@ -62,6 +65,14 @@ platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeAccounts(
     before.emplace_back(node, state.roster.at(node));
     state.roster.replaceRecord(node, record);
   }
+  for (const auto& [name, amount] : change->owed) {
+    for (std::uint32_t node = 1; node <= state.roster.count(); ++node) {
+      records::ChildRecord child = state.roster.at(node);
+      if (records::NameKey(child) != name || !store::SetBalanceOwed(child, amount)) continue;
+      before.emplace_back(node, state.roster.at(node));
+      state.roster.replaceRecord(node, child);
+    }
+  }
   const platform::ChangeOutcome outcome = state.childFile.saveRosterTogether(
       state.roster, state.currentChild, std::move(others), steps_);
   if (outcome.state == platform::ChangeOutcome::Unchanged) {
@@ -84,7 +95,7 @@ platform::Outcome<ledger::Ledger> DatabaseKeeper::readLedger(AppState&) {
 
 platform::Outcome<std::vector<ledger::Entry>> DatabaseKeeper::changeAccounts(
     AppState& state, const RosterAccountsDecision& decide) {
-  std::vector<std::pair<std::uint32_t, Known*>> touched;
+  std::vector<Known*> touched;
   auto made = store_->changeAccounts(
       [&](const ledger::Ledger& now) -> platform::Outcome<store::AccountsChange> {
         touched.clear();
@@ -93,25 +104,33 @@ platform::Outcome<std::vector<ledger::Entry>> DatabaseKeeper::changeAccounts(
         store::AccountsChange stored{std::move(change->entries),
                                      std::move(change->families),
                                      {},
-                                     std::move(change->history)};
+                                     std::move(change->history),
+                                     std::move(change->owed)};
         for (const auto& [node, record] : change->children) {
           const auto found = places_.find(&state.roster.at(node));
           if (found == places_.end())
             return platform::Failure{"A child was not read from the database; nothing was stored."};
           Known& known = known_[found->second];
-          touched.emplace_back(node, &known);
+          touched.push_back(&known);
           stored.children.emplace_back(Opened(known, *known.record), record);
         }
         return stored;
       });
   if (!made) {
     // A child whose save was refused is fetched again at the next reading.
-    for (auto& [node, known] : touched) known->version.version = -1;
+    for (Known* known : touched) known->version.version = -1;
     return made.failure();
   }
-  for (std::size_t k = 0; k < touched.size(); ++k) {
-    state.roster.replaceRecord(touched[k].first, made->children[k].record);
-    touched[k].second->version.version = made->children[k].version;
+  std::unordered_map<std::int64_t, const store::StoredChild*> stored;
+  for (const store::StoredChild& child : made->children) stored[child.key] = &child;
+  for (std::uint32_t node = 1; node <= state.roster.count(); ++node) {
+    const auto place = places_.find(&state.roster.at(node));
+    if (place == places_.end()) continue;
+    Known& known = known_[place->second];
+    const auto now = stored.find(known.version.key);
+    if (now == stored.end()) continue;
+    state.roster.replaceRecord(node, now->second->record);
+    known.version.version = now->second->version;
   }
   state.roster.fetchCurrent(state.currentChild);
   return std::move(made->entries);

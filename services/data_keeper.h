@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,12 +25,16 @@ struct AppState;
 
 // A change of the accounts that children of the roster take part in: entries appended (an
 // entry numbered ledger::Entry::kNew is given the next number), the roster's children at
-// these nodes changed, entries appended to the payment history, the families replaced.
+// these nodes changed (each against the record it was read as), entries appended to the
+// payment history, the families replaced.
 struct RosterAccountsChange {
   std::vector<ledger::Entry> entries;
   std::vector<std::pair<std::uint32_t, records::ChildRecord>> children;  // roster node, record
   std::vector<records::HistoryRecord> history;
   std::optional<std::vector<ledger::Family>> families;
+  // The Balance Owed of the roster's child of each name set to the amount, on the child as
+  // it is stored when the change is made (see store::AccountsChange).
+  std::vector<std::pair<std::string, ledger::Money>> owed;
 };
 using RosterAccountsDecision =
     std::function<platform::Outcome<RosterAccountsChange>(const ledger::Ledger& now)>;

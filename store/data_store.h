@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/outcome.h"
@@ -66,8 +68,14 @@ struct AccountsChange {
   std::optional<std::vector<ledger::Family>> families;
   std::vector<std::pair<StoredChild, records::ChildRecord>> children;  // opened, changed
   std::vector<records::HistoryRecord> history;
+  // The Balance Owed of the child file's child of each name (its name key) set to the
+  // amount, on its record as it is when the change is made, after `children`: no version
+  // is asked for, so that a payment is not refused for an invoice of the family stored
+  // meanwhile.
+  std::vector<std::pair<std::string, ledger::Money>> owed;
 };
-// What it wrote: the entries with their numbers, the children as now stored.
+// What it wrote: the entries with their numbers, the children as now stored (those of
+// `children`, then those whose Balance Owed changed).
 struct AccountsChanged {
   std::vector<ledger::Entry> entries;
   std::vector<StoredChild> children;

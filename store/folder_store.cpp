@@ -15,6 +15,7 @@
 #include "records/held_ledger_file.h"
 #include "records/ledger_record.h"
 #include "store/child_rename.h"
+#include "store/owed_balance.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -360,7 +361,7 @@ platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDec
   if (change->families && !change->entries.empty())
     return platform::Failure{"a change of the families writes no entries"};
   if (change->entries.empty() && change->children.empty() && change->history.empty() &&
-      !change->families)
+      change->owed.empty() && !change->families)
     return changed;
   auto roster = ReadShelf(dir_, Shelf::Roster);
   if (!roster) return roster.failure();
@@ -375,6 +376,12 @@ platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDec
   for (std::size_t k = 0; k < places.size(); ++k) {
     (*roster)[places[k]] = change->children[k].second;
     changed.children.push_back(Stored(Shelf::Roster, places[k] + 1, change->children[k].second));
+  }
+  for (const auto& [name, amount] : change->owed) {
+    for (std::size_t k = 0; k < roster->size(); ++k) {
+      if (records::NameKey((*roster)[k]) == name && SetBalanceOwed((*roster)[k], amount))
+        changed.children.push_back(Stored(Shelf::Roster, k + 1, (*roster)[k]));
+    }
   }
   NewFiles files{{records::kChildFileName, BytesOf(*roster)}};
   if (!change->entries.empty())

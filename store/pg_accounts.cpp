@@ -1,9 +1,13 @@
 // The accounts' change with the children it touches: one transaction, the ledger's, which
 // takes the accounts' tables first and then saves each child against the version it was
 // opened at, so that a refusal or a failure anywhere stores nothing of it.
+#include "records/child_names.h"
 #include "records/ledger_store.h"
+#include "store/owed_balance.h"
+#include "store/pg_columns.h"
 #include "store/pg_rows.h"
 #include "store/pg_store.h"
+#include "store/store_messages.h"
 
 namespace store {
 
@@ -18,6 +22,30 @@ platform::Outcome<AccountsChanged> PgStore::changeAccounts(const AccountsDecisio
           auto version = updateChild(opened, record, Change::Invoice);
           if (!version) return version.failure();
           changed.children.push_back({opened.shelf, opened.key, *version, record});
+        }
+        if (!change->owed.empty()) {
+          // The child rows as they are, held until the end of the transaction.
+          const PgValue roster[] = {PgValue::Text(ShelfName(Shelf::Roster))};
+          auto rows = connection_->run(
+              "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order "
+              "FOR UPDATE",
+              roster, PgResults::Binary);
+          if (!rows.ok()) return ChangeFailure(rows.failure);
+          for (int row = 0; row < rows.value->rows(); ++row) {
+            auto record = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(row, 2));
+            if (!record) return record.failure();
+            const StoredChild now{Shelf::Roster, rows.value->number(row, 0),
+                                  rows.value->number(row, 1), *record};
+            records::ChildRecord changedRecord = *record;
+            bool differs = false;
+            for (const auto& [name, amount] : change->owed)
+              if (records::NameKey(changedRecord) == name)
+                differs = SetBalanceOwed(changedRecord, amount) || differs;
+            if (!differs) continue;
+            auto version = updateChild(now, changedRecord, Change::Edit);
+            if (!version) return version.failure();
+            changed.children.push_back({Shelf::Roster, now.key, *version, changedRecord});
+          }
         }
         for (const records::HistoryRecord& entry : change->history) {
           if (auto inserted = InsertHistory(*connection_, entry); !inserted)

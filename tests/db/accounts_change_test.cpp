@@ -113,6 +113,26 @@ TEST_P(AccountsChangeTest, AChildChangedMeanwhileRefusesTheWholeChange) {
   EXPECT_TRUE(store_->history()->empty());
 }
 
+TEST_P(AccountsChangeTest, ABalanceOwedIsSetOnTheChildAsItIsNow) {
+  // Another workstation stored the child since it was read (an invoice of the family).
+  const store::StoredChild opened = amy();
+  records::ChildRecord elsewhere = opened.record;
+  elsewhere.setPaymentCount(1);
+  ASSERT_TRUE(store_->saveChild(opened, elsewhere, store::Change::Invoice));
+
+  auto made = open()->changeAccounts([&](const ledger::Ledger&) {
+    store::AccountsChange change;
+    change.entries = {Charge(725)};
+    change.owed = {{"AMY SMITH", Money::Cents(725)}, {"NOBODY", Money::Cents(1)}};
+    return platform::Outcome<store::AccountsChange>(change);
+  });
+  ASSERT_TRUE(made) << made.message();
+  ASSERT_EQ(made->children.size(), 1u);
+  EXPECT_EQ(amy().record.balanceOwed(), 7.25L);
+  EXPECT_EQ(amy().record.paymentCount(), 1) << "the change made elsewhere stays";
+  EXPECT_EQ(amy().version, made->children[0].version);
+}
+
 TEST_P(AccountsChangeTest, AFailureAfterTheChildIsSavedKeepsNothing) {
   // The entries' table refuses them once the child's row is updated; the folder's payment
   // history cannot be written.

@@ -1,0 +1,173 @@
+// brelo4's invoice and Receive a payment on a database whose accounts are started, beside
+// another workstation: the payment slot and the entries in one transaction, and an invoice
+// and a payment of one family at once both kept with the Balance Owed right after both.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kit/keys.h"
+#include "records/child_names.h"
+#include "records/real48.h"
+#include "services/colours.h"
+#include "services/database_keeper.h"
+#include "services/services.h"
+#include "shell/commands.h"
+#include "store/pg_schema.h"
+#include "store/pg_store.h"
+#include "tests/db/test_database.h"
+#include "tests/support/app_rig.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+namespace key = kit::key;
+using ledger::Money;
+using records::ChildRecord;
+
+ChildRecord Child(const std::string& name) {
+  ChildRecord child = ChildRecord::NewChild();
+  child.setPadded(records::child::childName, name);
+  child.setRateAmount(records::RoundToReal48(85));
+  child.setCut(records::child::ratePer, "WEEKLY");
+  return child;
+}
+
+class AccountsWorkstationTest : public ::testing::Test, public testing_support::AppRig {
+ protected:
+  AccountsWorkstationTest() : AppRig(true, {1996, 9, 30, 10, 30, 0}) {}
+
+  void SetUp() override {
+    if (!db_test::ServerConnectionString()) GTEST_SKIP() << db_test::kNoServer;
+    database_ = std::make_unique<db_test::TestDatabase>(*db_test::ServerConnectionString());
+    auto connection = store::PgConnection::Open(database_->conninfo());
+    ASSERT_TRUE(connection) << connection.message();
+    ASSERT_TRUE(store::InitSchema(*connection));
+    other_ = open();
+    services::SetUpColours(ui);
+    services::DrawFrame(ui);
+  }
+
+  std::unique_ptr<store::PgStore> open() const {
+    auto database = store::PgStore::Open(database_->conninfo());
+    EXPECT_TRUE(database) << database.message();
+    return std::make_unique<store::PgStore>(std::move(*database));
+  }
+
+  // Amy and Ben of the family SMITH, the accounts started with nothing owed.
+  void smithFamily() {
+    ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH")));
+    ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("BEN SMITH")));
+    change({{}, std::vector<ledger::Family>{{"SMITH", {"AMY SMITH", "BEN SMITH"}}}});
+    std::vector<ledger::Entry> openings;
+    for (const char* child : {"AMY SMITH", "BEN SMITH"}) {
+      ledger::Entry e;
+      e.date = {1996, 9, 1};
+      e.kind = ledger::EntryKind::Opening;
+      e.child = child;
+      openings.push_back(e);
+    }
+    change({openings, {}});
+  }
+  void change(const records::LedgerChange& made) {
+    ASSERT_TRUE(other_->ledger().change(
+        [&](const ledger::Ledger&) { return platform::Outcome<records::LedgerChange>(made); }));
+  }
+
+  void start() {
+    state.keeper = std::make_unique<services::DatabaseKeeper>(open());
+    const auto folder = platform::DosFolderListing::Read(dir.path());
+    ASSERT_TRUE(folder);
+    state.keeper->open(state, *folder);
+  }
+  void run(std::int16_t code) {
+    ui.setLastKey(key::Enter);
+    runOut([&] { shell::RunCommand(state, code); });
+  }
+  bool shows(const std::string& text) const {
+    return backend.shown().textDump().find(text) != std::string::npos;
+  }
+  ChildRecord storedChild(std::size_t k) const {
+    auto children = other_->children(store::Shelf::Roster);
+    EXPECT_TRUE(children && children->size() > k);
+    return children->at(k).record;
+  }
+  // Amy's invoice of one week at 85.00, 50.00 paid, ended with F10.
+  void invoiceKeys() {
+    press(key::Enter);  // Amy, from the list
+    press(key::Tab);
+    type("09231996");
+    type("09271996");
+    press(key::Tab, 4);
+    type("50");
+    press(key::F10);
+  }
+
+  std::unique_ptr<db_test::TestDatabase> database_;
+  std::unique_ptr<store::PgStore> other_;
+};
+
+TEST_F(AccountsWorkstationTest, TheInvoicesSlotAndEntriesAreStoredInOneTransaction) {
+  smithFamily();
+  start();
+  invoiceKeys();
+  run(502);
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  EXPECT_EQ(
+      database_->query("SELECT string_agg(kind || ' ' || amount_cents || ' ' || "
+                       "coalesce(receipt::text, '-'), ', ' ORDER BY entry) FROM ledger_entry"),
+      "opening 0 -, opening 0 -, charge 8500 -, payment -5000 1");
+  EXPECT_EQ(storedChild(0).paymentCount(), 1);
+  EXPECT_EQ(storedChild(0).balanceOwed(), 35.0L);
+}
+
+TEST_F(AccountsWorkstationTest, AFailureBetweenTheSlotAndTheEntriesKeepsNeither) {
+  smithFamily();
+  database_->query(
+      "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN RAISE EXCEPTION 'refused'; END $$; "
+      "CREATE TRIGGER refuse BEFORE INSERT ON ledger_entry FOR EACH ROW EXECUTE FUNCTION "
+      "refuse(); SELECT 1");
+  start();
+  invoiceKeys();
+  run(502);
+  EXPECT_TRUE(shows("refused")) << backend.shown().textDump();
+  EXPECT_TRUE(printer->jobs().empty());
+  EXPECT_EQ(storedChild(0).paymentCount(), 0);
+  EXPECT_EQ(database_->query("SELECT count(*) FROM ledger_entry"), "2");
+}
+
+TEST_F(AccountsWorkstationTest, AnInvoiceAndAPaymentOfOneFamilyAtOnceAreBothStored) {
+  smithFamily();
+  start();
+  run(101);  // a first command reads the children
+  // While this workstation types a payment of 100.00 for SMITH, the other one stores Ben's
+  // invoice of 85.00, nothing paid, with his Balance Owed.
+  press(key::Enter);  // SMITH (family)
+  press(key::Tab);
+  backend.pushHappening([&] {
+    auto made = other_->changeAccounts([&](const ledger::Ledger&) {
+      store::AccountsChange change;
+      ledger::Entry charge;
+      charge.date = {1996, 9, 30};
+      charge.kind = ledger::EntryKind::Charge;
+      charge.child = "BEN SMITH";
+      charge.amount = Money::Cents(8500);
+      change.entries = {charge};
+      change.owed = {{"BEN SMITH", Money::Cents(8500)}};
+      return platform::Outcome<store::AccountsChange>(change);
+    });
+    ASSERT_TRUE(made) << made.message();
+  });
+  type("100");
+  press(key::Tab);
+  type("cash");
+  press(key::F10);
+  run(701);
+  EXPECT_FALSE(shows("ERROR")) << backend.shown().textDump();
+  EXPECT_EQ(database_->query("SELECT count(*) FROM ledger_entry WHERE kind = 'payment'"), "1");
+  // The payment paid Ben's charge; what is left over is a credit of the first child.
+  EXPECT_EQ(storedChild(0).balanceOwed(), -15.0L);
+  EXPECT_EQ(storedChild(1).balanceOwed(), 0.0L);
+}
+
+}  // namespace
