@@ -65,7 +65,15 @@ bool RunToStorablePeriod(InvoiceForm& invoice, kit::Ui& ui) {
 
 void RunInvoice(services::AppState& state) {
   if (!services::ChooseChild(state)) return;
-  const std::optional<ledger::Ledger> accounts = StartedAccounts(state);
+  const auto started = StartedAccounts(state);
+  if (!started) {
+    services::ShowProblem(
+        state.ui,
+        services::BoxLines("The invoice cannot be made, as the accounts cannot be read: " +
+                           started.message()));
+    return;
+  }
+  const std::optional<ledger::Ledger>& accounts = *started;
   // Once the accounts are started a full record makes room: its oldest entry moves to the
   // payment history. A count out of range is a damaged record either way.
   const int count = state.currentChild.paymentCount();

@@ -82,10 +82,11 @@ records::HistoryRecord MoveOldestOut(records::ChildRecord& child) {
   return oldest;
 }
 
-std::optional<ledger::Ledger> StartedAccounts(services::AppState& state) {
+platform::Outcome<std::optional<ledger::Ledger>> StartedAccounts(services::AppState& state) {
   auto ledger = state.keeper->readLedger(state);
-  if (!ledger || !ledger->started()) return std::nullopt;
-  return std::move(*ledger);
+  if (!ledger) return ledger.failure();
+  if (!ledger->started()) return std::optional<ledger::Ledger>();
+  return std::optional<ledger::Ledger>(std::move(*ledger));
 }
 
 bool PostInvoice(services::AppState& state, const InvoiceValues& invoice) {

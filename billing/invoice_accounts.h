@@ -27,8 +27,9 @@ std::vector<ledger::Entry> InvoiceEntries(const ledger::Ledger& now, std::string
 // for the payment history.
 records::HistoryRecord MoveOldestOut(records::ChildRecord& child);
 
-// The accounts as they stand when the invoice opens; none while they are not started.
-std::optional<ledger::Ledger> StartedAccounts(services::AppState& state);
+// The accounts as they stand when the invoice opens; none while they are not started, and
+// a failure when they cannot be read (the invoice must then not be stored without them).
+platform::Outcome<std::optional<ledger::Ledger>> StartedAccounts(services::AppState& state);
 
 // Stores the invoice's payment slot and its entries together, the Balance Owed of the
 // account's children kept equal to their parts. False, with the user told why, when it

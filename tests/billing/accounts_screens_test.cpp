@@ -208,6 +208,29 @@ TEST_F(AccountsScreensTest, FamiliesAreMadeAndTakeChildren) {
   EXPECT_EQ(now.families[1].children, std::vector<std::string>{"CARL WEST"});
 }
 
+TEST_F(AccountsScreensTest, AChildLeavingItsFamilyTakesItsEntriesAndItsPart) {
+  smithFamily();
+  ledger::Entry payment;
+  payment.date = {1996, 9, 2};
+  payment.kind = EntryKind::Payment;
+  payment.account = "SMITH";
+  payment.amount = Money::Cents(-12000);
+  payment.method = ledger::Method::Cash;
+  payment.receipt = 1;
+  change({{payment}, {}});
+  press(key::Down);  // SMITH
+  press(key::Enter);
+  press(key::Down, 2);  // BEN SMITH
+  press(key::Enter);
+  press(key::Enter);  // Remove
+  press(key::Esc, 2);
+  run(billing::RunFamilies);
+  EXPECT_EQ(ledgerNow().families.at(0).children, std::vector<std::string>{"AMY SMITH"});
+  // Ben owes his 50.00 on his own; the family's 120.00 paid Amy's 100.00 and is 20.00 over.
+  EXPECT_EQ(owed(1), -20.0);
+  EXPECT_EQ(owed(2), 50.0);
+}
+
 TEST_F(AccountsScreensTest, AFamilysRefusalsAreToldAndChangeNothing) {
   smithFamily();
   const struct {

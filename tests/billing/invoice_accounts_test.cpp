@@ -10,6 +10,7 @@
 #include "ledger/account.h"
 #include "records/data_files.h"
 #include "records/ledger_file.h"
+#include "records/ledger_record.h"
 #include "records/payment_history.h"
 #include "services/folder_keeper.h"
 #include "tests/billing/accounts_fixture.h"
@@ -152,6 +153,18 @@ TEST_F(InvoiceAccountsTest, ARenameThatFailsBetweenTheFilesIsFinishedWhole) {
   EXPECT_EQ(childFile(), Bytes(state.currentChild));
   EXPECT_EQ(entries().size(), 3u);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / records::kJournalFileName));
+}
+
+TEST_F(InvoiceAccountsTest, AccountsThatCannotBeReadRefuseTheInvoice) {
+  const records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
+  haveChildren({child});
+  dir.writeFile(records::kLedgerFileName, std::string(records::kEntryRecordSize, '\xff'));
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_TRUE(shows("the accounts cannot be read")) << backend.shown().textDump();
+  press(key::Enter);
+  invoice();
+  EXPECT_EQ(childFile(), Bytes(child));
+  EXPECT_EQ(printer->jobsBegun(), 0);
 }
 
 TEST_F(InvoiceAccountsTest, BeforeTheAccountsAreStartedAFullRecordIsStillRefused) {
