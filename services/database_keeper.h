@@ -31,6 +31,7 @@ class DatabaseKeeper : public DataKeeper {
   platform::Outcome<> storeProvider(AppState& state, std::span<const std::uint8_t> record) override;
   platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) override;
   records::AttendanceStore& attendance(AppState&) override { return store_->attendance(); }
+  records::LedgerStore& ledger(AppState&) override { return store_->ledger(); }
 
  private:
   // A child of the roster as last read: its version and its record in the roster, whose

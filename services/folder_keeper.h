@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "records/attendance_file.h"
+#include "records/ledger_file.h"
 #include "services/data_keeper.h"
 
 namespace services {
@@ -25,10 +26,12 @@ class FolderKeeper : public DataKeeper {
   platform::Outcome<> storeProvider(AppState& state, std::span<const std::uint8_t> record) override;
   platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) override;
   records::AttendanceStore& attendance(AppState& state) override;
+  records::LedgerStore& ledger(AppState& state) override;
 
  private:
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
+  std::optional<records::LedgerFile> ledger_;
 };
 
 }  // namespace services
