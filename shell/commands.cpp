@@ -80,6 +80,7 @@ constexpr Command kCommands[] = {
     {601, attendance::RunSignInOut, Afterwards::DrawFrame, false},
     {602, attendance::RunWhoIsHere, Afterwards::DrawFrame, false},
     {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},
+    {701, billing::RunReceivePayment, Afterwards::DrawFrame, false},
     {705, printing::RunAgeingReport, Afterwards::DrawFrame, false},
 };
 

@@ -81,6 +81,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {601, true, framed.at(5, 5)},    // sign in / out
       {602, true, framed.at(5, 5)},    // who is here
       {603, true, framed.at(5, 5)},    // attendance sheet
+      {701, true, framed.at(5, 5)},    // receive a payment
       {705, true, framed.at(5, 5)},    // ageing
   };
   for (const shell::Command& command : shell::CommandTable()) {

@@ -1,0 +1,179 @@
+#include <string>
+#include <vector>
+
+#include "billing/billing.h"
+#include "kit/form.h"
+#include "kit/keys.h"
+#include "kit/pick_list.h"
+#include "ledger/balance.h"
+#include "ledger/decimal.h"
+#include "pages/account_pages.h"
+#include "platform/workstation.h"
+#include "printing/print_job.h"
+#include "printing/printing.h"
+#include "records/child_names.h"
+#include "records/ledger_record.h"
+#include "services/colours.h"
+#include "services/services.h"
+
+namespace billing {
+
+namespace {
+
+constexpr const char* kNotStarted =
+    "The family accounts are not started yet. Start them with \"xfer4 accounts start "
+    "MM/DD/YYYY\"; each child's Balance Owed then opens its account.";
+constexpr std::string_view kKeyHint =
+    " F10 stores the payment and prints the receipt   Esc leaves ";
+constexpr kit::Rect kFrame{14, 7, 66, 17};
+
+// The items of the form, by place.
+enum Item : std::size_t { Date, Amount, Method, Reference };
+
+// Whom a payment is from: a family, or a child (then the child's account, and the payment
+// names the child).
+struct Payer {
+  std::string shown;
+  std::string account;
+  std::string child;
+};
+
+std::vector<Payer> Payers(services::AppState& state, const ledger::Ledger& ledger) {
+  std::vector<Payer> payers;
+  for (const ledger::Family& family : ledger.families)
+    payers.push_back({family.name, family.name, {}});
+  for (std::uint32_t i = 1; i <= state.roster.count(); ++i) {
+    state.roster.goTo(i);
+    state.roster.fetchCurrent(state.currentChild);
+    const std::string child = records::NameKey(state.currentChild);
+    const ledger::Family* family = ledger::FamilyOf(ledger.families, child);
+    payers.push_back(
+        {family ? child + " (" + family->name + ")" : child, family ? family->name : child, child});
+  }
+  return payers;
+}
+
+std::vector<kit::ItemSpec> PaymentItems() {
+  kit::ItemSpec date = kit::PictureItem("~D~ate received", 20, 3, "##/##/####", 0,
+                                        "The day the payment was received");
+  kit::ItemSpec amount = kit::AmountItem("~A~mount", 20, 4, 7, 0, "What was paid");
+  amount.noMinus = true;
+  amount.eraseOnFirstKey = true;
+  kit::ItemSpec method = kit::TextItem("~M~ethod", 20, 5, 8, 0, "cash, cheque, card or transfer");
+  method.accepts = [](std::string_view v) {
+    const auto m = ledger::MethodNamed(std::string(v.substr(0, v.find_last_not_of(' ') + 1)));
+    return m && *m != ledger::Method::None;
+  };
+  method.refusal = "The method is cash, cheque, card or transfer";
+  kit::ItemSpec reference =
+      kit::TextItem("~R~eference", 20, 6, static_cast<int>(records::kReferenceWidth), 0,
+                    "A cheque's number, or nothing");
+  return {date, amount, method, reference};
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+void DrawBox(services::AppState& state, const Payer& payer) {
+  kit::Screen& screen = state.ui.screen();
+  const std::uint8_t inside = services::Attr(state.ui, services::Role::ProviderInside);
+  screen.fill({kFrame.left + 1, kFrame.top + 1, kFrame.right - 1, kFrame.bottom - 1}, ' ', inside);
+  screen.box(kFrame, 2, services::Attr(state.ui, services::Role::ProviderBorder),
+             " RECEIVE A PAYMENT ", services::Attr(state.ui, services::Role::ProviderBorder));
+  screen.write(kFrame.left + 4, kFrame.top + 2, "From: " + payer.shown, inside);
+  const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
+  screen.write(1 + (kit::kColumns - static_cast<int>(kKeyHint.size())) / 2, 24, kKeyHint, hint);
+}
+
+// The payment the form holds, or why it is none.
+platform::Outcome<ledger::Entry> PaymentOf(const kit::Form& form, const Payer& payer) {
+  const auto date = platform::DigitsDate(form.value(Date));
+  if (!date) return platform::Failure{"The date received is no real date."};
+  const auto amount = ledger::ParseAmount(Trimmed(form.value(Amount)));
+  if (!amount || *amount <= ledger::Money())
+    return platform::Failure{"The amount must be more than 0."};
+  ledger::Entry payment;
+  payment.date = *date;
+  payment.kind = ledger::EntryKind::Payment;
+  payment.child = payer.child;
+  payment.account = payer.child.empty() ? payer.account : std::string();
+  payment.text = "Payment";
+  payment.amount = -*amount;
+  payment.method = ledger::MethodNamed(Trimmed(form.value(Method))).value_or(ledger::Method::Cash);
+  payment.reference = Trimmed(form.value(Reference));
+  payment.workstation = platform::WorkstationName();
+  payment.user = platform::UserName();
+  return payment;
+}
+
+}  // namespace
+
+void RunReceivePayment(services::AppState& state) {
+  records::LedgerStore& store = state.keeper->ledger(state);
+  const auto ledger = store.read();
+  if (!ledger) return services::ShowProblem(state.ui, services::BoxLines(ledger.message()));
+  if (!ledger->started()) return services::ShowProblem(state.ui, services::BoxLines(kNotStarted));
+  const std::vector<Payer> payers = Payers(state, *ledger);
+  std::vector<std::string> lines;
+  for (const Payer& payer : payers) lines.push_back(payer.shown);
+  kit::PickListSpec list;
+  list.window.frame = {20, 4, 60, 22};
+  list.window.borderStyle = 2;
+  list.window.title = " Receive a payment from ";
+  list.window.closeMark = true;
+  list.itemWidth = 39;
+  const std::size_t chosen = kit::RunPickList(state.ui, list, lines);
+  if (state.ui.lastKey() == kit::key::Esc || payers.empty()) return;
+  const Payer& payer = payers[chosen];
+
+  const platform::DateTime now = state.clock.now();
+  kit::FormOptions options;
+  options.originCol = kFrame.left;
+  options.originRow = kFrame.top;
+  kit::Form form(state.ui, PaymentItems(), options);
+  form.setValue(Date, platform::DigitsText({now.year, now.month, now.day}));
+  // The date is today's, typed over when the payment came earlier: the amount comes first.
+  std::size_t focus = Amount;
+  for (;;) {
+    DrawBox(state, payer);
+    const int result = form.run(focus);
+    focus = form.focus();
+    if (result != kit::Finished) return;
+    auto payment = PaymentOf(form, payer);
+    if (!payment) {
+      state.ui.bell();
+      services::ShowProblem(state.ui, services::BoxLines(payment.message()));
+      continue;
+    }
+    payment->madeAt = state.clock.now();
+    ledger::Money balance;
+    const auto made =
+        store.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+          payment->receipt = ledger::NextReceipt(now.entries);
+          ledger::Money before;
+          for (const ledger::Entry& e : now.entries)
+            if (ledger::AccountOf(now.families, e) == payer.account) before += e.amount;
+          balance = before + payment->amount;
+          return records::LedgerChange{{*payment}, {}};
+        });
+    if (!made) {
+      services::ShowProblem(
+          state.ui, services::BoxLines("The payment could not be stored: " + made.message() +
+                                       ". Nothing was changed."));
+      continue;
+    }
+    const ledger::Entry& stored = made->front();
+    state.afterwardsNote = "Receipt " + ledger::ReceiptText(stored.receipt) + ": " +
+                           ledger::AmountText(-stored.amount) + " from " + payer.account;
+    if (!printing::PrinterReadyCheck(state, false)) {
+      state.afterwardsNote += ", stored, not printed";
+      return;
+    }
+    printing::SendPages(state, {pages::Receipt(state.provider, stored, payer.account, balance)});
+    return;
+  }
+}
+
+}  // namespace billing
