@@ -12,5 +12,8 @@ void PrintLastInvoice(services::AppState& state);
 // Billing, Receive a payment (menu code 701): a family's or a child's payment stored in the
 // accounts before its receipt is printed.
 void RunReceivePayment(services::AppState& state);
+// Billing, Account (menu code 702): a family's or child's entries with the running balance,
+// newest last; F8 reverses the entry chosen, F9 prints the statement of a period.
+void RunAccount(services::AppState& state);
 
 }  // namespace billing

@@ -2,16 +2,15 @@
 #include <vector>
 
 #include "billing/billing.h"
+#include "billing/payer_choice.h"
 #include "kit/form.h"
 #include "kit/keys.h"
-#include "kit/pick_list.h"
 #include "ledger/balance.h"
 #include "ledger/decimal.h"
 #include "pages/account_pages.h"
 #include "platform/workstation.h"
 #include "printing/print_job.h"
 #include "printing/printing.h"
-#include "records/child_names.h"
 #include "records/ledger_record.h"
 #include "services/colours.h"
 #include "services/services.h"
@@ -20,38 +19,12 @@ namespace billing {
 
 namespace {
 
-constexpr const char* kNotStarted =
-    "The family accounts are not started yet. Start them with \"xfer4 accounts start "
-    "MM/DD/YYYY\"; each child's Balance Owed then opens its account.";
 constexpr std::string_view kKeyHint =
     " F10 stores the payment and prints the receipt   Esc leaves ";
 constexpr kit::Rect kFrame{14, 7, 66, 17};
 
 // The items of the form, by place.
 enum Item : std::size_t { Date, Amount, Method, Reference };
-
-// Whom a payment is from: a family, or a child (then the child's account, and the payment
-// names the child).
-struct Payer {
-  std::string shown;
-  std::string account;
-  std::string child;
-};
-
-std::vector<Payer> Payers(services::AppState& state, const ledger::Ledger& ledger) {
-  std::vector<Payer> payers;
-  for (const ledger::Family& family : ledger.families)
-    payers.push_back({family.name, family.name, {}});
-  for (std::uint32_t i = 1; i <= state.roster.count(); ++i) {
-    state.roster.goTo(i);
-    state.roster.fetchCurrent(state.currentChild);
-    const std::string child = records::NameKey(state.currentChild);
-    const ledger::Family* family = ledger::FamilyOf(ledger.families, child);
-    payers.push_back(
-        {family ? child + " (" + family->name + ")" : child, family ? family->name : child, child});
-  }
-  return payers;
-}
 
 std::vector<kit::ItemSpec> PaymentItems() {
   kit::ItemSpec date = kit::PictureItem("~D~ate received", 20, 3, "##/##/####", 0,
@@ -111,22 +84,12 @@ platform::Outcome<ledger::Entry> PaymentOf(const kit::Form& form, const Payer& p
 }  // namespace
 
 void RunReceivePayment(services::AppState& state) {
+  const auto ledger = StartedLedger(state);
+  if (!ledger) return;
+  const auto chosen = ChoosePayer(state, *ledger, " Receive a payment from ");
+  if (!chosen) return;
+  const Payer& payer = *chosen;
   records::LedgerStore& store = state.keeper->ledger(state);
-  const auto ledger = store.read();
-  if (!ledger) return services::ShowProblem(state.ui, services::BoxLines(ledger.message()));
-  if (!ledger->started()) return services::ShowProblem(state.ui, services::BoxLines(kNotStarted));
-  const std::vector<Payer> payers = Payers(state, *ledger);
-  std::vector<std::string> lines;
-  for (const Payer& payer : payers) lines.push_back(payer.shown);
-  kit::PickListSpec list;
-  list.window.frame = {20, 4, 60, 22};
-  list.window.borderStyle = 2;
-  list.window.title = " Receive a payment from ";
-  list.window.closeMark = true;
-  list.itemWidth = 39;
-  const std::size_t chosen = kit::RunPickList(state.ui, list, lines);
-  if (state.ui.lastKey() == kit::key::Esc || payers.empty()) return;
-  const Payer& payer = payers[chosen];
 
   const platform::DateTime now = state.clock.now();
   kit::FormOptions options;

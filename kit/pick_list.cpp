@@ -26,7 +26,8 @@ class PickListRun {
       draw();
       const int key = ui_.readKey();
       if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick ||
-          (layout_.alsoEndsOn != 0 && key == layout_.alsoEndsOn))
+          (layout_.alsoEndsOn != 0 && key == layout_.alsoEndsOn) ||
+          (layout_.orEndsOn != 0 && key == layout_.orEndsOn))
         return current_;
       if (key == key::LeftClick || key == key::DoubleClick) {
         const KeyEvent event = ui_.lastEvent();

@@ -81,6 +81,7 @@ constexpr Command kCommands[] = {
     {602, attendance::RunWhoIsHere, Afterwards::DrawFrame, false},
     {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},
     {701, billing::RunReceivePayment, Afterwards::DrawFrame, false},
+    {702, billing::RunAccount, Afterwards::DrawFrame, false},
     {705, printing::RunAgeingReport, Afterwards::DrawFrame, false},
 };
 

@@ -82,6 +82,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {602, true, framed.at(5, 5)},    // who is here
       {603, true, framed.at(5, 5)},    // attendance sheet
       {701, true, framed.at(5, 5)},    // receive a payment
+      {702, true, framed.at(5, 5)},    // account
       {705, true, framed.at(5, 5)},    // ageing
   };
   for (const shell::Command& command : shell::CommandTable()) {

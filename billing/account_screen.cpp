@@ -1,0 +1,203 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include "billing/billing.h"
+#include "billing/payer_choice.h"
+#include "kit/form.h"
+#include "kit/keys.h"
+#include "kit/pick_list.h"
+#include "ledger/balance.h"
+#include "ledger/reversal.h"
+#include "ledger/statement.h"
+#include "pages/account_pages.h"
+#include "platform/workstation.h"
+#include "printing/print_job.h"
+#include "printing/printing.h"
+#include "records/ledger_record.h"
+#include "services/colours.h"
+#include "services/services.h"
+
+namespace billing {
+
+namespace {
+
+constexpr std::string_view kHeading =
+    "Date        Entry  Text                              Amount    Balance";
+constexpr std::string_view kKeyHint =
+    " F8 reverses the entry   F9 prints a statement   Esc leaves ";
+constexpr kit::Rect kAskFrame{12, 9, 68, 15};
+
+std::string Fit(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Right(const std::string& text, std::size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// What a line says of its entry: the text, a payment's receipt, a reversal's entry.
+std::string Said(const ledger::Entry& e) {
+  if (e.kind == ledger::EntryKind::Payment) {
+    std::string said = "Payment " + ledger::ReceiptText(e.receipt) + " " +
+                       std::string(ledger::MethodName(e.method));
+    return e.reference.empty() ? said : said + " " + e.reference;
+  }
+  if (e.kind == ledger::EntryKind::Reversal)
+    return "Reverses " + std::to_string(e.reverses) + ": " + e.text;
+  if (e.kind == ledger::EntryKind::Opening) return e.child + ": opening balance";
+  return e.child.empty() ? e.text : e.child + ": " + e.text;
+}
+
+// The account's lines, newest last: a reversed entry marked R, a reversal marked <.
+std::vector<std::string> Lines(const std::vector<ledger::BalanceLine>& listed,
+                               const std::map<std::uint32_t, std::uint32_t>& reversedBy) {
+  std::vector<std::string> lines;
+  for (const ledger::BalanceLine& line : listed) {
+    const ledger::Entry& e = *line.entry;
+    const char mark = reversedBy.contains(e.number)           ? 'R'
+                      : e.kind == ledger::EntryKind::Reversal ? '<'
+                                                              : ' ';
+    lines.push_back(DateShown(e.date) + "  " + Right(std::to_string(e.number), 5) + "  " +
+                    Fit(Said(e), 30) + Right(ledger::AmountText(e.amount), 10) +
+                    Right(ledger::AmountText(line.balance), 11) + " " + mark);
+  }
+  return lines;
+}
+
+void DrawHeading(services::AppState& state) {
+  kit::Screen& screen = state.ui.screen();
+  const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
+  screen.fill({1, 2, kit::kColumns, 3}, ' ', services::Attr(state.ui, services::Role::WorkArea));
+  screen.write(3, 3, kHeading, hint);
+  screen.write(1 + (kit::kColumns - static_cast<int>(kKeyHint.size())) / 2, 24, kKeyHint, hint);
+}
+
+// A small box over the list with a form of `items`; the form's values once F10 ends it, or
+// none after Esc.
+std::optional<std::vector<std::string>> Ask(services::AppState& state, const std::string& title,
+                                            std::vector<kit::ItemSpec> items,
+                                            const std::vector<std::string>& values) {
+  kit::Screen& screen = state.ui.screen();
+  const std::uint8_t inside = services::Attr(state.ui, services::Role::ProviderInside);
+  screen.fill({kAskFrame.left + 1, kAskFrame.top + 1, kAskFrame.right - 1, kAskFrame.bottom - 1},
+              ' ', inside);
+  const std::uint8_t border = services::Attr(state.ui, services::Role::ProviderBorder);
+  screen.box(kAskFrame, 2, border, title, border);
+  screen.write(kAskFrame.left + 2, kAskFrame.bottom - 1, "F10 goes on   Esc leaves", inside);
+  kit::FormOptions options;
+  options.originCol = kAskFrame.left;
+  options.originRow = kAskFrame.top;
+  kit::Form form(state.ui, std::move(items), options);
+  for (std::size_t k = 0; k < values.size(); ++k) form.setValue(k, values[k]);
+  if (form.run() != kit::Finished) return std::nullopt;
+  std::vector<std::string> typed;
+  for (std::size_t k = 0; k < form.size(); ++k) typed.push_back(form.value(k));
+  return typed;
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+platform::CalendarDate Today(services::AppState& state) {
+  const platform::DateTime now = state.clock.now();
+  return {now.year, now.month, now.day};
+}
+
+void Reverse(services::AppState& state, const ledger::Entry& entry) {
+  const auto typed =
+      Ask(state, " Reverse entry " + std::to_string(entry.number) + " ",
+          {kit::TextItem("~R~eason", 12, 2, static_cast<int>(records::kEntryTextWidth), 0,
+                         "Why the entry is reversed")},
+          {});
+  if (!typed) return;
+  const std::string reason = Trimmed((*typed)[0]);
+  if (reason.empty()) {
+    state.ui.bell();
+    return services::ShowProblem(state.ui, services::BoxLines("A reversal needs its reason."));
+  }
+  const auto made = state.keeper->ledger(state).change(
+      [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+        auto reversal = ledger::ReversalOf(now.entries, entry.number, Today(state), reason);
+        if (!reversal) return reversal.failure();
+        reversal->workstation = platform::WorkstationName();
+        reversal->user = platform::UserName();
+        reversal->madeAt = state.clock.now();
+        return records::LedgerChange{{*reversal}, {}};
+      });
+  if (!made)
+    services::ShowProblem(state.ui,
+                          services::BoxLines("Nothing was reversed: " + made.message() + "."));
+}
+
+void PrintStatement(services::AppState& state, const std::string& account,
+                    const std::vector<ledger::Entry>& entries) {
+  const platform::CalendarDate today = Today(state);
+  const auto typed =
+      Ask(state, " Statement of " + account + " ",
+          {kit::PictureItem("~F~rom", 12, 2, "##/##/####"),
+           kit::PictureItem("~T~hrough", 12, 3, "##/##/####")},
+          {platform::DigitsText({today.year, today.month, 1}), platform::DigitsText(today)});
+  if (!typed) return;
+  const auto from = platform::DigitsDate((*typed)[0]);
+  const auto through = platform::DigitsDate((*typed)[1]);
+  if (!from || !through || *through < *from) {
+    state.ui.bell();
+    return services::ShowProblem(
+        state.ui, services::BoxLines("The period needs two real dates, the first first."));
+  }
+  if (!printing::PrinterReadyCheck(state, false)) return;
+  printing::SendPages(state, {pages::AccountStatement(state.provider, account,
+                                                      ledger::StatementOf(entries, *from, *through),
+                                                      *from, *through)});
+}
+
+}  // namespace
+
+void RunAccount(services::AppState& state) {
+  auto ledger = StartedLedger(state);
+  if (!ledger) return;
+  const auto payer = ChoosePayer(state, *ledger, " The account of ");
+  if (!payer) return;
+  std::size_t start = std::string::npos;
+  for (;;) {
+    std::vector<ledger::Entry> entries;
+    std::map<std::uint32_t, std::uint32_t> reversedBy;
+    for (const ledger::Entry& e : ledger->entries) {
+      if (e.kind == ledger::EntryKind::Reversal) reversedBy[e.reverses] = e.number;
+      if (ledger::AccountOf(ledger->families, e) == payer->account) entries.push_back(e);
+    }
+    const auto listed = ledger::RunningBalance(entries);
+    const std::vector<std::string> lines = Lines(listed, reversedBy);
+    kit::PickListSpec list;
+    list.window.frame = {2, 4, 79, 23};
+    list.window.borderStyle = 2;
+    list.window.title = " Account " + payer->account + ": balance " +
+                        ledger::AmountText(ledger::BalanceOf(entries)) + " ";
+    list.window.closeMark = true;
+    list.window.shadow = false;
+    list.itemWidth = 76;
+    list.alsoEndsOn = kit::key::F8;
+    list.orEndsOn = kit::key::F9;
+    list.start = start == std::string::npos && !lines.empty() ? lines.size() - 1 : start;
+    DrawHeading(state);
+    const std::size_t at = kit::RunPickList(state.ui, list, lines);
+    start = at;
+    const int key = state.ui.lastKey();
+    if (key == kit::key::F9) {
+      PrintStatement(state, payer->account, entries);
+    } else if (key == kit::key::F8 && at < listed.size()) {
+      Reverse(state, *listed[at].entry);
+    } else if (key != kit::key::F8) {
+      return;
+    }
+    auto again = state.keeper->ledger(state).read();
+    if (!again) return services::ShowProblem(state.ui, services::BoxLines(again.message()));
+    ledger = std::move(*again);
+  }
+}
+
+}  // namespace billing
