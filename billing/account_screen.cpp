@@ -4,6 +4,7 @@
 
 #include "billing/billing.h"
 #include "billing/payer_choice.h"
+#include "forms/ask_box.h"
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
@@ -26,7 +27,6 @@ constexpr std::string_view kHeading =
     "Date        Entry  Text                              Amount    Balance";
 constexpr std::string_view kKeyHint =
     " F8 reverses the entry   F9 prints a statement   Esc leaves ";
-constexpr kit::Rect kAskFrame{12, 9, 68, 15};
 
 std::string Fit(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -74,34 +74,6 @@ void DrawHeading(services::AppState& state) {
   screen.write(1 + (kit::kColumns - static_cast<int>(kKeyHint.size())) / 2, 24, kKeyHint, hint);
 }
 
-// A small box over the list with a form of `items`; the form's values once F10 ends it, or
-// none after Esc.
-std::optional<std::vector<std::string>> Ask(services::AppState& state, const std::string& title,
-                                            std::vector<kit::ItemSpec> items,
-                                            const std::vector<std::string>& values) {
-  kit::Screen& screen = state.ui.screen();
-  const std::uint8_t inside = services::Attr(state.ui, services::Role::ProviderInside);
-  screen.fill({kAskFrame.left + 1, kAskFrame.top + 1, kAskFrame.right - 1, kAskFrame.bottom - 1},
-              ' ', inside);
-  const std::uint8_t border = services::Attr(state.ui, services::Role::ProviderBorder);
-  screen.box(kAskFrame, 2, border, title, border);
-  screen.write(kAskFrame.left + 2, kAskFrame.bottom - 1, "F10 goes on   Esc leaves", inside);
-  kit::FormOptions options;
-  options.originCol = kAskFrame.left;
-  options.originRow = kAskFrame.top;
-  kit::Form form(state.ui, std::move(items), options);
-  for (std::size_t k = 0; k < values.size(); ++k) form.setValue(k, values[k]);
-  if (form.run() != kit::Finished) return std::nullopt;
-  std::vector<std::string> typed;
-  for (std::size_t k = 0; k < form.size(); ++k) typed.push_back(form.value(k));
-  return typed;
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 platform::CalendarDate Today(services::AppState& state) {
   const platform::DateTime now = state.clock.now();
   return {now.year, now.month, now.day};
@@ -109,12 +81,12 @@ platform::CalendarDate Today(services::AppState& state) {
 
 void Reverse(services::AppState& state, const ledger::Entry& entry) {
   const auto typed =
-      Ask(state, " Reverse entry " + std::to_string(entry.number) + " ",
-          {kit::TextItem("~R~eason", 12, 2, static_cast<int>(records::kEntryTextWidth), 0,
-                         "Why the entry is reversed")},
-          {});
+      forms::AskInBox(state, " Reverse entry " + std::to_string(entry.number) + " ",
+                      {kit::TextItem("~R~eason", 12, 2, static_cast<int>(records::kEntryTextWidth),
+                                     0, "Why the entry is reversed")},
+                      {});
   if (!typed) return;
-  const std::string reason = Trimmed((*typed)[0]);
+  const std::string reason = (*typed)[0];
   if (reason.empty()) {
     state.ui.bell();
     return services::ShowProblem(state.ui, services::BoxLines("A reversal needs its reason."));
@@ -136,11 +108,11 @@ void Reverse(services::AppState& state, const ledger::Entry& entry) {
 void PrintStatement(services::AppState& state, const std::string& account,
                     const std::vector<ledger::Entry>& entries) {
   const platform::CalendarDate today = Today(state);
-  const auto typed =
-      Ask(state, " Statement of " + account + " ",
-          {kit::PictureItem("~F~rom", 12, 2, "##/##/####"),
-           kit::PictureItem("~T~hrough", 12, 3, "##/##/####")},
-          {platform::DigitsText({today.year, today.month, 1}), platform::DigitsText(today)});
+  const auto typed = forms::AskInBox(
+      state, " Statement of " + account + " ",
+      {kit::PictureItem("~F~rom", 12, 2, "##/##/####"),
+       kit::PictureItem("~T~hrough", 12, 3, "##/##/####")},
+      {platform::DigitsText({today.year, today.month, 1}), platform::DigitsText(today)});
   if (!typed) return;
   const auto from = platform::DigitsDate((*typed)[0]);
   const auto through = platform::DigitsDate((*typed)[1]);

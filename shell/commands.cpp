@@ -82,6 +82,7 @@ constexpr Command kCommands[] = {
     {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},
     {701, billing::RunReceivePayment, Afterwards::DrawFrame, false},
     {702, billing::RunAccount, Afterwards::DrawFrame, false},
+    {704, forms::RunFamilies, Afterwards::DrawFrame, false},
     {705, printing::RunAgeingReport, Afterwards::DrawFrame, false},
 };
 

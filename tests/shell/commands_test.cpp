@@ -83,6 +83,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {603, true, framed.at(5, 5)},    // attendance sheet
       {701, true, framed.at(5, 5)},    // receive a payment
       {702, true, framed.at(5, 5)},    // account
+      {704, true, framed.at(5, 5)},    // families
       {705, true, framed.at(5, 5)},    // ageing
   };
   for (const shell::Command& command : shell::CommandTable()) {

@@ -87,7 +87,7 @@ TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
     }
   }
   EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503, 504, 601, 602,
-                                  603, 701, 702, 705, 9999}));
+                                  603, 701, 702, 704, 705, 9999}));
   ASSERT_FALSE(menu->accelerators.empty());
   EXPECT_EQ(menu->accelerators[0].key, kit::key::Alt('X'));
   EXPECT_EQ(menu->accelerators[0].code, 9999);
