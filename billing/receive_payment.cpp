@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,19 @@ constexpr kit::Rect kFrame{14, 7, 66, 17};
 // The items of the form, by place.
 enum Item : std::size_t { Date, Amount, Method, Reference };
 
+std::string Trimmed(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// The method typed, in any case (the screen may show typing in capitals).
+std::optional<ledger::Method> MethodTyped(const std::string& typed) {
+  std::string word = Trimmed(typed);
+  for (char& c : word)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ledger::MethodNamed(word);
+}
+
 std::vector<kit::ItemSpec> PaymentItems() {
   kit::ItemSpec date = kit::PictureItem("~D~ate received", 20, 3, "##/##/####", 0,
                                         "The day the payment was received");
@@ -34,7 +48,7 @@ std::vector<kit::ItemSpec> PaymentItems() {
   amount.eraseOnFirstKey = true;
   kit::ItemSpec method = kit::TextItem("~M~ethod", 20, 5, 8, 0, "cash, cheque, card or transfer");
   method.accepts = [](std::string_view v) {
-    const auto m = ledger::MethodNamed(std::string(v.substr(0, v.find_last_not_of(' ') + 1)));
+    const auto m = MethodTyped(std::string(v));
     return m && *m != ledger::Method::None;
   };
   method.refusal = "The method is cash, cheque, card or transfer";
@@ -42,11 +56,6 @@ std::vector<kit::ItemSpec> PaymentItems() {
       kit::TextItem("~R~eference", 20, 6, static_cast<int>(records::kReferenceWidth), 0,
                     "A cheque's number, or nothing");
   return {date, amount, method, reference};
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 void DrawBox(services::AppState& state, const Payer& payer) {
@@ -74,7 +83,7 @@ platform::Outcome<ledger::Entry> PaymentOf(const kit::Form& form, const Payer& p
   payment.account = payer.child.empty() ? payer.account : std::string();
   payment.text = "Payment";
   payment.amount = -*amount;
-  payment.method = ledger::MethodNamed(Trimmed(form.value(Method))).value_or(ledger::Method::Cash);
+  payment.method = MethodTyped(form.value(Method)).value_or(ledger::Method::Cash);
   payment.reference = Trimmed(form.value(Reference));
   payment.workstation = platform::WorkstationName();
   payment.user = platform::UserName();

@@ -96,10 +96,11 @@ TEST_F(ReceivePaymentTest, AChildsPaymentIsItsFamilysAndNamesTheChild) {
   press(key::Enter);
   type("1");
   press(key::Tab);
-  type("cash");
+  type("CASH");  // as a screen showing typing in capitals has it
   press(key::F10);
   billing::RunReceivePayment(state);
   const Entry paid = entries().back();
+  EXPECT_EQ(paid.method, ledger::Method::Cash);
   EXPECT_EQ(paid.child, "BEN SMITH");
   EXPECT_EQ(paid.account, "");
   EXPECT_EQ(paid.receipt, 1u);
