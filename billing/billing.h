@@ -9,5 +9,11 @@ void RunInvoice(services::AppState& state);
 // Prints again the invoice of the last payment recorded for state.currentChild, as the
 // invoice printed it (from the payments menu's list with F9).
 void PrintLastInvoice(services::AppState& state);
+// Billing, Receive a payment (menu code 701): a family's or a child's payment stored in the
+// accounts before its receipt is printed.
+void RunReceivePayment(services::AppState& state);
+// Billing, Account (menu code 702): a family's or child's entries with the running balance,
+// newest last; F8 reverses the entry chosen, F9 prints the statement of a period.
+void RunAccount(services::AppState& state);
 
 }  // namespace billing

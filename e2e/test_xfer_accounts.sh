@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The family accounts beside a running brelo4: the office keeps the folder open while xfer4
 # starts the accounts, takes a payment and prints its receipt to the printer of Printer.400,
-# reverses an entry once only, and brelo4 leaves the child file as it was and exits cleanly.
+# reverses an entry once only; the office then takes a payment on its own screen and shows
+# the ageing, keeps the children's Balance Owed equal to their parts and exits cleanly.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
@@ -32,7 +33,6 @@ PY
 
 e2e_start "$dir" xterm-256color "" "$BRELO4"
 e2e_wait_for "File  Edit  Billing  Reports"
-before=$(md5sum "$dir/BRELOINF.400")
 x() { (cd "$dir" && "$XFER4" "$@"); }
 e2e_expect_eq "start" "Accounts started on 03/01/1996: 2 opening balances, 123.13 in all." \
   "$(x accounts start 03/01/1996)"
@@ -52,7 +52,36 @@ e2e_expect_eq "second reversal says" \
 e2e_expect_eq "balances" '[
   {"account": "SMITH", "balance": "123.13"}
 ]' "$(x balances --json)"
-e2e_expect_eq "child file" "$before" "$(md5sum "$dir/BRELOINF.400")"
+
+# The office takes a payment on its own screen beside xfer4, and shows the ageing.
+e2e_keys M-b r
+e2e_wait_for "Receive a payment from"
+e2e_keys Enter
+e2e_wait_for "RECEIVE A PAYMENT"
+e2e_type 20
+e2e_keys Tab
+e2e_type cash
+e2e_keys F10
+e2e_wait_for "Receipt R2: 20.00 from SMITH"
+grep -qF "RECEIPT R2" "$dir/RECEIPTS.PRN" || e2e_fail "no second receipt: $(cat "$dir/RECEIPTS.PRN")"
+e2e_expect_eq "balances after the office's payment" '[
+  {"account": "SMITH", "balance": "103.13"}
+]' "$(x balances --json)"
+e2e_keys M-r a
+e2e_wait_for "Ageing of accounts as of"
+e2e_screen | grep -qF "103.13" || e2e_fail "ageing shows no 103.13"
+e2e_keys Escape
+# The office's payment kept each child's Balance Owed equal to the child's part.
+owed=$(python3 - "$dir" <<'PY'
+import os, sys
+data = open(os.path.join(sys.argv[1], "BRELOINF.400"), "rb").read()
+for at in range(0, len(data), 5033):
+    r = data[at + 451:at + 457]
+    v = 0 if r[0] == 0 else (1 + int.from_bytes(r[1:6], "little") % 2 ** 39 / 2 ** 39) * 2.0 ** (r[0] - 129)
+    print("%.2f" % v)
+PY
+)
+e2e_expect_eq "Balance Owed" "$(printf '30.00\n73.13')" "$owed"
 e2e_keys M-x
 e2e_expect_eq "brelo4 exit code" 0 "$(e2e_wait_exit)"
 e2e_end_session

@@ -20,6 +20,9 @@ std::string RateUnitNote(const records::ChildRecord& child);
 void RunProviderForm(services::AppState& state);
 // "NOTES ENTRY": on save, stores state.notes as record 0 of the notes file.
 void RunNotesForm(services::AppState& state);
+// Edit, Families (menu code 704): make a family of the children it pays for, add and take
+// out its children, remove a family. A child's entries move with the child.
+void RunFamilies(services::AppState& state);
 // The F1 help box for a help id; shows nothing for ids without help.
 void ShowFieldHelp(kit::Ui& ui, int helpId);
 

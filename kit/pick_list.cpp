@@ -27,8 +27,7 @@ class PickListRun {
       const int key = ui_.readKey();
       if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick ||
           (layout_.alsoEndsOn != 0 && key == layout_.alsoEndsOn) ||
-          std::find(layout_.moreEndKeys.begin(), layout_.moreEndKeys.end(), key) !=
-              layout_.moreEndKeys.end())
+          (layout_.orEndsOn != 0 && key == layout_.orEndsOn))
         return current_;
       if (key == key::LeftClick || key == key::DoubleClick) {
         const KeyEvent event = ui_.lastEvent();

@@ -54,4 +54,16 @@ Ageing AgeingOf(std::span<const Entry> entries, const CalendarDate& asOf) {
   return ageing;
 }
 
+std::vector<AccountAgeing> AgeingOfAccounts(const Ledger& ledger, const CalendarDate& asOf) {
+  std::vector<AccountAgeing> rows;
+  for (const Account& account : AccountsOf(ledger)) {
+    const Ageing a = AgeingOf(account.entries, asOf);
+    const Money none;
+    if (a.current != none || a.days31to60 != none || a.days61to90 != none || a.over90 != none ||
+        a.credit != none)
+      rows.push_back({account.name, a});
+  }
+  return rows;
+}
+
 }  // namespace ledger

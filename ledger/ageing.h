@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "ledger/account.h"
 #include "ledger/entry.h"
 
 namespace ledger {
@@ -25,6 +26,13 @@ struct Ageing {
 // The account's ageing as of `asOf`, counting only its entries dated on or before it; the
 // buckets sum to its balance as of that day.
 Ageing AgeingOf(std::span<const Entry> entries, const CalendarDate& asOf);
+
+// Every account that owes or holds a credit as of `asOf`, by name, with its ageing.
+struct AccountAgeing {
+  std::string account;
+  Ageing ageing;
+};
+std::vector<AccountAgeing> AgeingOfAccounts(const Ledger& ledger, const CalendarDate& asOf);
 
 // The entries dated on or before `asOf`.
 std::vector<Entry> EntriesThrough(std::span<const Entry> entries, const CalendarDate& asOf);

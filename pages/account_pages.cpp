@@ -81,4 +81,33 @@ Page AccountStatement(const records::ProviderRecord& provider, const std::string
   return page.finish();
 }
 
+const std::string_view kAgeingHeading =
+    "Account                    0-30    31-60    61-90  over 90   credit  balance";
+
+std::string AgeingLine(const std::string& account, const ledger::Ageing& a) {
+  std::string line = LeftJustify(account, 22, ' ');
+  for (const ledger::Money m :
+       {a.current, a.days31to60, a.days61to90, a.over90, a.credit, a.balance()}) {
+    const std::string amount = ledger::AmountText(m);
+    line += amount.size() < 9 ? RightJustify(amount, 9, ' ') : " " + amount;
+  }
+  return line;
+}
+
+Page AgeingReport(const records::ProviderRecord& provider,
+                  const std::vector<ledger::AccountAgeing>& rows,
+                  const platform::CalendarDate& asOf) {
+  PageWriter page;
+  Heading(page, "AGEING OF ACCOUNTS AS OF " + Date(asOf), provider);
+  page.line(kAgeingHeading);
+  ledger::Ageing total;
+  for (const ledger::AccountAgeing& row : rows) {
+    page.line(AgeingLine(row.account, row.ageing));
+    total += row.ageing;
+  }
+  page.line(SeparatorLine('-'));
+  page.line(AgeingLine("Total", total));
+  return page.finish();
+}
+
 }  // namespace pages

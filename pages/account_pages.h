@@ -3,7 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "ledger/ageing.h"
 #include "ledger/entry.h"
 #include "ledger/statement.h"
 #include "pages/page.h"
@@ -21,5 +24,16 @@ Page Receipt(const records::ProviderRecord& provider, const ledger::Entry& payme
 Page AccountStatement(const records::ProviderRecord& provider, const std::string& account,
                       const ledger::Statement& statement, const platform::CalendarDate& from,
                       const platform::CalendarDate& through);
+
+// A line of the ageing of accounts, 76 characters for an amount of up to 99999.99: the
+// account, then 0-30, 31-60, 61-90, over 90 days, the credit and the balance; and its heading.
+std::string AgeingLine(const std::string& account, const ledger::Ageing& ageing);
+extern const std::string_view kAgeingHeading;
+
+// Every account that owes or holds a credit, with its ageing as of `asOf`, and the total of
+// each column at the foot.
+Page AgeingReport(const records::ProviderRecord& provider,
+                  const std::vector<ledger::AccountAgeing>& rows,
+                  const platform::CalendarDate& asOf);
 
 }  // namespace pages

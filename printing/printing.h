@@ -19,5 +19,8 @@ void ChoosePrinterDriver(services::AppState& state);
 void PrintChildList(services::AppState& state);         // menu code 501
 void PrintInformationSheet(services::AppState& state);  // 504, after ChooseChild
 void PrintPaymentHistory(services::AppState& state);    // 503, after ChooseChild
+// Every account that owes or holds a credit, by the age of its unpaid charges, as of today;
+// F9 prints it (menu code 705).
+void RunAgeingReport(services::AppState& state);
 
 }  // namespace printing

@@ -10,13 +10,14 @@
 #include <span>
 
 #include "ledger/account.h"
+#include "ledger/family_change.h"
 #include "records/byte_record.h"
 
 namespace records {
 
 constexpr std::size_t kEntryRecordSize = 202;
 constexpr std::size_t kFamilyRecordSize = 339;
-constexpr std::size_t kFamilyChildren = 12;  // the most children a family holds
+constexpr std::size_t kFamilyChildren = ledger::kMostChildren;
 
 namespace entry {
 constexpr std::size_t number = 0;          // 32-bit, 1, 2, ...

@@ -1,12 +1,10 @@
 #include "services/accounts.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdlib>
+#include <set>
+#include <utility>
 
 #include "ledger/balance.h"
+#include "platform/workstation.h"
 #include "records/ledger_record.h"
 
 namespace services {
@@ -16,12 +14,6 @@ namespace {
 std::string Cut(std::string text, std::size_t width) {
   if (text.size() > width) text.resize(width);
   return text;
-}
-
-std::string UserName() {
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name) return entry->pw_name;
-  if (const char* user = std::getenv("USER")) return user;
-  return {};
 }
 
 }  // namespace
@@ -63,11 +55,38 @@ ledger::Ledger WithEntries(const ledger::Ledger& now, std::vector<ledger::Entry>
   return after;
 }
 
+platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
+    AppState& state, const records::LedgerStore::Decision& decide) {
+  return state.keeper->changeAccounts(
+      state, [&](const ledger::Ledger& now) -> platform::Outcome<RosterAccountsChange> {
+        auto made = decide(now);
+        if (!made) return made.failure();
+        RosterAccountsChange change;
+        change.entries = std::move(made->entries);
+        change.families = std::move(made->families);
+        ledger::Ledger after = WithEntries(now, change.entries);
+        if (change.families) after.families = *change.families;
+        if (!after.started()) return change;
+        std::set<std::string> children;
+        for (const ledger::Entry& entry : change.entries) {
+          for (auto& [child, part] : OwedParts(after, ledger::AccountOf(after.families, entry)))
+            children.insert(child);
+        }
+        if (change.families) {
+          for (const std::vector<ledger::Family>* families :
+               {&now.families, &std::as_const(after).families})
+            for (const ledger::Family& family : *families)
+              children.insert(family.children.begin(), family.children.end());
+        }
+        for (const std::string& child : children)
+          change.owed.emplace_back(child, ChildPart(after, child));
+        return change;
+      });
+}
+
 void MarkMade(const AppState& state, ledger::Entry& entry) {
-  std::array<char, 256> host{};
-  if (::gethostname(host.data(), host.size() - 1) != 0) host[0] = '\0';
-  entry.workstation = Cut(host.data(), records::entry::workstation.capacity);
-  entry.user = Cut(UserName(), records::entry::user.capacity);
+  entry.workstation = Cut(platform::WorkstationName(), records::entry::workstation.capacity);
+  entry.user = Cut(platform::UserName(), records::entry::user.capacity);
   entry.madeAt = state.clock.now();
 }
 

@@ -11,6 +11,7 @@
 
 #include "ledger/account.h"
 #include "records/child_record.h"
+#include "records/ledger_store.h"
 #include "services/app_state.h"
 
 namespace services {
@@ -29,6 +30,13 @@ std::string AccountOfChild(const ledger::Ledger& ledger, std::string_view child)
 // The ledger with `entries` appended, each numbered ledger::Entry::kNew given the next
 // number (the store keeps numbers given).
 ledger::Ledger WithEntries(const ledger::Ledger& now, std::vector<ledger::Entry>& entries);
+
+// A change of the accounts as the ledger's seam takes one (entries, or the families), made
+// through the keeper with the Balance Owed of every child it concerns kept equal to the
+// child's part after it: the children of the accounts its entries belong to, and for a
+// change of the families every child of a family before or after it. The entries written.
+platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
+    AppState& state, const records::LedgerStore::Decision& decide);
 
 // The entry marked as made on this workstation, by its user, at the clock's time.
 void MarkMade(const AppState& state, ledger::Entry& entry);

@@ -17,6 +17,7 @@
 #include "platform/outcome.h"
 #include "records/attendance_store.h"
 #include "records/child_record.h"
+#include "records/ledger_store.h"
 #include "records/payment_history.h"
 
 namespace services {
@@ -81,6 +82,8 @@ class DataKeeper {
 
   // The visits, as they are now.
   virtual records::AttendanceStore& attendance(AppState& state) = 0;
+  // The family accounts, through their own seam.
+  virtual records::LedgerStore& ledger(AppState& state) = 0;
 };
 
 }  // namespace services

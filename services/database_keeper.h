@@ -34,6 +34,7 @@ class DatabaseKeeper : public DataKeeper {
   platform::Outcome<std::vector<ledger::Entry>> changeAccounts(
       AppState& state, const RosterAccountsDecision& decide) override;
   records::AttendanceStore& attendance(AppState&) override { return store_->attendance(); }
+  records::LedgerStore& ledger(AppState&) override { return store_->ledger(); }
 
  private:
   // A child of the roster as last read: its version and its record in the roster, whose

@@ -102,4 +102,9 @@ records::AttendanceStore& FolderKeeper::attendance(AppState& state) {
   return attendance_.emplace(state.dir);
 }
 
+records::LedgerStore& FolderKeeper::ledger(AppState& state) {
+  if (!ledger_) ledger_.emplace(state.dir);
+  return *ledger_;
+}
+
 }  // namespace services

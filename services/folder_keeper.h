@@ -7,6 +7,7 @@
 
 #include "platform/replace_together.h"
 #include "records/attendance_file.h"
+#include "records/ledger_file.h"
 #include "services/data_keeper.h"
 
 namespace services {
@@ -33,11 +34,13 @@ class FolderKeeper : public DataKeeper {
   platform::Outcome<std::vector<ledger::Entry>> changeAccounts(
       AppState& state, const RosterAccountsDecision& decide) override;
   records::AttendanceStore& attendance(AppState& state) override;
+  records::LedgerStore& ledger(AppState& state) override;
 
  private:
   platform::ChangeSteps steps_;
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
+  std::optional<records::LedgerFile> ledger_;
 };
 
 }  // namespace services

@@ -1,7 +1,6 @@
 #include "shell/commands.h"
 
 #include "attendance/attendance.h"
-#include "billing/accounts_screens.h"
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "kit/form.h"
@@ -83,8 +82,8 @@ constexpr Command kCommands[] = {
     {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},
     {701, billing::RunReceivePayment, Afterwards::DrawFrame, true},
     {702, billing::RunAccount, Afterwards::DrawFrame, true},
-    {704, billing::RunFamilies, Afterwards::DrawFrame, true},
-    {705, billing::RunAgeing, Afterwards::DrawFrame, false},
+    {704, forms::RunFamilies, Afterwards::DrawFrame, true},
+    {705, printing::RunAgeingReport, Afterwards::DrawFrame, false},
 };
 
 void Finish(services::AppState& state, Afterwards afterwards) {

@@ -1,10 +1,8 @@
 #include "xfer/accounts.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include "ledger/money.h"
 #include "platform/door_lock.h"
+#include "platform/workstation.h"
 #include "records/child_names.h"
 #include "records/data_files.h"
 #include "store/folder_store.h"
@@ -147,11 +145,9 @@ std::string TypedText(const Invocation& run, std::string_view typed, std::size_t
 }
 
 void MarkMade(const Invocation& run, ledger::Entry& entry) {
-  char host[256] = {};
-  if (::gethostname(host, sizeof host - 1) == 0) entry.workstation = host;
-  if (const passwd* user = ::getpwuid(::geteuid())) entry.user = user->pw_name;
-  const platform::DateTime now = run.console.clock.now();
-  entry.madeAt = now;
+  entry.workstation = platform::WorkstationName();
+  entry.user = platform::UserName();
+  entry.madeAt = run.console.clock.now();
 }
 
 std::string UsDate(const platform::CalendarDate& date) {

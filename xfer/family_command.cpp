@@ -1,5 +1,5 @@
-#include <algorithm>
 
+#include "ledger/family_change.h"
 #include "ledger/money.h"
 #include "records/child_names.h"
 #include "records/ledger_record.h"
@@ -14,59 +14,8 @@ namespace xfer {
 
 namespace {
 
-using Families = std::vector<ledger::Family>;
-
 std::string Quoted(const std::string& cp437) {
   return "\"" + Utf8(cp437) + "\"";
-}
-
-// The families with `children` added to the family `name` (made when missing).
-platform::Outcome<Families> Added(Families families, const std::string& name,
-                                  const std::vector<std::string>& children) {
-  for (const std::string& child : children) {
-    const ledger::Family* holder = ledger::FamilyOf(families, child);
-    if (holder && !ledger::SameFamilyName(holder->name, name))
-      return platform::Failure{Utf8(child) + " belongs to the family " + Quoted(holder->name) +
-                               " already; remove the child from it first"};
-  }
-  auto family = std::find_if(families.begin(), families.end(), [&](const ledger::Family& f) {
-    return ledger::SameFamilyName(f.name, name);
-  });
-  if (family == families.end()) family = families.insert(families.end(), {name, {}});
-  for (const std::string& child : children)
-    if (std::find(family->children.begin(), family->children.end(), child) ==
-        family->children.end())
-      family->children.push_back(child);
-  if (family->children.size() > records::kFamilyChildren)
-    return platform::Failure{"a family holds at most " + std::to_string(records::kFamilyChildren) +
-                             " children"};
-  return families;
-}
-
-// The families without `children` in the family `name`, or without the whole family.
-platform::Outcome<Families> Removed(Families families, const ledger::Ledger& now,
-                                    const std::string& name,
-                                    const std::vector<std::string>& children) {
-  const auto family = std::find_if(families.begin(), families.end(), [&](const ledger::Family& f) {
-    return ledger::SameFamilyName(f.name, name);
-  });
-  if (family == families.end()) return platform::Failure{"there is no family " + Quoted(name)};
-  if (!children.empty()) {
-    for (const std::string& child : children) {
-      const auto at = std::find(family->children.begin(), family->children.end(), child);
-      if (at == family->children.end())
-        return platform::Failure{Utf8(child) + " is not in the family " + Quoted(family->name)};
-      family->children.erase(at);
-    }
-    return families;
-  }
-  for (const ledger::Entry& entry : now.entries)
-    if (entry.child.empty() && ledger::SameFamilyName(entry.account, family->name))
-      return platform::Failure{"the family " + Quoted(family->name) +
-                               " holds entries of its own (entry " + std::to_string(entry.number) +
-                               "), which would belong to no account"};
-  families.erase(family);
-  return families;
 }
 
 int ListFamilies(const Invocation& run, const ledger::Ledger& ledger) {
@@ -118,9 +67,10 @@ int RunFamily(const Invocation& run) {
   for (const std::string& typed : run.options.children)
     children.push_back(ChildKeyNamed(roster, typed));
   accounts.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
-    auto families = action == "add" ? Added(now.families, name, children)
-                                    : Removed(now.families, now, name, children);
-    if (!families) return families.failure();
+    auto families = action == "add"    ? ledger::WithChildren(now.families, name, children)
+                    : children.empty() ? ledger::WithoutFamily(now, name)
+                                       : ledger::WithoutChildren(now.families, name, children);
+    if (!families) return platform::Failure{Utf8(families.message())};
     return records::LedgerChange{{}, std::move(*families)};
   });
   if (action == "add") {

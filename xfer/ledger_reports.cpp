@@ -234,14 +234,7 @@ int RunAgeing(const Invocation& run) {
   if (!run.options.operands.empty()) throw UsageFailure(run, "ageing takes no words");
   const auto asOf = MaybeDate(run, run.options.asOf, "--as-of").value_or(Today(run));
   AccountsStore accounts(run);
-  std::vector<std::pair<std::string, ledger::Ageing>> rows;
-  for (const ledger::Account& account : ledger::AccountsOf(accounts.read())) {
-    const ledger::Ageing ageing = ledger::AgeingOf(account.entries, asOf);
-    const bool any = ageing.current != Money() || ageing.days31to60 != Money() ||
-                     ageing.days61to90 != Money() || ageing.over90 != Money() ||
-                     ageing.credit != Money();
-    if (any) rows.emplace_back(account.name, ageing);
-  }
+  const auto rows = ledger::AgeingOfAccounts(accounts.read(), asOf);
   const auto amount = [](Money m) { return JsonString(ledger::AmountText(m)); };
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) {

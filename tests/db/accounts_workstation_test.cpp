@@ -142,8 +142,7 @@ TEST_F(AccountsWorkstationTest, AnInvoiceAndAPaymentOfOneFamilyAtOnceAreBothStor
   run(101);  // a first command reads the children
   // While this workstation types a payment of 100.00 for SMITH, the other one stores Ben's
   // invoice of 85.00, nothing paid, with his Balance Owed.
-  press(key::Enter);  // SMITH (family)
-  press(key::Tab);
+  press(key::Enter);  // SMITH (family); the amount comes first
   backend.pushHappening([&] {
     auto made = other_->changeAccounts([&](const ledger::Ledger&) {
       store::AccountsChange change;

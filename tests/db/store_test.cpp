@@ -51,6 +51,17 @@ records::AttendanceBytes SignedIn(std::string_view name, std::uint32_t id) {
   return records::AttendanceRecordOf(visit, id);
 }
 
+ledger::Entry OpeningOf(std::string child) {
+  ledger::Entry entry;
+  entry.number = 1;
+  entry.date = {1997, 3, 1};
+  entry.kind = ledger::EntryKind::Opening;
+  entry.child = std::move(child);
+  entry.amount = ledger::Money::Cents(7313);
+  entry.madeAt = {1997, 3, 1, 9, 0, 0};
+  return entry;
+}
+
 class StoreTest : public ::testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
@@ -252,7 +263,9 @@ TEST_P(StoreTest, ContentsPutInPlaceComeBackByteForByte) {
                                       {records::HistoryRecord::Of(PaidChild("LEFT", 7), 1)},
                                       {provider},
                                       {records::NotesRecord{}},
-                                      {SignedIn("AMY", 0), SignedIn("LEFT", 1)}};
+                                      {SignedIn("AMY", 0), SignedIn("LEFT", 1)},
+                                      {records::FamilyRecordOf({"SMITH", {"AMY"}})},
+                                      {records::EntryRecordOf(OpeningOf("AMY"))}};
   auto store = open();
   ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child("REPLACED")));
   ASSERT_TRUE(store->replaceContents(contents));

@@ -5,6 +5,7 @@
 
 #include "ledger/ageing.h"
 #include "ledger/balance.h"
+#include "ledger/family_change.h"
 #include "ledger/reversal.h"
 #include "ledger/statement.h"
 
@@ -218,6 +219,32 @@ TEST(Statement, OpensWithWhatCameBeforeAndClosesWithTheNextOpening) {
   const auto empty = ledger::StatementOf(entries, {1996, 4, 1}, {1996, 4, 30});
   EXPECT_TRUE(empty.lines.empty());
   EXPECT_EQ(empty.opening, empty.closing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FamilyChange, AChildJoinsOneFamilyAndAFamilyHoldsTwelveAtMost) {
+  const std::vector<ledger::Family> families{{"SMITH", {"AMY"}}};
+  const auto added = ledger::WithChildren(families, "smith", {"BEN", "AMY"});
+  ASSERT_TRUE(added) << added.message();
+  EXPECT_EQ(added->front().children, (std::vector<std::string>{"AMY", "BEN"}));
+  EXPECT_EQ(ledger::WithChildren(families, "JONES", {"AMY"}).message(),
+            "AMY belongs to the family \"SMITH\" already; remove the child from it first");
+  std::vector<std::string> thirteen;
+  for (char c = 'A'; c < 'A' + 13; ++c) thirteen.push_back(std::string(1, c));
+  EXPECT_EQ(ledger::WithChildren({}, "BIG", thirteen).message(),
+            "a family holds at most 12 children");
+  EXPECT_EQ(ledger::WithoutChildren(families, "SMITH", {"BEN"}).message(),
+            "BEN is not in the family \"SMITH\"");
+  ledger::Entry own;
+  own.number = 4;
+  own.account = "SMITH";
+  EXPECT_EQ(ledger::WithoutFamily({families, {own}}, "Smith").message(),
+            "the family \"SMITH\" holds entries of its own (entry 4), which would belong to no "
+            "account");
+  EXPECT_TRUE(ledger::WithoutFamily({families, {}}, "Smith")->empty());
 }
 
 }  // namespace

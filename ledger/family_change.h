@@ -1,0 +1,29 @@
+// Changes of the families, as pure functions from the families as they are to the families
+// after: a child joins one family at most, and a family whose own entries would belong to
+// no account is kept. Names in the messages are as the records hold them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ledger/account.h"
+#include "platform/outcome.h"
+
+namespace ledger {
+
+// The most children a family holds (the families file keeps this many).
+inline constexpr std::size_t kMostChildren = 12;
+
+// The families with `children` added to the family `name`, made when there is none.
+platform::Outcome<std::vector<Family>> WithChildren(std::vector<Family> families,
+                                                    const std::string& name,
+                                                    const std::vector<std::string>& children);
+// The families with `children` taken out of the family `name`.
+platform::Outcome<std::vector<Family>> WithoutChildren(std::vector<Family> families,
+                                                       const std::string& name,
+                                                       const std::vector<std::string>& children);
+// The families without the family `name`, refused while entries of its own name it.
+platform::Outcome<std::vector<Family>> WithoutFamily(const Ledger& ledger, const std::string& name);
+
+}  // namespace ledger
