@@ -83,7 +83,7 @@ records::HistoryRecord MoveOldestOut(records::ChildRecord& child) {
 }
 
 platform::Outcome<std::optional<ledger::Ledger>> StartedAccounts(services::AppState& state) {
-  auto ledger = state.keeper->readLedger(state);
+  auto ledger = state.keeper->ledger(state).read();
   if (!ledger) return ledger.failure();
   if (!ledger->started()) return std::optional<ledger::Ledger>();
   return std::optional<ledger::Ledger>(std::move(*ledger));

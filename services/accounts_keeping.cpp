@@ -8,7 +8,6 @@
 #include "platform/dos_name.h"
 #include "records/child_names.h"
 #include "records/held_ledger_file.h"
-#include "records/ledger_file.h"
 #include "records/ledger_record.h"
 #include "services/database_keeper.h"
 #include "services/folder_keeper.h"
@@ -30,10 +29,6 @@ std::vector<std::uint8_t> FamilyBytes(const std::vector<ledger::Family>& familie
 }
 
 }  // namespace
-
-platform::Outcome<ledger::Ledger> FolderKeeper::readLedger(AppState& state) {
-  return records::LedgerFile(state.dir).read();
-}
 
 platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeAccounts(
     AppState& state, const RosterAccountsDecision& decide) {
@@ -86,11 +81,6 @@ platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeAccounts(
     ShowProblem(state.ui, BoxLines("The change is decided but not finished: " + outcome.problem +
                                    ". The next start of BRELO finishes it."));
   return std::move(change->entries);
-}
-
-platform::Outcome<ledger::Ledger> DatabaseKeeper::readLedger(AppState&) {
-  if (auto first = store_->ledger().read(); first) return first;
-  return store_->ledger().read();
 }
 
 platform::Outcome<std::vector<ledger::Entry>> DatabaseKeeper::changeAccounts(

@@ -72,8 +72,6 @@ class DataKeeper {
                                             std::span<const std::uint8_t> record) = 0;
   virtual platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) = 0;
 
-  // The accounts as they are now: no entry while they are not started.
-  virtual platform::Outcome<ledger::Ledger> readLedger(AppState& state) = 0;
   // Decides on the ledger as it stands, the accounts held meanwhile, and keeps the change
   // whole or not at all; then the roster holds the children as stored. The entries written,
   // with their numbers; a failure keeps nothing and leaves the roster as it was.

@@ -30,7 +30,6 @@ class FolderKeeper : public DataKeeper {
   bool storePayment(AppState& state) override;
   platform::Outcome<> storeProvider(AppState& state, std::span<const std::uint8_t> record) override;
   platform::Outcome<> storeNotes(AppState& state, std::span<const std::uint8_t> record) override;
-  platform::Outcome<ledger::Ledger> readLedger(AppState& state) override;
   platform::Outcome<std::vector<ledger::Entry>> changeAccounts(
       AppState& state, const RosterAccountsDecision& decide) override;
   records::AttendanceStore& attendance(AppState& state) override;
