@@ -32,6 +32,38 @@ std::vector<std::uint8_t> FamilyBytes(const std::vector<ledger::Family>& familie
 
 platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeAccounts(
     AppState& state, const RosterAccountsDecision& decide) {
+  bool whole = false;
+  std::vector<std::pair<std::string, ledger::Money>> owed;
+  auto made = ledger(state).change(
+      [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+        auto change = decide(now);
+        if (!change) return change.failure();
+        if (!change->children.empty() || !change->history.empty()) {
+          whole = true;
+          return platform::Failure{"made whole through the change journal"};
+        }
+        owed = std::move(change->owed);
+        return records::LedgerChange{std::move(change->entries), std::move(change->families)};
+      });
+  if (whole) return changeTogether(state, decide);
+  if (!made) return made.failure();
+  bool changed = false;
+  for (const auto& [name, amount] : owed) {
+    for (std::uint32_t node = 1; node <= state.roster.count(); ++node) {
+      records::ChildRecord child = state.roster.at(node);
+      if (records::NameKey(child) != name || !store::SetBalanceOwed(child, amount)) continue;
+      state.roster.replaceRecord(node, child);
+      changed = true;
+    }
+  }
+  // A save that fails is told and offered again before the next change, as every save of
+  // the child file is: the entries are kept, and so is the Balance Owed in memory meanwhile.
+  if (changed) SaveRoster(state);
+  return made;
+}
+
+platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeTogether(
+    AppState& state, const RosterAccountsDecision& decide) {
   auto held = records::HeldLedgerFile::Hold(state.dir);
   if (!held) return held.failure();
   auto change = decide(held->ledger());

@@ -36,6 +36,11 @@ class FolderKeeper : public DataKeeper {
   records::LedgerStore& ledger(AppState& state) override;
 
  private:
+  // A change with a payment slot or the payment history (an invoice): every file it changes
+  // replaced together through the folder's change journal, with the entries file locked.
+  platform::Outcome<std::vector<ledger::Entry>> changeTogether(
+      AppState& state, const RosterAccountsDecision& decide);
+
   platform::ChangeSteps steps_;
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;

@@ -5,6 +5,7 @@
 #include "billing/billing.h"
 #include "forms/forms.h"
 #include "tests/billing/accounts_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace billing_test {
 namespace {
@@ -36,12 +37,14 @@ class AccountsScreensTest : public AccountsTest {
     }
     return owed;
   }
-  void payTheFamily(std::string_view amount) {
+  // `after`: the keys of the boxes that follow F10.
+  void payTheFamily(std::string_view amount, std::vector<int> after = {}) {
     press(key::Enter);  // SMITH, the first on the list
     type(amount);
     press(key::Tab);
     type("cheque");
     press(key::F10);
+    for (int k : after) press(k);
     ui.setLastKey(key::Enter);
     billing::RunReceivePayment(state);
   }
@@ -81,22 +84,39 @@ TEST_F(AccountsScreensTest, AChildLeavingItsFamilyTakesItsEntriesAndItsPart) {
 TEST_F(AccountsScreensTest, APaymentThatCannotBeStoredKeepsNeitherTheEntryNorABalance) {
   const std::string before = childFile();
   const std::string ledgerBefore = ledgerFile();
-  std::filesystem::permissions(dir.path() / records::kLedgerFileName,
-                               std::filesystem::perms::owner_read);
   press(key::Enter);
   type("120");
   press(key::Tab);
   type("cheque");
   press(key::F10);
-  EXPECT_TRUE(runOut([&] {
-    ui.setLastKey(key::Enter);
-    billing::RunReceivePayment(state);
-  }));
-  EXPECT_TRUE(shows("read-only")) << backend.shown().textDump();
+  {
+    // The disk is full: the entries file takes no more.
+    const testing_support::FileSizeLimit full(ledgerBefore.size() + 10);
+    EXPECT_TRUE(runOut([&] {
+      ui.setLastKey(key::Enter);
+      billing::RunReceivePayment(state);
+    }));
+  }
+  EXPECT_TRUE(shows("could not be stored")) << backend.shown().textDump();
   EXPECT_EQ(childFile(), before);
   EXPECT_EQ(ledgerFile(), ledgerBefore);
   EXPECT_EQ(owed(1), 100.0);
   EXPECT_TRUE(printer->jobs().empty());
+}
+
+TEST_F(AccountsScreensTest, APaymentIsKeptWhenOnlyTheBalanceOwedCannotBeSavedYet) {
+  const std::string before = childFile();
+  {
+    // Room for the entry, none for the child file's new copy.
+    const testing_support::FileSizeLimit full(before.size() - 1);
+    payTheFamily("120", {key::Enter});  // the box of the save that failed
+  }
+  EXPECT_EQ(entries().back().amount, Money::Cents(-12000));
+  EXPECT_EQ(childFile(), before);
+  ASSERT_TRUE(state.unsavedChildren.has_value()) << "offered again before the next change";
+  EXPECT_EQ(owed(1), 0.0);
+  ASSERT_TRUE(services::SaveRoster(state));
+  EXPECT_EQ(owedOnDisk(), (std::vector<double>{0.0, 30.0}));
 }
 
 }  // namespace
