@@ -9,6 +9,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/plain_file.h"
 #include "records/data_files.h"
 #include "records/ledger_file.h"
 #include "records/ledger_record.h"
@@ -28,9 +29,19 @@ platform::Outcome<HeldLedgerFile> HeldLedgerFile::Hold(const std::filesystem::pa
   if (!folder) return folder.failure();
   HeldLedgerFile held;
   held.path_ = folder->path(kLedgerFileName);
-  auto families = LedgerFile(dir).read();
-  if (!families) return families.failure();
-  held.ledger_.families = std::move(families->families);
+  if (const auto familiesPath = folder->find(kFamilyFileName)) {
+    const platform::OpenedFile opened = platform::OpenPlainFile(*familiesPath);
+    if (opened.state != platform::OpenedFile::Opened)
+      return platform::Failure{familiesPath->filename().string() + " " + opened.problem()};
+    std::string bytes;
+    if (const int error = platform::ReadToEnd(opened.fd, bytes); error != 0)
+      return ErrnoFailure(*familiesPath, "cannot be read", error);
+    auto families =
+        ReadFamilies({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!families)
+      return platform::Failure{familiesPath->filename().string() + " " + families.message()};
+    held.ledger_.families = std::move(*families);
+  }
   if (!folder->find(kLedgerFileName)) return held;
 
   held.fd_ = platform::UniqueFd(::open(held.path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
