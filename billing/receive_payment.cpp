@@ -34,10 +34,7 @@ std::string Trimmed(const std::string& text) {
 
 // The method typed, in any case (the screen may show typing in capitals).
 std::optional<ledger::Method> MethodTyped(const std::string& typed) {
-  std::string word = Trimmed(typed);
-  for (char& c : word)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ledger::MethodNamed(word);
+  return ledger::MethodNamed(Trimmed(typed));
 }
 
 std::vector<kit::ItemSpec> PaymentItems() {

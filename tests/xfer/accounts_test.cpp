@@ -132,7 +132,7 @@ TEST_F(AccountsTest, AReversalIsMadeOnceAndAReversalIsNotReversed) {
 TEST_F(AccountsTest, APaymentSaysItsReceiptAndWritesItWhereAsked) {
   ok({"accounts", "start", "03/01/1996"});
   ok({"family", "add", "SMITH", "--child", "Amy Smith", "--child", "Ben Smith"});
-  EXPECT_EQ(ok({"pay", "smith", "105", "--date", "03/22/1996", "--method", "card", "--ref", "4711",
+  EXPECT_EQ(ok({"pay", "smith", "105", "--date", "03/22/1996", "--method", "Card", "--ref", "4711",
                 "-o", "receipt.txt"}),
             "Receipt R1: 105.00 from SMITH on 03/22/1996 (card)\n");
   const std::string receipt = readFile("receipt.txt");
