@@ -121,10 +121,8 @@ void RunReceivePayment(services::AppState& state) {
     const auto made =
         store.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
           payment->receipt = ledger::NextReceipt(now.entries);
-          ledger::Money before;
-          for (const ledger::Entry& e : now.entries)
-            if (ledger::AccountOf(now.families, e) == payer.account) before += e.amount;
-          balance = before + payment->amount;
+          balance =
+              ledger::BalanceOf(ledger::EntriesOfAccount(now, payer.account)) + payment->amount;
           return records::LedgerChange{{*payment}, {}};
         });
     if (!made) {

@@ -160,18 +160,19 @@ platform::Outcome<std::vector<ledger::Family>> ReadFamilies(std::span<const std:
   return families;
 }
 
-platform::Outcome<ledger::Ledger> LedgerFile::read() {
+platform::Outcome<> LedgerFile::catchUp() {
   auto folder = platform::DosFolderListing::Read(dir_);
   if (!folder) return folder.failure();
   const std::filesystem::path p = folder->path(kLedgerFileName);
   auto families = FamiliesAt(folder->path(kFamilyFileName));
   if (!families) return families.failure();
+  kept_.families = std::move(*families);
   auto fd = OpenToRead(p);
   if (!fd) return fd.failure();
   if (!fd->ok()) {
     consumed_ = 0;
-    entries_.clear();
-    return ledger::Ledger{std::move(*families), {}};
+    kept_.entries.clear();
+    return {};
   }
   struct stat st {};
   if (::fstat(fd->get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
@@ -180,7 +181,7 @@ platform::Outcome<ledger::Ledger> LedgerFile::read() {
     device_ = st.st_dev;
     inode_ = st.st_ino;
     consumed_ = 0;
-    entries_.clear();
+    kept_.entries.clear();
   }
   const std::uint64_t wholeEnd = size - size % kEntryRecordSize;
   if (wholeEnd > consumed_) {
@@ -188,10 +189,15 @@ platform::Outcome<ledger::Ledger> LedgerFile::read() {
     if (!bytes) return bytes.failure();
     auto more = ReadEntries(BytesOf(*bytes), consumed_ / kEntryRecordSize);
     if (!more) return FileFailure(p, more.message());
-    entries_.insert(entries_.end(), more->begin(), more->end());
+    kept_.entries.insert(kept_.entries.end(), more->begin(), more->end());
     consumed_ += bytes->size() - bytes->size() % kEntryRecordSize;
   }
-  return ledger::Ledger{std::move(*families), entries_};
+  return {};
+}
+
+platform::Outcome<ledger::Ledger> LedgerFile::read() {
+  if (auto caught = catchUp(); !caught) return caught.failure();
+  return kept_;
 }
 
 platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision& decide) {
@@ -201,9 +207,8 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
   // Without a file the entries are none: a change that writes nothing on them makes no file.
   const bool created = !std::filesystem::exists(p);
   if (created) {
-    auto ledger = read();
-    if (!ledger) return ledger.failure();
-    auto none = decide(*ledger);
+    if (auto caught = catchUp(); !caught) return caught.failure();
+    auto none = decide(kept_);
     if (!none) return none.failure();
     if (!none->families && none->entries.empty()) return none->entries;
   }
@@ -221,9 +226,9 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
   struct stat now {};
   if (::stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
     return change(decide);
-  auto ledger = read();
-  if (!ledger) return ledger.failure();
-  auto made = decide(*ledger);
+  // Decided on what was read, brought up to the file as it stands under the lock.
+  if (auto caught = catchUp(); !caught) return caught.failure();
+  auto made = decide(kept_);
   if (!made) return made.failure();
   if (made->families && !made->entries.empty())
     return platform::Failure{"a change of the families writes no entries"};
@@ -233,7 +238,7 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
     return made->entries;
   }
   if (made->entries.empty()) return made->entries;
-  std::uint32_t next = ledger::NextEntryNumber(ledger->entries);
+  std::uint32_t next = ledger::NextEntryNumber(kept_.entries);
   std::string bytes;
   for (ledger::Entry& entry : made->entries) {
     if (entry.number == ledger::Entry::kNew) entry.number = next++;
@@ -251,7 +256,7 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
     if (::ftruncate(fd.get(), end) == 0) ::fsync(fd.get());
     return ErrnoFailure(p, "could not take the change; nothing was recorded", error);
   }
-  entries_.insert(entries_.end(), made->entries.begin(), made->entries.end());
+  kept_.entries.insert(kept_.entries.end(), made->entries.begin(), made->entries.end());
   consumed_ += bytes.size();
   return made->entries;
 }

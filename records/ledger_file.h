@@ -29,7 +29,9 @@ class LedgerFile : public LedgerStore {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::uint64_t consumed_ = 0;
-  std::vector<ledger::Entry> entries_;
+  ledger::Ledger kept_;
+  // Brings what was read up to the files as they are now.
+  platform::Outcome<> catchUp();
 };
 
 // The entries read from the bytes of an entries file: its whole records (a record cut short
