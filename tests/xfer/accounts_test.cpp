@@ -1,5 +1,6 @@
 // The family accounts from the shell: a month of two families worked through xfer4, the
 // figures checked against a hand computation.
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "records/data_files.h"
@@ -224,6 +225,23 @@ TEST_F(AccountsTest, CheckNamesAReversalThatIsNotExactlyOpposite) {
   EXPECT_NE(r.out.find("BRELOLED.400: entry 6 is not exactly opposite to entry 5"),
             std::string::npos)
       << r.out;
+}
+
+// A backup holds the accounts, and a restore of one made before they were started takes
+// them away again with the rest of what came after it.
+TEST_F(AccountsTest, BackupAndRestoreTakeTheAccountsAlong) {
+  const std::string before = ok({"backup", "bk"});
+  month();
+  const std::string after = ok({"backup", "bk"});
+  const std::string dated = after.substr(0, after.find('\n'));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dated) / records::kLedgerFileName))
+      << after;
+  const std::string older = before.substr(0, before.find('\n'));
+  ok({"restore", older, "--no-backup"});
+  EXPECT_FALSE(std::filesystem::exists(dir() / records::kLedgerFileName));
+  EXPECT_FALSE(std::filesystem::exists(dir() / records::kFamilyFileName));
+  ok({"restore", dated, "--no-backup"});
+  EXPECT_EQ(okJson({"balances", "--json"})[1]["balance"], "148.13");
 }
 
 TEST_F(AccountsTest, ExportLedgerGivesEveryEntryAsCsv) {
