@@ -212,20 +212,28 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
     if (!none) return none.failure();
     if (!none->families && none->entries.empty()) return none->entries;
   }
-  platform::UniqueFd fd(
-      ::open(p.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
-  if (!fd.ok()) return ErrnoFailure(p, "cannot be opened", errno);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
-  if (!S_ISREG(st.st_mode))
-    return FileFailure(p, "is " + platform::FileKindText(st.st_mode) + ", not a plain file");
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  const ChangeLock lock(fd.get());
-  if (!lock.held()) return ErrnoFailure(p, "cannot be locked", errno);
-  // A file put in its place meanwhile (a restore) is another file: decide on that one.
-  struct stat now {};
-  if (::stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
-    return change(decide);
+  for (;;) {
+    platform::UniqueFd fd(
+        ::open(p.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!fd.ok()) return ErrnoFailure(p, "cannot be opened", errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
+    if (!S_ISREG(st.st_mode))
+      return FileFailure(p, "is " + platform::FileKindText(st.st_mode) + ", not a plain file");
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    const ChangeLock lock(fd.get());
+    if (!lock.held()) return ErrnoFailure(p, "cannot be locked", errno);
+    // A file put in its place meanwhile (a restore) is another file: decide on that one.
+    struct stat now {};
+    if (::stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
+      continue;
+    return changeLocked(fd.get(), p, folder->path(kFamilyFileName), created, decide);
+  }
+}
+
+platform::Outcome<std::vector<ledger::Entry>> LedgerFile::changeLocked(
+    int fd, const std::filesystem::path& p, const std::filesystem::path& familiesPath, bool created,
+    const Decision& decide) {
   // Decided on what was read, brought up to the file as it stands under the lock.
   if (auto caught = catchUp(); !caught) return caught.failure();
   auto made = decide(kept_);
@@ -233,7 +241,7 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
   if (made->families && !made->entries.empty())
     return platform::Failure{"a change of the families writes no entries"};
   if (made->families) {
-    if (auto written = WriteFamilies(folder->path(kFamilyFileName), *made->families); !written)
+    if (auto written = WriteFamilies(familiesPath, *made->families); !written)
       return written.failure();
     return made->entries;
   }
@@ -247,13 +255,13 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
   }
   // What a write cut short left at the end is not a record: the new ones take its place.
   const auto end = static_cast<off_t>(consumed_);
-  int error = ::ftruncate(fd.get(), end) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAt(fd.get(), bytes, end);
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  int error = ::ftruncate(fd, end) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAt(fd, bytes, end);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
   if (error != 0) {
     // Nothing of the records stays: the file is as it was before the change.
-    if (::ftruncate(fd.get(), end) == 0) ::fsync(fd.get());
+    if (::ftruncate(fd, end) == 0) ::fsync(fd);
     return ErrnoFailure(p, "could not take the change; nothing was recorded", error);
   }
   kept_.entries.insert(kept_.entries.end(), made->entries.begin(), made->entries.end());
