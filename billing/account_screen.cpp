@@ -137,12 +137,10 @@ void RunAccount(services::AppState& state) {
   if (!payer) return;
   std::size_t start = std::string::npos;
   for (;;) {
-    std::vector<ledger::Entry> entries;
     std::map<std::uint32_t, std::uint32_t> reversedBy;
-    for (const ledger::Entry& e : ledger->entries) {
+    const std::vector<ledger::Entry> entries = ledger::EntriesOfAccount(*ledger, payer->account);
+    for (const ledger::Entry& e : entries)
       if (e.kind == ledger::EntryKind::Reversal) reversedBy[e.reverses] = e.number;
-      if (ledger::AccountOf(ledger->families, e) == payer->account) entries.push_back(e);
-    }
     const auto listed = ledger::RunningBalance(entries);
     const std::vector<std::string> lines = Lines(listed, reversedBy);
     kit::PickListSpec list;

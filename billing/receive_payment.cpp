@@ -35,10 +35,7 @@ std::string Trimmed(const std::string& text) {
 
 // The method typed, in any case (the screen may show typing in capitals).
 std::optional<ledger::Method> MethodTyped(const std::string& typed) {
-  std::string word = Trimmed(typed);
-  for (char& c : word)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ledger::MethodNamed(word);
+  return ledger::MethodNamed(Trimmed(typed));
 }
 
 std::vector<kit::ItemSpec> PaymentItems() {
@@ -124,10 +121,8 @@ void RunReceivePayment(services::AppState& state) {
     const auto made = services::ChangeKeepingOwed(
         state, [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
           payment->receipt = ledger::NextReceipt(now.entries);
-          ledger::Money before;
-          for (const ledger::Entry& e : now.entries)
-            if (ledger::AccountOf(now.families, e) == payer.account) before += e.amount;
-          balance = before + payment->amount;
+          balance =
+              ledger::BalanceOf(ledger::EntriesOfAccount(now, payer.account)) + payment->amount;
           return records::LedgerChange{{*payment}, {}};
         });
     if (!made) {

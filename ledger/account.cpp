@@ -11,6 +11,12 @@ char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+std::string Capitals(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = Upper(c);
+  return upper;
+}
+
 }  // namespace
 
 bool SameFamilyName(std::string_view a, std::string_view b) {
@@ -31,21 +37,37 @@ const Family* FamilyOf(const std::vector<Family>& families, std::string_view chi
   return nullptr;
 }
 
-std::string AccountOf(const std::vector<Family>& families, const Entry& entry) {
-  if (entry.child.empty()) {
-    const Family* named = FamilyNamed(families, entry.account);
-    return named ? named->name : entry.account;
+AccountIndex::AccountIndex(const std::vector<Family>& families) {
+  for (const Family& family : families) {
+    familyNamed_.emplace(Capitals(family.name), family.name);
+    for (const std::string& child : family.children) familyOfChild_.emplace(child, family.name);
   }
-  const Family* family = FamilyOf(families, entry.child);
-  return family ? family->name : entry.child;
+}
+
+std::string AccountIndex::of(const Entry& entry) const {
+  if (entry.child.empty()) {
+    const auto named = familyNamed_.find(Capitals(entry.account));
+    return named != familyNamed_.end() ? named->second : entry.account;
+  }
+  const auto family = familyOfChild_.find(entry.child);
+  return family != familyOfChild_.end() ? family->second : entry.child;
+}
+
+std::vector<Entry> EntriesOfAccount(const Ledger& ledger, std::string_view account) {
+  const AccountIndex index(ledger.families);
+  std::vector<Entry> entries;
+  for (const Entry& entry : ledger.entries)
+    if (index.of(entry) == account) entries.push_back(entry);
+  return entries;
 }
 
 std::vector<Account> AccountsOf(const Ledger& ledger) {
   std::map<std::string, Account> accounts;
   for (const Family& family : ledger.families)
     accounts[family.name] = Account{family.name, &family, {}};
+  const AccountIndex index(ledger.families);
   for (const Entry& entry : ledger.entries) {
-    const std::string name = AccountOf(ledger.families, entry);
+    const std::string name = index.of(entry);
     Account& account = accounts[name];
     if (account.name.empty()) account.name = name;
     account.entries.push_back(entry);
@@ -59,14 +81,8 @@ std::vector<Account> AccountsOf(const Ledger& ledger) {
 std::optional<Account> AccountNamed(const Ledger& ledger, std::string_view name) {
   const Family* family = FamilyNamed(ledger.families, name);
   const std::string wanted = family ? family->name : std::string(name);
-  Account account{wanted, family, {}};
-  bool known = family != nullptr;
-  for (const Entry& entry : ledger.entries) {
-    if (AccountOf(ledger.families, entry) != wanted) continue;
-    account.entries.push_back(entry);
-    known = true;
-  }
-  if (!known) return std::nullopt;
+  Account account{wanted, family, EntriesOfAccount(ledger, wanted)};
+  if (!family && account.entries.empty()) return std::nullopt;
   return account;
 }
 

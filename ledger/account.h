@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ledger/entry.h"
@@ -31,8 +32,19 @@ const Family* FamilyNamed(const std::vector<Family>& families, std::string_view 
 const Family* FamilyOf(const std::vector<Family>& families, std::string_view child);
 
 // The account an entry belongs to now: its child's family, the child alone, or the account
-// it names.
-std::string AccountOf(const std::vector<Family>& families, const Entry& entry);
+// it names; looked up in a time that does not grow with the families.
+class AccountIndex {
+ public:
+  explicit AccountIndex(const std::vector<Family>& families);
+  std::string of(const Entry& entry) const;
+
+ private:
+  std::unordered_map<std::string, std::string> familyOfChild_;
+  std::unordered_map<std::string, std::string> familyNamed_;  // by the name in capitals
+};
+
+// The entries of the account of that name, in the order appended.
+std::vector<Entry> EntriesOfAccount(const Ledger& ledger, std::string_view account);
 
 // One account with its entries, in the order they were appended.
 struct Account {

@@ -1,6 +1,7 @@
 #include "ledger/entry.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace ledger {
@@ -50,7 +51,10 @@ std::string_view MethodName(Method method) {
   return NameIn(kMethodNames, method);
 }
 std::optional<Method> MethodNamed(std::string_view name) {
-  return ValueIn(kMethodNames, name);
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ValueIn(kMethodNames, lower);
 }
 
 std::string ReceiptText(std::uint32_t receipt) {

@@ -22,7 +22,7 @@ enum class Method : std::uint8_t { None = 0, Cash = 1, Cheque = 2, Card = 3, Tra
 // "opening", "charge", "payment", "reversal"; and back (nothing for another word).
 std::string_view KindName(EntryKind kind);
 std::optional<EntryKind> KindNamed(std::string_view name);
-// "" for none, "cash", "cheque", "card", "transfer"; and back.
+// "" for none, "cash", "cheque", "card", "transfer"; and back, in any case ("Card").
 std::string_view MethodName(Method method);
 std::optional<Method> MethodNamed(std::string_view name);
 

@@ -160,18 +160,19 @@ platform::Outcome<std::vector<ledger::Family>> ReadFamilies(std::span<const std:
   return families;
 }
 
-platform::Outcome<ledger::Ledger> LedgerFile::read() {
+platform::Outcome<> LedgerFile::catchUp() {
   auto folder = platform::DosFolderListing::Read(dir_);
   if (!folder) return folder.failure();
   const std::filesystem::path p = folder->path(kLedgerFileName);
   auto families = FamiliesAt(folder->path(kFamilyFileName));
   if (!families) return families.failure();
+  kept_.families = std::move(*families);
   auto fd = OpenToRead(p);
   if (!fd) return fd.failure();
   if (!fd->ok()) {
     consumed_ = 0;
-    entries_.clear();
-    return ledger::Ledger{std::move(*families), {}};
+    kept_.entries.clear();
+    return {};
   }
   struct stat st {};
   if (::fstat(fd->get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
@@ -180,7 +181,7 @@ platform::Outcome<ledger::Ledger> LedgerFile::read() {
     device_ = st.st_dev;
     inode_ = st.st_ino;
     consumed_ = 0;
-    entries_.clear();
+    kept_.entries.clear();
   }
   const std::uint64_t wholeEnd = size - size % kEntryRecordSize;
   if (wholeEnd > consumed_) {
@@ -188,10 +189,15 @@ platform::Outcome<ledger::Ledger> LedgerFile::read() {
     if (!bytes) return bytes.failure();
     auto more = ReadEntries(BytesOf(*bytes), consumed_ / kEntryRecordSize);
     if (!more) return FileFailure(p, more.message());
-    entries_.insert(entries_.end(), more->begin(), more->end());
+    kept_.entries.insert(kept_.entries.end(), more->begin(), more->end());
     consumed_ += bytes->size() - bytes->size() % kEntryRecordSize;
   }
-  return ledger::Ledger{std::move(*families), entries_};
+  return {};
+}
+
+platform::Outcome<ledger::Ledger> LedgerFile::read() {
+  if (auto caught = catchUp(); !caught) return caught.failure();
+  return kept_;
 }
 
 platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision& decide) {
@@ -201,39 +207,46 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
   // Without a file the entries are none: a change that writes nothing on them makes no file.
   const bool created = !std::filesystem::exists(p);
   if (created) {
-    auto ledger = read();
-    if (!ledger) return ledger.failure();
-    auto none = decide(*ledger);
+    if (auto caught = catchUp(); !caught) return caught.failure();
+    auto none = decide(kept_);
     if (!none) return none.failure();
     if (!none->families && none->entries.empty()) return none->entries;
   }
-  platform::UniqueFd fd(
-      ::open(p.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
-  if (!fd.ok()) return ErrnoFailure(p, "cannot be opened", errno);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
-  if (!S_ISREG(st.st_mode))
-    return FileFailure(p, "is " + platform::FileKindText(st.st_mode) + ", not a plain file");
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  const ChangeLock lock(fd.get());
-  if (!lock.held()) return ErrnoFailure(p, "cannot be locked", errno);
-  // A file put in its place meanwhile (a restore) is another file: decide on that one.
-  struct stat now {};
-  if (::stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
-    return change(decide);
-  auto ledger = read();
-  if (!ledger) return ledger.failure();
-  auto made = decide(*ledger);
+  for (;;) {
+    platform::UniqueFd fd(
+        ::open(p.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!fd.ok()) return ErrnoFailure(p, "cannot be opened", errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
+    if (!S_ISREG(st.st_mode))
+      return FileFailure(p, "is " + platform::FileKindText(st.st_mode) + ", not a plain file");
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    const ChangeLock lock(fd.get());
+    if (!lock.held()) return ErrnoFailure(p, "cannot be locked", errno);
+    // A file put in its place meanwhile (a restore) is another file: decide on that one.
+    struct stat now {};
+    if (::stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
+      continue;
+    return changeLocked(fd.get(), p, folder->path(kFamilyFileName), created, decide);
+  }
+}
+
+platform::Outcome<std::vector<ledger::Entry>> LedgerFile::changeLocked(
+    int fd, const std::filesystem::path& p, const std::filesystem::path& familiesPath, bool created,
+    const Decision& decide) {
+  // Decided on what was read, brought up to the file as it stands under the lock.
+  if (auto caught = catchUp(); !caught) return caught.failure();
+  auto made = decide(kept_);
   if (!made) return made.failure();
   if (made->families && !made->entries.empty())
     return platform::Failure{"a change of the families writes no entries"};
   if (made->families) {
-    if (auto written = WriteFamilies(folder->path(kFamilyFileName), *made->families); !written)
+    if (auto written = WriteFamilies(familiesPath, *made->families); !written)
       return written.failure();
     return made->entries;
   }
   if (made->entries.empty()) return made->entries;
-  std::uint32_t next = ledger::NextEntryNumber(ledger->entries);
+  std::uint32_t next = ledger::NextEntryNumber(kept_.entries);
   std::string bytes;
   for (ledger::Entry& entry : made->entries) {
     if (entry.number == ledger::Entry::kNew) entry.number = next++;
@@ -242,16 +255,16 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
   }
   // What a write cut short left at the end is not a record: the new ones take its place.
   const auto end = static_cast<off_t>(consumed_);
-  int error = ::ftruncate(fd.get(), end) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAt(fd.get(), bytes, end);
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  int error = ::ftruncate(fd, end) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAt(fd, bytes, end);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
   if (error != 0) {
     // Nothing of the records stays: the file is as it was before the change.
-    if (::ftruncate(fd.get(), end) == 0) ::fsync(fd.get());
+    if (::ftruncate(fd, end) == 0) ::fsync(fd);
     return ErrnoFailure(p, "could not take the change; nothing was recorded", error);
   }
-  entries_.insert(entries_.end(), made->entries.begin(), made->entries.end());
+  kept_.entries.insert(kept_.entries.end(), made->entries.begin(), made->entries.end());
   consumed_ += bytes.size();
   return made->entries;
 }

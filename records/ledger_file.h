@@ -29,7 +29,13 @@ class LedgerFile : public LedgerStore {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::uint64_t consumed_ = 0;
-  std::vector<ledger::Entry> entries_;
+  ledger::Ledger kept_;
+  // Brings what was read up to the files as they are now.
+  platform::Outcome<> catchUp();
+  // The change, with the open entries file `fd` held alone.
+  platform::Outcome<std::vector<ledger::Entry>> changeLocked(
+      int fd, const std::filesystem::path& p, const std::filesystem::path& familiesPath,
+      bool created, const Decision& decide);
 };
 
 // The entries read from the bytes of an entries file: its whole records (a record cut short

@@ -113,10 +113,7 @@ ChosenAccount AccountChosen(const ledger::Ledger& ledger,
 }
 
 std::vector<ledger::Entry> EntriesOf(const ledger::Ledger& ledger, const ChosenAccount& account) {
-  std::vector<ledger::Entry> entries;
-  for (const ledger::Entry& entry : ledger.entries)
-    if (ledger::AccountOf(ledger.families, entry) == account.name) entries.push_back(entry);
-  return entries;
+  return ledger::EntriesOfAccount(ledger, account.name);
 }
 
 ledger::Money TypedAmount(const Invocation& run, std::string_view typed) {

@@ -51,8 +51,9 @@ std::vector<Listed> Listing(const ledger::Ledger& ledger, const std::optional<st
     if (e.kind == ledger::EntryKind::Reversal) reversedBy[e.reverses] = e.number;
   std::map<std::string, Money> balances;
   std::vector<Listed> listed;
+  const ledger::AccountIndex index(ledger.families);
   for (const ledger::Entry* e : ledger::InDateOrder(ledger.entries)) {
-    std::string account = ledger::AccountOf(ledger.families, *e);
+    std::string account = index.of(*e);
     if (only && account != *only) continue;
     if (through && e->date > *through) continue;
     Money& balance = balances[account];

@@ -1,5 +1,6 @@
 // The family accounts from the shell: a month of two families worked through xfer4, the
 // figures checked against a hand computation.
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "records/data_files.h"
@@ -132,7 +133,7 @@ TEST_F(AccountsTest, AReversalIsMadeOnceAndAReversalIsNotReversed) {
 TEST_F(AccountsTest, APaymentSaysItsReceiptAndWritesItWhereAsked) {
   ok({"accounts", "start", "03/01/1996"});
   ok({"family", "add", "SMITH", "--child", "Amy Smith", "--child", "Ben Smith"});
-  EXPECT_EQ(ok({"pay", "smith", "105", "--date", "03/22/1996", "--method", "card", "--ref", "4711",
+  EXPECT_EQ(ok({"pay", "smith", "105", "--date", "03/22/1996", "--method", "Card", "--ref", "4711",
                 "-o", "receipt.txt"}),
             "Receipt R1: 105.00 from SMITH on 03/22/1996 (card)\n");
   const std::string receipt = readFile("receipt.txt");
@@ -224,6 +225,23 @@ TEST_F(AccountsTest, CheckNamesAReversalThatIsNotExactlyOpposite) {
   EXPECT_NE(r.out.find("BRELOLED.400: entry 6 is not exactly opposite to entry 5"),
             std::string::npos)
       << r.out;
+}
+
+// A backup holds the accounts, and a restore of one made before they were started takes
+// them away again with the rest of what came after it.
+TEST_F(AccountsTest, BackupAndRestoreTakeTheAccountsAlong) {
+  const std::string before = ok({"backup", "bk"});
+  month();
+  const std::string after = ok({"backup", "bk"});
+  const std::string dated = after.substr(0, after.find('\n'));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dated) / records::kLedgerFileName))
+      << after;
+  const std::string older = before.substr(0, before.find('\n'));
+  ok({"restore", older, "--no-backup"});
+  EXPECT_FALSE(std::filesystem::exists(dir() / records::kLedgerFileName));
+  EXPECT_FALSE(std::filesystem::exists(dir() / records::kFamilyFileName));
+  ok({"restore", dated, "--no-backup"});
+  EXPECT_EQ(okJson({"balances", "--json"})[1]["balance"], "148.13");
 }
 
 TEST_F(AccountsTest, ExportLedgerGivesEveryEntryAsCsv) {
