@@ -32,11 +32,14 @@ ledger::Money ChildPart(const ledger::Ledger& ledger, std::string_view child) {
 
 std::vector<std::pair<std::string, ledger::Money>> OwedParts(const ledger::Ledger& after,
                                                              std::string_view account) {
-  std::vector<std::string> children{std::string(account)};
-  if (const ledger::Family* family = ledger::FamilyNamed(after.families, account))
-    children = family->children;
   std::vector<std::pair<std::string, ledger::Money>> parts;
-  for (const std::string& child : children) parts.emplace_back(child, ChildPart(after, child));
+  const std::vector<ledger::Entry> entries = ledger::EntriesOfAccount(after, account);
+  if (const ledger::Family* family = ledger::FamilyNamed(after.families, account)) {
+    for (ledger::ChildPart& part : ledger::ChildParts(*family, entries))
+      parts.emplace_back(std::move(part.child), part.part);
+  } else {
+    parts.emplace_back(std::string(account), ledger::BalanceOf(entries));
+  }
   return parts;
 }
 
@@ -67,19 +70,20 @@ platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
         ledger::Ledger after = WithEntries(now, change.entries);
         if (change.families) after.families = *change.families;
         if (!after.started()) return change;
-        std::set<std::string> children;
-        for (const ledger::Entry& entry : change.entries) {
-          for (auto& [child, part] : OwedParts(after, ledger::AccountOf(after.families, entry)))
-            children.insert(child);
-        }
+        std::set<std::string> touched;
+        const ledger::AccountIndex accounts(after.families);
+        for (const ledger::Entry& entry : change.entries) touched.insert(accounts.of(entry));
         if (change.families) {
           for (const std::vector<ledger::Family>* families :
                {&now.families, &std::as_const(after).families})
             for (const ledger::Family& family : *families)
-              children.insert(family.children.begin(), family.children.end());
+              for (const std::string& child : family.children)
+                touched.insert(AccountOfChild(after, child));
         }
-        for (const std::string& child : children)
-          change.owed.emplace_back(child, ChildPart(after, child));
+        for (const std::string& account : touched) {
+          auto parts = OwedParts(after, account);
+          change.owed.insert(change.owed.end(), parts.begin(), parts.end());
+        }
         return change;
       });
 }
