@@ -74,11 +74,19 @@ platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
         const ledger::AccountIndex accounts(after.families);
         for (const ledger::Entry& entry : change.entries) touched.insert(accounts.of(entry));
         if (change.families) {
-          for (const std::vector<ledger::Family>* families :
-               {&now.families, &std::as_const(after).families})
+          // The children of each family made, changed or removed, in their accounts after it.
+          const auto changed = [](const ledger::Family& family,
+                                  const std::vector<ledger::Family>& others) {
+            const ledger::Family* other = ledger::FamilyNamed(others, family.name);
+            return other == nullptr || other->children != family.children;
+          };
+          for (const auto& [families, others] :
+               {std::pair{&now.families, &std::as_const(after).families},
+                std::pair{&std::as_const(after).families, &now.families}})
             for (const ledger::Family& family : *families)
-              for (const std::string& child : family.children)
-                touched.insert(AccountOfChild(after, child));
+              if (changed(family, *others))
+                for (const std::string& child : family.children)
+                  touched.insert(AccountOfChild(after, child));
         }
         for (const std::string& account : touched) {
           auto parts = OwedParts(after, account);
