@@ -23,28 +23,27 @@ platform::Outcome<AccountsChanged> PgStore::changeAccounts(const AccountsDecisio
           if (!version) return version.failure();
           changed.children.push_back({opened.shelf, opened.key, *version, record});
         }
-        if (!change->owed.empty()) {
-          // The child rows as they are, held until the end of the transaction.
-          const PgValue roster[] = {PgValue::Text(ShelfName(Shelf::Roster))};
+        for (const auto& [name, amount] : change->owed) {
+          // The child's row as it is, held until the end of the transaction.
+          records::ChildRecord named = records::ChildRecord::NewChild();
+          named.setCut(records::child::childName, name);
+          const PgValue values[] = {PgValue::Text(ShelfName(Shelf::Roster)),
+                                    TextColumn(named.bytes(), records::child::childName)};
           auto rows = connection_->run(
-              "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order "
-              "FOR UPDATE",
-              roster, PgResults::Binary);
+              "SELECT child_id, version, record FROM child WHERE shelf = $1 AND child_name = $2 "
+              "ORDER BY file_order FOR UPDATE",
+              values, PgResults::Binary);
           if (!rows.ok()) return ChangeFailure(rows.failure);
           for (int row = 0; row < rows.value->rows(); ++row) {
             auto record = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(row, 2));
             if (!record) return record.failure();
+            records::ChildRecord owing = *record;
+            if (records::NameKey(owing) != name || !SetBalanceOwed(owing, amount)) continue;
             const StoredChild now{Shelf::Roster, rows.value->number(row, 0),
                                   rows.value->number(row, 1), *record};
-            records::ChildRecord changedRecord = *record;
-            bool differs = false;
-            for (const auto& [name, amount] : change->owed)
-              if (records::NameKey(changedRecord) == name)
-                differs = SetBalanceOwed(changedRecord, amount) || differs;
-            if (!differs) continue;
-            auto version = updateChild(now, changedRecord, Change::Edit);
+            auto version = updateChild(now, owing, Change::Edit);
             if (!version) return version.failure();
-            changed.children.push_back({Shelf::Roster, now.key, *version, changedRecord});
+            changed.children.push_back({Shelf::Roster, now.key, *version, owing});
           }
         }
         for (const records::HistoryRecord& entry : change->history) {
