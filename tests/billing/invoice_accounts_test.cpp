@@ -155,6 +155,16 @@ TEST_F(InvoiceAccountsTest, ARenameThatFailsBetweenTheFilesIsFinishedWhole) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / records::kJournalFileName));
 }
 
+TEST_F(InvoiceAccountsTest, ARecordCutShortAtTheEndIsLeftOffWhenTheInvoiceIsPosted) {
+  haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
+  startAccounts({{"AMY SMITH", 1000}});
+  dir.writeFile(records::kLedgerFileName, ledgerFile() + std::string(50, 'x'));  // a killed write
+  invoiceWith("50");
+  EXPECT_EQ(ledgerFile().size(), 3 * records::kEntryRecordSize);
+  ASSERT_EQ(entries().size(), 3u);
+  EXPECT_EQ(entries()[2].receipt, 1u);
+}
+
 TEST_F(InvoiceAccountsTest, AccountsThatCannotBeReadRefuseTheInvoice) {
   const records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L);
   haveChildren({child});
