@@ -34,10 +34,13 @@ void DrawDoorHeading(services::AppState& state, std::string_view heading,
   screen.write(1 + (kit::kColumns - static_cast<int>(keyHint.size())) / 2, 24, keyHint, hint);
 }
 
-kit::PickListSpec DoorList(std::string title, int alsoEndsOn) {
+kit::PickListSpec DoorList(const kit::Ui& ui, std::string title, int alsoEndsOn) {
   kit::PickListSpec list;
   list.window.frame = {2, 4, 79, 23};
   list.window.borderStyle = 2;
+  list.window.borderAttr = list.window.titleAttr = list.window.interiorAttr =
+      services::Attr(ui, services::Role::DoorList);
+  list.highlightAttr = services::Attr(ui, services::Role::DoorListChosen);
   list.window.title = std::move(title);
   list.window.closeMark = true;
   list.window.shadow = false;

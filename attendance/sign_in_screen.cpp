@@ -5,7 +5,6 @@
 #include "attendance/times_correction.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
-#include "kit/window.h"
 #include "records/child_names.h"
 #include "services/attendance_store.h"
 #include "services/services.h"
@@ -18,16 +17,6 @@ constexpr std::uint8_t kNoChildrenMessage = 1;
 constexpr std::string_view kHeading = "Child                      Today      Allergies";
 constexpr std::string_view kKeyHint =
     " Enter signs in or out   F3 corrects today's times   Esc leaves ";
-
-void DrawLines(kit::Ui& ui, const kit::Window& window, const std::vector<std::string>& items,
-               std::size_t chosen) {
-  const kit::Rect inside = window.interior();
-  const std::size_t rows = static_cast<std::size_t>(inside.height());
-  const std::size_t first = chosen >= rows ? chosen - rows + 1 : 0;
-  for (std::size_t k = first; k < items.size() && k < first + rows; ++k)
-    ui.screen().write(inside.left, inside.top + static_cast<int>(k - first), items[k],
-                      k == chosen ? 0x70 : window.layout().interiorAttr);
-}
 
 void Tell(services::AppState& state, const std::string& text) {
   services::ShowProblem(state.ui, services::BoxLines(text));
@@ -60,17 +49,17 @@ void RunSignInOut(services::AppState& state) {
     std::vector<std::string> items;
     for (const DoorLine& line : lines) items.push_back(line.text);
     DrawDoorHeading(state, kHeading, kKeyHint);
-    kit::PickListSpec list =
-        DoorList(" Sign in / out  " +
+    kit::PickListSpec spec =
+        DoorList(state.ui,
+                 " Sign in / out  " +
                      platform::DateText({now.date.year, now.date.month, now.date.day}) + " ",
                  kit::key::F3);
-    list.start = chosen;
-    chosen = kit::RunPickList(state.ui, list, items);
+    spec.start = chosen;
+    // The list stays in view behind the questions about the chosen child.
+    kit::PickList list(state.ui, std::move(spec), std::move(items));
+    chosen = list.run();
     const int key = state.ui.lastKey();
     if (key == kit::key::Esc || key == kit::key::CloseClick) return;
-    // The list stays in view behind the questions about the chosen child.
-    const kit::Window backdrop(state.ui, list.window);
-    DrawLines(state.ui, backdrop, items, chosen);
     const records::ChildRecord& child = state.roster.at(lines[chosen].rosterIndex);
     const std::vector<records::Visit> visits = records::VisitsOf(*recent, records::NameKey(child));
     const records::Visit* open = nullptr;

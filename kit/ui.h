@@ -27,7 +27,7 @@ class Ui {
   int lastKey() const { return last_.code; }
   const KeyEvent& lastEvent() const { return last_; }
   // Lets a widget make a key the last key without reading it (a closed box, say).
-  void setLastKey(int code) { last_ = KeyEvent{code, 0, 0}; }
+  void setLastKey(int code) { last_ = KeyEvent{code, 0, 0, last_.at}; }
 
   using IdleHook = std::function<void()>;
   void setIdleHook(IdleHook hook) { idle_ = std::move(hook); }

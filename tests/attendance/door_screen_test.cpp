@@ -26,6 +26,41 @@ TEST_F(DoorTest, SignInAsksWhoBroughtTheChildAndShowsTheChildIn) {
   EXPECT_FALSE(v[0].notOnList);
 }
 
+// Typing the start of a name finds the child and then the person who brings the child.
+TEST_F(DoorTest, TypedLettersFindTheChildAndThePerson) {
+  type("c");  // Cal Young
+  press(key::Enter);
+  type("ro");  // Rosa Diaz (Nanny)
+  press(key::Enter);
+  press(key::Esc);
+  attendance::RunSignInOut(state);
+  const auto v = visits();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].childName, "Cal Young");
+  EXPECT_EQ(v[0].broughtBy, "Rosa Diaz");
+}
+
+// With more children than rows the list scrolls to the chosen child, keeps the child in view
+// behind the questions about the child, and comes back on the child once signed in.
+TEST_F(DoorTest, ALongListKeepsTheChosenChildInView) {
+  for (int i = 1; i <= 30; ++i) state.roster.addRecord(Child("Kid " + std::to_string(100 + i)));
+  type("kid 125");
+  press(key::Enter);
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  EXPECT_EQ(shownAt(3, 22, 7), "Kid 125") << "the last row of the list behind the question";
+  EXPECT_EQ(backend.shown().at(3, 22).attr, 0x70);
+
+  type("kid 125");
+  press(key::Enter);
+  press(key::Enter);  // its father
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  EXPECT_EQ(shownAt(3, 22, 7), "Kid 125") << "the list again, on the child";
+  EXPECT_EQ(shownAt(30, 22, 8), "IN 08:05");
+  EXPECT_EQ(backend.shown().at(3, 22).attr, 0x70);
+  ASSERT_EQ(visits().size(), 1u);
+  EXPECT_EQ(visits()[0].childName, "Kid 125");
+}
+
 TEST_F(DoorTest, SomeoneNotOnTheListCollectsOnlyOnceConfirmed) {
   ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 8, 5), "Jane Smith", false).ok());
   setTime(16, 16, 40);
