@@ -4,6 +4,7 @@
 #include <string>
 
 #include "attendance/attendance.h"
+#include "attendance/box_keys.h"
 #include "attendance/door_moment.h"
 #include "kit/form.h"
 #include "kit/window.h"
@@ -25,6 +26,7 @@ struct SheetAsk {
   const char* picture;
 };
 
+constexpr std::string_view kSheetKeys = "Enter or F10 prints   Esc leaves";
 constexpr SheetAsk kMonthAsk{" CHILD'S MONTH ", "Month : ", "##/####"};
 constexpr SheetAsk kDayAsk{" DAILY SIGN-IN SHEET ", "Day : ", "##/##/####"};
 
@@ -33,10 +35,11 @@ std::optional<std::string> TypedDigits(services::AppState& state, const SheetAsk
                                        const std::string& start,
                                        bool (*valid)(std::string_view digits)) {
   kit::WindowSpec layout;
-  layout.frame = {25, 10, 56, 14};
+  layout.frame = {23, 10, 58, 15};
   layout.borderStyle = 2;
   layout.title = ask.title;
   const kit::Window window(state.ui, layout);
+  DrawBoxKeys(state.ui, window, kSheetKeys);
   kit::ItemSpec item = kit::PictureItem(ask.label, 12, 2, ask.picture);
   item.eraseOnFirstKey = true;
   item.accepts = valid;
@@ -49,7 +52,7 @@ std::optional<std::string> TypedDigits(services::AppState& state, const SheetAsk
   for (;;) {
     const int result = form.run();
     if (result == kit::Escaped) return std::nullopt;
-    if (result == kit::Finished || result == kit::NextField) return form.value(0);
+    if (result == kit::Finished) return form.value(0);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "attendance/person_choice.h"
 
+#include "attendance/box_keys.h"
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kSomeoneElse = "Someone else";
 constexpr int kNameWidth = 25;
+constexpr std::string_view kNameKeys = "Enter or F10 takes it   Esc leaves";
 
 struct ErrandTexts {
   const char* listTitle;  // then the child's name
@@ -34,10 +36,11 @@ bool Left(const kit::Ui& ui) {
 // The typed name, none on Esc; an empty name is refused with the bell.
 std::optional<std::string> TypedName(services::AppState& state, Errand errand) {
   kit::WindowSpec layout;
-  layout.frame = {20, 10, 61, 14};
+  layout.frame = {20, 10, 61, 15};
   layout.borderStyle = 2;
   layout.title = TextsOf(errand).nameTitle;
   const kit::Window window(state.ui, layout);
+  DrawBoxKeys(state.ui, window, kNameKeys);
   kit::ItemSpec name = kit::TextItem("Name : ", 10, 2, kNameWidth);
   name.accepts = [](std::string_view value) {
     return value.find_first_not_of(' ') != std::string_view::npos;
@@ -50,7 +53,7 @@ std::optional<std::string> TypedName(services::AppState& state, Errand errand) {
   for (;;) {
     const int result = form.run();
     if (result == kit::Escaped) return std::nullopt;
-    if (result == kit::Finished || result == kit::NextField) {
+    if (result == kit::Finished) {
       std::string text = form.value(0);
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (!text.empty()) return text;

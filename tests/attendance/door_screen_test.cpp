@@ -61,6 +61,43 @@ TEST_F(DoorTest, ALongListKeepsTheChosenChildInView) {
   EXPECT_EQ(visits()[0].childName, "Kid 125");
 }
 
+// The boxes of one field finish with Enter or Tab, as with F10, and their last row says so.
+TEST_F(DoorTest, TheOneFieldBoxesFinishWithEnterAndSayTheirKeys) {
+  press(key::Enter);  // Amy
+  press(key::End);    // Someone else
+  press(key::Enter);
+  type("Uncle Joe");
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  ExpectGolden("attendance/someone_else.txt", ScreenGoldenText(backend.shown()));
+
+  press(key::Enter);
+  press(key::End);
+  press(key::Enter);
+  type("Uncle Joe");
+  press(key::Enter);
+  press(key::Esc);
+  attendance::RunSignInOut(state);
+  ASSERT_EQ(visits().size(), 1u);
+  EXPECT_EQ(visits()[0].broughtBy, "Uncle Joe");
+
+  services::DrawFrame(ui);
+  press(key::Enter);  // a child's month
+  press(key::Enter);  // Amy
+  EXPECT_TRUE(runOut([&] { attendance::RunAttendanceSheet(state); }));
+  ExpectGolden("attendance/month_box.txt", ScreenGoldenText(backend.shown()));
+  for (const int finish : {key::Enter, key::Tab}) {
+    press(key::Enter);
+    press(key::Enter);
+    press(finish);
+    attendance::RunAttendanceSheet(state);
+    press(key::Tab);  // the day's sheet
+    press(key::Enter);
+    press(finish);
+    attendance::RunAttendanceSheet(state);
+  }
+  EXPECT_EQ(printer->jobs().size(), 4u);
+}
+
 TEST_F(DoorTest, SomeoneNotOnTheListCollectsOnlyOnceConfirmed) {
   ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 8, 5), "Jane Smith", false).ok());
   setTime(16, 16, 40);
@@ -106,6 +143,31 @@ TEST_F(DoorTest, F3CorrectsTodaysTimesFlaggedAsCorrected) {
   EXPECT_EQ(v[0].in, At(16, 7, 30));
   EXPECT_EQ(v[0].out, At(16, 16, 15));
   EXPECT_EQ(v[0].broughtBy, "Jane Smith");
+}
+
+// Backspace from the end clears a time, as it clears an amount: a visit's time out cleared
+// leaves the child here.
+TEST_F(DoorTest, BackspacesClearATimeOut) {
+  auto amy = records::SignIn(store, "Amy Smith", At(16, 8, 5), "Jane Smith", false);
+  ASSERT_TRUE(records::SignOut(store, amy->id, At(16, 17, 40), "Jane Smith", false).ok());
+  setTime(16, 17, 45);
+  const auto clearTimeOut = [&] {
+    press(key::F3);
+    press(key::Tab);
+    press(key::End);
+    press(key::Backspace, 6);
+  };
+  clearTimeOut();
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  EXPECT_EQ(shownAt(38, 12, 5), "\xFA\xFA:\xFA\xFA");
+  clearTimeOut();
+  press(key::F10);
+  press(key::Esc);
+  attendance::RunSignInOut(state);
+  const auto v = visits();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_TRUE(v[0].here());
+  EXPECT_TRUE(v[0].corrected);
 }
 
 TEST_F(DoorTest, F3OnAChildWithoutAVisitTodaySaysSo) {
