@@ -86,11 +86,26 @@ TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
       codes.insert(item.code);
     }
   }
-  EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503, 504, 601, 602,
-                                  603, 9999}));
+  EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503, 504, 505, 601,
+                                  602, 603, 9999}));
   ASSERT_FALSE(menu->accelerators.empty());
   EXPECT_EQ(menu->accelerators[0].key, kit::key::Alt('X'));
   EXPECT_EQ(menu->accelerators[0].code, 9999);
+}
+
+// A menu file of an earlier release, without the reprint item, still gives the menu.
+TEST(LoadMenu, AMenuWithoutTheReprintItemStillLoads) {
+  testing_support::TempDir dir;
+  std::string text = shell_testing::ShellFixture::DistributionFile("BRELOMNU.400");
+  const std::size_t reprint = text.find("~R~eprint an invoice");
+  ASSERT_NE(reprint, std::string::npos);
+  text.erase(reprint, text.find('\n', reprint) + 1 - reprint);
+  dir.writeFile("BRELOMNU.400", text);
+  const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
+  ASSERT_TRUE(menu);
+  ASSERT_GE(menu->titles.size(), 3u);
+  ASSERT_EQ(menu->titles[2].items.size(), 1u);
+  EXPECT_EQ(menu->titles[2].items[0].code, 502);
 }
 
 }  // namespace
