@@ -90,6 +90,7 @@ std::optional<Person> ChoosePerson(services::AppState& state, const records::Chi
   list.window.borderStyle = 2;
   list.window.title = TextsOf(errand).listTitle + childName;
   list.window.closeMark = true;
+  list.window.footer = " Enter takes   Esc leaves ";
   list.itemWidth = 38;
   const std::size_t chosen = kit::RunPickList(state.ui, list, items);
   if (Left(state.ui)) return std::nullopt;
