@@ -4,7 +4,6 @@
 #include <string>
 
 #include "attendance/attendance.h"
-#include "attendance/box_keys.h"
 #include "attendance/door_moment.h"
 #include "kit/form.h"
 #include "kit/window.h"
@@ -26,7 +25,7 @@ struct SheetAsk {
   const char* picture;
 };
 
-constexpr std::string_view kSheetKeys = "Enter or F10 prints   Esc leaves";
+constexpr const char* kSheetKeys = " Enter or F10 prints   Esc leaves ";
 constexpr SheetAsk kMonthAsk{" CHILD'S MONTH ", "Month : ", "##/####"};
 constexpr SheetAsk kDayAsk{" DAILY SIGN-IN SHEET ", "Day : ", "##/##/####"};
 
@@ -35,11 +34,11 @@ std::optional<std::string> TypedDigits(services::AppState& state, const SheetAsk
                                        const std::string& start,
                                        bool (*valid)(std::string_view digits)) {
   kit::WindowSpec layout;
-  layout.frame = {23, 10, 58, 15};
+  layout.frame = {23, 10, 58, 14};
   layout.borderStyle = 2;
   layout.title = ask.title;
+  layout.footer = kSheetKeys;
   const kit::Window window(state.ui, layout);
-  DrawBoxKeys(state.ui, window, kSheetKeys);
   kit::ItemSpec item = kit::PictureItem(ask.label, 12, 2, ask.picture);
   item.eraseOnFirstKey = true;
   item.accepts = valid;

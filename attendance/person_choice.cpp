@@ -1,6 +1,5 @@
 #include "attendance/person_choice.h"
 
-#include "attendance/box_keys.h"
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
@@ -17,7 +16,8 @@ namespace {
 
 constexpr const char* kSomeoneElse = "Someone else";
 constexpr int kNameWidth = 25;
-constexpr std::string_view kNameKeys = "Enter or F10 takes it   Esc leaves";
+constexpr const char* kNameKeys = " Enter or F10 takes it   Esc leaves ";
+constexpr const char* kListKeys = " Enter takes   Esc leaves ";
 
 struct ErrandTexts {
   const char* listTitle;  // then the child's name
@@ -36,11 +36,11 @@ bool Left(const kit::Ui& ui) {
 // The typed name, none on Esc; an empty name is refused with the bell.
 std::optional<std::string> TypedName(services::AppState& state, Errand errand) {
   kit::WindowSpec layout;
-  layout.frame = {20, 10, 61, 15};
+  layout.frame = {20, 10, 61, 14};
   layout.borderStyle = 2;
   layout.title = TextsOf(errand).nameTitle;
+  layout.footer = kNameKeys;
   const kit::Window window(state.ui, layout);
-  DrawBoxKeys(state.ui, window, kNameKeys);
   kit::ItemSpec name = kit::TextItem("Name : ", 10, 2, kNameWidth);
   name.accepts = [](std::string_view value) {
     return value.find_first_not_of(' ') != std::string_view::npos;
@@ -90,7 +90,7 @@ std::optional<Person> ChoosePerson(services::AppState& state, const records::Chi
   list.window.borderStyle = 2;
   list.window.title = TextsOf(errand).listTitle + childName;
   list.window.closeMark = true;
-  list.window.footer = " Enter takes   Esc leaves ";
+  list.window.footer = kListKeys;
   list.itemWidth = 38;
   const std::size_t chosen = kit::RunPickList(state.ui, list, items);
   if (Left(state.ui)) return std::nullopt;
