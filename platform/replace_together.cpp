@@ -90,7 +90,9 @@ std::filesystem::path At(const std::filesystem::path& dir, const std::string& na
 std::filesystem::path Resolved(const std::filesystem::path& dir) {
   std::error_code ec;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(dir, ec);
-  return ec ? std::filesystem::absolute(dir) : resolved;
+  if (!ec) return resolved;
+  const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  return ec ? dir : absolute;
 }
 
 // The other folders a change reaches into through links: each gets the change's mark.

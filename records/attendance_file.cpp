@@ -31,7 +31,8 @@ platform::Failure FileFailure(const std::filesystem::path& path, const std::stri
 // name is never waited on.
 platform::Outcome<platform::UniqueFd> OpenForChange(const std::filesystem::path& path,
                                                     bool& created) {
-  created = !std::filesystem::exists(path);
+  struct stat there {};
+  created = ::stat(path.c_str(), &there) != 0 && errno == ENOENT;
   platform::UniqueFd fd(
       ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
   if (!fd.ok()) return FileFailure(path, "cannot be opened (" + Reason(errno) + ")");
@@ -307,7 +308,7 @@ platform::Outcome<> AttendanceFile::createWhenMissing() const {
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
-  if (std::filesystem::exists(p) || std::filesystem::is_symlink(p)) return {};
+  // O_EXCL leaves whatever stands at the name, a link included, as it is.
   const platform::UniqueFd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!fd.ok() && errno != EEXIST)
     return FileFailure(p, "cannot be created (" + Reason(errno) + ")");
