@@ -50,5 +50,8 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
 // nothing is written when there is none. How many were renamed.
 platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
                                             const std::string& newName);
+// RenameVisits' decision, for a store's change that takes other steps as well.
+AttendanceStore::VisitsDecision RenamingVisits(const std::string& oldName,
+                                               const std::string& newName);
 
 }  // namespace records

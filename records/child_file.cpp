@@ -12,6 +12,7 @@
 #include "platform/plain_file.h"
 #include "records/data_files.h"
 #include "records/payment_history.h"
+#include "records/visits_journal_step.h"
 
 namespace records {
 
@@ -100,7 +101,8 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
   const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
   if (journal.type() != std::filesystem::file_type::not_found) {
     if (const auto finished =
-            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged);
+            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged,
+                                              platform::ReadFolderNames, FolderVisitsSteps(dir_));
         !finished)
       return platform::Failure{"The child file could not be saved: " + finished.message() +
                                " Your previous file is unchanged."};
@@ -126,7 +128,8 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
 
 platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecord& current,
                                                       std::vector<platform::FileChange> others,
-                                                      const platform::ChangeSteps& steps) {
+                                                      const platform::ChangeSteps& steps,
+                                                      const platform::AlsoSteps& also) {
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::uint8_t> bytes;
   bytes.reserve(std::size_t{roster.count()} * kChildRecordSize);
@@ -143,12 +146,12 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
       outcome = {platform::ChangeOutcome::Unchanged, refusal->message};
   }
   if (outcome.problem.empty())
-    outcome = platform::ReplaceTogether(dir_, changes, kFolderPrograms, steps);
-  // A rename that failed after the change was decided is tried once more at once, as the
-  // next start would do; the folder's lock is held.
+    outcome = platform::ReplaceTogether(dir_, changes, kFolderPrograms, steps, also);
+  // A step that failed after the change was decided is tried once more at once, as the next
+  // start would do; the folder's lock is held.
   if (outcome.state == platform::ChangeOutcome::Pending) {
-    if (const auto finished =
-            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged))
+    if (const auto finished = platform::FinishInterruptedChange(
+            dir_, kSavedTogether, kFolderPrograms.staged, platform::ReadFolderNames, also.run))
       outcome = {platform::ChangeOutcome::Done, {}};
     else
       outcome.problem += "; " + finished.message();

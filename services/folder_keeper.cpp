@@ -66,9 +66,7 @@ bool FolderKeeper::storeAdded(AppState& state) {
 }
 
 bool FolderKeeper::storeEdited(AppState& state, const records::ChildRecord& previous) {
-  if (!StoreEditedChild(state, previous)) return false;
-  RenameVisitsAlong(state, previous);
-  return true;
+  return StoreEditedChild(state, previous);
 }
 
 // When the save fails, the user may try it again, give the payment up, or keep it for a
