@@ -13,14 +13,13 @@ platform::Failure AlreadyIn(const Visit& open) {
   return {open.childName + " was signed in at " + TimeText(open.in.minute) + " already."};
 }
 
-// A name as a visit's record holds it: cut to its field, without trailing spaces.
+}  // namespace
+
 std::string VisitName(std::string name) {
   if (name.size() > attendance::childName.capacity) name.resize(attendance::childName.capacity);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }
-
-}  // namespace
 
 platform::Outcome<Visit> AttendanceStore::change(const Decision& decide) {
   auto written =

@@ -36,6 +36,9 @@ class AttendanceStore {
   platform::Outcome<Visit> change(const Decision& decide);
 };
 
+// A child's name key as a visit's record holds it: cut to its field, without trailing spaces.
+std::string VisitName(std::string name);
+
 // The changes the door makes. Each refuses, saying why, when the other terminal changed
 // the child's state first.
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
