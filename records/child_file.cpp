@@ -148,14 +148,11 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
   if (outcome.problem.empty())
     outcome = platform::ReplaceTogether(dir_, changes, kFolderPrograms, steps, also);
   // A step that failed after the change was decided is tried once more at once, as the next
-  // start would do; the folder's lock is held.
-  if (outcome.state == platform::ChangeOutcome::Pending) {
-    if (const auto finished = platform::FinishInterruptedChange(
-            dir_, kSavedTogether, kFolderPrograms.staged, platform::ReadFolderNames, also.run))
-      outcome = {platform::ChangeOutcome::Done, {}};
-    else
-      outcome.problem += "; " + finished.message();
-  }
+  // start would do; the folder's lock is held. When it fails again, the first failure says why.
+  if (outcome.state == platform::ChangeOutcome::Pending &&
+      platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged,
+                                        platform::ReadFolderNames, also.run))
+    outcome = {platform::ChangeOutcome::Done, {}};
   // The old file was renamed away: this one must be opened on the new one.
   if (outcome.state != platform::ChangeOutcome::Unchanged) file_.reset();
   roster.goTo(remembered);

@@ -18,7 +18,8 @@ platform::Outcome<> TakeVisitsStep(AttendanceStore& store, const platform::AlsoS
   if (step.kind != kRenameVisits || step.words.size() != 2)
     return platform::Failure{"its step \"" + step.kind + "\" is not one this program takes"};
   const auto renamed = RenameVisits(store, step.words[0], step.words[1]);
-  if (!renamed) return platform::Failure{"the visits could not be renamed: " + renamed.message()};
+  if (!renamed)
+    return platform::Failure{"the visits are not renamed yet (" + renamed.message() + ")"};
   return {};
 }
 

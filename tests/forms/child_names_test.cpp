@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/replace_together.h"
 #include "records/attendance_file.h"
@@ -17,6 +18,7 @@
 #include "shell/commands.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/support/fifo_watchdog.h"
+#include "tests/support/file_size_limit.h"
 
 namespace forms_test {
 namespace {
@@ -183,6 +185,44 @@ TEST_F(ChildNamesTest, ARenameTakesTheVisitsAlongUnlessAnotherChildKeepsTheName)
   press(key::Alt('S'));
   shell::RunCommand(state, kEdit);
   EXPECT_EQ(visits.read()->visits[0].childName, "ANN");
+}
+
+// Visits that cannot be written once the rename is decided (a full disk) leave it waiting in
+// its journal, as a box says; the next save finishes it, the visits included.
+TEST_F(ChildNamesTest, ARenameWhoseVisitsCannotBeWrittenIsFinishedBeforeTheNextSave) {
+  add("Amy");
+  records::AttendanceFile visits(dir.path());
+  // More bytes of visits than the child file holds, so that only their change meets the limit.
+  for (int day = 1; day <= 25; ++day) {
+    const auto in = records::SignIn(visits, "AMY", {{1996, 9, day}, 8 * 60}, "MOTHER", false);
+    ASSERT_TRUE(in) << in.message();
+    ASSERT_TRUE(records::SignOut(visits, in->id, {{1996, 9, day}, 16 * 60}, "MOTHER", false));
+  }
+  const auto names = [&] {
+    std::set<std::string> seen;
+    const auto reading = records::AttendanceFile(dir.path()).read();
+    EXPECT_TRUE(reading) << reading.message();
+    if (reading)
+      for (const records::Visit& v : reading->visits) seen.insert(v.childName);
+    return seen;
+  };
+  {
+    const testing_support::FileSizeLimit full(dir.readFile("BRELOATT.400").size() + 10);
+    type("Ann");
+    press(key::Alt('S'));
+    EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kEdit); }));
+  }
+  EXPECT_NE(shownText().find("The rename of the child is not finished"), std::string::npos)
+      << shownText();
+  EXPECT_EQ(nameInFile(0), "ANN");
+  EXPECT_EQ(names(), std::set<std::string>{"AMY"});
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
+
+  add("Bob");
+  EXPECT_EQ(names(), std::set<std::string>{"ANN"});
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
+  EXPECT_EQ(nameInFile(0), "ANN");
+  EXPECT_EQ(nameInFile(1), "BOB");
 }
 
 // Renaming a history's name to one the history holds asks too; the child's own do not count.
