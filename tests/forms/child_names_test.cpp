@@ -256,6 +256,9 @@ TEST_F(ChildNamesTest, ARenameThatCannotRewriteTheHistoryChangesNothing) {
        "BRELOPAY.400 is read-only"},
       {"read-only child file", [](const auto& d) { ::chmod((d / "BRELOINF.400").c_str(), 0400); },
        "BRELOINF.400 is read-only"},
+      {"attendance file cannot be opened",
+       [](const auto& d) { std::filesystem::create_directory(d / "BRELOATT.400"); },
+       "(Is a directory). Nothing was changed."},
   };
   add("Amy");
   const records::ChildRecord amy = state.roster.at(1);
@@ -273,6 +276,7 @@ TEST_F(ChildNamesTest, ARenameThatCannotRewriteTheHistoryChangesNothing) {
     EXPECT_EQ(state.roster.at(1), amy);
     EXPECT_EQ(state.currentChild, amy);
     std::filesystem::remove(dir.path() / ".BRELOPAY.400.xfer");
+    std::filesystem::remove(dir.path() / "BRELOATT.400");
     ::chmod((dir.path() / "BRELOPAY.400").c_str(), 0600);
     ::chmod((dir.path() / "BRELOINF.400").c_str(), 0600);
   }
