@@ -58,9 +58,10 @@ class ChildNamesTest : public FormsTest {
   }
   std::map<std::string, std::string> files() const {
     std::map<std::string, std::string> out;
+    std::error_code ec;  // a link that loops is no plain file
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
       out[entry.path().filename().string()] =
-          entry.is_regular_file() ? dir.readFile(entry.path().filename().string()) : "(folder)";
+          entry.is_regular_file(ec) ? dir.readFile(entry.path().filename().string()) : "(folder)";
     return out;
   }
   std::string nameInFile(std::size_t k) const {
@@ -259,6 +260,9 @@ TEST_F(ChildNamesTest, ARenameThatCannotRewriteTheHistoryChangesNothing) {
       {"attendance file cannot be opened",
        [](const auto& d) { std::filesystem::create_directory(d / "BRELOATT.400"); },
        "(Is a directory). Nothing was changed."},
+      {"attendance file that cannot be looked at",
+       [](const auto& d) { std::filesystem::create_symlink("BRELOATT.400", d / "BRELOATT.400"); },
+       "(Too many levels of symbolic links). Nothing was"},
   };
   add("Amy");
   const records::ChildRecord amy = state.roster.at(1);
