@@ -96,17 +96,9 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
                                                                        ChildRecord& current) {
   // A change of several files whose renames failed is carried out first: left for the next
   // start, it would put its older child file over this save.
-  // Only a journal that is there, or one that cannot be looked for, is sent to be finished.
-  std::error_code ec;
-  const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
-  if (journal.type() != std::filesystem::file_type::not_found) {
-    if (const auto finished =
-            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged,
-                                              platform::ReadFolderNames, FolderVisitsSteps(dir_));
-        !finished)
-      return platform::Failure{"The child file could not be saved: " + finished.message() +
-                               " Your previous file is unchanged."};
-  }
+  if (const auto finished = finishWaitingChange(); !finished)
+    return platform::Failure{"The child file could not be saved: " + finished.message() +
+                             " Your previous file is unchanged."};
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::span<const std::uint8_t>> records;
   records.reserve(roster.count());
@@ -158,6 +150,19 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
   roster.goTo(remembered);
   roster.fetchCurrent(current);
   return outcome;
+}
+
+platform::Outcome<> ChildFile::finishWaitingChange() {
+  // Only a journal that is there, or one that cannot be looked for, is sent to be finished.
+  std::error_code ec;
+  const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
+  if (journal.type() == std::filesystem::file_type::not_found) return {};
+  const auto finished =
+      platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged,
+                                        platform::ReadFolderNames, FolderVisitsSteps(dir_));
+  if (!finished) return finished.failure();
+  if (*finished == platform::Recovery::Finished) file_.reset();
+  return {};
 }
 
 void ChildFile::closeChecked() {

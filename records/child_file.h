@@ -41,6 +41,9 @@ class ChildFile {
                                              std::vector<platform::FileChange> others,
                                              const platform::ChangeSteps& steps,
                                              const platform::AlsoSteps& also = {});
+  // Carries out a change of several files whose journal waits (a step of it failed once it
+  // was decided), its visits' step included; this file is then open on what the folder holds.
+  platform::Outcome<> finishWaitingChange();
   void closeChecked();
 
   std::filesystem::path path() const;

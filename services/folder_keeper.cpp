@@ -28,6 +28,10 @@ void FolderKeeper::close(AppState& state) {
   state.errors.check();
 }
 
+platform::Outcome<> FolderKeeper::refresh(AppState& state) {
+  return state.childFile.finishWaitingChange();
+}
+
 // The office copy replaces the child file whole, so each reading sees one saved state.
 platform::Outcome<> FolderKeeper::readStored(AppState& state) {
   const auto children = FileBytes(state.dir, records::kChildFileProbe, records::kChildRecordSize);

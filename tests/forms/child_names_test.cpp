@@ -189,16 +189,16 @@ TEST_F(ChildNamesTest, ARenameTakesTheVisitsAlongUnlessAnotherChildKeepsTheName)
 }
 
 // Visits that cannot be written once the rename is decided (a full disk) leave it waiting in
-// its journal, as a box says; the next save finishes it, the visits included.
-TEST_F(ChildNamesTest, ARenameWhoseVisitsCannotBeWrittenIsFinishedBeforeTheNextSave) {
-  add("Amy");
+// its journal, as a box says; the next save or command finishes it, the visits included.
+TEST_F(ChildNamesTest, ARenameWhoseVisitsCannotBeWrittenIsFinishedBeforeTheNextCommand) {
+  const struct {
+    const char* name;
+    std::function<void()> next;
+  } cases[] = {
+      {"a save", [&] { add("Bob"); }},
+      {"who is here", [&] { EXPECT_TRUE(runOut([&] { shell::RunCommand(state, 602); })); }},
+  };
   records::AttendanceFile visits(dir.path());
-  // More bytes of visits than the child file holds, so that only their change meets the limit.
-  for (int day = 1; day <= 25; ++day) {
-    const auto in = records::SignIn(visits, "AMY", {{1996, 9, day}, 8 * 60}, "MOTHER", false);
-    ASSERT_TRUE(in) << in.message();
-    ASSERT_TRUE(records::SignOut(visits, in->id, {{1996, 9, day}, 16 * 60}, "MOTHER", false));
-  }
   const auto names = [&] {
     std::set<std::string> seen;
     const auto reading = records::AttendanceFile(dir.path()).read();
@@ -207,23 +207,41 @@ TEST_F(ChildNamesTest, ARenameWhoseVisitsCannotBeWrittenIsFinishedBeforeTheNextS
       for (const records::Visit& v : reading->visits) seen.insert(v.childName);
     return seen;
   };
-  {
-    const testing_support::FileSizeLimit full(dir.readFile("BRELOATT.400").size() + 10);
-    type("Ann");
-    press(key::Alt('S'));
-    EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kEdit); }));
-  }
-  EXPECT_NE(shownText().find("The rename of the child is not finished"), std::string::npos)
-      << shownText();
-  EXPECT_EQ(nameInFile(0), "ANN");
-  EXPECT_EQ(names(), std::set<std::string>{"AMY"});
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
+  add("Amy");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // More bytes of visits than the child file holds, so that only their change meets the
+    // limit.
+    for (int k = 0; k < 50; ++k) {
+      const platform::CalendarDate day{1996, 9 + k / 25, 1 + k % 25};
+      const auto in = records::SignIn(visits, "AMY", {day, 8 * 60}, "MOTHER", false);
+      ASSERT_TRUE(in) << in.message();
+      ASSERT_TRUE(records::SignOut(visits, in->id, {day, 16 * 60}, "MOTHER", false));
+    }
+    {
+      const testing_support::FileSizeLimit full(dir.readFile("BRELOATT.400").size() + 10);
+      if (state.roster.count() > 1) press(key::Enter);  // the picker's first
+      type("Ann");
+      press(key::Alt('S'));
+      EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kEdit); }));
+    }
+    EXPECT_NE(shownText().find("The rename of the child is not finished"), std::string::npos)
+        << shownText();
+    EXPECT_EQ(nameInFile(0), "ANN");
+    EXPECT_EQ(names(), std::set<std::string>{"AMY"});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
 
-  add("Bob");
-  EXPECT_EQ(names(), std::set<std::string>{"ANN"});
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
-  EXPECT_EQ(nameInFile(0), "ANN");
-  EXPECT_EQ(nameInFile(1), "BOB");
+    c.next();
+    EXPECT_EQ(names(), std::set<std::string>{"ANN"});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
+    EXPECT_EQ(nameInFile(0), "ANN");
+    std::filesystem::remove(dir.path() / records::kAttendanceFileName);
+    state.roster.goTo(1);
+    state.roster.fetchCurrent(state.currentChild);
+    const records::ChildRecord ann = state.currentChild;
+    state.currentChild.setPadded(records::child::childName, "AMY");
+    ASSERT_TRUE(services::StoreEditedChild(state, ann));  // back to AMY for the next case
+  }
 }
 
 // Renaming a history's name to one the history holds asks too; the child's own do not count.
