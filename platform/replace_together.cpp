@@ -90,7 +90,9 @@ std::filesystem::path At(const std::filesystem::path& dir, const std::string& na
 std::filesystem::path Resolved(const std::filesystem::path& dir) {
   std::error_code ec;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(dir, ec);
-  return ec ? std::filesystem::absolute(dir) : resolved;
+  if (!ec) return resolved;
+  const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  return ec ? dir : absolute;
 }
 
 // The other folders a change reaches into through links: each gets the change's mark.
@@ -126,17 +128,64 @@ bool OwnDataFileStep(const Step& step, const DosFolderListing& listing,
   return false;
 }
 
-std::string JournalText(std::span<const Step> steps) {
+// The journal line of a step besides the files: `also`, its kind, then each word as `x` and
+// its bytes in hex digits, so that a word may hold any byte or none.
+constexpr std::string_view kAlsoVerb = "also";
+
+std::string AlsoLine(const AlsoStep& step) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string line = std::string(kAlsoVerb) + "\t" + step.kind;
+  for (const std::string& word : step.words) {
+    line += "\tx";
+    for (const unsigned char c : word) {
+      line += kDigits[c >> 4];
+      line += kDigits[c & 0xF];
+    }
+  }
+  return line;
+}
+
+std::optional<AlsoStep> ParseAlsoLine(const std::string& line) {
+  std::istringstream fields(line);
+  std::string verb, field;
+  AlsoStep step;
+  if (!std::getline(fields, verb, '\t') || verb != kAlsoVerb ||
+      !std::getline(fields, step.kind, '\t') || !PlainName(step.kind))
+    return std::nullopt;
+  while (std::getline(fields, field, '\t')) {
+    if (field.size() % 2 != 1 || field.front() != 'x' ||
+        field.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
+      return std::nullopt;
+    std::string word;
+    for (std::size_t i = 1; i < field.size(); i += 2)
+      word += static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16));
+    step.words.push_back(std::move(word));
+  }
+  return step;
+}
+
+// Takes the steps besides the files, in order; the first failure stops them.
+Outcome<> TakeAlso(std::span<const AlsoStep> steps, const AlsoRunner& run) {
+  for (const AlsoStep& step : steps) {
+    if (!run) return Failure{"its step \"" + step.kind + "\" cannot be taken here"};
+    if (auto taken = run(step); !taken) return taken;
+  }
+  return {};
+}
+
+std::string JournalText(std::span<const Step> steps, std::span<const AlsoStep> also) {
   std::string text = std::string(kJournalHeader) + "\n";
   for (const Step& s : steps) {
     text += s.staged.empty() ? "remove\t" + s.target : "replace\t" + s.staged + "\t" + s.target;
     text += "\n";
   }
+  for (const AlsoStep& step : also) text += AlsoLine(step) + "\n";
   return text + kJournalEnd + "\n";
 }
 
 std::optional<std::vector<Step>> ParseJournal(const std::string& text,
-                                              const StagingSuffixes& staged) {
+                                              const StagingSuffixes& staged,
+                                              std::vector<AlsoStep>& also) {
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kJournalHeader) return std::nullopt;
@@ -152,6 +201,8 @@ std::optional<std::vector<Step>> ParseJournal(const std::string& text,
       steps.push_back({{}, first});
     } else if (verb == "replace" && StagedFor(first, second, staged)) {
       steps.push_back({first, second});
+    } else if (const auto step = verb == kAlsoVerb ? ParseAlsoLine(line) : std::nullopt) {
+      also.push_back(*step);
     } else {
       return std::nullopt;
     }
@@ -294,7 +345,8 @@ ChangeSteps SystemSteps() {
 }
 
 ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
-                              const FolderPrograms& programs, const ChangeSteps& steps) {
+                              const FolderPrograms& programs, const ChangeSteps& steps,
+                              const AlsoSteps& also) {
   const StagingSuffixes& staged = programs.staged;
   std::vector<Step> plan;
   std::vector<std::optional<std::span<const std::uint8_t>>> contents;
@@ -321,9 +373,10 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
     }
   }
   // One file replaced by a rename needs no journal: the rename itself is the step.
-  const bool journal = plan.size() > 1 || (plan.size() == 1 && plan[0].staged.empty());
+  const bool journal =
+      plan.size() > 1 || (plan.size() == 1 && plan[0].staged.empty()) || !also.steps.empty();
   if (journal) {
-    const std::string text = JournalText(plan);
+    const std::string text = JournalText(plan, also.steps);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
     int e = WriteMarks(dir, plan, staged);
@@ -350,6 +403,10 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
                                         " and is finished at the next start of " +
                                         std::string(programs.starters)};
   }
+  if (const auto taken = TakeAlso(also.steps, also.run); !taken)
+    return {ChangeOutcome::Pending,
+            taken.message() + "; the change is recorded in " + kJournalFileName +
+                " and is finished at the next start of " + std::string(programs.starters)};
   if (const int e = Conclude(dir, plan, journal))
     return {ChangeOutcome::Done, "the disk did not confirm the change: " + Reason(e)};
   return {ChangeOutcome::Done, {}};
@@ -357,8 +414,8 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
 
 Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                                           std::span<const char* const> dataFiles,
-                                          const StagingSuffixes& staged,
-                                          const FolderReader& reader) {
+                                          const StagingSuffixes& staged, const FolderReader& reader,
+                                          const AlsoRunner& runAlso) {
   const std::filesystem::path journalPath = JournalPath(dir);
   const Outcome<std::optional<std::string>> text = ReadRecordFile(journalPath);
   if (!text) {
@@ -384,7 +441,8 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
         ::unlink((dir / name).c_str());
     return Recovery::NothingToFinish;
   }
-  std::optional<std::vector<Step>> steps = ParseJournal(**text, staged);
+  std::vector<AlsoStep> also;
+  std::optional<std::vector<Step>> steps = ParseJournal(**text, staged, also);
   if (steps) {
     for (const Step& step : *steps)
       if (!OwnDataFileStep(step, *listing, dataFiles, staged)) steps.reset();
@@ -396,6 +454,11 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
   }
   std::string failed = kJournalFileName;
   int e = CarryOut(dir, *steps, SystemSteps(), failed);
+  if (e == 0) {
+    if (const auto taken = TakeAlso(also, runAlso); !taken)
+      return Failure{"an interrupted change in " + dir.string() +
+                     " could not be finished: " + taken.message() + "."};
+  }
   if (e == 0) e = Conclude(dir, *steps, true);
   if (e != 0) {
     return Failure{"an interrupted change in " + dir.string() +

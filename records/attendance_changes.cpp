@@ -13,14 +13,13 @@ platform::Failure AlreadyIn(const Visit& open) {
   return {open.childName + " was signed in at " + TimeText(open.in.minute) + " already."};
 }
 
-// A name as a visit's record holds it: cut to its field, without trailing spaces.
+}  // namespace
+
 std::string VisitName(std::string name) {
   if (name.size() > attendance::childName.capacity) name.resize(attendance::childName.capacity);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }
-
-}  // namespace
 
 platform::Outcome<Visit> AttendanceStore::change(const Decision& decide) {
   auto written =
@@ -79,22 +78,27 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
   });
 }
 
+AttendanceStore::VisitsDecision RenamingVisits(const std::string& oldName,
+                                               const std::string& newName) {
+  return [from = VisitName(oldName), to = VisitName(newName)](
+             const AttendanceFold& now) -> platform::Outcome<std::vector<Visit>> {
+    std::vector<Visit> visits;
+    if (from == to) return visits;
+    // Visits left out of a reading of recent ones would keep the old name.
+    if (now.keptFrom()) return platform::Failure{"Not every visit has been read."};
+    for (const Visit& v : now.reading().visits)
+      if (v.childName == from) {
+        visits.push_back(v);
+        visits.back().childName = to;
+      }
+    return visits;
+  };
+}
+
 platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
                                             const std::string& newName) {
-  const std::string from = VisitName(oldName), to = VisitName(newName);
-  if (from == to) return std::size_t{0};
-  auto renamed =
-      store.changeVisits([&](const AttendanceFold& now) -> platform::Outcome<std::vector<Visit>> {
-        // Visits left out of a reading of recent ones would keep the old name.
-        if (now.keptFrom()) return platform::Failure{"Not every visit has been read."};
-        std::vector<Visit> visits;
-        for (const Visit& v : now.reading().visits)
-          if (v.childName == from) {
-            visits.push_back(v);
-            visits.back().childName = to;
-          }
-        return visits;
-      });
+  if (VisitName(oldName) == VisitName(newName)) return std::size_t{0};
+  auto renamed = store.changeVisits(RenamingVisits(oldName, newName));
   if (!renamed) return renamed.failure();
   return renamed->size();
 }

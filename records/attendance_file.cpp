@@ -31,7 +31,8 @@ platform::Failure FileFailure(const std::filesystem::path& path, const std::stri
 // name is never waited on.
 platform::Outcome<platform::UniqueFd> OpenForChange(const std::filesystem::path& path,
                                                     bool& created) {
-  created = !std::filesystem::exists(path);
+  struct stat there {};
+  created = ::stat(path.c_str(), &there) != 0 && errno == ENOENT;
   platform::UniqueFd fd(
       ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
   if (!fd.ok()) return FileFailure(path, "cannot be opened (" + Reason(errno) + ")");
@@ -248,6 +249,7 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::Cal
 }
 
 platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsDecision& decide) {
+  if (held_) return changeOn(held_->fd, held_->path, false, decide);
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
@@ -261,18 +263,25 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
   if (!fd) return fd.failure();
   const ChangeLock lock(*fd);
   if (!lock.held()) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
-  if (auto caught = catchUp(*fd, p, fold_.keptFrom()); !caught) return caught.failure();
+  return changeOn(*fd, p, created, decide);
+}
+
+platform::Outcome<std::vector<Visit>> AttendanceFile::changeOn(const platform::UniqueFd& fd,
+                                                               const std::filesystem::path& p,
+                                                               bool created,
+                                                               const VisitsDecision& decide) {
+  if (auto caught = catchUp(fd, p, fold_.keptFrom()); !caught) return caught.failure();
   auto visits = decide(fold_);
   // A reading of recent visits may lack those the change is about: decide on the whole.
   if (!visits && fold_.keptFrom()) {
-    if (auto caught = catchUp(*fd, p, std::nullopt); !caught) return caught.failure();
+    if (auto caught = catchUp(fd, p, std::nullopt); !caught) return caught.failure();
     visits = decide(fold_);
   }
   if (!visits || visits->empty()) return visits;
   const std::uint64_t records = fold_.reading().wholeRecords;
   const off_t end = static_cast<off_t>(fold_.consumed());
   // What a write cut short left at the end is not a record: the new ones take its place.
-  if (fold_.reading().tornTail && ::ftruncate(fd->get(), end) != 0)
+  if (fold_.reading().tornTail && ::ftruncate(fd.get(), end) != 0)
     return FileFailure(p, "cannot be mended (" + Reason(errno) + ")");
   // The first change of a day leads with an index, so that the next first look for that
   // day or a later one reads little more than the day. One for another day, even a later
@@ -290,12 +299,12 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
     const AttendanceBytes record = AttendanceRecordOf(visit, visit.id);
     bytes.append(record.begin(), record.end());
   }
-  int error = WriteAt(*fd, BytesOf(bytes), end);
-  if (error == 0 && ::fsync(fd->get()) != 0) error = errno;
+  int error = WriteAt(fd, BytesOf(bytes), end);
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
   if (error != 0) {
     // Nothing of the records stays: the file is as it was before the change.
-    if (::ftruncate(fd->get(), end) == 0) ::fsync(fd->get());
+    if (::ftruncate(fd.get(), end) == 0) ::fsync(fd.get());
     return FileFailure(p,
                        "could not take the change (" + Reason(error) + "); nothing was recorded");
   }
@@ -303,11 +312,34 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
   return visits;
 }
 
+platform::Outcome<AttendanceFile::Hold> AttendanceFile::hold() {
+  const auto found = path();
+  if (!found) return found.failure();
+  const std::filesystem::path& p = *found;
+  // Without a file there are no visits to hold, and none is made.
+  if (struct stat st{}; ::stat(p.c_str(), &st) != 0 && errno == ENOENT) return Hold(*this);
+  bool created = false;
+  auto fd = OpenForChange(p, created);
+  if (!fd) return fd.failure();
+  int locked = 0;
+  while ((locked = ::flock(fd->get(), LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
+  if (auto caught = catchUp(*fd, p, std::nullopt); !caught) return caught.failure();
+  held_ = Held{std::move(*fd), p};
+  return Hold(*this);
+}
+
+// Closing the file lets its lock go.
+AttendanceFile::Hold::~Hold() {
+  if (file_ != nullptr) file_->held_.reset();
+}
+
 platform::Outcome<> AttendanceFile::createWhenMissing() const {
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
-  if (std::filesystem::exists(p) || std::filesystem::is_symlink(p)) return {};
+  // O_EXCL leaves whatever stands at the name, a link included, as it is.
   const platform::UniqueFd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!fd.ok() && errno != EEXIST)
     return FileFailure(p, "cannot be created (" + Reason(errno) + ")");

@@ -36,6 +36,9 @@ class AttendanceStore {
   platform::Outcome<Visit> change(const Decision& decide);
 };
 
+// A child's name key as a visit's record holds it: cut to its field, without trailing spaces.
+std::string VisitName(std::string name);
+
 // The changes the door makes. Each refuses, saying why, when the other terminal changed
 // the child's state first.
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
@@ -50,5 +53,8 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
 // nothing is written when there is none. How many were renamed.
 platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
                                             const std::string& newName);
+// RenameVisits' decision, for a store's change that takes other steps as well.
+AttendanceStore::VisitsDecision RenamingVisits(const std::string& oldName,
+                                               const std::string& newName);
 
 }  // namespace records

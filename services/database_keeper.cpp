@@ -158,7 +158,6 @@ bool DatabaseKeeper::storeEdited(AppState& state, const records::ChildRecord& pr
   }
   state.roster.replaceRecord(state.roster.currentNode(), state.currentChild);
   child->version.version = saved->version;
-  if (renamed) RenameVisitsAlong(state, previous);
   return true;
 }
 

@@ -28,6 +28,10 @@ void FolderKeeper::close(AppState& state) {
   state.errors.check();
 }
 
+platform::Outcome<> FolderKeeper::refresh(AppState& state) {
+  return state.childFile.finishWaitingChange();
+}
+
 // The office copy replaces the child file whole, so each reading sees one saved state.
 platform::Outcome<> FolderKeeper::readStored(AppState& state) {
   const auto children = FileBytes(state.dir, records::kChildFileProbe, records::kChildRecordSize);
@@ -66,9 +70,7 @@ bool FolderKeeper::storeAdded(AppState& state) {
 }
 
 bool FolderKeeper::storeEdited(AppState& state, const records::ChildRecord& previous) {
-  if (!StoreEditedChild(state, previous)) return false;
-  RenameVisitsAlong(state, previous);
-  return true;
+  return StoreEditedChild(state, previous);
 }
 
 // When the save fails, the user may try it again, give the payment up, or keep it for a

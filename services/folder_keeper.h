@@ -15,7 +15,9 @@ class FolderKeeper : public DataKeeper {
   // The child, provider and notes files, each made when missing, and the attendance file.
   void open(AppState& state, const platform::DosFolderListing& folder) override;
   void close(AppState& state) override;
-  platform::Outcome<> refresh(AppState&) override { return {}; }
+  // A change of several files that waits (a step of it failed once it was decided) is
+  // finished first, so that no command sees a child renamed without its visits.
+  platform::Outcome<> refresh(AppState& state) override;
   platform::Outcome<> readStored(AppState& state) override;
   platform::Outcome<std::vector<records::ChildRecord>> archive(AppState& state) override;
   platform::Outcome<std::vector<records::HistoryRecord>> history(AppState& state) override;

@@ -1,6 +1,7 @@
 #include "shell/data_folder.h"
 
 #include "records/data_files.h"
+#include "records/visits_journal_step.h"
 
 namespace shell {
 
@@ -16,7 +17,8 @@ platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
 platform::Outcome<platform::Recovery> FinishDataFilesChange(const std::filesystem::path& dir,
                                                             const platform::FolderReader& reader) {
   return platform::FinishInterruptedChange(dir, records::kDataFolderFiles,
-                                           records::kFolderPrograms.staged, reader);
+                                           records::kFolderPrograms.staged, reader,
+                                           records::FolderVisitsSteps(dir));
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "kit/terminal.h"
@@ -103,7 +104,13 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> cutTexts;
   try {
-    const std::filesystem::path dir = std::filesystem::current_path();
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::current_path(error);
+    if (error)
+      return End(
+          cutTexts,
+          "BRELO 4 cannot start: the working directory cannot be read (" + error.message() + ").",
+          kCannotStart);
     // A database the folder names is connected to before the terminal is taken, so that a
     // server out of reach is told on a normal screen.
     auto database = store::OpenDatabaseStore(dir);

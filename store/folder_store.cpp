@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "platform/replace_together.h"
 #include "records/child_names.h"
 #include "records/data_files.h"
+#include "records/visits_journal_step.h"
 #include "store/child_rename.h"
 #include "store/store_messages.h"
 
@@ -127,7 +129,8 @@ Bytes BytesOf(const std::vector<Record>& records) {
 // New contents for files of the folder, by name.
 using NewFiles = std::vector<std::pair<const char*, Bytes>>;
 
-platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& files) {
+platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& files,
+                            const platform::AlsoSteps& also = {}) {
   auto listing = platform::DosFolderListing::Read(dir);
   if (!listing) return listing.failure();
   std::vector<platform::FileChange> changes;
@@ -136,8 +139,8 @@ platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& fi
     if (!bytes.empty() || listing->find(name) || MadeAtFirstStart(name))
       changes.push_back({listing->path(name), bytes});
   }
-  const platform::ChangeOutcome outcome =
-      platform::ReplaceTogether(dir, changes, records::kFolderPrograms);
+  const platform::ChangeOutcome outcome = platform::ReplaceTogether(
+      dir, changes, records::kFolderPrograms, platform::SystemSteps(), also);
   if (outcome.state == platform::ChangeOutcome::Unchanged)
     return platform::Failure{"nothing was stored: " + outcome.problem};
   if (outcome.state == platform::ChangeOutcome::Pending)
@@ -256,7 +259,18 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
   (*records)[*index] = changed;
   NewFiles files{{FileOf(opened.shelf), BytesOf(*records)}};
   if (moved) files.push_back({records::kHistoryFileName, BytesOf(*moved)});
-  if (auto stored = Replace(dir_, files); !stored) return stored.failure();
+  // The visits are renamed in the journal of the same change, under a hold of their file.
+  std::optional<records::AttendanceFile::Hold> held;
+  platform::AlsoSteps also;
+  if (VisitsFollowRename(opened.record, changed, others)) {
+    auto hold = attendance_.hold();
+    if (!hold) return platform::Failure{"nothing was stored: " + hold.message()};
+    held.emplace(std::move(*hold));
+    also = {
+        {records::VisitsRenameStep(records::NameKey(opened.record), records::NameKey(changed))},
+        [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(attendance_, step); }};
+  }
+  if (auto stored = Replace(dir_, files, also); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);
 }
 

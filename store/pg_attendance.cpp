@@ -32,32 +32,38 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
   return visits->recent(from);
 }
 
+platform::Outcome<std::vector<records::Visit>> PgAttendance::changeInTransaction(
+    const VisitsDecision& decide) {
+  auto now = fold();
+  if (!now) return now.failure();
+  auto visits = decide(*now);
+  if (!visits) return visits.failure();
+  // A new visit is numbered by the place of its record.
+  const std::uint64_t records = now->reading().wholeRecords;
+  for (std::size_t k = 0; k < visits->size(); ++k) {
+    records::Visit& visit = (*visits)[k];
+    if (visit.id == records::Visit::kNewVisit) visit.id = static_cast<std::uint32_t>(records + k);
+    const auto order = static_cast<std::int64_t>(records + k) + 1;
+    if (auto inserted =
+            InsertAttendance(connection_, order, records::AttendanceRecordOf(visit, visit.id));
+        !inserted)
+      return inserted.failure();
+  }
+  return visits;
+}
+
 platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisits(
     const VisitsDecision& decide) {
   std::vector<records::Visit> made;
   auto changed = InTransaction(
       connection_, Transaction::Change,
       [&]() -> platform::Outcome<> {
-        auto now = fold();
-        if (!now) return now.failure();
-        auto visits = decide(*now);
+        auto visits = changeInTransaction(decide);
         if (!visits) return visits.failure();
-        // A new visit is numbered by the place of its record.
-        const std::uint64_t records = now->reading().wholeRecords;
-        for (std::size_t k = 0; k < visits->size(); ++k) {
-          records::Visit& visit = (*visits)[k];
-          if (visit.id == records::Visit::kNewVisit)
-            visit.id = static_cast<std::uint32_t>(records + k);
-          const auto order = static_cast<std::int64_t>(records + k) + 1;
-          if (auto inserted = InsertAttendance(connection_, order,
-                                               records::AttendanceRecordOf(visit, visit.id));
-              !inserted)
-            return inserted;
-        }
         made = std::move(*visits);
         return {};
       },
-      "BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
+      std::string("BEGIN; ") + kLockAttendance);
   if (!changed) return changed.failure();
   return made;
 }

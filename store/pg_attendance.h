@@ -8,6 +8,8 @@
 
 namespace store {
 
+inline constexpr const char* kLockAttendance = "LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE";
+
 class PgAttendance : public records::AttendanceStore {
  public:
   // The connection stays the caller's and must outlive this.
@@ -18,6 +20,9 @@ class PgAttendance : public records::AttendanceStore {
       const platform::CalendarDate& from) override;
   platform::Outcome<std::vector<records::Visit>> changeVisits(
       const VisitsDecision& decide) override;
+  // The same inside a transaction of the caller's that took kLockAttendance: a change of
+  // the visits made in one step with others.
+  platform::Outcome<std::vector<records::Visit>> changeInTransaction(const VisitsDecision& decide);
 
  private:
   platform::Outcome<records::AttendanceFold> fold();

@@ -203,8 +203,7 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
     if (!read) return read.failure();
     const std::vector<records::HistoryRecord>& history = *read;
     const auto moved = HistoryAfterRename(history, opened.record, changed, *others);
-    if (!moved) return {};
-    for (std::size_t i = 0; i < history.size(); ++i) {
+    for (std::size_t i = 0; moved && i < history.size(); ++i) {
       const records::HistoryRecord& entry = (*moved)[i];
       if (entry == history[i]) continue;
       const PgValue values[] = {PgValue::Number(entries.value->number(static_cast<int>(i), 0)),
@@ -215,6 +214,14 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
           values);
       if (!renamed.ok()) return ChangeFailure(renamed.failure);
     }
+    // The visits follow in the same transaction, after the history as every change takes
+    // the two.
+    if (!VisitsFollowRename(opened.record, changed, *others)) return {};
+    auto lockedVisits = connection_->runScript(kLockAttendance);
+    if (!lockedVisits.ok()) return ChangeFailure(lockedVisits.failure);
+    auto visits = attendance_->changeInTransaction(
+        records::RenamingVisits(records::NameKey(opened.record), records::NameKey(changed)));
+    if (!visits) return visits.failure();
     return {};
   });
   if (!saved) return saved.failure();

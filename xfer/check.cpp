@@ -11,6 +11,7 @@
 #include "platform/run_error.h"
 #include "printing/driver_files.h"
 #include "records/attendance_record.h"
+#include "records/attendance_store.h"
 #include "records/child_file.h"
 #include "records/child_names.h"
 #include "records/child_record.h"
@@ -117,10 +118,12 @@ class Checker {
     if (std::string_view(rule.name) == records::kAttendanceFileName) {
       std::vector<std::uint8_t> bytes(size);
       ReadDataBytes(*file, bytes);
-      for (const std::uint64_t n : records::ReadAttendance(bytes).unreadable)
+      const records::AttendanceReading reading = records::ReadAttendance(bytes);
+      for (const std::uint64_t n : reading.unreadable)
         problem(shown, "record " + std::to_string(n + 1) +
                            ": not a visit: its dates or times cannot be read, or it changes a "
                            "visit that no record before it opened");
+      checkVisitOwners(shown, reading.visits);
       return;
     }
     // Read a few hundred kilobytes at a time into one buffer, which stays in the cache,
@@ -184,6 +187,22 @@ class Checker {
                           "ones they do not belong to in BRELO");
       }
     }
+  }
+
+  // Visits belong to the child of their name. Under a name that no child has (a child renamed
+  // by a program that left them behind, or one removed), no sheet or invoice shows them. The
+  // child file and the archive are read before the attendance file.
+  void checkVisitOwners(const std::string& file, const std::vector<records::Visit>& visits) {
+    std::map<std::string, std::size_t> owned, unowned;
+    for (const auto& [key, count] : childNames_) owned[records::VisitName(key)] += count;
+    for (const records::Visit& visit : visits)
+      if (!owned.contains(visit.childName)) ++unowned[visit.childName];
+    for (const auto& [name, count] : unowned)
+      report_.warnings.push_back(
+          file + ": " + Utf8(name) + ": " + std::to_string(count) +
+          " visits under a name that no child of the child file or the archive has, so no "
+          "sheet or invoice shows them; if they are a renamed child's, give the child this "
+          "name in BRELO and then its own again, and they follow");
   }
 
   void checkHistory(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {

@@ -14,6 +14,7 @@ int RunCheck(const Invocation& run) {
       CheckDataFolder(ReadFolder(run.source.dir(), run.console.folderSteps, true));
   std::string text;
   for (const std::string& line : report.problems) text += line + "\n";
+  for (const std::string& line : report.warnings) text += "warning: " + line + "\n";
   text += "Read " + std::to_string(report.children) + " children and " +
           std::to_string(report.payments) + " payments.\n";
   text += report.clean() ? "No problems found.\n"

@@ -5,6 +5,7 @@
 #include "platform/folder_claim.h"
 #include "platform/replace_together.h"
 #include "records/data_files.h"
+#include "records/visits_journal_step.h"
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
@@ -86,9 +87,9 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   // The door copies read the files this rewrites: none may be open meanwhile.
   const auto doors = platform::DoorLock::Exclude(run.dataDir, holder, records::kDoorPrograms);
   if (!doors) throw Failure::Told(doors.message() + " Nothing was changed.");
-  const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
-                                                          records::kFolderPrograms.staged,
-                                                          run.console.folderSteps.list);
+  const auto recovery = platform::FinishInterruptedChange(
+      run.dataDir, records::kDataFolderFiles, records::kFolderPrograms.staged,
+      run.console.folderSteps.list, records::FolderVisitsSteps(run.dataDir));
   if (!recovery) throw Failure::Told(recovery.message());
   if (*recovery == platform::Recovery::Finished)
     run.console.err << "xfer4: finished a change that a crash had interrupted.\n";

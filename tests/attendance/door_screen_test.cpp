@@ -1,3 +1,6 @@
+#include <filesystem>
+
+#include "services/folder_keeper.h"
 #include "tests/attendance/door_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/golden.h"
@@ -189,6 +192,79 @@ TEST_F(DoorTest, AFullDiskDuringASignInIsToldAndRecordsNothing) {
   }
   EXPECT_TRUE(shows("nothing was"));
   EXPECT_EQ(dir.readFile(records::kAttendanceFileName), before);
+}
+
+// BRELOATT.400 that cannot be looked at by the time a sign-in is written (a link that points
+// to itself: every stat of it fails) is told in a box, and the door goes on.
+TEST_F(DoorTest, AnAttendanceFileThatCannotBeLookedAtAtASignInIsToldInABox) {
+  const std::filesystem::path file = dir.path() / records::kAttendanceFileName;
+  press(key::Enter);  // Amy
+  backend.pushHappening([&] {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::create_symlink(file.filename(), file);
+  });
+  press(key::Enter);  // her father
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  EXPECT_TRUE(shows("BRELOATT.400 cannot be opened (Too many levels of symbolic"));
+}
+
+// The visits of a folder whose file cannot be read again once a change was written.
+class UnreadableAfterAChange : public records::AttendanceStore {
+ public:
+  explicit UnreadableAfterAChange(const std::filesystem::path& dir) : file_(dir) {}
+  platform::Outcome<records::AttendanceReading> read() override { return unread(file_.read()); }
+  platform::Outcome<std::vector<records::Visit>> recent(
+      const platform::CalendarDate& from) override {
+    return unread(file_.recent(from));
+  }
+  platform::Outcome<std::vector<records::Visit>> changeVisits(
+      const VisitsDecision& decide) override {
+    auto written = file_.changeVisits(decide);
+    changed_ = changed_ || written.ok();
+    return written;
+  }
+
+ private:
+  template <typename T>
+  platform::Outcome<T> unread(platform::Outcome<T> reading) const {
+    if (changed_) return platform::Failure{"BRELOATT.400 cannot be read (Input/output error)"};
+    return reading;
+  }
+  records::AttendanceFile file_;
+  bool changed_ = false;
+};
+
+struct KeeperOf : services::FolderKeeper {
+  explicit KeeperOf(records::AttendanceStore& store) : store(store) {}
+  records::AttendanceStore& attendance(services::AppState&) override { return store; }
+  records::AttendanceStore& store;
+};
+
+// A sign-in or sign-out that was stored is said to be, when the list cannot be read after it.
+TEST_F(DoorTest, AStoredChangeIsSaidToBeKeptWhenTheListCannotBeReadAfterIt) {
+  struct Case {
+    bool signedIn;
+    const char* said;
+  };
+  for (const Case& c :
+       {Case{false, "The sign-in was stored"}, Case{true, "The sign-out was stored"}}) {
+    SCOPED_TRACE(c.said);
+    std::filesystem::remove(dir.path() / records::kAttendanceFileName);
+    if (c.signedIn) {
+      ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 7, 0), "Jane Smith", false).ok());
+    }
+    UnreadableAfterAChange failing(dir.path());
+    state.keeper = std::make_unique<KeeperOf>(failing);
+    press(key::Enter);  // Amy
+    press(key::Enter);  // her father
+    EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+    EXPECT_TRUE(shows(c.said));
+    EXPECT_TRUE(shows("cannot be read"));
+    const auto v = visits();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].here(), !c.signedIn);
+  }
 }
 
 TEST_F(DoorTest, WhoIsHereListsTheChildrenInAndPrintsThem) {

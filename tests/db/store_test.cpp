@@ -158,8 +158,9 @@ TEST_P(StoreTest, ASaveOverAChildChangedElsewhereIsRefusedWithItsOwnWords) {
   }
 }
 
-// A rename takes the child's history entries along in the same step, unless another child
-// (of either shelf) keeps the old name; a rename over a child changed since is refused.
+// A rename takes the child's history entries and visits along in the same step, unless
+// another child (of either shelf) keeps the old name; a rename over a child changed since is
+// refused.
 TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
   struct Case {
     const char* name;
@@ -174,6 +175,9 @@ TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
     const std::vector history{records::HistoryRecord::Of(amy, 1),
                               records::HistoryRecord::Of(ben, 1)};
     ASSERT_TRUE(store->appendHistory(history));
+    const records::Moment morning{{1997, 3, 3}, 8 * 60};
+    ASSERT_TRUE(records::SignIn(store->attendance(), "AMY", morning, "MOTHER", false));
+    ASSERT_TRUE(records::SignIn(store->attendance(), "BEN", morning, "FATHER", false));
     if (c.keeperOfOldName) {
       ASSERT_TRUE(store->addChild(*c.keeperOfOldName, amy));
     }
@@ -188,10 +192,45 @@ TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
     ASSERT_TRUE(after);
     const std::vector moved{history[0].withNameOf(amelia), history[1]};
     EXPECT_EQ(*after, c.keeperOfOldName ? history : moved);
+    const auto visits = open()->attendance().read();
+    ASSERT_TRUE(visits) << visits.message();
+    ASSERT_EQ(visits->visits.size(), 2u);
+    EXPECT_EQ(visits->visits[0].childName, c.keeperOfOldName ? "AMY" : "AMELIA");
+    EXPECT_EQ(visits->visits[1].childName, "BEN");
     EXPECT_EQ(open()->children(Shelf::Roster)->back().record, amelia);
     EXPECT_FALSE(store->renameChild(*opened, amy));
     EXPECT_EQ(*open()->history(), *after);
   }
+}
+
+// A rename whose visits cannot be renamed (the database refuses their rows, the folder's
+// attendance file is no file) stores nothing: the child and the history stay as they were.
+TEST_P(StoreTest, ARenameWhoseVisitsCannotFollowStoresNothing) {
+  auto store = open();
+  const ChildRecord amy = PaidChild("AMY", 12.5);
+  const std::vector history{records::HistoryRecord::Of(amy, 1)};
+  ASSERT_TRUE(store->appendHistory(history));
+  ASSERT_TRUE(records::SignIn(store->attendance(), "AMY", {{1997, 3, 3}, 8 * 60}, "", false));
+  const auto opened = store->addChild(Shelf::Roster, amy);
+  ASSERT_TRUE(opened) << opened.message();
+  if (GetParam() == Kind::Folder) {
+    const std::filesystem::path file = folder_.path() / records::kAttendanceFileName;
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+  } else {
+    auto connection = store::PgConnection::Open(database_->conninfo());
+    ASSERT_TRUE(connection) << connection.message();
+    ASSERT_TRUE(connection
+                    ->runScript("ALTER TABLE attendance ADD CONSTRAINT none_more "
+                                "CHECK (record_order <= 1) NOT VALID")
+                    .ok());
+  }
+  ChildRecord amelia = amy;
+  amelia.setPadded(records::child::childName, "AMELIA");
+
+  EXPECT_FALSE(open()->renameChild(*opened, amelia));
+  EXPECT_EQ(open()->children(Shelf::Roster)->back().record, amy);
+  EXPECT_EQ(*open()->history(), history);
 }
 
 TEST_P(StoreTest, RemovingTakesOnlyTheChildAsReadAndNotOneChangedSince) {

@@ -399,5 +399,45 @@ TEST_F(ReplaceTogetherTest, AJournalMayNameOnlyAStagedFileBesideItsTarget) {
   }
 }
 
+// A step besides the files is kept in the journal, word for word whatever bytes it holds, and
+// taken after the renames: when it fails the change waits, and finishing the journal takes
+// it again before the journal goes. A journal whose step no runner takes stops the start.
+TEST_F(ReplaceTogetherTest, AStepBesidesTheFilesIsTakenWhenTheJournalIsFinished) {
+  const AlsoStep step{"rename-visits", {"AMY", "", std::string("A\tB\nC\xFF\0", 7)}};
+  std::vector<AlsoStep> taken;
+  const AlsoRunner failing = [&](const AlsoStep& s) -> Outcome<> {
+    taken.push_back(s);
+    return Failure{"the visits could not be renamed"};
+  };
+  const ChangeOutcome outcome =
+      ReplaceTogether(dir.path(), both(), kTestPrograms, SystemSteps(), {{step}, failing});
+  EXPECT_EQ(outcome.state, ChangeOutcome::Pending);
+  EXPECT_NE(outcome.problem.find("the visits could not be renamed"), std::string::npos);
+  expectNew();
+
+  EXPECT_FALSE(Finish(dir.path())) << "no runner takes the step";
+  const auto stillFailing = FinishInterruptedChange(dir.path(), kDataFiles, kTestPrograms.staged,
+                                                    ReadFolderNames, failing);
+  ASSERT_FALSE(stillFailing);
+  EXPECT_NE(stillFailing.message().find("the visits could not be renamed"), std::string::npos);
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / kJournalFileName));
+
+  const auto finished =
+      FinishInterruptedChange(dir.path(), kDataFiles, kTestPrograms.staged, ReadFolderNames,
+                              [&](const AlsoStep& s) -> Outcome<> {
+                                taken.push_back(s);
+                                return {};
+                              });
+  ASSERT_TRUE(finished) << finished.message();
+  EXPECT_EQ(*finished, Recovery::Finished);
+  ASSERT_EQ(taken.size(), 3u);
+  for (const AlsoStep& s : taken) {
+    EXPECT_EQ(s.kind, step.kind);
+    EXPECT_EQ(s.words, step.words);
+  }
+  expectNew();
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
+}
+
 }  // namespace
 }  // namespace platform

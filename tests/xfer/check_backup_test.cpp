@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/unique_fd.h"
+#include "records/attendance_file.h"
 #include "records/real48.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fifo_watchdog.h"
@@ -112,6 +113,28 @@ TEST_F(CheckTest, MissingRequiredFilesAndDamagedSmallFiles) {
                                "MYINFO.400: size 200 bytes", "Read 1 children and 0 payments."}) {
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
   }
+}
+
+// Visits under a name no child has, as a rename by an older brelo4 killed part way left them,
+// are a warning: the folder still works and its backups can be put back.
+TEST_F(CheckTest, VisitsUnderANameNoChildHasAreAWarning) {
+  writeFolder({Child("ANN"), Child("BOB")});
+  const records::ChildRecord left = Child("LEFT");
+  writeFile("BRELOARC.400", std::string(left.bytes().begin(), left.bytes().end()));
+  records::AttendanceFile visits(dir());
+  const records::Moment morning{{1996, 9, 16}, 8 * 60}, noon{{1996, 9, 16}, 12 * 60};
+  const auto first = records::SignIn(visits, "AMY", morning, "MOTHER", false);
+  ASSERT_TRUE(first) << first.message();
+  ASSERT_TRUE(records::SignOut(visits, first->id, noon, "MOTHER", false));
+  for (const char* name : {"AMY", "ANN", "LEFT"})
+    ASSERT_TRUE(records::SignIn(visits, name, noon, "MOTHER", false));
+  const Outcome r = run({"check"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out,
+            "warning: BRELOATT.400: AMY: 2 visits under a name that no child of the child file or "
+            "the archive has, so no sheet or invoice shows them; if they are a renamed child's, "
+            "give the child this name in BRELO and then its own again, and they follow\n"
+            "Read 3 children and 0 payments.\nNo problems found.\n");
 }
 
 TEST_F(CheckTest, AFolderThatIsNotThereIsAnIoError) {
