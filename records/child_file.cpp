@@ -99,8 +99,8 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
   std::error_code ec;
   const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
   if (journal.type() != std::filesystem::file_type::not_found) {
-    if (const auto finished =
-            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged);
+    if (const auto finished = platform::FinishInterruptedChange(
+            dir_, kSavedTogether, kRemovableFiles, kFolderPrograms.staged);
         !finished)
       return platform::Failure{"The child file could not be saved: " + finished.message() +
                                " Your previous file is unchanged."};
@@ -147,8 +147,8 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
   // A rename that failed after the change was decided is tried once more at once, as the
   // next start would do; the folder's lock is held.
   if (outcome.state == platform::ChangeOutcome::Pending) {
-    if (const auto finished =
-            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged))
+    if (const auto finished = platform::FinishInterruptedChange(
+            dir_, kSavedTogether, kRemovableFiles, kFolderPrograms.staged))
       outcome = {platform::ChangeOutcome::Done, {}};
     else
       outcome.problem += "; " + finished.message();

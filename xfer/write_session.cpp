@@ -86,9 +86,9 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   // The door copies read the files this rewrites: none may be open meanwhile.
   const auto doors = platform::DoorLock::Exclude(run.dataDir, holder, records::kDoorPrograms);
   if (!doors) throw Failure::Told(doors.message() + " Nothing was changed.");
-  const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
-                                                          records::kFolderPrograms.staged,
-                                                          run.console.folderSteps.list);
+  const auto recovery = platform::FinishInterruptedChange(
+      run.dataDir, records::kDataFolderFiles, records::kRemovableFiles,
+      records::kFolderPrograms.staged, run.console.folderSteps.list);
   if (!recovery) throw Failure::Told(recovery.message());
   if (*recovery == platform::Recovery::Finished)
     run.console.err << "xfer4: finished a change that a crash had interrupted.\n";
