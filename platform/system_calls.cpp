@@ -10,9 +10,11 @@ std::atomic<Fault*> armed{nullptr};
 bool Strike(Call call) {
   Fault& fault = *armed.load(std::memory_order_relaxed);
   if (fault.only && *fault.only != call) return false;
-  if (++fault.calls != fault.at) return false;
+  ++fault.calls;
+  if (fault.at == 0 || fault.calls < fault.at || (fault.calls > fault.at && !fault.onward))
+    return false;
   if (fault.endProcess) ::_exit(kEndedByFault);
-  fault.failed = call;
+  if (!fault.failed) fault.failed = call;
   errno = fault.error;
   return true;
 }

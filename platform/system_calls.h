@@ -41,8 +41,9 @@ struct Fault {
   int error = EIO;             // the errno it fails with
   bool endProcess = false;     // instead, the process ends there (_exit(kEndedByFault))
   std::optional<Call> only;    // when set, only calls of this kind are counted
+  bool onward = false;         // every call after that one fails too, as on a disk gone bad
   std::uint64_t calls = 0;     // the calls counted so far
-  std::optional<Call> failed;  // the call that was made to fail
+  std::optional<Call> failed;  // the first call that was made to fail
 
   // The n-th call (of the kind `only`, when given) fails with `error`.
   static Fault Failing(std::uint64_t n, int error = EIO, std::optional<Call> only = {}) {
@@ -50,6 +51,12 @@ struct Fault {
     f.at = n;
     f.error = error;
     f.only = only;
+    return f;
+  }
+  // The n-th call and every one after it fail with `error`.
+  static Fault FailingOnward(std::uint64_t n, int error = EIO) {
+    Fault f = Failing(n, error);
+    f.onward = true;
     return f;
   }
   // The process ends at the n-th call, before the call is made.

@@ -296,8 +296,13 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
   if (error == 0 && platform::sys::Fsync(fd->get()) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
   if (error != 0) {
-    // Nothing of the records stays: the file is as it was before the change.
-    if (platform::sys::Ftruncate(fd->get(), end) == 0) platform::sys::Fsync(fd->get());
+    // Nothing of the records stays: the file is as it was before the change. When they
+    // cannot be cut off again, readers may count them, and the message must not deny it.
+    if (platform::sys::Ftruncate(fd->get(), end) != 0) {
+      return FileFailure(p, "could not take the change (" + Reason(error) +
+                                "), and it may have been recorded all the same: look again");
+    }
+    platform::sys::Fsync(fd->get());
     return FileFailure(p,
                        "could not take the change (" + Reason(error) + "); nothing was recorded");
   }

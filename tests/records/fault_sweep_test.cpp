@@ -111,22 +111,33 @@ class AttendanceSweep : public FaultSweepFolder {
   std::vector<Visit> before;
 };
 
-TEST_F(AttendanceSweep, AFailedCallRecordsTheVisitOnceOrSaysNothingWasRecorded) {
-  for (const int error : {EIO, ENOSPC}) {
+// One call failing (an I/O error, a full disk), or every call from one on (a disk gone bad).
+struct FailingCalls {
+  int error;
+  bool onward;
+};
+constexpr FailingCalls kFailingCalls[] = {{EIO, false}, {ENOSPC, false}, {EIO, true}};
+
+TEST_F(AttendanceSweep, AFailedCallRecordsTheVisitOnceOrSaysItWasNotRecorded) {
+  for (const FailingCalls calls : kFailingCalls) {
     platform::Outcome<Visit> told = platform::Failure{};
     SweepFailingCalls(
-        error, std::nullopt, [&] { told = SignInBob(dir.path()); },
+        calls.error, std::nullopt, [&] { told = SignInBob(dir.path()); },
         [&](const std::string& failed) {
           expectBeforeOrAfter(failed, bool(told));
+          const bool recorded = HasBob(visits());
+          if (!told && told.message().find("nothing was recorded") != std::string::npos) {
+            EXPECT_FALSE(recorded) << failed << " said: " << told.message();
+          }
           if (!told) {
-            EXPECT_FALSE(HasBob(visits())) << failed << " said: " << told.message();
             EXPECT_FALSE(told.message().empty()) << failed;
           }
           const auto next = SignInBob(dir.path());
-          EXPECT_EQ(bool(next), !told) << failed << ": " << (next ? "" : next.message());
+          EXPECT_EQ(bool(next), !recorded) << failed << ": " << (next ? "" : next.message());
           expectBeforeOrAfter(failed, true);
           lay(laid);
-        });
+        },
+        calls.onward);
   }
 }
 
@@ -194,12 +205,12 @@ class ChildFileSweep : public FaultSweepFolder {
     EXPECT_TRUE(now == laid || now == after) << where << ": " << told.problem;
     const bool done = told.state == platform::ChangeOutcome::Done && told.problem.empty();
     if (done) {
-      EXPECT_EQ(now, after) << where << " was told as done";
+      EXPECT_TRUE(now == after) << where << " was told as done";
     } else {
       EXPECT_FALSE(told.problem.empty()) << where << " failed without a word";
     }
     if (told.state == platform::ChangeOutcome::Unchanged) {
-      EXPECT_EQ(now, laid) << where << ": " << told.problem;
+      EXPECT_TRUE(now == laid) << where << " said nothing changed: " << told.problem;
     }
   }
 
@@ -208,18 +219,21 @@ class ChildFileSweep : public FaultSweepFolder {
 
 TEST_F(ChildFileSweep, AFailedCallSavesTheWholeChangeOrNoneAndSaysWhich) {
   for (const bool withHistory : {false, true}) {
-    platform::ChangeOutcome told;
-    SweepFailingCalls(
-        EIO, std::nullopt, [&] { told = save(withHistory); },
-        [&](const std::string& failed) {
-          const std::string where = (withHistory ? "rename, " : "save, ") + failed;
-          if (told.state == platform::ChangeOutcome::Done && told.problem.empty()) {
-            EXPECT_EQ(files(), changed(withHistory)) << where;
-          }
-          recover(where);
-          expectBeforeOrAfter(where, told, withHistory);
-          lay(laid);
-        });
+    for (const FailingCalls calls : kFailingCalls) {
+      platform::ChangeOutcome told;
+      SweepFailingCalls(
+          calls.error, std::nullopt, [&] { told = save(withHistory); },
+          [&](const std::string& failed) {
+            const std::string where = (withHistory ? "rename, " : "save, ") + failed;
+            if (told.state == platform::ChangeOutcome::Done && told.problem.empty()) {
+              EXPECT_TRUE(files() == changed(withHistory)) << where << " was told as done";
+            }
+            recover(where);
+            expectBeforeOrAfter(where, told, withHistory);
+            lay(laid);
+          },
+          calls.onward);
+    }
   }
 }
 

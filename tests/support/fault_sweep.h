@@ -21,22 +21,24 @@ namespace testing_support {
 inline constexpr std::uint64_t kSweepLimit = 5000;
 
 // For n = 1, 2, ...: `operation` runs with the n-th call (of the kind `only`, when given)
-// failing with `error`, then `check` looks at what it left, told which call failed (in
-// words, for its messages). The sweep ends at the first run that makes fewer than n calls,
-// which is checked too.
+// failing with `error` (and, `onward`, every call after it), then `check` looks at what it left,
+// told which call failed (in words, for its messages). The sweep ends at the first run that makes
+// fewer than n calls, which is checked too.
 inline void SweepFailingCalls(int error, std::optional<platform::sys::Call> only,
                               const std::function<void()>& operation,
-                              const std::function<void(const std::string& failed)>& check) {
+                              const std::function<void(const std::string& failed)>& check,
+                              bool onward = false) {
   for (std::uint64_t n = 1; n < kSweepLimit; ++n) {
     platform::sys::Fault fault = platform::sys::Fault::Failing(n, error, only);
+    fault.onward = onward;
     {
       const platform::sys::SystemFault armed(fault);
       operation();
     }
-    const std::string failed = fault.failed ? "call " + std::to_string(n) + " (" +
-                                                  platform::sys::CallName(*fault.failed) +
-                                                  ") failing with " + std::to_string(error)
-                                            : "no call failing";
+    const std::string failed =
+        fault.failed ? "call " + std::to_string(n) + " (" + platform::sys::CallName(*fault.failed) +
+                           ") failing with " + std::to_string(error) + (onward ? " onward" : "")
+                     : "no call failing";
     check(failed);
     if (!fault.failed) {
       EXPECT_GT(n, 1u) << "the operation made no call through the seam";
