@@ -290,8 +290,10 @@ Outcome<Step> StepFor(const std::filesystem::path& dir, const std::string& name,
                       const StagingSuffixes& staged) {
   const std::filesystem::path entry = dir / name;
   std::error_code ec;
-  const std::filesystem::path target = SaveTarget(entry, ec);
+  bool lookFailed = false;
+  const std::filesystem::path target = SaveTarget(entry, ec, &lookFailed);
   if (ec) {
+    if (lookFailed) return Failure{name + " cannot be looked at (" + ec.message() + ")"};
     const std::filesystem::path to = std::filesystem::read_symlink(entry, ec);
     return Failure{name + " is a link to " + to.string() +
                    ", which does not exist; link it to the file or remove the link"};

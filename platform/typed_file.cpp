@@ -210,12 +210,20 @@ int TypedFile::close() {
   return 0;
 }
 
-std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec) {
+std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec,
+                                 bool* lookFailed) {
   ec.clear();
-  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
-    ec.clear();
+  if (lookFailed) *lookFailed = false;
+  // A look that fails is no answer: a link taken for a plain file would be replaced by one.
+  struct stat info {};
+  if (sys::Lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      ec = std::error_code(errno, std::generic_category());
+      if (lookFailed) *lookFailed = true;
+    }
     return path;
   }
+  if (!S_ISLNK(info.st_mode)) return path;
   return std::filesystem::canonical(path, ec);
 }
 
@@ -259,8 +267,13 @@ Outcome<TypedFile::Replaced> TypedFile::replaceContents(
     std::span<const std::span<const std::uint8_t>> records, std::string_view stagedSuffix) {
   // Through a symbolic link the file it points to is replaced, so the link stays a link.
   std::error_code ec;
-  const std::filesystem::path target = SaveTarget(path(), ec);
-  if (ec) return Failure{path().string() + " points to no file (" + ec.message() + ")"};
+  bool lookFailed = false;
+  const std::filesystem::path target = SaveTarget(path(), ec, &lookFailed);
+  if (ec) {
+    return Failure{path().string() +
+                   (lookFailed ? " cannot be looked at (" : " points to no file (") + ec.message() +
+                   ")"};
+  }
   if (auto refusal = ReadOnlyRefusal(target)) return *refusal;
   const std::filesystem::path dir = target.parent_path();
   const std::filesystem::path temp = NewFileBeside(target, stagedSuffix);

@@ -318,6 +318,24 @@ TEST_F(LinkedFilesTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
   }
 }
 
+// A link whose look fails is never taken for a plain file, which the change would put in
+// the link's place.
+TEST_F(LinkedFilesTest, ALinkThatCannotBeLookedAtChangesNothing) {
+  for (const int nth : {1, 2}) {
+    sys::Fault fault = sys::Fault::Failing(nth, EIO, sys::Call::Stat);
+    ChangeOutcome outcome;
+    {
+      const sys::SystemFault armed(fault);
+      outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
+    }
+    EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged) << nth;
+    EXPECT_NE(outcome.problem.find("cannot be looked at (Input/output error)"), std::string::npos)
+        << outcome.problem;
+    expectLinks();
+    expectOld();
+  }
+}
+
 TEST_F(LinkedFilesTest, ALinkToNothingChangesNothing) {
   std::filesystem::remove(shared.path() / "archive.dat");
   const ChangeOutcome outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
