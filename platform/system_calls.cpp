@@ -10,6 +10,7 @@ std::atomic<Fault*> armed{nullptr};
 bool Strike(Call call) {
   Fault& fault = *armed.load(std::memory_order_relaxed);
   if (fault.only && *fault.only != call) return false;
+  if (fault.changesOnly && !ChangesFiles(call)) return false;
   ++fault.calls;
   if (fault.at == 0 || fault.calls < fault.at || (fault.calls > fault.at && !fault.onward))
     return false;
@@ -20,6 +21,21 @@ bool Strike(Call call) {
 }
 
 }  // namespace detail
+
+bool ChangesFiles(Call call) {
+  switch (call) {
+    case Call::Open:
+    case Call::Write:
+    case Call::Rename:
+    case Call::Unlink:
+    case Call::Truncate:
+    case Call::Mkdir:
+    case Call::Chmod:
+      return true;
+    default:
+      return false;
+  }
+}
 
 const char* CallName(Call call) {
   // In the order of Call.

@@ -34,6 +34,9 @@ enum class Call : std::uint8_t {
   Close,
 };
 const char* CallName(Call call);
+// Whether the call may change what the files show another process: make, write, rename or
+// remove one (a flush changes nothing another process reads).
+bool ChangesFiles(Call call);
 
 // What an armed fault does. Counting starts when it is armed.
 struct Fault {
@@ -41,6 +44,7 @@ struct Fault {
   int error = EIO;             // the errno it fails with
   bool endProcess = false;     // instead, the process ends there (_exit(kEndedByFault))
   std::optional<Call> only;    // when set, only calls of this kind are counted
+  bool changesOnly = false;    // only calls that may change what the files show are counted
   bool onward = false;         // every call after that one fails too, as on a disk gone bad
   std::uint64_t calls = 0;     // the calls counted so far
   std::optional<Call> failed;  // the first call that was made to fail
@@ -53,17 +57,14 @@ struct Fault {
     f.only = only;
     return f;
   }
-  // The n-th call and every one after it fail with `error`.
-  static Fault FailingOnward(std::uint64_t n, int error = EIO) {
-    Fault f = Failing(n, error);
-    f.onward = true;
-    return f;
-  }
-  // The process ends at the n-th call, before the call is made.
-  static Fault Ending(std::uint64_t n) {
+  // The process ends at the n-th call, before the call is made. Ending it before any other
+  // call than one that changes the files leaves what ending it before the next such call
+  // leaves: with `changesOnly` only those are counted.
+  static Fault Ending(std::uint64_t n, bool changesOnly = false) {
     Fault f;
     f.at = n;
     f.endProcess = true;
+    f.changesOnly = changesOnly;
     return f;
   }
 };

@@ -72,6 +72,11 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   std::ostream& out = run.console.out;
   std::error_code error;
   if (!std::filesystem::is_directory(run.dataDir, error)) {
+    // Only a folder that is not there is "no such folder": a look that failed says so.
+    if (error) {
+      throw Failure::Told(run.dataDir.string() + " cannot be looked at (" + error.message() +
+                          "). Nothing was changed.");
+    }
     throw Failure::Told(run.dataDir.string() +
                         ": no such folder; name the BRELO data folder with -C DIR");
   }

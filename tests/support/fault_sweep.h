@@ -48,8 +48,9 @@ inline void SweepFailingCalls(int error, std::optional<platform::sys::Call> only
   ADD_FAILURE() << "the sweep did not end";
 }
 
-// For n = 1, 2, ...: `operation` runs in a forked child that ends at its n-th call, and
-// `recover` then runs here, told where the child ended. The sweep ends at the first child
+// For n = 1, 2, ...: `operation` runs in a forked child that ends at its n-th call that
+// may change the files (ending it at any other call leaves the same), and `recover` then
+// runs here, told where the child ended. The sweep ends at the first child
 // that finishes without reaching n (after `recover` has looked at what it left as well).
 inline void SweepEndingCalls(const std::function<void()>& operation,
                              const std::function<void(const std::string& ended)>& recover) {
@@ -58,7 +59,7 @@ inline void SweepEndingCalls(const std::function<void()>& operation,
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      platform::sys::Fault fault = platform::sys::Fault::Ending(n);
+      platform::sys::Fault fault = platform::sys::Fault::Ending(n, true);
       {
         const platform::sys::SystemFault armed(fault);
         operation();

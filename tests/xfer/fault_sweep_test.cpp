@@ -15,6 +15,9 @@
 namespace xfer_test {
 namespace {
 
+// Stands for the backup of the folder from before its first year was closed.
+constexpr std::string_view kSaved = "@saved";
+
 struct SweptCommand {
   const char* name;
   std::vector<std::string_view> args;
@@ -28,8 +31,7 @@ void PrintTo(const SweptCommand& command, std::ostream* out) {
 std::map<std::string, std::string> Data(std::map<std::string, std::string> files) {
   files = DataFiles(std::move(files));
   std::erase_if(files, [](const auto& file) {
-    return file.first.starts_with("BACKUPS/") || file.first.starts_with("SAVED/") ||
-           file.first == "roster.csv";
+    return file.first.starts_with("BACKUPS/") || file.first == "roster.csv";
   });
   return files;
 }
@@ -44,7 +46,7 @@ std::string Names(const std::map<std::string, std::string>& files) {
 class FaultSweepTest : public XferTest, public ::testing::WithParamInterface<SweptCommand> {
  protected:
   // Two children, one of them ended, with payments of two years, the first year closed,
-  // a visit, and a backup of the folder from before the year was closed.
+  // and a visit; a backup of the folder from before the year was closed beside it.
   void layFirst() {
     records::ChildRecord amy = FormChild("AMY SMITH");
     AddPayment(amy, {"Mar 3, 1995", "", "", 10, 0});
@@ -61,7 +63,7 @@ class FaultSweepTest : public XferTest, public ::testing::WithParamInterface<Swe
     const records::AttendanceBytes record = records::AttendanceRecordOf(visit, 0);
     writeFile("BRELOATT.400", std::string(record.begin(), record.end()));
     writeFile("roster.csv", "childName,room\r\nNEW CHILD,B\r\n");
-    ASSERT_EQ(run({"backup", "SAVED"}).code, 0);
+    ASSERT_EQ(run({"backup", saved.path().string()}).code, 0);
     ASSERT_EQ(run({"close-year", "1995", "--no-backup"}).code, 0);
     laid = snapshot();
   }
@@ -72,6 +74,15 @@ class FaultSweepTest : public XferTest, public ::testing::WithParamInterface<Swe
       std::filesystem::create_directories((dir() / name).parent_path());
       writeFile(name, bytes);
     }
+  }
+
+  // The command's words, the backup named where it is.
+  std::vector<std::string_view> args() {
+    savedBackup = (saved.path() / "BRELO-19970301-093000").string();
+    std::vector<std::string_view> words = GetParam().args;
+    for (std::string_view& word : words)
+      if (word == kSaved) word = savedBackup;
+    return words;
   }
 
   // What brelo4 or any writing command does first: finish or undo what a change left.
@@ -102,13 +113,15 @@ class FaultSweepTest : public XferTest, public ::testing::WithParamInterface<Swe
   void SetUp() override {
     layFirst();
     before = Data(snapshot());
-    const Outcome done = run(GetParam().args);
+    const Outcome done = run(args());
     ASSERT_EQ(done.code, 0) << done.err;
     after = Data(snapshot());
     ASSERT_NE(after, before);
     lay();
   }
 
+  testing_support::TempDir saved;
+  std::string savedBackup;
   std::map<std::string, std::string> laid, before, after;
 };
 
@@ -121,7 +134,7 @@ TEST_P(FaultSweepTest, AFailedCallLosesAndDoublesNothingAndIsNeverTakenForSucces
   for (const Sweep sweep : {Sweep{EIO, std::nullopt}, Sweep{ENOSPC, platform::sys::Call::Write}}) {
     Outcome told;
     testing_support::SweepFailingCalls(
-        sweep.error, sweep.only, [&] { told = run(GetParam().args); },
+        sweep.error, sweep.only, [&] { told = run(args()); },
         [&](const std::string& failed) {
           if (told.code == 0) {
             // Told as done, also past a failed call: the whole change is there at once.
@@ -136,7 +149,7 @@ TEST_P(FaultSweepTest, AFailedCallLosesAndDoublesNothingAndIsNeverTakenForSucces
 }
 
 TEST_P(FaultSweepTest, AProcessEndedAtAnyCallIsFinishedOrUndoneByTheNextCommand) {
-  testing_support::SweepEndingCalls([&] { run(GetParam().args); },
+  testing_support::SweepEndingCalls([&] { run(args()); },
                                     [&](const std::string& ended) {
                                       recover(ended);
                                       expectBeforeOrAfter(ended, Outcome{1, "", "ended"});
@@ -149,7 +162,7 @@ const SweptCommand kCommands[] = {
     {"Import", {"import", "children", "roster.csv", "--no-backup"}},
     {"Archive", {"archive", "--child", "ZOE ENDED", "--no-backup"}},
     {"Delete", {"delete", "--child", "ZOE ENDED", "--yes", "--no-backup"}},
-    {"Restore", {"restore", "SAVED/BRELO-19970301-093000", "--force", "--no-backup"}},
+    {"Restore", {"restore", kSaved, "--force", "--no-backup"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(WritingCommands, FaultSweepTest, ::testing::ValuesIn(kCommands),
