@@ -251,7 +251,9 @@ TEST_F(ReplaceTogetherTest, AJournalMayChangeOnlyTheFoldersOwnDataFiles) {
         std::string("BRELO4 change\nreplace\t.ARCHIVE.400.xfer\tCHILD.400\nend\n"),
         std::string("BRELO4 change\nremove\tCHILD.400\nend\n"),
         std::string(
-            "BRELO4 change\nreplace\t.ARCHIVE.400.xfer\tARCHIVE.400\nremove\tchild.400\nend\n")}) {
+            "BRELO4 change\nreplace\t.ARCHIVE.400.xfer\tARCHIVE.400\nremove\tchild.400\nend\n"),
+        std::string("BRELO4 change\nremove\tCHILD.400\nreplace\t.ARCHIVE.400.xfer\tARCHIVE.400\n"
+                    "replace\t.HISTORY.400.xfer\tHISTORY.400\nend\n")}) {
     elsewhere.writeFile("other", "not ours");
     elsewhere.writeFile(".other.xferlink", "planted");
     dir.writeFile("notes.txt", "not ours");
