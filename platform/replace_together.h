@@ -70,12 +70,14 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
 // Run at start-up under the folder's lock (and the locks of the folders its links point
 // into): finishes a change whose journal is in place, or removes the staged files of one
 // that never reached it. The journal may only rename the staged files of `dataFiles` (DOS
-// names) over them, in the folder or where their links point; `runAlso` takes its other
-// steps. On failure, a journal that cannot be read included, the folder must not be used
-// until it is mended.
+// names) over them, in the folder or where their links point, and remove only those of
+// `removable`, the files a change may take away; any other journal is damaged and is not
+// carried out. `runAlso` takes its other steps. On failure, a journal that cannot be read
+// included, the folder must not be used until it is mended.
 enum class Recovery { NothingToFinish, Finished };
 Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                                           std::span<const char* const> dataFiles,
+                                          std::span<const char* const> removable,
                                           const StagingSuffixes& staged,
                                           const FolderReader& reader = ReadFolderNames,
                                           const AlsoRunner& runAlso = {});

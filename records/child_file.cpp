@@ -141,10 +141,12 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
     outcome = platform::ReplaceTogether(dir_, changes, kFolderPrograms, steps, also);
   // A step that failed after the change was decided is tried once more at once, as the next
   // start would do; the folder's lock is held. When it fails again, the first failure says why.
-  if (outcome.state == platform::ChangeOutcome::Pending &&
-      platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged,
-                                        platform::ReadFolderNames, also.run))
-    outcome = {platform::ChangeOutcome::Done, {}};
+  if (outcome.state == platform::ChangeOutcome::Pending) {
+    if (const auto finished = platform::FinishInterruptedChange(
+            dir_, kSavedTogether, kRemovableFiles, kFolderPrograms.staged,
+            platform::ReadFolderNames, also.run))
+      outcome = {platform::ChangeOutcome::Done, {}};
+  }
   // The old file was renamed away: this one must be opened on the new one.
   if (outcome.state != platform::ChangeOutcome::Unchanged) file_.reset();
   roster.goTo(remembered);
@@ -157,9 +159,9 @@ platform::Outcome<> ChildFile::finishWaitingChange() {
   std::error_code ec;
   const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
   if (journal.type() == std::filesystem::file_type::not_found) return {};
-  const auto finished =
-      platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged,
-                                        platform::ReadFolderNames, FolderVisitsSteps(dir_));
+  const auto finished = platform::FinishInterruptedChange(
+      dir_, kSavedTogether, kRemovableFiles, kFolderPrograms.staged, platform::ReadFolderNames,
+      FolderVisitsSteps(dir_));
   if (!finished) return finished.failure();
   if (*finished == platform::Recovery::Finished) file_.reset();
   return {};

@@ -16,7 +16,7 @@ platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
 
 platform::Outcome<platform::Recovery> FinishDataFilesChange(const std::filesystem::path& dir,
                                                             const platform::FolderReader& reader) {
-  return platform::FinishInterruptedChange(dir, records::kDataFolderFiles,
+  return platform::FinishInterruptedChange(dir, records::kDataFolderFiles, records::kRemovableFiles,
                                            records::kFolderPrograms.staged, reader,
                                            records::FolderVisitsSteps(dir));
 }

@@ -73,6 +73,11 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   std::ostream& out = run.console.out;
   std::error_code error;
   if (!std::filesystem::is_directory(run.dataDir, error)) {
+    // Only a folder that is not there is "no such folder": a look that failed says so.
+    if (error) {
+      throw Failure::Told(run.dataDir.string() + " cannot be looked at (" + error.message() +
+                          "). Nothing was changed.");
+    }
     throw Failure::Told(run.dataDir.string() +
                         ": no such folder; name the BRELO data folder with -C DIR");
   }
@@ -88,8 +93,9 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   const auto doors = platform::DoorLock::Exclude(run.dataDir, holder, records::kDoorPrograms);
   if (!doors) throw Failure::Told(doors.message() + " Nothing was changed.");
   const auto recovery = platform::FinishInterruptedChange(
-      run.dataDir, records::kDataFolderFiles, records::kFolderPrograms.staged,
-      run.console.folderSteps.list, records::FolderVisitsSteps(run.dataDir));
+      run.dataDir, records::kDataFolderFiles, records::kRemovableFiles,
+      records::kFolderPrograms.staged, run.console.folderSteps.list,
+      records::FolderVisitsSteps(run.dataDir));
   if (!recovery) throw Failure::Told(recovery.message());
   if (*recovery == platform::Recovery::Finished)
     run.console.err << "xfer4: finished a change that a crash had interrupted.\n";

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 
 #include "platform/unique_fd.h"
@@ -11,6 +12,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/xfer/xfer_fixture.h"
+#include "xfer/xfer.h"
 
 namespace xfer_test {
 namespace {
@@ -169,6 +171,20 @@ TEST_F(BackupTest, CopiesEveryDataFileIntoANewFolderAndNeverOverAnEarlierOne) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "notes.txt"));
   for (const auto& [name, bytes] : before) EXPECT_EQ(snapshot().at(name), bytes) << name;
+}
+
+// A script takes the backup by the name printed: one that cannot be printed is a failure.
+TEST_F(BackupTest, ANameThatCannotBeWrittenFailsTheBackup) {
+  writeFolder({Child("AMY")});
+  std::ostream broken(nullptr);
+  std::ostringstream err;
+  const std::vector<std::string_view> args{"backup", "saved"};
+  EXPECT_EQ(xfer::RunXfer(args, xfer::Console{broken, err, clock, dir()}), 1);
+  const std::string folder = (dir() / "saved/BRELO-19970301-093000").string();
+  EXPECT_NE(err.str().find("the backup was made in " + folder +
+                           ", but its name could not be written to standard output"),
+            std::string::npos)
+      << err.str();
 }
 
 TEST_F(BackupTest, IntoAnExistingFolderAndFailuresLeaveNoHalfBackup) {
