@@ -82,6 +82,10 @@ std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record) {
   return v;
 }
 
+bool HoldsVisitTimes(std::span<const std::uint8_t> record) {
+  return record.size() == kAttendanceRecordSize && TimesOfRecord(record).has_value();
+}
+
 AttendanceReading ReadAttendance(std::span<const std::uint8_t> file) {
   AttendanceFold fold;
   fold.add(file);

@@ -10,7 +10,7 @@
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "printing/driver_files.h"
-#include "records/attendance_record.h"
+#include "records/attendance_scan.h"
 #include "records/child_file.h"
 #include "records/child_names.h"
 #include "records/child_record.h"
@@ -114,17 +114,10 @@ class Checker {
     } else if (rule.needsRecord && size == 0) {
       problem(shown, "empty; BRELO needs its first record to start");
     }
-    if (std::string_view(rule.name) == records::kAttendanceFileName) {
-      std::vector<std::uint8_t> bytes(size);
-      ReadDataBytes(*file, bytes);
-      for (const std::uint64_t n : records::ReadAttendance(bytes).unreadable)
-        problem(shown, "record " + std::to_string(n + 1) +
-                           ": not a visit: its dates or times cannot be read, or it changes a "
-                           "visit that no record before it opened");
-      return;
-    }
     // Read a few hundred kilobytes at a time into one buffer, which stays in the cache,
     // rather than the whole file into memory of its own.
+    const bool attendance = std::string_view(rule.name) == records::kAttendanceFileName;
+    records::AttendanceScan visits(false);
     const std::uint64_t whole = size / rule.recordSize;
     const std::uint64_t perChunk = std::max<std::uint64_t>(1, kChunkBytes / rule.recordSize);
     std::vector<std::uint8_t> chunk(std::min(whole, perChunk) * rule.recordSize);
@@ -132,6 +125,10 @@ class Checker {
       const std::uint64_t count = std::min(perChunk, whole - first);
       const std::span<std::uint8_t> read(chunk.data(), count * rule.recordSize);
       ReadDataBytes(*file, read, first * rule.recordSize);
+      if (attendance) {
+        visits.add(read);
+        continue;
+      }
       for (std::uint64_t i = 0; i < count; ++i) {
         const auto record =
             std::span<const std::uint8_t>(read).subspan(i * rule.recordSize, rule.recordSize);
@@ -144,6 +141,10 @@ class Checker {
         }
       }
     }
+    for (const std::uint64_t n : visits.unreadable())
+      problem(shown, "record " + std::to_string(n + 1) +
+                         ": not a visit: its dates or times cannot be read, or it changes a "
+                         "visit that no record before it opened");
   }
 
   void checkProvider(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
