@@ -11,6 +11,7 @@
 #include "xfer/field_text.h"
 #include "xfer/output.h"
 #include "xfer/payments.h"
+#include "xfer/record_files.h"
 #include "xfer/table_writers.h"
 #include "xfer/usage.h"
 
@@ -53,12 +54,13 @@ bool ChildrenCsv(const ChildFields& children, Output& out) {
   return true;
 }
 
-bool PaymentsCsv(const DataSet& data, Output& out) {
+bool PaymentsCsv(const DataSet& data, SortedChildRecords& children, Output& out) {
   CsvLine header(out);
   header << "childName";
   for (std::string_view column : kPaymentColumns) header << column;
   header.end();
-  for (const records::ChildRecord& child : data.children) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const records::ChildRecord& child = children.at(i);
     const std::string name = ChildName(child);
     for (const Payment& payment : PaymentsOf(data, child)) {
       CsvLine row(out);
@@ -93,10 +95,11 @@ void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output
   out << (first ? "]" : "\n    ]");
 }
 
-bool ExportJson(const DataSet& data, bool allFields, Output& out) {
+bool ExportJson(const DataSet& data, SortedChildRecords& children, bool allFields, Output& out) {
   out << "[";
   bool first = true;
-  for (const records::ChildRecord& child : data.children) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const records::ChildRecord& child = children.at(i);
     out << (first ? "\n  {" : ",\n  {");
     first = false;
     if (allFields) {
@@ -137,10 +140,15 @@ int RunExport(const Invocation& run) {
     const ChildFieldSet set = ReadChildFieldSet(folder, run.options.archive);
     return DeliverOutput(run, [&](Output& out) { return ChildrenCsv(set.children, out); });
   }
-  const DataSet data = ReadDataSet(folder, run.options.archive);
+  // The children are read again in order a piece at a time, never held whole: only the
+  // payment history is read into memory, for the payments it holds under each name.
+  SortedChildRecords records(folder, run.options.archive);
+  DataSet history;
+  history.history = ReadHistory(folder);
+  IndexHistory(history);
   return DeliverOutput(run, [&](Output& out) {
-    if (run.options.json) return ExportJson(data, children, out);
-    return PaymentsCsv(data, out);
+    if (run.options.json) return ExportJson(history, records, children, out);
+    return PaymentsCsv(history, records, out);
   });
 }
 
