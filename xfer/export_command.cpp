@@ -9,6 +9,7 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/history_by_name.h"
 #include "xfer/output.h"
 #include "xfer/payments.h"
 #include "xfer/record_files.h"
@@ -54,7 +55,16 @@ bool ChildrenCsv(const ChildFields& children, Output& out) {
   return true;
 }
 
-bool PaymentsCsv(const DataSet& data, SortedChildRecords& children, Output& out) {
+// The child's payments, its entries of the history read when they are wanted.
+std::vector<Payment> PaymentsOfChild(const HistoryByName& history,
+                                     const records::ChildRecord& child) {
+  DataSet own;
+  own.history = history.of(StoredView(child.bytes(), records::child::childName));
+  IndexHistory(own);
+  return PaymentsOf(own, child);
+}
+
+bool PaymentsCsv(const HistoryByName& history, SortedChildRecords& children, Output& out) {
   CsvLine header(out);
   header << "childName";
   for (std::string_view column : kPaymentColumns) header << column;
@@ -62,7 +72,7 @@ bool PaymentsCsv(const DataSet& data, SortedChildRecords& children, Output& out)
   for (std::size_t i = 0; i < children.size(); ++i) {
     const records::ChildRecord& child = children.at(i);
     const std::string name = ChildName(child);
-    for (const Payment& payment : PaymentsOf(data, child)) {
+    for (const Payment& payment : PaymentsOfChild(history, child)) {
       CsvLine row(out);
       row.cell(name, true);
       VisitPaymentValues(payment,
@@ -73,10 +83,10 @@ bool PaymentsCsv(const DataSet& data, SortedChildRecords& children, Output& out)
   return true;
 }
 
-void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output& out) {
+void PaymentsJson(const HistoryByName& history, const records::ChildRecord& child, Output& out) {
   out << "[";
   bool first = true;
-  for (const Payment& payment : PaymentsOf(data, child)) {
+  for (const Payment& payment : PaymentsOfChild(history, child)) {
     out << (first ? "\n      {" : ",\n      {");
     first = false;
     // The child's name is carried by the enclosing object; JSON strings carry no apostrophe.
@@ -95,7 +105,8 @@ void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output
   out << (first ? "]" : "\n    ]");
 }
 
-bool ExportJson(const DataSet& data, SortedChildRecords& children, bool allFields, Output& out) {
+bool ExportJson(const HistoryByName& history, SortedChildRecords& children, bool allFields,
+                Output& out) {
   out << "[";
   bool first = true;
   for (std::size_t i = 0; i < children.size(); ++i) {
@@ -116,7 +127,7 @@ bool ExportJson(const DataSet& data, SortedChildRecords& children, bool allField
       out << "\n    \"childName\": " << JsonString(ChildName(child)) << ",";
     }
     out << "\n    \"payments\": ";
-    PaymentsJson(data, child, out);
+    PaymentsJson(history, child, out);
     out << "\n  }";
   }
   out << (first ? "]\n" : "\n]\n");
@@ -140,12 +151,10 @@ int RunExport(const Invocation& run) {
     const ChildFieldSet set = ReadChildFieldSet(folder, run.options.archive);
     return DeliverOutput(run, [&](Output& out) { return ChildrenCsv(set.children, out); });
   }
-  // The children are read again in order a piece at a time, never held whole: only the
-  // payment history is read into memory, for the payments it holds under each name.
+  // The children are read again in order a piece at a time and each one's entries of the
+  // payment history when its turn comes: neither file is held whole.
   SortedChildRecords records(folder, run.options.archive);
-  DataSet history;
-  history.history = ReadHistory(folder);
-  IndexHistory(history);
+  const HistoryByName history(folder);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) return ExportJson(history, records, children, out);
     return PaymentsCsv(history, records, out);
