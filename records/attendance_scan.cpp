@@ -35,11 +35,6 @@ std::vector<std::uint32_t> AttendanceScan::lastStates() const {
   return states;
 }
 
-Visit VisitAt(std::span<const std::uint8_t> file, std::uint32_t n) {
-  return *VisitOfRecord(
-      file.subspan(std::size_t{n} * kAttendanceRecordSize, kAttendanceRecordSize));
-}
-
 std::optional<platform::CalendarDate> DateInOfRecord(std::span<const std::uint8_t> record) {
   return platform::DigitsDate(StoredView(record, attendance::dateIn));
 }

@@ -39,8 +39,6 @@ class AttendanceScan {
   std::vector<std::uint64_t> unreadable_;
 };
 
-// The visit whose last state is record `n` of the file's bytes.
-Visit VisitAt(std::span<const std::uint8_t> file, std::uint32_t n);
 // The date in of a record that holds a visit; none when it cannot be read.
 std::optional<platform::CalendarDate> DateInOfRecord(std::span<const std::uint8_t> record);
 // The visit a record that holds one gives its state to (its first record's number).

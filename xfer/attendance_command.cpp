@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "pages/attendance.h"
-#include "platform/present_memory.h"
 #include "records/attendance_record.h"
 #include "records/attendance_scan.h"
 #include "records/child_names.h"
@@ -107,18 +107,69 @@ class VisitTable {
   bool empty_ = true;
 };
 
-// The attendance file's whole records, read once into memory of their own, and the record
-// of each visit's last state in the order the visits were opened: each visit is made from
-// its record only when a command wants it.
-struct AttendanceRecords {
-  platform::PresentMemory memory;
-  std::span<const std::uint8_t> bytes;
-  std::vector<std::uint32_t> lastStates;
-
-  std::span<const std::uint8_t> record(std::uint32_t n) const {
-    return bytes.subspan(std::size_t{n} * records::kAttendanceRecordSize,
-                         records::kAttendanceRecordSize);
+// The attendance file read twice, a piece at a time, never held: once for the record of
+// each visit's last state, in the order the visits were opened, then for those records in
+// that order. They lie close to one another (a day's sign-outs follow its sign-ins), so the
+// pieces last read are kept, a few mebibytes, and most are read once.
+class LastStates {
+ public:
+  // The folder's snapshot must outlive this: its open file is read again.
+  explicit LastStates(const platform::FolderSnapshot& folder)
+      : file_(FoundDataFile(folder.filesNamed(records::kAttendanceFileName))) {
+    if (!file_) return;
+    whole_ = file_->opened.size / records::kAttendanceRecordSize;
+    records::AttendanceScan scan(true);
+    std::vector<std::uint8_t> piece(std::min(whole_, kPieceRecords) *
+                                    records::kAttendanceRecordSize);
+    for (std::uint64_t first = 0; first < whole_; first += kPieceRecords) {
+      const std::uint64_t count = std::min(kPieceRecords, whole_ - first);
+      const std::span<std::uint8_t> read(piece.data(), count * records::kAttendanceRecordSize);
+      ReadDataBytes(*file_, read, first * records::kAttendanceRecordSize);
+      scan.add(read);
+    }
+    states_ = scan.lastStates();
   }
+
+  // The records of the visits' last states, in the order the visits were opened.
+  const std::vector<std::uint32_t>& inOrder() const { return states_; }
+
+  // Record `n` of the file; it stays until the next call.
+  std::span<const std::uint8_t> record(std::uint32_t n) {
+    const std::uint64_t piece = n / kPieceRecords;
+    auto held =
+        std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.piece == piece; });
+    if (held == held_.end()) {
+      if (held_.size() < kPiecesHeld) {
+        held_.push_back({piece, {}});
+        held = held_.end() - 1;
+      } else {
+        held = std::min_element(held_.begin(), held_.end(),
+                                [](const Held& x, const Held& y) { return x.used < y.used; });
+        held->piece = piece;
+      }
+      const std::uint64_t first = piece * kPieceRecords;
+      held->bytes.resize(std::min(kPieceRecords, whole_ - first) * records::kAttendanceRecordSize);
+      ReadDataBytes(*file_, held->bytes, first * records::kAttendanceRecordSize);
+    }
+    held->used = ++uses_;
+    return std::span<const std::uint8_t>(held->bytes)
+        .subspan((n - piece * kPieceRecords) * records::kAttendanceRecordSize,
+                 records::kAttendanceRecordSize);
+  }
+
+ private:
+  static constexpr std::uint64_t kPieceRecords = 8192;  // 912 KiB
+  static constexpr std::size_t kPiecesHeld = 8;
+  struct Held {
+    std::uint64_t piece;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t used = 0;
+  };
+  const platform::SnapshotFile* file_;
+  std::uint64_t whole_ = 0;
+  std::vector<std::uint32_t> states_;
+  std::vector<Held> held_;
+  std::uint64_t uses_ = 0;
 };
 
 // The visits whose last state began in the month, in the order they were opened: the file
@@ -154,24 +205,6 @@ std::vector<records::Visit> VisitsBegunIn(const platform::FolderSnapshot& folder
   visits.reserve(kept.size());
   for (auto& [id, visit] : kept) visits.push_back(std::move(visit));
   return visits;
-}
-
-AttendanceRecords ReadAttendanceRecords(const platform::FolderSnapshot& folder) {
-  AttendanceRecords read;
-  const platform::SnapshotFile* file =
-      FoundDataFile(folder.filesNamed(records::kAttendanceFileName));
-  if (!file) return read;
-  const std::uint64_t whole = file->opened.size / records::kAttendanceRecordSize;
-  const std::size_t size = whole * records::kAttendanceRecordSize;
-  if (size == 0) return read;
-  read.memory = platform::PresentMemory(size);
-  const std::span<std::uint8_t> into(static_cast<std::uint8_t*>(read.memory.data()), size);
-  ReadDataBytes(*file, into);
-  read.bytes = into;
-  records::AttendanceScan scan(true);
-  scan.add(read.bytes);
-  read.lastStates = scan.lastStates();
-  return read;
 }
 
 // The month of a sheet as MM/YYYY (a one-digit month too), the whole word; none otherwise.
@@ -210,16 +243,17 @@ int RunExportAttendance(const Invocation& run) {
     throw UsageFailure(run, "--from needs a real date as MM/DD/YYYY");
   if (run.options.to && !(to = TypedDate(*run.options.to)))
     throw UsageFailure(run, "--to needs a real date as MM/DD/YYYY");
-  const AttendanceRecords read =
-      ReadAttendanceRecords(ReadFolder(run.source.dir(), run.console.folderSteps));
+  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
+  LastStates visits(folder);
   return DeliverOutput(run, [&](Output& out) {
     VisitTable table(out, run.options.json);
-    for (const std::uint32_t n : read.lastStates) {
+    for (const std::uint32_t n : visits.inOrder()) {
+      const auto record = visits.record(n);
       if (from || to) {
-        const auto in = records::DateInOfRecord(read.record(n));
+        const auto in = records::DateInOfRecord(record);
         if ((from && *in < *from) || (to && *in > *to)) continue;
       }
-      table.add(records::VisitAt(read.bytes, n));
+      table.add(*records::VisitOfRecord(record));
     }
     table.finish();
     return true;

@@ -264,7 +264,9 @@ TEST_P(RecentReadingTest, TheScanFindsWhatTheWholeReadingFinds) {
                [&](std::uint64_t n, std::span<const std::uint8_t>) { told.push_back(n); });
     }
     std::vector<Visit> visits;
-    for (const std::uint32_t n : scan.lastStates()) visits.push_back(VisitAt(bytes, n));
+    for (const std::uint32_t n : scan.lastStates())
+      visits.push_back(*VisitOfRecord(
+          bytes.subspan(std::size_t{n} * kAttendanceRecordSize, kAttendanceRecordSize)));
     EXPECT_EQ(visits, whole.visits) << GetParam().what;
     EXPECT_EQ(scan.unreadable(), whole.unreadable) << GetParam().what;
     EXPECT_EQ(scan.wholeRecords(), whole.wholeRecords);
@@ -378,6 +380,15 @@ TEST(AttendanceRecord, HoursTextRoundsHundredths) {
   const std::pair<int, const char*> cases[] = {{0, "0.00"},  {1, "0.02"},   {20, "0.33"},
                                                {45, "0.75"}, {515, "8.58"}, {6000, "100.00"}};
   for (const auto& [minutes, text] : cases) EXPECT_EQ(HoursText(minutes), text) << minutes;
+}
+
+TEST(AttendanceRecord, TimeTextHasTwoDigitsEach) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "00:00"}, {5, "00:05"}, {60, "01:00"}, {605, "10:05"}, {1439, "23:59"}};
+  for (const auto& [minute, text] : cases) {
+    EXPECT_EQ(TimeText(minute), text) << minute;
+    EXPECT_EQ(MinuteOfTimeText(text), minute) << text;
+  }
 }
 
 TEST(AttendanceRecord, WeekRunsMondayToSunday) {

@@ -2,6 +2,9 @@
 // removed with the child they belong to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/door_lock.h"
 #include "records/attendance_file.h"
 #include "tests/support/pdf_lines.h"
@@ -76,6 +79,37 @@ TEST_F(AttendanceXferTest, TheMonthSheetShowsTheSameVisitsAndTheTotal) {
   for (const char* month : {"13/1996", "09/1996x", "9/1996/3", " 9/1996", "+9/1996", "09/96"})
     EXPECT_EQ(run({"attendance-sheet", month}).code, 2) << month;
   EXPECT_EQ(run({"attendance-sheet", "9/1996"}).code, 0);
+}
+
+// A year's file is read a piece at a time: visits whose last states lie scattered over more
+// pieces than are held at once still come out each in its last state, in the order opened.
+TEST_F(AttendanceXferTest, ExportFindsEveryLastStateInALargeFileWhereverItLies) {
+  constexpr std::uint32_t kVisits = 70000;
+  std::vector<std::uint32_t> closing(kVisits);
+  for (std::uint32_t k = 0; k < kVisits; ++k) closing[k] = k;
+  std::shuffle(closing.begin(), closing.end(), std::mt19937(7));
+  std::string bytes;
+  const auto append = [&](const records::Visit& v, std::uint32_t id) {
+    const records::AttendanceBytes r = records::AttendanceRecordOf(v, id);
+    bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+  };
+  records::Visit v;
+  v.childName = "AMY SMITH";
+  v.in = At(16, 8, 0);
+  for (std::uint32_t k = 0; k < kVisits; ++k) append(v, k);
+  v.out = At(16, 17, 0);
+  for (const std::uint32_t id : closing) {
+    v.collectedBy = "C" + std::to_string(id);
+    append(v, id);
+  }
+  writeFile(records::kAttendanceFileName, bytes);
+  const Outcome r = run({"export", "attendance"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto rows = ParseCsv(r.out);
+  ASSERT_EQ(rows.size(), kVisits + 1);
+  for (std::uint32_t k = 0; k < kVisits; ++k)
+    if (rows[k + 1][7] != "C" + std::to_string(k))
+      FAIL() << "row " << k + 1 << ": " << rows[k + 1][7];
 }
 
 // A visit is on the sheet of the month its last state begins in: one corrected into
