@@ -2,6 +2,7 @@
 
 #include "records/attendance_people.h"
 #include "records/child_names.h"
+#include "records/visits_by_child.h"
 #include "services/colours.h"
 
 namespace attendance {
@@ -62,11 +63,12 @@ const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChi
 std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<records::Visit>& visits,
                                 const platform::CalendarDate& today) {
   std::vector<DoorLine> lines;
+  const records::VisitsByChild byChild(visits);
   for (std::uint32_t i = 1; i <= roster.count(); ++i) {
     const records::ChildRecord& child = roster.at(i);
     if (!records::IsCurrentChild(child, today)) continue;
     const std::string key = records::NameKey(child);
-    const std::vector<records::Visit> ofChild = records::VisitsOf(visits, key);
+    const std::vector<records::Visit> ofChild = byChild.of(key);
     lines.push_back({i, Padded(key, kNameWidth) + "  " +
                             Padded(TodayState(TodaysVisit(ofChild, today)), kStateWidth) + "  " +
                             Padded(records::StoredText(child.bytes(), records::child::allergies),

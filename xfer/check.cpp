@@ -5,12 +5,14 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "printing/driver_files.h"
 #include "records/attendance_record.h"
+#include "records/attendance_scan.h"
 #include "records/attendance_store.h"
 #include "records/child_file.h"
 #include "records/child_names.h"
@@ -115,19 +117,11 @@ class Checker {
     } else if (rule.needsRecord && size == 0) {
       problem(shown, "empty; BRELO needs its first record to start");
     }
-    if (std::string_view(rule.name) == records::kAttendanceFileName) {
-      std::vector<std::uint8_t> bytes(size);
-      ReadDataBytes(*file, bytes);
-      const records::AttendanceReading reading = records::ReadAttendance(bytes);
-      for (const std::uint64_t n : reading.unreadable)
-        problem(shown, "record " + std::to_string(n + 1) +
-                           ": not a visit: its dates or times cannot be read, or it changes a "
-                           "visit that no record before it opened");
-      checkVisitOwners(shown, reading.visits);
-      return;
-    }
     // Read a few hundred kilobytes at a time into one buffer, which stays in the cache,
     // rather than the whole file into memory of its own.
+    const bool attendance = std::string_view(rule.name) == records::kAttendanceFileName;
+    records::AttendanceScan visits(false);
+    std::set<std::string> visitNames;  // every name a visit's state holds: a few, not a year
     const std::uint64_t whole = size / rule.recordSize;
     const std::uint64_t perChunk = std::max<std::uint64_t>(1, kChunkBytes / rule.recordSize);
     std::vector<std::uint8_t> chunk(std::min(whole, perChunk) * rule.recordSize);
@@ -135,6 +129,12 @@ class Checker {
       const std::uint64_t count = std::min(perChunk, whole - first);
       const std::span<std::uint8_t> read(chunk.data(), count * rule.recordSize);
       ReadDataBytes(*file, read, first * rule.recordSize);
+      if (attendance) {
+        visits.add(read, [&](std::uint64_t, std::span<const std::uint8_t> record) {
+          visitNames.insert(records::StoredText(record, records::attendance::childName));
+        });
+        continue;
+      }
       for (std::uint64_t i = 0; i < count; ++i) {
         const auto record =
             std::span<const std::uint8_t>(read).subspan(i * rule.recordSize, rule.recordSize);
@@ -147,6 +147,23 @@ class Checker {
         }
       }
     }
+    for (const std::uint64_t n : visits.unreadable())
+      problem(shown, "record " + std::to_string(n + 1) +
+                         ": not a visit: its dates or times cannot be read, or it changes a "
+                         "visit that no record before it opened");
+    if (attendance && !namesOwned(visitNames)) {
+      // Only a file with visits under a name no child has is read whole, to count them.
+      std::vector<std::uint8_t> bytes(size);
+      ReadDataBytes(*file, bytes);
+      checkVisitOwners(shown, records::ReadAttendance(bytes).visits);
+    }
+  }
+
+  bool namesOwned(const std::set<std::string>& names) const {
+    std::set<std::string> owned;
+    for (const auto& [key, count] : childNames_) owned.insert(records::VisitName(key));
+    return std::all_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return owned.contains(name); });
   }
 
   void checkProvider(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {

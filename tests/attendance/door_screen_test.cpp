@@ -305,17 +305,17 @@ TEST_F(DoorTest, TheSheetsPrintAChildsMonthAndOneDaysVisits) {
   ASSERT_EQ(printer->jobs().size(), 2u);
   const std::string& month = printer->jobs()[0];
   EXPECT_NE(month.find("Child: Amy Smith     September 1996"), std::string::npos) << month;
-  EXPECT_NE(month.find("Sep 2, 1996   08:00  16:30                8.50  Jane Smith"),
+  EXPECT_NE(month.find("09/02 08:00 16:30        8.50 *  Jane Smith             Uncle Joe\r\n"),
             std::string::npos)
       << month;
-  EXPECT_NE(month.find("Sep 16, 1996  08:00  here"), std::string::npos) << month;
+  EXPECT_NE(month.find("09/16 08:00 here                 Bob Smith"), std::string::npos) << month;
   EXPECT_NE(month.find("Total hours for the month: 8.50"), std::string::npos) << month;
   const std::string& day = printer->jobs()[1];
   EXPECT_NE(day.find("DAILY SIGN-IN SHEET"), std::string::npos) << day;
-  EXPECT_NE(day.find("Cal Young                 07:45  12:00                4.25  Rosa Diaz"),
+  EXPECT_NE(day.find("Cal Young            07:45 12:00        4.25    Rosa Diaz       Rosa Diaz"),
             std::string::npos)
       << day;
-  EXPECT_NE(day.find("Amy Smith                 08:00  here"), std::string::npos) << day;
+  EXPECT_NE(day.find("Amy Smith            08:00 here"), std::string::npos) << day;
   EXPECT_EQ(day.find("16:30"), std::string::npos) << day;
 }
 
@@ -332,7 +332,7 @@ TEST_F(DoorTest, ASheetOfALaterDayShowsThatDaysVisits) {
   ASSERT_EQ(printer->jobs().size(), 1u);
   const std::string& sheet = printer->jobs()[0];
   EXPECT_NE(sheet.find("Dec 31, 1999"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("Cal Young                 07:45  12:00                4.25  Rosa Diaz"),
+  EXPECT_NE(sheet.find("Cal Young            07:45 12:00        4.25    Rosa Diaz"),
             std::string::npos)
       << sheet;
 }
