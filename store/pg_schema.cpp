@@ -179,6 +179,17 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  visit bigint NOT NULL,\n"
     "  record bytea NOT NULL CHECK (length(record) = 114));\n"
     "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
+    // 4: what a change of one child's visits reads by (a visit's records; the records that
+    // leave a child here), and a count of the attendance records changed or removed, so
+    // that a reader that keeps what it read knows when only new records follow.
+    "CREATE INDEX attendance_visit ON attendance (visit, record_order);\n"
+    "CREATE INDEX attendance_here ON attendance (child_name) WHERE date_out_digits = '';\n"
+    "CREATE TABLE attendance_rewrites (count bigint NOT NULL);\n"
+    "INSERT INTO attendance_rewrites VALUES (0);\n"
+    "CREATE FUNCTION count_attendance_rewrite() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN UPDATE attendance_rewrites SET count = count + 1; RETURN NULL; END$$;\n"
+    "CREATE TRIGGER attendance_rewritten AFTER UPDATE OR DELETE OR TRUNCATE ON attendance\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION count_attendance_rewrite();\n",
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "records/attendance_index.h"
 #include "records/real48.h"
 #include "store/folder_store.h"
 #include "store/pg_schema.h"
@@ -407,6 +408,27 @@ TEST_P(StoreTest, NewVisitsOfOneChangeTakeConsecutiveIds) {
     EXPECT_EQ(reading->visits[k + 1].id, k + 1);
     EXPECT_EQ(reading->visits[k + 1].childName, (*made)[k].childName);
   }
+}
+
+// An index record among the visits (a file's records copied in) holds its stretch's first
+// record where a visit's record holds the visit: it is no later state of that visit, so the
+// child stays here until signed out.
+TEST_P(StoreTest, AnIndexRecordIsNoStateOfTheVisitItPointsAt) {
+  const records::AttendanceBytes index = records::IndexRecordOf({{1997, 3, 3}, 0, {}});
+  auto door = open();
+  ASSERT_TRUE(door->replaceContents({{}, {}, {}, {}, {}, {SignedIn("AMY", 0), index}}));
+
+  const records::Moment later{{1997, 3, 3}, 9 * 60}, evening{{1997, 3, 3}, 17 * 60};
+  const auto twice = records::SignIn(door->attendance(), "AMY", later, "FATHER", false);
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.message(), "AMY was signed in at 08:05 already.");
+  const auto out = records::SignOut(door->attendance(), 0, evening, "FATHER", false);
+  ASSERT_TRUE(out) << out.message();
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 1u);
+  EXPECT_EQ(reading->visits[0].out, evening);
+  EXPECT_TRUE(reading->unreadable.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
