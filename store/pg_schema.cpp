@@ -189,7 +189,23 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "CREATE FUNCTION count_attendance_rewrite() RETURNS trigger LANGUAGE plpgsql AS\n"
     "  $$BEGIN UPDATE attendance_rewrites SET count = count + 1; RETURN NULL; END$$;\n"
     "CREATE TRIGGER attendance_rewritten AFTER UPDATE OR DELETE OR TRUNCATE ON attendance\n"
-    "  FOR EACH STATEMENT EXECUTE FUNCTION count_attendance_rewrite();\n",
+    "  FOR EACH STATEMENT EXECUTE FUNCTION count_attendance_rewrite();\n"
+    // Each child row and each removal stamped with the transaction that made it, so that a
+    // reader asks only for what its last reading's snapshot did not see.
+    "ALTER TABLE child ADD COLUMN changed xid8 NOT NULL DEFAULT pg_current_xact_id();\n"
+    "CREATE INDEX child_changed ON child (changed);\n"
+    "CREATE FUNCTION stamp_child_change() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN NEW.changed := pg_current_xact_id(); RETURN NEW; END$$;\n"
+    "CREATE TRIGGER child_stamped BEFORE INSERT OR UPDATE ON child\n"
+    "  FOR EACH ROW EXECUTE FUNCTION stamp_child_change();\n"
+    "CREATE TABLE child_removed (child_id bigint NOT NULL,\n"
+    "  changed xid8 NOT NULL DEFAULT pg_current_xact_id());\n"
+    "CREATE INDEX child_removed_changed ON child_removed (changed);\n"
+    "CREATE FUNCTION note_child_removal() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN INSERT INTO child_removed (child_id) SELECT child_id FROM removed; RETURN NULL;\n"
+    "  END$$;\n"
+    "CREATE TRIGGER child_removal AFTER DELETE ON child REFERENCING OLD TABLE AS removed\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION note_child_removal();\n",
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

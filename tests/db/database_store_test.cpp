@@ -245,6 +245,34 @@ TEST_F(DatabaseTest, ASignInOfTheChildRecordedWhileADoorDecidedIsNotDoubled) {
   EXPECT_EQ(query("SELECT count(*) FROM attendance"), "1");
 }
 
+// A save whose transaction was under way at a reading, and committed after a later one
+// that the reading saw, is among the changes of the next reading.
+TEST_F(DatabaseTest, AChangeCommittedAfterAReadingItBeganBeforeIsReadNext) {
+  init();
+  auto db = openStore();
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("AMY")));
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("BEN")));
+  const auto first = db.changes(Shelf::Roster, "");
+  ASSERT_TRUE(first) << first.message();
+  auto slow = connect();
+  ASSERT_TRUE(slow.runScript("BEGIN; UPDATE child SET version = version + 1 WHERE child_name = "
+                             "'AMY'")
+                  .ok());
+  auto other = openStore();
+  ASSERT_TRUE(other.saveChild(first->stored[1], PaidChild("BEN", 5, "Mar 15, 1996"), Change::Edit));
+
+  const auto read = db.changes(Shelf::Roster, first->mark);
+  ASSERT_TRUE(read) << read.message();
+  ASSERT_EQ(read->stored.size(), 1u);
+  EXPECT_EQ(read->stored[0].key, first->stored[1].key);
+  ASSERT_TRUE(slow.runScript("COMMIT").ok());
+  const auto next = db.changes(Shelf::Roster, read->mark);
+  ASSERT_TRUE(next) << next.message();
+  ASSERT_EQ(next->stored.size(), 1u);
+  EXPECT_EQ(next->stored[0].key, first->stored[0].key);
+  EXPECT_EQ(next->stored[0].version, first->stored[0].version + 1);
+}
+
 // A sign-in that cannot take the visits in time (the connection's lock_timeout) leaves
 // the connection usable: once the table is free, the next sign-in and read go through.
 TEST_F(DatabaseTest, ASignInThatCannotTakeTheVisitsLeavesTheConnectionUsable) {

@@ -113,27 +113,45 @@ TEST_P(StoreTest, SavingOverTheVersionReadStoresTheChangeAndGivesANewVersion) {
   EXPECT_TRUE(store->saveChild(*saved, PaidChild("AMY SMITH", 50), Change::Edit));
 }
 
-// A reader that keeps what it read lists the versions and fetches only what changed.
-TEST_P(StoreTest, VersionsListTheShelfAndOnlyTheChildrenAskedForAreFetched) {
+// A reader that keeps what it read asks for what changed since its reading: on a database
+// the children stored since and those removed; on the folder, whose file is replaced whole,
+// every child again once the file changed, and nothing while it did not. A child whose save
+// was lost is fetched by its key.
+TEST_P(StoreTest, ChangesSinceAReadingAreWhatWasStoredOrRemovedSince) {
   auto store = open();
   for (const char* name : {"AMY", "BEN", "CAL"})
     ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child(name)));
-  const auto read = *store->children(Shelf::Roster);
-  const auto before = store->versions(Shelf::Roster);
-  ASSERT_TRUE(before) << before.message();
-  ASSERT_EQ(before->size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ((*before)[i].key, read[i].key);
-    EXPECT_EQ((*before)[i].version, read[i].version);
-  }
+  const auto first = store->changes(Shelf::Roster, "");
+  ASSERT_TRUE(first) << first.message();
+  EXPECT_TRUE(first->whole);
+  const auto read = first->stored;
+  EXPECT_EQ(Records(read), (std::vector{xfer_test::Child("AMY"), xfer_test::Child("BEN"),
+                                        xfer_test::Child("CAL")}));
+  const auto none = store->changes(Shelf::Roster, first->mark);
+  ASSERT_TRUE(none) << none.message();
+  EXPECT_FALSE(none->whole);
+  EXPECT_TRUE(none->stored.empty());
+  EXPECT_TRUE(none->removed.empty());
+
   const auto saved = open()->saveChild(read[1], PaidChild("BEN", 5), Change::Edit);
   ASSERT_TRUE(saved);
+  ASSERT_TRUE(open()->removeChild(read[0]));
+  const auto after = store->changes(Shelf::Roster, none->mark);
+  ASSERT_TRUE(after) << after.message();
+  if (GetParam() == Kind::Folder) {
+    EXPECT_TRUE(after->whole);
+    EXPECT_EQ(Records(after->stored), (std::vector{PaidChild("BEN", 5), xfer_test::Child("CAL")}));
+  } else {
+    EXPECT_FALSE(after->whole);
+    ASSERT_EQ(after->stored.size(), 1u);
+    EXPECT_EQ(after->stored[0].key, read[1].key);
+    EXPECT_EQ(after->stored[0].version, saved->version);
+    EXPECT_EQ(after->stored[0].record, PaidChild("BEN", 5));
+    EXPECT_EQ(after->removed, std::vector{read[0].key});
+  }
 
-  const auto after = *store->versions(Shelf::Roster);
-  EXPECT_EQ(after[0], (*before)[0]);
-  EXPECT_NE(after[1], (*before)[1]);
-  EXPECT_EQ(after[2], (*before)[2]);
-  const std::int64_t keys[] = {read[2].key, read[1].key};
+  const auto now = *store->children(Shelf::Roster);
+  const std::int64_t keys[] = {now[1].key, now[0].key};
   const auto fetched = store->children(Shelf::Roster, keys);
   ASSERT_TRUE(fetched) << fetched.message();
   EXPECT_EQ(Records(*fetched), (std::vector{PaidChild("BEN", 5), xfer_test::Child("CAL")}));
