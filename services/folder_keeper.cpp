@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "records/data_files.h"
 #include "services/child_names.h"
@@ -14,12 +15,16 @@ namespace services {
 
 void FolderKeeper::open(AppState& state, const platform::DosFolderListing& folder) {
   OpenNotesFile(state, folder);
-  OpenChildFile(state, folder);
+  childrenToLoad_ = OpenChildFile(state, folder);
   OpenProviderFile(state, folder);
   RefuseKeptFilesNotPlain(folder);
   // The attendance file is made empty when missing; when that fails, the first sign-in
   // says why.
   (void)records::AttendanceFile(state.dir).createWhenMissing();
+}
+
+void FolderKeeper::finishOpening(AppState& state) {
+  if (std::exchange(childrenToLoad_, false)) LoadChildren(state);
 }
 
 void FolderKeeper::close(AppState& state) {

@@ -14,6 +14,8 @@ class FolderKeeper : public DataKeeper {
  public:
   // The child, provider and notes files, each made when missing, and the attendance file.
   void open(AppState& state, const platform::DosFolderListing& folder) override;
+  // The children, whose file open() opened.
+  void finishOpening(AppState& state) override;
   void close(AppState& state) override;
   platform::Outcome<> refresh(AppState&) override { return {}; }
   platform::Outcome<> readStored(AppState& state) override;
@@ -29,6 +31,7 @@ class FolderKeeper : public DataKeeper {
  private:
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
+  bool childrenToLoad_ = false;
 };
 
 }  // namespace services
