@@ -13,16 +13,21 @@ namespace {
 
 // The last record of each visit of a scope, index records aside: of the visit $2, and of
 // the visits of the child $1 (the visit's child when $1 is NULL) whose last record leaves
-// the child here, each with the record that opened it. With them the name, the count of
-// rewrites and the last record's number, one row when the scope holds no visit.
+// the child here, each with the record that opened it. The child's records are read from
+// the index by child alone; a visit whose last record under the child's name leaves the
+// child here is looked up once more for a later record under another name (a rename). With them the
+// name, the count of rewrites and the last record's number, one row when the scope holds no visit.
 constexpr const char* kScopeRecords =
     "WITH named AS (SELECT coalesce($1::text, (SELECT child_name FROM attendance "
     "  WHERE visit = $2::bigint AND time_in <> 'INDEX' ORDER BY record_order DESC LIMIT 1)) "
     "  AS name), "
-    "here AS (SELECT a.record_order FROM attendance a, named "
-    "  WHERE a.child_name = named.name AND a.date_out_digits = '' AND a.time_in <> 'INDEX' "
-    "    AND NOT EXISTS (SELECT 1 FROM attendance b WHERE b.visit = a.visit "
-    "      AND b.record_order > a.record_order AND b.time_in <> 'INDEX')), "
+    "here AS (SELECT c.record_order FROM (SELECT DISTINCT ON (a.visit) a.visit, "
+    "    a.record_order, a.date_out_digits FROM attendance a, named "
+    "    WHERE a.child_name = named.name AND a.time_in <> 'INDEX' "
+    "    ORDER BY a.visit, a.record_order DESC) c "
+    "  WHERE c.date_out_digits = '' AND NOT EXISTS (SELECT 1 FROM attendance b "
+    "    WHERE b.visit = c.visit AND b.record_order > c.record_order "
+    "      AND b.time_in <> 'INDEX')), "
     "asked AS (SELECT max(record_order) AS record_order FROM attendance "
     "  WHERE visit = $2::bigint AND time_in <> 'INDEX'), "
     "scoped AS (SELECT r.record_order, r.record FROM attendance r "

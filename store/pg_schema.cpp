@@ -180,12 +180,12 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  record bytea NOT NULL CHECK (length(record) = 114));\n"
     "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
     // 4: what a change of one child's visits reads by (a visit's records; the records that
-    // leave a child here), and a count of the attendance records changed or removed, so
+    // of a child), and a count of the attendance records changed or removed, so
     // that a reader that keeps what it read knows when only new records follow.
     "CREATE INDEX attendance_visit ON attendance (visit, record_order)\n"
     "  WHERE time_in <> 'INDEX';\n"
-    "CREATE INDEX attendance_here ON attendance (child_name, visit, record_order)\n"
-    "  WHERE date_out_digits = '' AND time_in <> 'INDEX';\n"
+    "CREATE INDEX attendance_child ON attendance (child_name, visit, record_order)\n"
+    "  INCLUDE (date_out_digits) WHERE time_in <> 'INDEX';\n"
     "CREATE TABLE attendance_rewrites (count bigint NOT NULL);\n"
     "INSERT INTO attendance_rewrites VALUES (0);\n"
     "CREATE FUNCTION count_attendance_rewrite() RETURNS trigger LANGUAGE plpgsql AS\n"

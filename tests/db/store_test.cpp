@@ -352,6 +352,10 @@ TEST_P(StoreTest, RenamedVisitsFollowTheNewName) {
   EXPECT_EQ(reading->visits[2].childName, "AMELIA");
   EXPECT_TRUE(reading->visits[2].here());
   EXPECT_EQ(records::RenameVisits(office->attendance(), "AMY", "AMELIA").value(), 0u);
+  // The open visit is Amelia's now: another child of the old name is not in.
+  EXPECT_FALSE(records::SignIn(door->attendance(), "AMELIA", today, "MOTHER", false));
+  const auto another = records::SignIn(door->attendance(), "AMY", today, "FATHER", false);
+  EXPECT_TRUE(another) << another.message();
 }
 
 // A change of several visits is kept whole or not at all: a failure after its first record
