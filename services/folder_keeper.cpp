@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/dos_name.h"
+#include "platform/file_stamp.h"
 #include "records/data_files.h"
 #include "services/child_names.h"
 #include "services/data_files.h"
@@ -33,19 +35,28 @@ void FolderKeeper::close(AppState& state) {
   state.errors.check();
 }
 
-// The office copy replaces the child file whole, so each reading sees one saved state.
+// The office copy replaces the child file whole, so each reading sees one saved state, and
+// a file of the same stamp as the one read last holds what the roster holds.
 platform::Outcome<> FolderKeeper::readStored(AppState& state) {
-  const auto children = FileBytes(state.dir, records::kChildFileProbe, records::kChildRecordSize);
-  if (!children) return children.failure();
-  records::Roster roster;
-  for (std::size_t at = 0; at < children->size(); at += records::kChildRecordSize) {
-    records::ChildRecord child(records::ChildRecord::Unfilled{});
-    std::copy_n(children->begin() + static_cast<std::ptrdiff_t>(at), records::kChildRecordSize,
-                child.bytes().begin());
-    roster.addRecord(child);
+  const auto folder = platform::DosFolderListing::Read(state.dir);
+  const auto found = folder ? folder->find(records::kChildFileProbe) : std::nullopt;
+  // Taken before the reading: a file replaced meanwhile is read again next time.
+  const auto stamp = found ? platform::StampOf(*found) : std::nullopt;
+  if (!stamp || stamp != childrenRead_) {
+    childrenRead_.reset();
+    const auto children = FileBytes(state.dir, records::kChildFileProbe, records::kChildRecordSize);
+    if (!children) return children.failure();
+    records::Roster roster;
+    for (std::size_t at = 0; at < children->size(); at += records::kChildRecordSize) {
+      records::ChildRecord child(records::ChildRecord::Unfilled{});
+      std::copy_n(children->begin() + static_cast<std::ptrdiff_t>(at), records::kChildRecordSize,
+                  child.bytes().begin());
+      roster.addRecord(child);
+    }
+    roster.sort(records::Roster::kNameKey, true);
+    state.roster = std::move(roster);
+    childrenRead_ = stamp;
   }
-  roster.sort(records::Roster::kNameKey, true);
-  state.roster = std::move(roster);
   // A provider file that cannot be read leaves the provider as it was read before: the
   // door goes on with it.
   const auto provider = FileBytes(state.dir, records::kProviderFileName, 1);

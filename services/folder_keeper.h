@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_stamp.h"
 #include "records/attendance_file.h"
 #include "services/data_keeper.h"
 
@@ -32,6 +33,7 @@ class FolderKeeper : public DataKeeper {
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
   bool childrenToLoad_ = false;
+  std::optional<platform::FileStamp> childrenRead_;  // of the child file readStored read
 };
 
 }  // namespace services
