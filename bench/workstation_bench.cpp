@@ -327,6 +327,8 @@ void CommandAfterAChangeElsewhere(benchmark::State& state, const bench::PrivateP
   contents.children = WeeklyChildren(children);
   if (auto filled = other->replaceContents(contents); !filled)
     throw std::runtime_error(filled.message());
+  // The statistics the server's autovacuum keeps of a table in use.
+  if (!other->connection().runScript("ANALYZE child").ok()) throw std::runtime_error("ANALYZE");
   auto listed = other->children(store::Shelf::Roster);
   if (!listed) throw std::runtime_error(listed.message());
   std::vector<std::int64_t> keys;

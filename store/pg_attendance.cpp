@@ -49,13 +49,6 @@ constexpr const char* kScopeCheck =
 
 constexpr const char* kTakeTable = "LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE";
 
-// A commit that waits for the disk, and so for every commit written before it: a change of
-// one child is committed without waiting, so that the table is held only until its commit is
-// written, and then kept on disk by this, which other doors' flushes share.
-constexpr const char* kFlush =
-    "INSERT INTO attendance_flush VALUES (pg_backend_pid(), 1) ON CONFLICT (backend) "
-    "DO UPDATE SET flushes = attendance_flush.flushes + 1";
-
 // The ids as one array value: "{1,2,3}".
 std::string ArrayText(const std::vector<std::uint32_t>& ids) {
   std::string array = "{";
@@ -166,52 +159,46 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisits(
 // different children decide at the same time; taken, the table is asked whether the scope
 // changed meanwhile (then it is read and decided on again, now held still). The table is
 // held from the numbering of the new records to the commit, as every appended record is
-// numbered by its place; a commit on disk keeps every one written before it, so a later
-// record is never kept without an earlier one.
+// numbered by its place.
 platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
     const Scope& scope, const VisitsDecision& decide) {
   std::vector<records::Visit> made;
   bool whole = false;
-  auto changed = InTransaction(
-      connection_, Transaction::Change,
-      [&]() -> platform::Outcome<> {
-        auto reading = readScope(scope);
-        if (!reading) return reading.failure();
-        if (!*reading) {
-          whole = true;
-          return platform::Failure{""};
-        }
-        auto visits = decide((*reading)->fold);
-        if (!visits) return visits.failure();
-        if (visits->empty()) return {};
-        auto taken = connection_.runScript(kTakeTable);
-        if (!taken.ok()) return ChangeFailure(taken.failure);
-        const PgValue values[] = {
-            (*reading)->name ? PgValue::Text(*(*reading)->name) : PgValue::Null(),
-            PgValue::Text(ArrayText((*reading)->visits)), PgValue::Number((*reading)->last)};
-        auto check = connection_.run(kScopeCheck, values);
-        if (!check.ok()) return ChangeFailure(check.failure);
-        std::int64_t records = check.value->number(0, 1);
-        if (check.value->number(0, 0) != (*reading)->rewrites || check.value->text(0, 2) == "t") {
-          reading = readScope(scope);
-          if (!reading) return reading.failure();
-          if (!*reading) {
-            whole = true;
-            return platform::Failure{""};
-          }
-          visits = decide((*reading)->fold);
-          if (!visits) return visits.failure();
-          records = (*reading)->last;
-        }
-        if (auto appended = append(*visits, records); !appended) return appended;
-        made = std::move(*visits);
-        return {};
-      },
-      "BEGIN; SET LOCAL synchronous_commit TO off");
+  auto changed = InTransaction(connection_, Transaction::Change, [&]() -> platform::Outcome<> {
+    auto reading = readScope(scope);
+    if (!reading) return reading.failure();
+    if (!*reading) {
+      whole = true;
+      return platform::Failure{""};
+    }
+    auto visits = decide((*reading)->fold);
+    if (!visits) return visits.failure();
+    if (visits->empty()) return {};
+    auto taken = connection_.runScript(kTakeTable);
+    if (!taken.ok()) return ChangeFailure(taken.failure);
+    const PgValue values[] = {(*reading)->name ? PgValue::Text(*(*reading)->name) : PgValue::Null(),
+                              PgValue::Text(ArrayText((*reading)->visits)),
+                              PgValue::Number((*reading)->last)};
+    auto check = connection_.run(kScopeCheck, values);
+    if (!check.ok()) return ChangeFailure(check.failure);
+    std::int64_t records = check.value->number(0, 1);
+    if (check.value->number(0, 0) != (*reading)->rewrites || check.value->text(0, 2) == "t") {
+      reading = readScope(scope);
+      if (!reading) return reading.failure();
+      if (!*reading) {
+        whole = true;
+        return platform::Failure{""};
+      }
+      visits = decide((*reading)->fold);
+      if (!visits) return visits.failure();
+      records = (*reading)->last;
+    }
+    if (auto appended = append(*visits, records); !appended) return appended;
+    made = std::move(*visits);
+    return {};
+  });
   if (whole) return changeVisits(decide);
   if (!changed) return changed.failure();
-  if (!made.empty() && !connection_.runScript(kFlush).ok())
-    return platform::Failure{LostDuringCommitMessage()};
   return made;
 }
 

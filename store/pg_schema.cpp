@@ -192,9 +192,6 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  $$BEGIN UPDATE attendance_rewrites SET count = count + 1; RETURN NULL; END$$;\n"
     "CREATE TRIGGER attendance_rewritten AFTER UPDATE OR DELETE OR TRUNCATE ON attendance\n"
     "  FOR EACH STATEMENT EXECUTE FUNCTION count_attendance_rewrite();\n"
-    // A row per server process that a door's commit, made without waiting for the disk,
-    // is followed by: its change waits for the disk there, beside other doors' changes.
-    "CREATE TABLE attendance_flush (backend integer PRIMARY KEY, flushes bigint NOT NULL);\n"
     // Each child row and each removal stamped with the transaction that made it, so that a
     // reader asks only for what its last reading's snapshot did not see.
     "ALTER TABLE child ADD COLUMN changed xid8 NOT NULL DEFAULT pg_current_xact_id();\n"
