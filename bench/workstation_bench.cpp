@@ -299,8 +299,8 @@ void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgSe
     const auto began = SteadyClock::now();
     ::close(start[1]);
     for (const pid_t pid : processes) ::waitpid(pid, nullptr, 0);
-    if (pgbench > 0) ::waitpid(pgbench, nullptr, 0);
     const double runSeconds = std::chrono::duration<double>(SteadyClock::now() - began).count();
+    if (pgbench > 0) ::waitpid(pgbench, nullptr, 0);
     state.SetIterationTime(runSeconds);
 
     Tally all;
