@@ -387,8 +387,9 @@ TEST_P(StoreTest, AChangeOfSeveralVisitsIsKeptWholeOrNotAtAll) {
     }
     const auto renamed = records::RenameVisits(office->attendance(), "AMY", "AMELIA");
     EXPECT_FALSE(renamed);
-    if (refusing)
+    if (refusing) {
       ASSERT_TRUE(refusing->runScript("ALTER TABLE attendance DROP CONSTRAINT first_only").ok());
+    }
   }
   const auto after = open()->contents();
   ASSERT_TRUE(after) << after.message();
@@ -406,8 +407,9 @@ TEST_P(StoreTest, NewVisitsOfOneChangeTakeConsecutiveIds) {
       [](const records::AttendanceFold&) { return std::vector<records::Visit>{}; });
   ASSERT_TRUE(none) << none.message();
   EXPECT_TRUE(none->empty());
-  if (GetParam() == Kind::Folder)
+  if (GetParam() == Kind::Folder) {
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / records::kAttendanceFileName));
+  }
   ASSERT_TRUE(records::SignIn(door->attendance(), "AMY", {{1997, 3, 3}, 8 * 60}, "", false));
 
   const auto made = door->attendance().changeVisits([](const records::AttendanceFold&) {
