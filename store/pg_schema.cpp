@@ -207,7 +207,12 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  $$BEGIN INSERT INTO child_removed (child_id) SELECT child_id FROM removed; RETURN NULL;\n"
     "  END$$;\n"
     "CREATE TRIGGER child_removal AFTER DELETE ON child REFERENCING OLD TABLE AS removed\n"
-    "  FOR EACH STATEMENT EXECUTE FUNCTION note_child_removal();\n",
+    "  FOR EACH STATEMENT EXECUTE FUNCTION note_child_removal();\n"
+    // A table emptied at once names no child: child 0 stands for every one.
+    "CREATE FUNCTION note_children_emptied() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN INSERT INTO child_removed (child_id) VALUES (0); RETURN NULL; END$$;\n"
+    "CREATE TRIGGER children_emptied AFTER TRUNCATE ON child\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION note_children_emptied();\n",
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

@@ -139,6 +139,12 @@ platform::Outcome<ShelfChanges> PgStore::changes(Shelf shelf, const std::string&
         if (!removed.ok()) return ReadFailure(removed.failure);
         for (int row = 0; row < removed.value->rows(); ++row)
           changes.removed.push_back(removed.value->number(row, 0));
+        // The table was emptied at once (child 0): every child is read again.
+        if (std::find(changes.removed.begin(), changes.removed.end(), 0) != changes.removed.end()) {
+          auto whole = children(shelf);
+          if (!whole) return whole.failure();
+          changes = {std::move(*whole), {}, true, std::move(changes.mark)};
+        }
         return {};
       },
       "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");

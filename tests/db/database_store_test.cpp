@@ -273,6 +273,23 @@ TEST_F(DatabaseTest, AChangeCommittedAfterAReadingItBeganBeforeIsReadNext) {
   EXPECT_EQ(next->stored[0].version, first->stored[0].version + 1);
 }
 
+// Children removed by emptying the table at once are named by none of their keys: the next
+// reading is a whole one.
+TEST_F(DatabaseTest, ARosterEmptiedAtOnceIsReadWholeNext) {
+  init();
+  auto db = openStore();
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("AMY")));
+  const auto first = db.changes(Shelf::Roster, "");
+  ASSERT_TRUE(first) << first.message();
+  query("TRUNCATE child CASCADE");
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("BEN")));
+  const auto next = db.changes(Shelf::Roster, first->mark);
+  ASSERT_TRUE(next) << next.message();
+  EXPECT_TRUE(next->whole);
+  ASSERT_EQ(next->stored.size(), 1u);
+  EXPECT_EQ(next->stored[0].record, xfer_test::Child("BEN"));
+}
+
 // A sign-in that cannot take the visits in time (the connection's lock_timeout) leaves
 // the connection usable: once the table is free, the next sign-in and read go through.
 TEST_F(DatabaseTest, ASignInThatCannotTakeTheVisitsLeavesTheConnectionUsable) {
