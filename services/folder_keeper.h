@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_stamp.h"
 #include "records/attendance_file.h"
 #include "services/data_keeper.h"
 
@@ -14,6 +15,8 @@ class FolderKeeper : public DataKeeper {
  public:
   // The child, provider and notes files, each made when missing, and the attendance file.
   void open(AppState& state, const platform::DosFolderListing& folder) override;
+  // The children, whose file open() opened.
+  void finishOpening(AppState& state) override;
   void close(AppState& state) override;
   // A change of several files that waits (a step of it failed once it was decided) is
   // finished first, so that no command sees a child renamed without its visits.
@@ -31,6 +34,8 @@ class FolderKeeper : public DataKeeper {
  private:
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
+  bool childrenToLoad_ = false;
+  std::optional<platform::FileStamp> childrenRead_;  // of the child file readStored read
 };
 
 }  // namespace services

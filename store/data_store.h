@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/outcome.h"
@@ -32,11 +33,21 @@ struct StoredChild {
   records::ChildRecord record;
 };
 
-// A child as listed without its record.
+// A child's key and the version it was read at.
 struct ChildVersion {
   std::int64_t key = 0;
   std::int64_t version = 0;
   bool operator==(const ChildVersion&) const = default;
+};
+
+// What changed since a reading (see DataStore::changes).
+struct ShelfChanges {
+  // Every child stored since, on whichever shelf it is now; with `whole`, every child of the
+  // shelf asked for, in the shelf's order, and those not among them are gone.
+  std::vector<StoredChild> stored;
+  std::vector<std::int64_t> removed;  // the keys of children removed since
+  bool whole = false;
+  std::string mark;  // what the next call is given to ask for what changed after this one
 };
 
 // Every record of the data files, in file order, for copying a whole store into another.
@@ -60,12 +71,12 @@ class DataStore {
   virtual ~DataStore() = default;
 
   virtual platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) = 0;
-  // The shelf's children without their records, in the same order: a reader that keeps
-  // the records it read then fetches only the children whose version changed.
-  virtual platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) = 0;
   // The children of those keys that are on the shelf, in the shelf's order.
   virtual platform::Outcome<std::vector<StoredChild>> children(
       Shelf shelf, std::span<const std::int64_t> keys) = 0;
+  // What changed since the reading that gave `since` (empty: since none, every child of the
+  // shelf), read at one moment.
+  virtual platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since) = 0;
   // Adds the child after the shelf's last one.
   virtual platform::Outcome<StoredChild> addChild(Shelf shelf,
                                                   const records::ChildRecord& record) = 0;

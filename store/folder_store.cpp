@@ -8,6 +8,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/file_stamp.h"
 #include "platform/folder_snapshot.h"
 #include "platform/plain_file.h"
 #include "platform/replace_together.h"
@@ -200,12 +201,17 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
   return children;
 }
 
-platform::Outcome<std::vector<ChildVersion>> FolderStore::versions(Shelf shelf) {
+platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::string& since) {
+  auto listing = platform::DosFolderListing::Read(dir_);
+  if (!listing) return listing.failure();
+  const auto path = listing->find(FileOf(shelf));
+  const auto stamp = path ? platform::StampOf(*path) : std::nullopt;
+  // Taken before the reading: a file replaced meanwhile is read again next time.
+  const std::string mark = stamp ? stamp->text() : std::string("none");
+  if (!since.empty() && since == mark) return ShelfChanges{{}, {}, false, mark};
   auto children = this->children(shelf);
   if (!children) return children.failure();
-  std::vector<ChildVersion> versions;
-  for (const StoredChild& child : *children) versions.push_back({child.key, child.version});
-  return versions;
+  return ShelfChanges{std::move(*children), {}, true, mark};
 }
 
 platform::Outcome<std::vector<StoredChild>> FolderStore::children(

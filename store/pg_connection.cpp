@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "store/pg_library.h"
+
 namespace store {
 
 std::string FirstLine(std::string_view message) {
@@ -82,6 +84,7 @@ platform::Outcome<PgConnection> PgConnection::Open(const std::string& conninfo) 
   const char* const keywords[] = {"connect_timeout", "dbname", nullptr};
   const char* const values[] = {std::getenv("PGCONNECT_TIMEOUT") ? nullptr : limit.c_str(),
                                 conninfo.c_str(), nullptr};
+  if (auto loaded = LoadPgLibrary(); !loaded) return loaded.failure();
   PgConnection connection(PQconnectdbParams(keywords, values, /*expand_dbname=*/1));
   if (!connection.connection_) return platform::Failure{"out of memory"};
   if (PQstatus(connection.connection_.get()) != CONNECTION_OK)

@@ -179,6 +179,40 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  visit bigint NOT NULL,\n"
     "  record bytea NOT NULL CHECK (length(record) = 114));\n"
     "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
+    // 4: what a change of one child's visits reads by (a visit's records; the records that
+    // of a child), and a count of the attendance records changed or removed, so
+    // that a reader that keeps what it read knows when only new records follow.
+    "CREATE INDEX attendance_visit ON attendance (visit, record_order)\n"
+    "  WHERE time_in <> 'INDEX';\n"
+    "CREATE INDEX attendance_child ON attendance (child_name, visit, record_order)\n"
+    "  INCLUDE (date_out_digits) WHERE time_in <> 'INDEX';\n"
+    "CREATE TABLE attendance_rewrites (count bigint NOT NULL);\n"
+    "INSERT INTO attendance_rewrites VALUES (0);\n"
+    "CREATE FUNCTION count_attendance_rewrite() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN UPDATE attendance_rewrites SET count = count + 1; RETURN NULL; END$$;\n"
+    "CREATE TRIGGER attendance_rewritten AFTER UPDATE OR DELETE OR TRUNCATE ON attendance\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION count_attendance_rewrite();\n"
+    // Each child row and each removal stamped with the transaction that made it, so that a
+    // reader asks only for what its last reading's snapshot did not see.
+    "ALTER TABLE child ADD COLUMN changed xid8 NOT NULL DEFAULT pg_current_xact_id();\n"
+    "CREATE INDEX child_changed ON child (changed);\n"
+    "CREATE FUNCTION stamp_child_change() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN NEW.changed := pg_current_xact_id(); RETURN NEW; END$$;\n"
+    "CREATE TRIGGER child_stamped BEFORE INSERT OR UPDATE ON child\n"
+    "  FOR EACH ROW EXECUTE FUNCTION stamp_child_change();\n"
+    "CREATE TABLE child_removed (child_id bigint NOT NULL,\n"
+    "  changed xid8 NOT NULL DEFAULT pg_current_xact_id());\n"
+    "CREATE INDEX child_removed_changed ON child_removed (changed);\n"
+    "CREATE FUNCTION note_child_removal() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN INSERT INTO child_removed (child_id) SELECT child_id FROM removed; RETURN NULL;\n"
+    "  END$$;\n"
+    "CREATE TRIGGER child_removal AFTER DELETE ON child REFERENCING OLD TABLE AS removed\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION note_child_removal();\n"
+    // A table emptied at once names no child: child 0 stands for every one.
+    "CREATE FUNCTION note_children_emptied() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN INSERT INTO child_removed (child_id) VALUES (0); RETURN NULL; END$$;\n"
+    "CREATE TRIGGER children_emptied AFTER TRUNCATE ON child\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION note_children_emptied();\n",
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

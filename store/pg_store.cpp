@@ -102,17 +102,54 @@ platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
   return ChildrenOf(*rows.value, shelf);
 }
 
-platform::Outcome<std::vector<ChildVersion>> PgStore::versions(Shelf shelf) {
-  const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
-  auto rows =
-      connection_->run("SELECT child_id, version FROM child WHERE shelf = $1 ORDER BY file_order",
-                       values, PgResults::Binary);
-  if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<ChildVersion> versions;
-  versions.reserve(static_cast<std::size_t>(rows.value->rows()));
-  for (int row = 0; row < rows.value->rows(); ++row)
-    versions.push_back({rows.value->number(row, 0), rows.value->number(row, 1)});
-  return versions;
+platform::Outcome<ShelfChanges> PgStore::changes(Shelf shelf, const std::string& since) {
+  ShelfChanges changes;
+  auto read = InTransaction(
+      *connection_, Transaction::Read,
+      [&]() -> platform::Outcome<> {
+        auto snapshot = connection_->runScript("SELECT pg_current_snapshot()::text");
+        if (!snapshot.ok()) return ReadFailure(snapshot.failure);
+        changes.mark = snapshot.value->text(0, 0);
+        if (since.empty()) {
+          auto whole = children(shelf);
+          if (!whole) return whole.failure();
+          changes.stored = std::move(*whole);
+          changes.whole = true;
+          return {};
+        }
+        // Made by a transaction the earlier snapshot did not see: at its oldest one or later.
+        const std::string unseen =
+            "changed >= pg_snapshot_xmin($1::pg_snapshot) AND "
+            "NOT pg_visible_in_snapshot(changed, $1::pg_snapshot)";
+        const PgValue values[] = {PgValue::Text(since)};
+        auto rows = connection_->run("SELECT child_id, version, record, shelf FROM child WHERE " +
+                                         unseen + " ORDER BY file_order",
+                                     values, PgResults::Binary);
+        if (!rows.ok()) return ReadFailure(rows.failure);
+        for (int row = 0; row < rows.value->rows(); ++row) {
+          const Shelf on =
+              rows.value->text(row, 3) == ShelfName(Shelf::Roster) ? Shelf::Roster : Shelf::Archive;
+          auto record = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(row, 2));
+          if (!record) return record.failure();
+          changes.stored.push_back(
+              {on, rows.value->number(row, 0), rows.value->number(row, 1), *record});
+        }
+        auto removed =
+            connection_->run("SELECT child_id FROM child_removed WHERE " + unseen, values);
+        if (!removed.ok()) return ReadFailure(removed.failure);
+        for (int row = 0; row < removed.value->rows(); ++row)
+          changes.removed.push_back(removed.value->number(row, 0));
+        // The table was emptied at once (child 0): every child is read again.
+        if (std::find(changes.removed.begin(), changes.removed.end(), 0) != changes.removed.end()) {
+          auto whole = children(shelf);
+          if (!whole) return whole.failure();
+          changes = {std::move(*whole), {}, true, std::move(changes.mark)};
+        }
+        return {};
+      },
+      "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  if (!read) return read.failure();
+  return changes;
 }
 
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf,

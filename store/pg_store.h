@@ -21,7 +21,8 @@ class PgStore : public DataStore {
   static platform::Outcome<PgStore> Open(const std::string& conninfo);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
-  platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
+  // The mark is the reading's snapshot: the rows whose transaction it did not see follow it.
+  platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since) override;
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
                                                        std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;

@@ -131,6 +131,24 @@ TEST_F(WorkstationTest, PickerShowsTheChildrenAsTheyAreNowAfterChangesElsewhere)
   EXPECT_EQ(state.roster.count(), 3u);
 }
 
+// A command after another workstation's invoice takes that child alone into the roster: the
+// other children's records stay where the roster holds them.
+TEST_F(WorkstationTest, ACommandAfterAChangeElsewhereTakesOnlyTheChildChanged) {
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH", 85)));
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("BEN JONES")));
+  start();
+  ASSERT_TRUE(state.keeper->refresh(state));
+  ASSERT_EQ(state.roster.count(), 2u);
+  const records::ChildRecord* ben = &state.roster.at(2);
+  invoiceElsewhere();  // Amy's
+
+  ASSERT_TRUE(state.keeper->refresh(state));
+  ASSERT_EQ(state.roster.count(), 2u);
+  EXPECT_EQ(Name(state.roster.at(1)), "AMY SMITH");
+  EXPECT_EQ(state.roster.at(1).balanceOwed(), 75.0L);
+  EXPECT_EQ(&state.roster.at(2), ben);
+}
+
 // An added child is stored, also after the connection broke while the program waited
 // between commands: the next command makes it again.
 TEST_F(WorkstationTest, AddedChildIsInTheDatabase) {
