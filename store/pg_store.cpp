@@ -85,8 +85,8 @@ platform::Outcome<> SaveKeptSmall(PgConnection& connection, std::string_view tab
 
 }  // namespace
 
-platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo) {
-  auto connection = PgConnection::Open(conninfo);
+platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo, std::string_view program) {
+  auto connection = PgConnection::Open(conninfo, program);
   if (!connection)
     return platform::Failure{"cannot connect to the database: " + connection.message()};
   if (auto ready = ReadySchema(*connection); !ready) return ready.failure();

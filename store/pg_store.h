@@ -18,7 +18,9 @@ class PgStore : public DataStore {
  public:
   // Connects and readies the schema (upgrading an older one); refuses a database without
   // BRELO's tables or with a newer schema.
-  static platform::Outcome<PgStore> Open(const std::string& conninfo);
+  // `program` names the connection, as PgConnection::Open says.
+  static platform::Outcome<PgStore> Open(const std::string& conninfo,
+                                         std::string_view program = PgConnection::kAnyProgram);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
   platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
@@ -38,6 +40,7 @@ class PgStore : public DataStore {
   platform::Outcome<records::NotesRecord> notes() override;
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
   records::AttendanceStore& attendance() override { return *attendance_; }
+  void setPatience(Patience* patience) override { connection_->setPatience(patience); }
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 

@@ -74,7 +74,7 @@ std::filesystem::path BackUpDatabase(const Invocation& run, const store::StoreCo
 }
 
 int Init(const Invocation& run) {
-  auto connection = store::PgConnection::Open(ConnectionString(run));
+  auto connection = store::PgConnection::Open(ConnectionString(run), kProgramName);
   if (!connection)
     throw Failure::Refused("cannot connect to the database: " + connection.message());
   Checked(store::InitSchema(*connection));
@@ -89,7 +89,7 @@ int CopyIn(const Invocation& run) {
                            " holds no child file; name the BRELO data folder with -C DIR");
   }
   const store::StoreContents contents = Checked(store::FolderStore(run.dataDir).contents());
-  auto database = Checked(store::PgStore::Open(ConnectionString(run)));
+  auto database = Checked(store::PgStore::Open(ConnectionString(run), kProgramName));
   if (!Checked(database.empty())) {
     if (!run.options.replace) {
       throw Failure::Refused(
@@ -110,7 +110,7 @@ int CopyOut(const Invocation& run) {
   std::filesystem::create_directories(target, error);
   if (error) throw Failure::Refused("cannot make " + target.string() + ": " + error.message());
   RefuseFolderWithData(target);
-  auto database = Checked(store::PgStore::Open(ConnectionString(run)));
+  auto database = Checked(store::PgStore::Open(ConnectionString(run), kProgramName));
   const store::StoreContents contents = Checked(database.contents());
   Checked(store::FolderStore(target).replaceContents(contents));
   run.console.out << "Copied " << Summary(contents) << " into " << target.string() << "\n";
