@@ -288,33 +288,7 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
         "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance");
     if (!cleared.ok()) return ChangeFailure(cleared.failure);
-    for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
-      for (const auto& child : shelf == Shelf::Roster ? contents.children : contents.archived) {
-        if (auto inserted = InsertChild(*connection_, shelf, child); !inserted)
-          return inserted.failure();
-      }
-    }
-    for (const records::HistoryRecord& entry : contents.history) {
-      if (auto inserted = InsertHistory(*connection_, entry); !inserted) return inserted;
-    }
-    int order = 0;
-    for (const auto& provider : contents.providers) {
-      if (auto inserted = InsertSmall(*connection_, "provider", ++order, ProviderColumns(provider));
-          !inserted)
-        return inserted;
-    }
-    order = 0;
-    for (const auto& notes : contents.notes) {
-      if (auto inserted = InsertSmall(*connection_, "invoice_notes", ++order, NotesColumns(notes));
-          !inserted)
-        return inserted;
-    }
-    std::int64_t appended = 0;
-    for (const auto& record : contents.attendance) {
-      if (auto inserted = InsertAttendance(*connection_, ++appended, record); !inserted)
-        return inserted;
-    }
-    return {};
+    return CopyContentsIn(*connection_, contents);
   });
 }
 

@@ -2,10 +2,13 @@
 // and the database.
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "platform/dos_name.h"
 #include "platform/folder_file_names.h"
 #include "platform/replace_together.h"
+#include "records/attendance_index.h"
+#include "records/byte_record.h"
 #include "records/data_files.h"
 #include "store/database_setting.h"
 #include "store/folder_store.h"
@@ -49,10 +52,21 @@ std::string Counted(std::size_t n, std::string_view one, std::string_view many) 
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// How many of every kind of record `contents` holds: the visits are told apart from the
+// attendance records that hold them (a visit's later states, the index records).
 std::string Summary(const store::StoreContents& contents) {
+  std::set<std::uint32_t> visits;
+  for (const records::AttendanceBytes& record : contents.attendance) {
+    if (!records::IsIndexRecord(record))
+      visits.insert(records::ReadUint32(record, records::attendance::visit));
+  }
   return Counted(contents.children.size(), "child", "children") + ", " +
          Counted(contents.archived.size(), "archived child", "archived children") + ", " +
-         Counted(contents.history.size(), "payment history entry", "payment history entries");
+         Counted(contents.history.size(), "payment history entry", "payment history entries") +
+         ", " + Counted(contents.providers.size(), "provider record", "provider records") + ", " +
+         Counted(contents.notes.size(), "invoice notes record", "invoice notes records") + " and " +
+         Counted(visits.size(), "visit", "visits") + " (" +
+         Counted(contents.attendance.size(), "attendance record", "attendance records") + ")";
 }
 
 // A folder the database is copied out into must hold no data files: nothing is overwritten.

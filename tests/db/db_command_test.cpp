@@ -18,13 +18,16 @@ TEST_F(DbCommandTest, CopyInThenCopyOutGivesTheSameFilesAndTheSameExports) {
   ASSERT_EQ(db({"init"}).code, 0);
   const Outcome in = db({"copy-in"});
   ASSERT_EQ(in.code, 0) << in.err;
-  EXPECT_EQ(in.out,
-            "Copied 2 children, 1 archived child, 1 payment history entry into the database.\n");
+  const std::string moved =
+      "2 children, 1 archived child, 1 payment history entry, 1 provider record, 1 invoice "
+      "notes record and 1 visit (2 attendance records)";
+  EXPECT_EQ(in.out, "Copied " + moved + " into the database.\n");
   EXPECT_EQ(database_->query("SELECT format('%s|%s|%s|%s', date_out, time_out, collected_by, "
                              "not_on_list) FROM attendance ORDER BY record_order DESC LIMIT 1"),
             "1997-03-03|17:00|UNCLE BOB|t");
   const Outcome out = db({"copy-out", "copy"});
   ASSERT_EQ(out.code, 0) << out.err;
+  EXPECT_TRUE(out.out.starts_with("Copied " + moved + " into ")) << out.out;
 
   for (const char* file : {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400", "MYINFO.400",
                            "BRELONOT.400", "BRELOATT.400"}) {
@@ -99,6 +102,11 @@ TEST_F(DbCommandTest, RefusalsSayWhyInOneLine) {
   const FailureCase cases[] = {
       {{"db"}, 2, "xfer4: db needs init, copy-in, or copy-out and a folder\n"},
       {{"db", "copy-out"}, 2, "xfer4: db needs init, copy-in, or copy-out and a folder\n"},
+      // The usage line is the one the actions follow: copy-in takes no folder.
+      {{"db", "copy-in", "somewhere"},
+       2,
+       "xfer4: db needs init, copy-in, or copy-out and a folder\nUsage: xfer4 db init | copy-in "
+       "[--replace] [--backup-dir DIR] | copy-out DIR\n"},
       {{"db", "init"}, 1, "xfer4: db init: no database named: give --database CONNINFO"},
       {{"db", "init", "--database", "host=db password=secret"},
        1,
