@@ -89,6 +89,52 @@ TEST_F(DbCommandTest, TheFolderSDatabaseSettingNamesTheDatabaseOfEveryCommand) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// check on a database names each row whose typed columns were changed by hand: a value the
+// records' bytes do not hold, a payment row that no slot holds or that is missing. A column
+// set to the very value it held, or a rounded form, is no problem.
+TEST_F(DbCommandTest, CheckNamesARowWhoseColumnsWereEditedByHand) {
+  writeWholeFolder();
+  ASSERT_EQ(db({"init"}).code, 0);
+  struct Case {
+    const char* edit;
+    std::vector<std::string> lines;  // each the end of a problem line, after the row's id
+  };
+  const std::string changed = " changed by hand: the record's bytes hold another value";
+  const Case cases[] = {
+      {"UPDATE child SET birth_date = birth_date, balance_owed = balance_owed", {}},
+      {"UPDATE child SET room = 'ROOM 9', balance_owed = 7 WHERE child_name = 'AMY SMITH'",
+       {" (AMY SMITH): room, balance_owed" + changed}},
+      {"UPDATE payment SET amount_paid = 125.51 WHERE amount_paid > 100",
+       {" slot 1 (AMY SMITH): amount_paid" + changed}},
+      {"UPDATE payment SET slot = 9 WHERE slot = 2",
+       {" slot 2 (AMY SMITH): no row for what its record holds",
+        " slot 9 (AMY SMITH): a row that no record holds"}},
+      {"UPDATE payment_history SET child_name = 'SOMEONE', entry_date = NULL",
+       {" (LEFT EARLY): child_name, entry_date" + changed}},
+      {"UPDATE provider SET provider_name = 'X'; UPDATE invoice_notes SET line1 = 'X'",
+       {": provider_name" + changed, ": line1" + changed}},
+      {"UPDATE attendance SET time_out = '23:59', not_on_list = false WHERE time_out <> ''",
+       {" (AMY SMITH): time_out, not_on_list" + changed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    database_->query(
+        "TRUNCATE child, payment, payment_history, provider, invoice_notes, attendance");
+    ASSERT_EQ(db({"copy-in"}).code, 0);
+    database_->query(c.edit);
+    const Outcome checked = run({"check", "--database", database_->conninfo()});
+    // The folder's own bad rate (BEN's) is a problem whatever the columns.
+    EXPECT_EQ(checked.code, 1) << checked.out << checked.err;
+    std::size_t problems = 0;
+    for (std::size_t at = checked.out.find("database table "); at != std::string::npos;
+         at = checked.out.find("database table ", at + 1))
+      ++problems;
+    EXPECT_EQ(problems, c.lines.size()) << checked.out;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(checked.out.find(line), std::string::npos) << line << "\n" << checked.out;
+  }
+}
+
 struct FailureCase {
   std::vector<std::string_view> words;
   int code;
