@@ -222,12 +222,16 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
 }
 
 platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
-  const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
-  auto removed = connection_->run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
-  if (!removed.ok()) return ChangeFailure(removed.failure);
-  if (removed.value->affected() == 0)
-    return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
-  return {};
+  // In a transaction of its own, so that a connection lost at its end is told as a commit's.
+  return InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
+    const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
+    auto removed =
+        connection_->run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
+    if (!removed.ok()) return ChangeFailure(removed.failure);
+    if (removed.value->affected() == 0)
+      return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
+    return {};
+  });
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {

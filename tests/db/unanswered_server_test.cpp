@@ -136,6 +136,21 @@ TEST_F(UnansweredServerTest, AChangeGivenUpAtItsCommitMayOrMayNotHaveBeenStored)
   EXPECT_TRUE(storedInTheEnd()) << "the server went on with the commit it had";
 }
 
+// A removal is committed as every change is: given up at its end, it may have been made.
+TEST_F(UnansweredServerTest, ARemovalGivenUpAtItsEndMayOrMayNotHaveBeenMade) {
+  auto db = openStore();
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("AMY SMITH")));
+  query(
+      "CREATE FUNCTION slow_commit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+      "pg_sleep(1); RETURN NULL; END $$; CREATE CONSTRAINT TRIGGER at_commit AFTER DELETE ON "
+      "child DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_commit()");
+  GivingUp patience(200ms);
+  db.setPatience(&patience);
+  const auto removed = db.removeChild(db.children(Shelf::Roster)->front());
+  ASSERT_FALSE(removed);
+  EXPECT_EQ(removed.message(), store::LostDuringCommitMessage());
+}
+
 // A wait on the socket that fails (poll gives EIO) tells nothing of what the server did: at
 // the commit the change may have been stored, before it nothing was.
 std::atomic<bool> pollFails{false};
