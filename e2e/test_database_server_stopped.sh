@@ -45,12 +45,14 @@ e2e_keys Enter
 e2e_wait_for "The database server does not answer. BRELO waits for it;" 15
 e2e_keys Escape
 e2e_wait_for "The database server does not answer: the change was not" 10
-server_signal CONT
+# Closed while the server is still stopped: the door waits to read the list again, and reads
+# it once the server goes on.
 e2e_keys Enter
 e2e_wait_gone "does not answer"
+server_signal CONT
 sleep 3; tail -20 "$PG_DIR/log" >&2
 
-# The server answers again (the door connects anew): the same sign-in goes through.
+# The server answers again (the door connected anew): the same sign-in goes through.
 e2e_keys Enter
 e2e_wait_for "Someone else" 20
 e2e_keys Enter

@@ -22,6 +22,11 @@ constexpr std::chrono::milliseconds kLook{100};
 }  // namespace
 
 bool ServerPatience::keepWaiting(std::chrono::milliseconds waited) {
+  // What the screen holds now (a box just closed, say) is shown while the server is awaited.
+  if (!shown_) {
+    ui_.refresh();
+    shown_ = true;
+  }
   if (waited < quiet_) return true;
   if (!box_) {
     const std::vector<std::string> lines = BoxLines(kText);
@@ -46,6 +51,7 @@ bool ServerPatience::keepWaiting(std::chrono::milliseconds waited) {
 
 void ServerPatience::waitOver() {
   box_.reset();
+  shown_ = false;
 }
 
 }  // namespace services

@@ -32,6 +32,7 @@ class ServerPatience : public store::Patience {
     kit::Window window;
   };
   std::unique_ptr<Box> box_;
+  bool shown_ = false;  // the screen was shown during the wait in hand
 };
 
 }  // namespace services
