@@ -339,7 +339,7 @@ void CommandAfterAChangeElsewhere(benchmark::State& state, const bench::PrivateP
   auto session = store::PgStore::Open(conninfo);
   if (!session) throw std::runtime_error(session.message());
   desk.state.keeper = std::make_unique<services::DatabaseKeeper>(
-      std::make_unique<store::PgStore>(std::move(*session)));
+      std::make_unique<store::PgStore>(std::move(*session)), desk.ui);
   if (!desk.state.keeper->refresh(desk.state)) throw std::runtime_error("no first reading");
   std::mt19937 random(1);
   int turn = 0;

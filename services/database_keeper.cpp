@@ -6,6 +6,7 @@
 #include "services/app_state.h"
 #include "services/child_names.h"
 #include "services/services.h"
+#include "store/store_messages.h"
 
 namespace services {
 
@@ -28,13 +29,24 @@ Record RecordOf(std::span<const std::uint8_t> bytes) {
 // A reading, made once more when it failed: a connection that broke while the program
 // waited for the user is made again by the second one. Readings change nothing, so the
 // second one is as good as the first.
+// A server the user stopped waiting for is not asked again at once.
 template <typename Reading>
 auto ReadTwice(Reading reading) {
-  if (auto first = reading(); first) return first;
+  if (auto first = reading(); first || first.message() == store::NoAnswerDuringReadMessage())
+    return first;
   return reading();
 }
 
 }  // namespace
+
+DatabaseKeeper::DatabaseKeeper(std::unique_ptr<store::DataStore> store, kit::Ui& ui)
+    : patience_(ui), store_(std::move(store)) {
+  store_->setPatience(&patience_);
+}
+
+DatabaseKeeper::~DatabaseKeeper() {
+  store_->setPatience(nullptr);
+}
 
 platform::Outcome<> DatabaseKeeper::refresh(AppState& state) {
   return ReadTwice([&] { return read(state); });

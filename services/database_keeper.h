@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "services/data_keeper.h"
+#include "services/server_patience.h"
 #include "store/data_store.h"
 
 namespace services {
 
 class DatabaseKeeper : public DataKeeper {
  public:
-  explicit DatabaseKeeper(std::unique_ptr<store::DataStore> store) : store_(std::move(store)) {}
+  // While the store's server keeps a call waiting, a box on `ui` lets the user give it up.
+  DatabaseKeeper(std::unique_ptr<store::DataStore> store, kit::Ui& ui);
+  ~DatabaseKeeper() override;
 
   // Connecting checked the database already, and every command reads what it needs
   // before it runs: the menu comes up without reading the children first.
@@ -53,6 +56,7 @@ class DatabaseKeeper : public DataKeeper {
   // The child as read, to be saved over.
   static store::StoredChild Opened(const Known& known, const records::ChildRecord& record);
 
+  ServerPatience patience_;
   std::unique_ptr<store::DataStore> store_;
   std::vector<Known> known_;                                             // in the store's order
   std::unordered_map<const records::ChildRecord*, std::size_t> places_;  // into known_

@@ -15,6 +15,7 @@
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
+#include "store/patience.h"
 
 namespace store {
 
@@ -106,6 +107,10 @@ class DataStore {
 
   // The visits, through the seam the door and the attendance reports use.
   virtual records::AttendanceStore& attendance() = 0;
+
+  // Who is asked while the store's server keeps a call waiting (a database's; the folder's
+  // files never keep one waiting). Nobody, so the call waits on, unless set.
+  virtual void setPatience(Patience*) {}
 
   virtual platform::Outcome<StoreContents> contents() = 0;
   // Puts `contents` in place of everything the store holds, in one step.

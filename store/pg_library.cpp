@@ -129,4 +129,69 @@ void PQconninfoFree(PQconninfoOption* connOptions) {
   f(connOptions);
 }
 
+PGconn* PQconnectStartParams(const char* const* keywords, const char* const* values,
+                             int expandDbname) {
+  static const auto f = store::Found<decltype(&PQconnectStartParams)>("PQconnectStartParams");
+  return f(keywords, values, expandDbname);
+}
+PostgresPollingStatusType PQconnectPoll(PGconn* conn) {
+  static const auto f = store::Found<decltype(&PQconnectPoll)>("PQconnectPoll");
+  return f(conn);
+}
+PQconninfoOption* PQconninfo(PGconn* conn) {
+  static const auto f = store::Found<decltype(&PQconninfo)>("PQconninfo");
+  return f(conn);
+}
+int PQsetnonblocking(PGconn* conn, int arg) {
+  static const auto f = store::Found<decltype(&PQsetnonblocking)>("PQsetnonblocking");
+  return f(conn, arg);
+}
+int PQsocket(const PGconn* conn) {
+  static const auto f = store::Found<decltype(&PQsocket)>("PQsocket");
+  return f(conn);
+}
+int PQflush(PGconn* conn) {
+  static const auto f = store::Found<decltype(&PQflush)>("PQflush");
+  return f(conn);
+}
+int PQisBusy(PGconn* conn) {
+  static const auto f = store::Found<decltype(&PQisBusy)>("PQisBusy");
+  return f(conn);
+}
+int PQconsumeInput(PGconn* conn) {
+  static const auto f = store::Found<decltype(&PQconsumeInput)>("PQconsumeInput");
+  return f(conn);
+}
+char* PQresultErrorField(const PGresult* res, int fieldcode) {
+  static const auto f = store::Found<decltype(&PQresultErrorField)>("PQresultErrorField");
+  return f(res, fieldcode);
+}
+PGresult* PQgetResult(PGconn* conn) {
+  static const auto f = store::Found<decltype(&PQgetResult)>("PQgetResult");
+  return f(conn);
+}
+int PQsendQuery(PGconn* conn, const char* query) {
+  static const auto f = store::Found<decltype(&PQsendQuery)>("PQsendQuery");
+  return f(conn, query);
+}
+int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
+                      const char* const* paramValues, const int* paramLengths,
+                      const int* paramFormats, int resultFormat) {
+  static const auto f = store::Found<decltype(&PQsendQueryParams)>("PQsendQueryParams");
+  return f(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats,
+           resultFormat);
+}
+int PQputCopyData(PGconn* conn, const char* buffer, int nbytes) {
+  static const auto f = store::Found<decltype(&PQputCopyData)>("PQputCopyData");
+  return f(conn, buffer, nbytes);
+}
+int PQputCopyEnd(PGconn* conn, const char* errormsg) {
+  static const auto f = store::Found<decltype(&PQputCopyEnd)>("PQputCopyEnd");
+  return f(conn, errormsg);
+}
+int PQgetCopyData(PGconn* conn, char** buffer, int async) {
+  static const auto f = store::Found<decltype(&PQgetCopyData)>("PQgetCopyData");
+  return f(conn, buffer, async);
+}
+
 }  // extern "C"

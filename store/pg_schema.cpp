@@ -179,7 +179,34 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  visit bigint NOT NULL,\n"
     "  record bytea NOT NULL CHECK (length(record) = 114));\n"
     "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
-    // 4: what a change of one child's visits reads by (a visit's records; the records that
+    // 4: for reading in SQL: each money column beside its value rounded to the cent, and the
+    // visits one row each in their latest state, without the file's index records.
+    "ALTER TABLE child\n"
+    "  ADD COLUMN rate_amount_rounded numeric GENERATED ALWAYS AS (round(rate_amount, 2)) STORED,\n"
+    "  ADD COLUMN balance_owed_rounded numeric\n"
+    "    GENERATED ALWAYS AS (round(balance_owed, 2)) STORED,\n"
+    "  ADD COLUMN paid_year_to_date_rounded numeric\n"
+    "    GENERATED ALWAYS AS (round(paid_year_to_date, 2)) STORED;\n"
+    "ALTER TABLE payment ADD COLUMN amount_paid_rounded numeric\n"
+    "  GENERATED ALWAYS AS (round(amount_paid, 2)) STORED;\n"
+    "ALTER TABLE payment_history ADD COLUMN amount_paid_rounded numeric\n"
+    "  GENERATED ALWAYS AS (round(amount_paid, 2)) STORED;\n"
+    "CREATE OR REPLACE VIEW all_payments AS\n"
+    "  SELECT c.child_name, c.shelf, p.slot, p.entry_date, p.entry_date_text, p.period_from,\n"
+    "         p.period_through, p.monday, p.tuesday, p.wednesday, p.thursday, p.friday,\n"
+    "         p.saturday, p.sunday, p.amount_paid, p.amount_paid_rounded\n"
+    "    FROM payment p JOIN child c USING (child_id)\n"
+    "  UNION ALL\n"
+    "  SELECT h.child_name, 'history', 0, h.entry_date, h.entry_date_text, h.period_from,\n"
+    "         h.period_through, h.monday, h.tuesday, h.wednesday, h.thursday, h.friday,\n"
+    "         h.saturday, h.sunday, h.amount_paid, h.amount_paid_rounded\n"
+    "    FROM payment_history h;\n"
+    "CREATE VIEW visits AS\n"
+    "  SELECT DISTINCT ON (visit) visit, child_name, date_in, time_in, date_out, time_out,\n"
+    "         brought_by, collected_by, not_on_list, corrected\n"
+    "    FROM attendance WHERE date_in IS NOT NULL\n"
+    "    ORDER BY visit, record_order DESC;\n",
+    // 5: what a change of one child's visits reads by (a visit's records; the records that
     // of a child), and a count of the attendance records changed or removed, so
     // that a reader that keeps what it read knows when only new records follow.
     "CREATE INDEX attendance_visit ON attendance (visit, record_order)\n"

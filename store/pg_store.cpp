@@ -85,8 +85,8 @@ platform::Outcome<> SaveKeptSmall(PgConnection& connection, std::string_view tab
 
 }  // namespace
 
-platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo) {
-  auto connection = PgConnection::Open(conninfo);
+platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo, std::string_view program) {
+  auto connection = PgConnection::Open(conninfo, program);
   if (!connection)
     return platform::Failure{"cannot connect to the database: " + connection.message()};
   if (auto ready = ReadySchema(*connection); !ready) return ready.failure();
@@ -266,12 +266,16 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
 }
 
 platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
-  const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
-  auto removed = connection_->run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
-  if (!removed.ok()) return ChangeFailure(removed.failure);
-  if (removed.value->affected() == 0)
-    return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
-  return {};
+  // In a transaction of its own, so that a connection lost at its end is told as a commit's.
+  return InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
+    const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
+    auto removed =
+        connection_->run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
+    if (!removed.ok()) return ChangeFailure(removed.failure);
+    if (removed.value->affected() == 0)
+      return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
+    return {};
+  });
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
@@ -332,33 +336,7 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
         "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance");
     if (!cleared.ok()) return ChangeFailure(cleared.failure);
-    for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
-      for (const auto& child : shelf == Shelf::Roster ? contents.children : contents.archived) {
-        if (auto inserted = InsertChild(*connection_, shelf, child); !inserted)
-          return inserted.failure();
-      }
-    }
-    for (const records::HistoryRecord& entry : contents.history) {
-      if (auto inserted = InsertHistory(*connection_, entry); !inserted) return inserted;
-    }
-    int order = 0;
-    for (const auto& provider : contents.providers) {
-      if (auto inserted = InsertSmall(*connection_, "provider", ++order, ProviderColumns(provider));
-          !inserted)
-        return inserted;
-    }
-    order = 0;
-    for (const auto& notes : contents.notes) {
-      if (auto inserted = InsertSmall(*connection_, "invoice_notes", ++order, NotesColumns(notes));
-          !inserted)
-        return inserted;
-    }
-    std::int64_t appended = 0;
-    for (const auto& record : contents.attendance) {
-      if (auto inserted = InsertAttendance(*connection_, ++appended, record); !inserted)
-        return inserted;
-    }
-    return {};
+    return CopyContentsIn(*connection_, contents);
   });
 }
 

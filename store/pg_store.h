@@ -18,7 +18,9 @@ class PgStore : public DataStore {
  public:
   // Connects and readies the schema (upgrading an older one); refuses a database without
   // BRELO's tables or with a newer schema.
-  static platform::Outcome<PgStore> Open(const std::string& conninfo);
+  // `program` names the connection, as PgConnection::Open says.
+  static platform::Outcome<PgStore> Open(const std::string& conninfo,
+                                         std::string_view program = PgConnection::kAnyProgram);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
   // The mark is the reading's snapshot: the rows whose transaction it did not see follow it.
@@ -39,6 +41,7 @@ class PgStore : public DataStore {
   platform::Outcome<records::NotesRecord> notes() override;
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
   records::AttendanceStore& attendance() override { return *attendance_; }
+  void setPatience(Patience* patience) override { connection_->setPatience(patience); }
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 

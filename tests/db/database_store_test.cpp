@@ -62,9 +62,7 @@ TEST_F(DatabaseTest, InitMakesTheNewestSchemaOnceAndRefusesADatabaseThatHasIt) {
   const auto again = store::InitSchema(connection);
   ASSERT_FALSE(again);
   EXPECT_EQ(again.message(), "the database holds BRELO's tables already (schema version " +
-                                 std::to_string(store::kSchemaVersion) +
-                                 "); nothing was "
-                                 "changed");
+                                 std::to_string(store::kSchemaVersion) + "); nothing was changed");
 }
 
 TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
@@ -88,9 +86,7 @@ TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
   ASSERT_FALSE(newer);
   EXPECT_EQ(newer.message(), "the database's schema version 7 is newer than this program's (" +
                                  std::to_string(store::kSchemaVersion) +
-                                 "): use the "
-                                 "newer "
-                                 "BRELO that made it");
+                                 "): use the newer BRELO that made it");
   EXPECT_EQ(query("SELECT version FROM brelo_schema"), "7");
 }
 
