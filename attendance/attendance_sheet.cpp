@@ -11,6 +11,7 @@
 #include "printing/print_job.h"
 #include "printing/printing.h"
 #include "records/child_names.h"
+#include "records/visits_by_child.h"
 #include "services/attendance_store.h"
 #include "services/question_box.h"
 #include "services/services.h"
@@ -25,6 +26,7 @@ struct SheetAsk {
   const char* picture;
 };
 
+constexpr const char* kSheetKeys = " Enter or F10 prints   Esc leaves ";
 constexpr SheetAsk kMonthAsk{" CHILD'S MONTH ", "Month : ", "##/####"};
 constexpr SheetAsk kDayAsk{" DAILY SIGN-IN SHEET ", "Day : ", "##/##/####"};
 
@@ -33,9 +35,10 @@ std::optional<std::string> TypedDigits(services::AppState& state, const SheetAsk
                                        const std::string& start,
                                        bool (*valid)(std::string_view digits)) {
   kit::WindowSpec layout;
-  layout.frame = {25, 10, 56, 14};
+  layout.frame = {23, 10, 58, 14};
   layout.borderStyle = 2;
   layout.title = ask.title;
+  layout.footer = kSheetKeys;
   const kit::Window window(state.ui, layout);
   kit::ItemSpec item = kit::PictureItem(ask.label, 12, 2, ask.picture);
   item.eraseOnFirstKey = true;
@@ -49,7 +52,7 @@ std::optional<std::string> TypedDigits(services::AppState& state, const SheetAsk
   for (;;) {
     const int result = form.run();
     if (result == kit::Escaped) return std::nullopt;
-    if (result == kit::Finished || result == kit::NextField) return form.value(0);
+    if (result == kit::Finished) return form.value(0);
   }
 }
 
@@ -94,7 +97,7 @@ void RunAttendanceSheet(services::AppState& state) {
     const auto reading = store.read();
     if (!reading) return services::ShowProblem(state.ui, services::BoxLines(reading.message()));
     const std::string key = records::NameKey(state.currentChild);
-    Print(state, pages::MonthSheet(records::VisitsOf(reading->visits, key), key,
+    Print(state, pages::MonthSheet(records::VisitsByChild(reading->visits).of(key), key,
                                    std::stoi(digits->substr(0, 2)), std::stoi(digits->substr(2)),
                                    state.provider));
     return;

@@ -2,6 +2,7 @@
 
 #include "records/attendance_people.h"
 #include "records/child_names.h"
+#include "records/visits_by_child.h"
 #include "services/colours.h"
 
 namespace attendance {
@@ -34,10 +35,13 @@ void DrawDoorHeading(services::AppState& state, std::string_view heading,
   screen.write(1 + (kit::kColumns - static_cast<int>(keyHint.size())) / 2, 24, keyHint, hint);
 }
 
-kit::PickListSpec DoorList(std::string title, int alsoEndsOn) {
+kit::PickListSpec DoorList(const kit::Ui& ui, std::string title, int alsoEndsOn) {
   kit::PickListSpec list;
   list.window.frame = {2, 4, 79, 23};
   list.window.borderStyle = 2;
+  list.window.borderAttr = list.window.titleAttr = list.window.interiorAttr =
+      services::Attr(ui, services::Role::DoorList);
+  list.highlightAttr = services::Attr(ui, services::Role::DoorListChosen);
   list.window.title = std::move(title);
   list.window.closeMark = true;
   list.window.shadow = false;
@@ -59,11 +63,12 @@ const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChi
 std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<records::Visit>& visits,
                                 const platform::CalendarDate& today) {
   std::vector<DoorLine> lines;
+  const records::VisitsByChild byChild(visits);
   for (std::uint32_t i = 1; i <= roster.count(); ++i) {
     const records::ChildRecord& child = roster.at(i);
     if (!records::IsCurrentChild(child, today)) continue;
     const std::string key = records::NameKey(child);
-    const std::vector<records::Visit> ofChild = records::VisitsOf(visits, key);
+    const std::vector<records::Visit> ofChild = byChild.of(key);
     lines.push_back({i, Padded(key, kNameWidth) + "  " +
                             Padded(TodayState(TodaysVisit(ofChild, today)), kStateWidth) + "  " +
                             Padded(records::StoredText(child.bytes(), records::child::allergies),

@@ -19,8 +19,8 @@ std::string Padded(std::string text, std::size_t width);
 
 // The heading row above a door list and the key hint under it.
 void DrawDoorHeading(services::AppState& state, std::string_view heading, std::string_view keyHint);
-// A door list titled `title`, which also ends on `alsoEndsOn`.
-kit::PickListSpec DoorList(std::string title, int alsoEndsOn);
+// A door list titled `title`, which also ends on `alsoEndsOn`, in the door lists' colours.
+kit::PickListSpec DoorList(const kit::Ui& ui, std::string title, int alsoEndsOn);
 
 // The visit of today among the child's visits: the one still open (also since an earlier
 // day), else the last that began or ended today; none when there is neither.

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kSomeoneElse = "Someone else";
 constexpr int kNameWidth = 25;
+constexpr const char* kNameKeys = " Enter or F10 takes it   Esc leaves ";
+constexpr const char* kListKeys = " Enter takes   Esc leaves ";
 
 struct ErrandTexts {
   const char* listTitle;  // then the child's name
@@ -37,6 +39,7 @@ std::optional<std::string> TypedName(services::AppState& state, Errand errand) {
   layout.frame = {20, 10, 61, 14};
   layout.borderStyle = 2;
   layout.title = TextsOf(errand).nameTitle;
+  layout.footer = kNameKeys;
   const kit::Window window(state.ui, layout);
   kit::ItemSpec name = kit::TextItem("Name : ", 10, 2, kNameWidth);
   name.accepts = [](std::string_view value) {
@@ -50,7 +53,7 @@ std::optional<std::string> TypedName(services::AppState& state, Errand errand) {
   for (;;) {
     const int result = form.run();
     if (result == kit::Escaped) return std::nullopt;
-    if (result == kit::Finished || result == kit::NextField) {
+    if (result == kit::Finished) {
       std::string text = form.value(0);
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (!text.empty()) return text;
@@ -87,6 +90,7 @@ std::optional<Person> ChoosePerson(services::AppState& state, const records::Chi
   list.window.borderStyle = 2;
   list.window.title = TextsOf(errand).listTitle + childName;
   list.window.closeMark = true;
+  list.window.footer = kListKeys;
   list.itemWidth = 38;
   const std::size_t chosen = kit::RunPickList(state.ui, list, items);
   if (Left(state.ui)) return std::nullopt;

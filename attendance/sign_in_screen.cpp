@@ -5,7 +5,6 @@
 #include "attendance/times_correction.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
-#include "kit/window.h"
 #include "records/child_names.h"
 #include "services/attendance_store.h"
 #include "services/services.h"
@@ -18,16 +17,9 @@ constexpr std::uint8_t kNoChildrenMessage = 1;
 constexpr std::string_view kHeading = "Child                      Today      Allergies";
 constexpr std::string_view kKeyHint =
     " Enter signs in or out   F3 corrects today's times   Esc leaves ";
-
-void DrawLines(kit::Ui& ui, const kit::Window& window, const std::vector<std::string>& items,
-               std::size_t chosen) {
-  const kit::Rect inside = window.interior();
-  const std::size_t rows = static_cast<std::size_t>(inside.height());
-  const std::size_t first = chosen >= rows ? chosen - rows + 1 : 0;
-  for (std::size_t k = first; k < items.size() && k < first + rows; ++k)
-    ui.screen().write(inside.left, inside.top + static_cast<int>(k - first), items[k],
-                      k == chosen ? 0x70 : window.layout().interiorAttr);
-}
+// Before why the list could not be read again after a change that was stored.
+constexpr std::string_view kSignInKept = "The sign-in was stored, but the list cannot be shown: ";
+constexpr std::string_view kSignOutKept = "The sign-out was stored, but the list cannot be shown: ";
 
 void Tell(services::AppState& state, const std::string& text) {
   services::ShowProblem(state.ui, services::BoxLines(text));
@@ -35,15 +27,20 @@ void Tell(services::AppState& state, const std::string& text) {
 
 // Signs the child in or out now, asking who brings or collects the child. The change is
 // decided on the file as it is then, so a change the other terminal made first is kept.
-void SignInOrOut(services::AppState& state, records::AttendanceStore& store,
-                 const records::ChildRecord& child, const records::Visit* open) {
+// What to say before a later failure to read the list when the change was stored.
+std::string_view SignInOrOut(services::AppState& state, records::AttendanceStore& store,
+                             const records::ChildRecord& child, const records::Visit* open) {
   const std::string name = records::NameKey(child);
   const auto person = ChoosePerson(state, child, open ? Errand::Collects : Errand::Brings);
-  if (!person) return;
+  if (!person) return {};
   const records::Moment now = Now(state.clock);
   const auto done = open ? records::SignOut(store, open->id, now, person->name, !person->onList)
                          : records::SignIn(store, name, now, person->name, !person->onList);
-  if (!done) Tell(state, done.message());
+  if (!done) {
+    Tell(state, done.message());
+    return {};
+  }
+  return open ? kSignOutKept : kSignInKept;
 }
 
 }  // namespace
@@ -51,26 +48,28 @@ void SignInOrOut(services::AppState& state, records::AttendanceStore& store,
 void RunSignInOut(services::AppState& state) {
   records::AttendanceStore& store = services::OpenAttendanceStore(state);
   std::size_t chosen = 0;
+  std::string_view kept;
   for (;;) {
     const records::Moment now = Now(state.clock);
     const auto recent = store.recent(now.date);
-    if (!recent) return Tell(state, recent.message());
+    if (!recent) return Tell(state, std::string(kept) + recent.message());
+    kept = {};
     const std::vector<DoorLine> lines = DoorLines(state.roster, *recent, now.date);
     if (lines.empty()) return services::ShowMessage(state.ui, kNoChildrenMessage);
     std::vector<std::string> items;
     for (const DoorLine& line : lines) items.push_back(line.text);
     DrawDoorHeading(state, kHeading, kKeyHint);
-    kit::PickListSpec list =
-        DoorList(" Sign in / out  " +
+    kit::PickListSpec spec =
+        DoorList(state.ui,
+                 " Sign in / out  " +
                      platform::DateText({now.date.year, now.date.month, now.date.day}) + " ",
                  kit::key::F3);
-    list.start = chosen;
-    chosen = kit::RunPickList(state.ui, list, items);
+    spec.start = chosen;
+    // The list stays in view behind the questions about the chosen child.
+    kit::PickList list(state.ui, std::move(spec), std::move(items));
+    chosen = list.run();
     const int key = state.ui.lastKey();
     if (key == kit::key::Esc || key == kit::key::CloseClick) return;
-    // The list stays in view behind the questions about the chosen child.
-    const kit::Window backdrop(state.ui, list.window);
-    DrawLines(state.ui, backdrop, items, chosen);
     const records::ChildRecord& child = state.roster.at(lines[chosen].rosterIndex);
     const std::vector<records::Visit> visits = records::VisitsOf(*recent, records::NameKey(child));
     const records::Visit* open = nullptr;
@@ -80,7 +79,7 @@ void RunSignInOut(services::AppState& state) {
       if (const auto failure = CorrectTodaysTimes(state, store, child, visits, now.date))
         Tell(state, failure->message);
     } else {
-      SignInOrOut(state, store, child, open);
+      kept = SignInOrOut(state, store, child, open);
     }
   }
 }

@@ -34,6 +34,7 @@ kit::ItemSpec TimeItem(std::string label, int row, bool mayBeBlank) {
     return (mayBeBlank && Blank(value)) || TypedMinute(value).has_value();
   };
   item.eraseOnFirstKey = true;
+  item.closesUp = true;
   item.refusal = mayBeBlank ? "A time such as 16:40, or blank while the child is here"
                             : "A time such as 08:05";
   return item;

@@ -52,7 +52,8 @@ void RunWhoIsHere(services::AppState& state) {
 
     DrawDoorHeading(state, kHeading, kKeyHint);
     kit::RunPickList(
-        state.ui, DoorList(" Who is here: " + CountText(lines.size()) + " ", kit::key::F9), lines);
+        state.ui,
+        DoorList(state.ui, " Who is here: " + CountText(lines.size()) + " ", kit::key::F9), lines);
     if (state.ui.lastKey() != kit::key::F9) return;
     PrintWhoIsHere(state, here, now);
   }

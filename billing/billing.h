@@ -7,7 +7,7 @@ namespace billing {
 
 void RunInvoice(services::AppState& state);
 // Prints again the invoice of the last payment recorded for state.currentChild, as the
-// invoice printed it (from the payments menu's list with F9).
+// invoice printed it (Billing, Reprint an invoice, or F9 on the payment history's list).
 void PrintLastInvoice(services::AppState& state);
 // Billing, Receive a payment (menu code 701): a family's or a child's payment stored in the
 // accounts before its receipt is printed.

@@ -132,7 +132,8 @@ void RunInvoice(services::AppState& state) {
     return;
   }
   if (printChoice == InvoicePrinting::RecordOnly) {
-    state.printer.noteUndelivered("Payment recorded, not printed: Payment history, F9 prints it");
+    state.printer.noteUndelivered(
+        "Payment recorded, not printed: Billing, Reprint an invoice prints it");
     return;
   }
   PrintInvoiceWithRetry(state, values);

@@ -37,11 +37,10 @@ e2e_keys F10
 expect_job "$(cups_wait_job 2)" invoice_week2.prn
 quit_brelo
 
-# After a restart the payment history lists both payments with the totals.
+# After a restart the payment history lists both payments with the totals, printed for the
+# only child without a list.
 start_at "$dir" "@1996-10-01 09:00:00"
 e2e_keys r p
-e2e_wait_for "BEN JONES"  # the list, shown for one child too (F9 there prints the last invoice)
-e2e_keys Enter
 expect_job "$(cups_wait_job 3)" payment_history.prn
 grep -qF 'Sep 23, 1996       $ 50.00' "$CUPS_JOBS/job-3.prn" || e2e_fail "history lacks week one"
 grep -qF 'Sep 30, 1996       $120.00' "$CUPS_JOBS/job-3.prn" || e2e_fail "history lacks week two"

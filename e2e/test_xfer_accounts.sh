@@ -54,7 +54,7 @@ e2e_expect_eq "balances" '[
 ]' "$(x balances --json)"
 
 # The office takes a payment on its own screen beside xfer4, and shows the ageing.
-e2e_keys M-b r
+e2e_keys M-b p
 e2e_wait_for "Receive a payment from"
 e2e_keys Enter
 e2e_wait_for "RECEIVE A PAYMENT"

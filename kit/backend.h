@@ -11,6 +11,9 @@ namespace kit {
 struct KeyEvent {
   int code = 0;
   int col = 0, row = 0;  // screen position of a mouse action, 0 for keys
+  // When the key came, on the backend's steady time line: what depends on the pace of
+  // typing (a list's type-ahead) reads it here instead of a clock.
+  std::chrono::milliseconds at{0};
 };
 
 class Backend {

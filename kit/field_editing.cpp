@@ -62,6 +62,19 @@ std::size_t LastPosition(std::size_t capacity) {
   return capacity > 0 ? capacity - 1 : 0;
 }
 
+// The last place the cursor may stand on: after the typed digits of a picture that closes
+// up, else the field's last position.
+std::size_t LastCursorPlace(const ItemSpec& item, std::string_view typed) {
+  const std::size_t capacity = Capacity(item);
+  if (item.kind == ItemKind::Picture && item.closesUp)
+    return std::min(AfterText(typed.substr(0, std::min(typed.size(), capacity))), capacity);
+  return LastPosition(capacity);
+}
+
+bool ClosesUp(const ItemSpec& item) {
+  return item.kind != ItemKind::Picture || item.closesUp;
+}
+
 bool TypeIntoNumber(const ItemSpec& item, EditState& state, std::uint8_t ch) {
   std::string candidate = state.value;
   const std::size_t at = std::min(state.cursor, candidate.size());
@@ -135,7 +148,7 @@ bool TypeCharacter(const ItemSpec& item, EditState& state, std::uint8_t ch) {
 void EraseBeforeCursor(const ItemSpec& item, EditState& state) {
   if (state.cursor == 0) return;
   --state.cursor;
-  if (item.kind == ItemKind::Picture)
+  if (!ClosesUp(item))
     BlankPosition(state.value, state.cursor);
   else if (state.cursor < state.value.size())
     state.value.erase(state.cursor, 1);
@@ -143,7 +156,7 @@ void EraseBeforeCursor(const ItemSpec& item, EditState& state) {
 
 void EraseAtCursor(const ItemSpec& item, EditState& state) {
   if (!IsNumeric(item.kind) && state.cursor >= Capacity(item)) return;
-  if (item.kind == ItemKind::Picture)
+  if (!ClosesUp(item))
     BlankPosition(state.value, state.cursor);
   else if (state.cursor < state.value.size())
     state.value.erase(state.cursor, 1);
@@ -155,7 +168,7 @@ void MoveLeft(EditState& state) {
 
 void MoveRight(const ItemSpec& item, EditState& state) {
   const std::size_t limit =
-      IsNumeric(item.kind) ? state.value.size() : LastPosition(Capacity(item));
+      IsNumeric(item.kind) ? state.value.size() : LastCursorPlace(item, state.value);
   if (state.cursor < limit) ++state.cursor;
 }
 
@@ -170,7 +183,7 @@ void MoveEnd(const ItemSpec& item, EditState& state) {
   }
   const std::size_t capacity = Capacity(item);
   const std::string_view shown = std::string_view(state.value).substr(0, capacity);
-  state.cursor = std::min(AfterText(shown), LastPosition(capacity));
+  state.cursor = std::min(AfterText(shown), LastCursorPlace(item, state.value));
 }
 
 void ClampCursor(const ItemSpec& item, EditState& state) {
@@ -186,7 +199,7 @@ std::size_t StartCursor(const ItemSpec& item, std::string_view value, CursorStar
     return value.size() <= width ? std::min(after, LastPosition(width)) : after;
   }
   const std::size_t capacity = Capacity(item);
-  return std::min(AfterText(value.substr(0, capacity)), LastPosition(capacity));
+  return std::min(AfterText(value.substr(0, capacity)), LastCursorPlace(item, value));
 }
 
 bool IsFull(const ItemSpec& item, const EditState& state) {

@@ -147,6 +147,7 @@ void Form::keepFocusValid() {
 std::optional<int> Form::handleKey(int key) {
   if (key == key::CloseClick) return Escaped;
   if (const auto action = options_.keys.actions.find(key); action != options_.keys.actions.end()) {
+    if (action->second == NextField && onlyOneField()) return finishOnlyField();
     if (action->second == NextField || action->second == PreviousField) {
       step(action->second == NextField);
       return std::nullopt;
@@ -169,6 +170,7 @@ std::optional<int> Form::handleKey(int key) {
   switch (key) {
     case key::Enter:
       if (item.kind == ItemKind::Button) return item.result;
+      if (onlyOneField()) return finishOnlyField();
       step(true);
       return std::nullopt;
     case key::Down:
@@ -194,6 +196,17 @@ std::optional<int> Form::handleKey(int key) {
   if (key >= 32 && key <= 255 && item.kind != ItemKind::Button)
     typeCharacter(static_cast<std::uint8_t>(key));
   return std::nullopt;
+}
+
+bool Form::onlyOneField() const {
+  const auto active =
+      std::count_if(items_.begin(), items_.end(), [](const ItemSpec& item) { return item.active; });
+  return active == 1 && hasFocus() && items_[focus_].kind != ItemKind::Button;
+}
+
+std::optional<int> Form::finishOnlyField() {
+  if (!mayLeaveFocus()) return std::nullopt;
+  return Finished;
 }
 
 std::optional<int> Form::handleClick() {

@@ -55,6 +55,10 @@ struct ItemSpec {
   bool noMinus = false;          // Amount fields: the minus sign is refused (no negative value)
   bool upperCase = false;        // converts typed text to upper case whatever the look says
   bool insertMode = false;       // starts in insert mode rather than overwrite
+  // Picture fields: edited as an amount is, a run of digits (a time, say): the cursor may
+  // stand after the last digit, and Backspace and Del take a digit out, closing up the
+  // ones after it, so that Backspace from the end clears the field.
+  bool closesUp = false;
   // A value this refuses keeps the focus in the field: moving on, a click on another item
   // and every way out of the form but Esc sound the bell and show `refusal` at the status
   // position instead.
@@ -105,7 +109,8 @@ class Form {
   void setActive(std::size_t i, bool active);
 
   // Draws every item and runs until an action or button ends the form: returns 3, 4 or a
-  // button's result. Focus starts on the first active item (or `startAt`).
+  // button's result. Focus starts on the first active item (or `startAt`). A form of one
+  // field and no button also finishes on Enter and Tab.
   int run(std::size_t startAt = 0);
   std::size_t focus() const { return focus_; }
 
@@ -119,6 +124,9 @@ class Form {
   bool mayLeaveFocus();
   // False when the focused field refused to let the focus go.
   bool step(bool forward);
+  // A box of one field has nowhere to move on to: Enter and Tab finish it, as F10 does.
+  bool onlyOneField() const;
+  std::optional<int> finishOnlyField();
   void moveFocus(std::size_t to);
   void gainFocus();
   void loseFocus();

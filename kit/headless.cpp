@@ -3,11 +3,14 @@
 namespace kit {
 
 void HeadlessBackend::pushKeys(const std::vector<KeyEvent>& events) {
-  for (const KeyEvent& e : events) script_.push_back({e, nullptr});
+  for (KeyEvent e : events) {
+    e.at = now_;
+    script_.push_back({e, nullptr});
+  }
 }
 
 void HeadlessBackend::push(int code) {
-  script_.push_back({KeyEvent{code, 0, 0}, nullptr});
+  script_.push_back({KeyEvent{code, 0, 0, now_}, nullptr});
 }
 
 void HeadlessBackend::pushText(std::string_view cp437) {
@@ -15,7 +18,7 @@ void HeadlessBackend::pushText(std::string_view cp437) {
 }
 
 void HeadlessBackend::pushClick(int code, int col, int row) {
-  script_.push_back({KeyEvent{code, col, row}, nullptr});
+  script_.push_back({KeyEvent{code, col, row, now_}, nullptr});
 }
 
 void HeadlessBackend::pushWait() {

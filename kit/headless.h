@@ -32,6 +32,9 @@ class HeadlessBackend : public Backend {
   // One wait that ends with no key, during which `happening` runs: something done outside
   // the program while it waits (a disk made larger, say).
   void pushHappening(std::function<void()> happening);
+  // The keys pushed after this come `duration` later on the keys' time line (a pause in
+  // typing); the keys pushed before it all come at once.
+  void letTimePass(std::chrono::milliseconds duration) { now_ += duration; }
 
   std::size_t pending() const { return script_.size(); }
   int presents() const { return presents_; }
@@ -57,6 +60,7 @@ class HeadlessBackend : public Backend {
     std::function<void()> happening;
   };
   std::deque<Step> script_;
+  std::chrono::milliseconds now_{0};
   int presents_ = 0;
   int bells_ = 0;
   std::chrono::milliseconds slept_{0};

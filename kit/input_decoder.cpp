@@ -77,37 +77,37 @@ void InputDecoder::feed(const RawInput& input, Time now) {
     if (input.kind == RawInput::Kind::Character) {
       const int alt = key::Alt(static_cast<char>(input.value < 128 ? input.value : 0));
       if (alt != 0) {
-        emit(alt);
+        emit(alt, now);
         return;
       }
     }
-    emit(key::Esc);
+    emit(key::Esc, now);
   }
   if (input.kind == RawInput::Kind::Character && input.value == key::Esc) {
     escAt_ = now + escWait_;
     return;
   }
-  decode(input);
+  decode(input, now);
 }
 
-void InputDecoder::decode(const RawInput& input) {
+void InputDecoder::decode(const RawInput& input, Time now) {
   switch (input.kind) {
     case RawInput::Kind::Character:
-      if (const int code = CharacterCode(input.value); code > 0) emit(code);
+      if (const int code = CharacterCode(input.value); code > 0) emit(code, now);
       break;
     case RawInput::Kind::FunctionKey:
-      if (const int code = FunctionKeyCode(input.value); code != 0) emit(code);
+      if (const int code = FunctionKeyCode(input.value); code != 0) emit(code, now);
       break;
     case RawInput::Kind::Mouse:
-      emit(MouseCode(input.mouse), input.x + 1, input.y + 1);
+      emit(MouseCode(input.mouse), now, input.x + 1, input.y + 1);
       break;
   }
 }
 
 void InputDecoder::tick(Time now) {
   if (escAt_ && now >= *escAt_) {
+    emit(key::Esc, *escAt_);
     escAt_.reset();
-    emit(key::Esc);
   }
 }
 

@@ -1,7 +1,7 @@
 // Turns what the terminal library reports (characters, its function-key values, mouse
 // actions) into kit key codes. It keeps no clock of its own: every call says what time it
 // is, so a lone Esc and Esc followed by a letter (Alt+letter) are told apart by the
-// elapsed time alone.
+// elapsed time alone. Each key carries the time it was fed at.
 #pragma once
 
 #include <chrono>
@@ -52,8 +52,10 @@ class InputDecoder {
   std::optional<Time> deadline() const;
 
  private:
-  void emit(int code, int col = 0, int row = 0) { ready_.push_back(KeyEvent{code, col, row}); }
-  void decode(const RawInput& input);
+  void emit(int code, Time at, int col = 0, int row = 0) {
+    ready_.push_back(KeyEvent{code, col, row, at});
+  }
+  void decode(const RawInput& input, Time now);
 
   Time escWait_;
   std::optional<Time> escAt_;

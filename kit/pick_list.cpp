@@ -5,23 +5,25 @@
 
 #include "kit/hidden_cursor.h"
 #include "kit/keys.h"
+#include "kit/type_ahead.h"
 
 namespace kit {
-namespace {
 
-class PickListRun {
+class PickList::Run {
  public:
-  PickListRun(Ui& ui, const PickListSpec& layout, const std::vector<std::string>& items)
-      : ui_(ui), layout_(layout), items_(items), window_(ui, layout.window) {
+  Run(Ui& ui, PickListSpec layout, std::vector<std::string> items)
+      : ui_(ui), layout_(std::move(layout)), items_(std::move(items)), window_(ui, layout_.window) {
     const Rect inside = window_.interior();
     rows_ = std::max(1, inside.height());
-    width_ = std::clamp(layout.itemWidth, 1, std::max(1, inside.width()));
+    width_ = std::clamp(layout_.itemWidth, 1, std::max(1, inside.width()));
     col_ = inside.left + std::max(0, (inside.width() - width_) / 2);
     top_ = inside.top;
-    current_ = items.empty() ? 0 : std::min(layout.start, items.size() - 1);
+    current_ = items_.empty() ? 0 : std::min(layout_.start, items_.size() - 1);
+    draw();
   }
 
   std::size_t run() {
+    const HiddenCursor hidden(ui_.screen());
     for (;;) {
       draw();
       const int key = ui_.readKey();
@@ -29,6 +31,15 @@ class PickListRun {
           (layout_.alsoEndsOn != 0 && key == layout_.alsoEndsOn) ||
           (layout_.orEndsOn != 0 && key == layout_.orEndsOn))
         return current_;
+      if (typeAhead_.types(key)) {
+        if (const auto found =
+                typeAhead_.type(static_cast<std::uint8_t>(key), ui_.lastEvent().at, items_))
+          current_ = *found;
+        else
+          ui_.bell();
+        continue;
+      }
+      typeAhead_.forget();
       if (key == key::LeftClick || key == key::DoubleClick) {
         const KeyEvent event = ui_.lastEvent();
         if (window_.hitsCloseMark(event.col, event.row)) {
@@ -98,19 +109,25 @@ class PickListRun {
   }
 
   Ui& ui_;
-  const PickListSpec& layout_;
-  const std::vector<std::string>& items_;
-  HiddenCursor hidden_{ui_.screen()};
+  const PickListSpec layout_;
+  const std::vector<std::string> items_;
   Window window_;
+  TypeAhead typeAhead_;
   int rows_ = 1, width_ = 1, col_ = 1, top_ = 1;
   std::size_t first_ = 0;  // the item on the first row
   std::size_t current_ = 0;
 };
 
-}  // namespace
+PickList::PickList(Ui& ui, PickListSpec layout, std::vector<std::string> items)
+    : run_(std::make_unique<Run>(ui, std::move(layout), std::move(items))) {}
+PickList::~PickList() = default;
+
+std::size_t PickList::run() {
+  return run_->run();
+}
 
 std::size_t RunPickList(Ui& ui, const PickListSpec& layout, const std::vector<std::string>& items) {
-  return PickListRun(ui, layout, items).run();
+  return PickList(ui, layout, items).run();
 }
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "kit/cell_style.h"
 #include "kit/input_decoder.h"
+#include "kit/key_read.h"
 #include "kit/screen_diff.h"
 #include "kit/terminal_capability.h"
 #include "kit/terminal_glyphs.h"
@@ -292,11 +294,23 @@ std::optional<KeyEvent> TerminalBackend::Impl::poll(std::chrono::milliseconds ti
     const InputDecoder::Time now = Now();
     InputDecoder::Time until = end;
     if (const auto held = decoder_.deadline()) until = std::min(until, *held);
-    const auto wait = std::max<InputDecoder::Time::rep>((until - now).count(), 0);
-    wtimeout(stdscr, static_cast<int>(std::min<InputDecoder::Time::rep>(wait, 60'000)));
+    const auto wait = std::min<InputDecoder::Time::rep>(
+        std::max<InputDecoder::Time::rep>((until - now).count(), 0), 60'000);
+    const InputDecoder::Time waitEnd = now + InputDecoder::Time(wait);
+    wtimeout(stdscr, static_cast<int>(wait));
     wint_t ch = 0;
+    errno = 0;
     const int got = wget_wch(stdscr, &ch);
     if (got == ERR) {
+      const int error = errno;
+      switch (ClassifyEmptyRead(error, waitEnd - Now())) {
+        case EmptyRead::Failed:
+          throw KeyboardLost(KeyboardFailureText(error));
+        case EmptyRead::Retry:
+          continue;
+        case EmptyRead::TimedOut:
+          break;
+      }
       if (Now() >= end) {
         decoder_.tick(Now());
         if (std::optional<KeyEvent> event = decoder_.take(); event && !tooSmall()) return event;

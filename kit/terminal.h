@@ -25,6 +25,13 @@ class TerminalUnusable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The keyboard can no longer be read (the terminal went away, an I/O error): thrown out of
+// poll; the terminal is given back as the backend goes. what() says why in one line.
+class KeyboardLost : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalBackend : public Backend {
  public:
   explicit TerminalBackend(TerminalOptions options = {});

@@ -31,6 +31,14 @@ void WriteTitleBesideMark(Screen& screen, const WindowSpec& layout) {
   screen.write(start, f.top, title, layout.titleAttr);
 }
 
+void WriteFooter(Screen& screen, const WindowSpec& layout) {
+  const Rect& f = layout.frame;
+  std::string_view footer = layout.footer;
+  footer = footer.substr(0, static_cast<std::size_t>(std::max(f.width() - 2, 0)));
+  screen.write(f.left + (f.width() - static_cast<int>(footer.size())) / 2, f.bottom, footer,
+               layout.titleAttr);
+}
+
 }  // namespace
 
 Window::Window(Ui& ui, WindowSpec layout) : ui_(ui), layout_(std::move(layout)) {
@@ -43,11 +51,12 @@ Window::Window(Ui& ui, WindowSpec layout) : ui_(ui), layout_(std::move(layout)) 
   screen.fill(interior(), ' ', layout_.interiorAttr);
   if (!HasMark(layout_)) {
     screen.box(f, layout_.borderStyle, layout_.borderAttr, layout_.title, layout_.titleAttr);
-    return;
+  } else {
+    screen.box(f, layout_.borderStyle, layout_.borderAttr, {}, layout_.titleAttr);
+    screen.write(f.left + kMarkOffset, f.top, kMark, layout_.borderAttr);
+    WriteTitleBesideMark(screen, layout_);
   }
-  screen.box(f, layout_.borderStyle, layout_.borderAttr, {}, layout_.titleAttr);
-  screen.write(f.left + kMarkOffset, f.top, kMark, layout_.borderAttr);
-  WriteTitleBesideMark(screen, layout_);
+  if (!layout_.footer.empty()) WriteFooter(screen, layout_);
 }
 
 Window::~Window() {

@@ -21,6 +21,7 @@ struct WindowSpec {
   std::string title;
   bool closeMark = false;  // drawn on the top border; a click on it reads as key 600
   bool shadow = true;      // in the look of Ui::shadow()
+  std::string footer{};    // centred on the bottom border: the keys the window takes, say
 };
 
 class Window {

@@ -1,8 +1,11 @@
 #include "pages/attendance.h"
 
+#include <cstdio>
+
 #include "pages/format.h"
 #include "pages/pdf.h"
 #include "platform/clock.h"
+#include "records/picture.h"
 
 namespace pages {
 
@@ -19,30 +22,59 @@ std::string DateOf(const platform::CalendarDate& d) {
   return platform::DateText({d.year, d.month, d.day});
 }
 
-std::string Flags(const records::Visit& v) {
-  std::string flags;
-  if (v.notOnList) flags += " *";
-  if (v.corrected) flags += " c";
-  return flags;
-}
-
-std::string OutText(const records::Visit& v) {
-  if (!v.out) return "here";
-  std::string text = records::TimeText(v.out->minute);
-  if (v.out->date != v.in.date) text += " " + DateOf(v.out->date);
+// "09/16": the day in a sheet whose month or day the heading names.
+std::string MonthAndDay(const platform::CalendarDate& d) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d/%02d", d.month % 100, d.day % 100);
   return text;
 }
 
-std::string VisitRow(const records::Visit& v, const std::string& first, int firstWidth) {
-  return LeftJustify(first, firstWidth, ' ') + " " + records::TimeText(v.in.minute) + "  " +
-         LeftJustify(OutText(v), 18, ' ') + " " +
-         RightJustify(v.out ? records::HoursText(records::VisitMinutes(v)) : "", 6, ' ') + "  " +
-         LeftJustify(v.broughtBy, 20, ' ') + " " + v.collectedBy + Flags(v);
+std::string Marks(const records::Visit& v) {
+  return std::string(v.notOnList ? "*" : "") + (v.corrected ? "c" : "");
 }
 
-const char* kLegend =
-    "* someone not on the child's list brought or collected the child;"
-    " c times corrected by hand";
+// The time out, with the day when it is not the day in: "16:40", "06:30 09/17".
+std::string OutText(const records::Visit& v) {
+  if (!v.out) return "here";
+  std::string text = records::TimeText(v.out->minute);
+  if (v.out->date != v.in.date) text += " " + MonthAndDay(v.out->date);
+  return text;
+}
+
+// The columns of a sheet's row after its first: in, out, hours, marks, who brought and who
+// collected the child, the names cut to their columns so that a row fits the paper's 80.
+struct RowWidths {
+  int first, brought, collected;
+};
+constexpr RowWidths kMonthRow{5, 22, 22};
+constexpr RowWidths kDayRow{20, 15, 15};
+
+std::string RowOf(const RowWidths& w, std::string_view first, std::string_view in,
+                  std::string_view out, std::string_view hours, std::string_view marks,
+                  std::string_view brought, std::string_view collected) {
+  // Hours longer than their column push the rest along rather than lose a digit.
+  const std::string hoursText =
+      hours.size() >= 5 ? std::string(hours) : RightJustify(hours, 5, ' ');
+  return LeftJustify(first, w.first, ' ') + " " + LeftJustify(in, 5, ' ') + " " +
+         LeftJustify(out, 11, ' ') + " " + hoursText + " " + LeftJustify(marks, 2, ' ') + " " +
+         LeftJustify(brought, w.brought, ' ') + " " +
+         std::string(collected.substr(0, static_cast<std::size_t>(w.collected)));
+}
+
+std::string VisitRow(const records::Visit& v, const std::string& first, const RowWidths& w) {
+  return RowOf(w, first, records::TimeText(v.in.minute), OutText(v),
+               v.out ? records::HoursText(records::VisitMinutes(v)) : "", Marks(v), v.broughtBy,
+               v.collectedBy);
+}
+
+std::string ColumnsLine(const RowWidths& w, std::string_view first) {
+  return RowOf(w, first, "In", "Out", "Hours", "", "Brought by", "Collected by");
+}
+
+const std::vector<std::string> kLegend = {
+    "* brought or collected by someone not on the child's list",
+    "c times corrected by hand",
+};
 
 // Rows under a heading, the heading on each page, as many rows as the page holds (a row
 // wider than the paper takes two of its lines); the foot after the last row, on a page of
@@ -72,14 +104,23 @@ Pages Paged(const std::vector<std::string>& heading, const std::vector<std::stri
   return out;
 }
 
+// The title, the day care's name, the provider, phone and address as the statement gives
+// them (each field's own characters only), and a rule.
 std::vector<std::string> Heading(const std::string& title,
                                  const records::ProviderRecord& provider) {
-  PageWriter p;
-  WriteReportHeading(p, title, provider, '-');
-  std::vector<std::string> lines;
-  for (const Line& line : p.finish().lines) lines.push_back(line.text());
-  lines.push_back("");
-  return lines;
+  namespace pv = records::provider;
+  const auto& b = provider.bytes();
+  const std::string phone = records::StoredText(b, pv::providerPhone);
+  return {title,
+          "",
+          records::StoredText(b, pv::dayCareName),
+          records::StoredText(b, pv::providerName),
+          phone.empty() ? "" : records::PictureMerge(phone, records::kPhonePicture),
+          records::StoredText(b, pv::providerAddress),
+          CityStateZip(provider),
+          "",
+          SeparatorLine('-'),
+          ""};
 }
 
 }  // namespace
@@ -112,18 +153,18 @@ Pages MonthSheet(const std::vector<records::Visit>& visitsOfChild, const std::st
   heading.push_back("Child: " + childName + "     " + kMonths[(month - 1) % 12] + " " +
                     std::to_string(year));
   heading.push_back("");
-  heading.push_back(
-      "Date          In     Out                 Hours  Brought by           "
-      "Collected by");
+  heading.push_back(ColumnsLine(kMonthRow, "Date"));
   std::vector<std::string> rows;
   int total = 0;
   for (const records::Visit& v : visitsOfChild) {
     if (v.in.date.year != year || v.in.date.month != month) continue;
-    rows.push_back(VisitRow(v, DateOf(v.in.date), 13));
+    rows.push_back(VisitRow(v, MonthAndDay(v.in.date), kMonthRow));
     total += records::VisitMinutes(v);
   }
-  return Paged(heading, rows,
-               {"", "Total hours for the month: " + records::HoursText(total), "", kLegend});
+  std::vector<std::string> foot = {"", "Total hours for the month: " + records::HoursText(total),
+                                   ""};
+  foot.insert(foot.end(), kLegend.begin(), kLegend.end());
+  return Paged(heading, rows, foot);
 }
 
 Pages DaySheet(const std::vector<records::Visit>& visits, const platform::CalendarDate& day,
@@ -132,13 +173,13 @@ Pages DaySheet(const std::vector<records::Visit>& visits, const platform::Calend
       Heading("                          DAILY SIGN-IN SHEET", provider);
   heading.push_back(DateOf(day));
   heading.push_back("");
-  heading.push_back(
-      "Child                     In     Out                 Hours  Brought by    "
-      "       Collected by");
+  heading.push_back(ColumnsLine(kDayRow, "Child"));
   std::vector<std::string> rows;
   for (const records::Visit& v : visits)
-    if (v.in.date == day) rows.push_back(VisitRow(v, v.childName, 25));
-  return Paged(heading, rows, {"", kLegend});
+    if (v.in.date == day) rows.push_back(VisitRow(v, v.childName, kDayRow));
+  std::vector<std::string> foot = {""};
+  foot.insert(foot.end(), kLegend.begin(), kLegend.end());
+  return Paged(heading, rows, foot);
 }
 
 }  // namespace pages

@@ -69,6 +69,11 @@ inline constexpr std::array<const char*, 13> kDataFolderFiles{
     kArchiveFileName, kHistoryFileName,  kAttendanceFileName, kFamilyFileName,
     kLedgerFileName};
 
+// The files a change may take away (restore, when its backup has none of them): a journal that
+// would remove any other is damaged.
+inline constexpr std::array<const char*, 4> kRemovableFiles{kArchiveFileName, kHistoryFileName,
+                                                            kFamilyFileName, kLedgerFileName};
+
 // The setting that puts a folder's records in a database (store/database_setting.h reads
 // it). It is no data file: a backup never copies it and a restore never puts it back, so
 // that neither switches a folder to another store.

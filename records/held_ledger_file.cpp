@@ -10,6 +10,7 @@
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
+#include "platform/system_calls.h"
 #include "records/data_files.h"
 #include "records/ledger_file.h"
 #include "records/ledger_record.h"
@@ -44,10 +45,11 @@ platform::Outcome<HeldLedgerFile> HeldLedgerFile::Hold(const std::filesystem::pa
   }
   if (!folder->find(kLedgerFileName)) return held;
 
-  held.fd_ = platform::UniqueFd(::open(held.path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  held.fd_ =
+      platform::UniqueFd(platform::sys::Open(held.path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   if (!held.fd_.ok()) return ErrnoFailure(held.path_, "cannot be opened", errno);
   int locked = 0;
-  while ((locked = ::flock(held.fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
+  while ((locked = platform::sys::Flock(held.fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
   }
   if (locked != 0) return ErrnoFailure(held.path_, "cannot be locked", errno);
   std::string bytes;

@@ -12,6 +12,7 @@
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
+#include "platform/system_calls.h"
 #include "records/data_files.h"
 #include "records/ledger_record.h"
 
@@ -64,7 +65,7 @@ platform::Outcome<std::vector<ledger::Family>> FamiliesAt(const std::filesystem:
   if (!fd) return fd.failure();
   if (!fd->ok()) return std::vector<ledger::Family>{};
   struct stat st {};
-  if (::fstat(fd->get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
+  if (platform::sys::Fstat(fd->get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
   auto bytes = ReadFrom(fd->get(), p, 0, static_cast<std::uint64_t>(st.st_size));
   if (!bytes) return bytes.failure();
   auto families = ReadFamilies(BytesOf(*bytes));
@@ -82,13 +83,14 @@ platform::Outcome<> WriteFamilies(const std::filesystem::path& p,
   }
   const std::filesystem::path staged =
       p.parent_path() / ("." + p.filename().string() + std::string(kFolderPrograms.staged.saved));
-  platform::UniqueFd fd(::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  platform::UniqueFd fd(
+      platform::sys::Open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (!fd.ok()) return ErrnoFailure(p, "cannot be written", errno);
   int error = platform::WriteAll(fd, bytes);
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
-  if (error == 0 && ::rename(staged.c_str(), p.c_str()) != 0) error = errno;
+  if (error == 0 && platform::sys::Fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && platform::sys::Rename(staged.c_str(), p.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(staged.c_str());
+    platform::sys::Unlink(staged.c_str());
     return ErrnoFailure(p, "could not take the change; nothing was changed", error);
   }
   if (const int synced = platform::SyncDirectory(p.parent_path()); synced != 0)
@@ -100,7 +102,7 @@ platform::Outcome<> WriteFamilies(const std::filesystem::path& p,
 class ChangeLock {
  public:
   explicit ChangeLock(int fd) : fd_(fd) {
-    while ((result_ = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((result_ = platform::sys::Flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
     }
   }
   ~ChangeLock() {
@@ -117,7 +119,7 @@ class ChangeLock {
 
 int WriteAt(int fd, std::string_view bytes, off_t at) {
   while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+    const ssize_t n = platform::sys::Pwrite(fd, bytes.data(), bytes.size(), at);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -175,7 +177,7 @@ platform::Outcome<> LedgerFile::catchUp() {
     return {};
   }
   struct stat st {};
-  if (::fstat(fd->get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
+  if (platform::sys::Fstat(fd->get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
   const auto size = static_cast<std::uint64_t>(st.st_size);
   if (st.st_dev != device_ || st.st_ino != inode_ || size < consumed_) {
     device_ = st.st_dev;
@@ -214,10 +216,10 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
   }
   for (;;) {
     platform::UniqueFd fd(
-        ::open(p.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+        platform::sys::Open(p.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     if (!fd.ok()) return ErrnoFailure(p, "cannot be opened", errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
+    if (platform::sys::Fstat(fd.get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
     if (!S_ISREG(st.st_mode))
       return FileFailure(p, "is " + platform::FileKindText(st.st_mode) + ", not a plain file");
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
@@ -225,7 +227,8 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
     if (!lock.held()) return ErrnoFailure(p, "cannot be locked", errno);
     // A file put in its place meanwhile (a restore) is another file: decide on that one.
     struct stat now {};
-    if (::stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev)
+    if (platform::sys::Stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino ||
+        now.st_dev != st.st_dev)
       continue;
     return changeLocked(fd.get(), p, folder->path(kFamilyFileName), created, decide);
   }
@@ -255,13 +258,18 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::changeLocked(
   }
   // What a write cut short left at the end is not a record: the new ones take its place.
   const auto end = static_cast<off_t>(consumed_);
-  int error = ::ftruncate(fd, end) == 0 ? 0 : errno;
+  int error = platform::sys::Ftruncate(fd, end) == 0 ? 0 : errno;
   if (error == 0) error = WriteAt(fd, bytes, end);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && platform::sys::Fsync(fd) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
   if (error != 0) {
-    // Nothing of the records stays: the file is as it was before the change.
-    if (::ftruncate(fd, end) == 0) ::fsync(fd);
+    // Nothing of the records stays: the file is as it was before the change. When they
+    // cannot be cut off again, readers may count them, and the message must not deny it.
+    if (platform::sys::Ftruncate(fd, end) != 0)
+      return ErrnoFailure(
+          p, "could not take the change, and it may have been recorded all the same: look again",
+          error);
+    platform::sys::Fsync(fd);
     return ErrnoFailure(p, "could not take the change; nothing was recorded", error);
   }
   kept_.entries.insert(kept_.entries.end(), made->entries.begin(), made->entries.end());

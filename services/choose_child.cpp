@@ -43,7 +43,7 @@ bool ChooseChild(AppState& state, int alsoEndsOn) {
     ShowMessage(state.ui, kNoChildrenMessage);
     return false;
   }
-  if (count == 1 && alsoEndsOn == 0) {
+  if (count == 1) {
     state.roster.fetchCurrent(state.currentChild);
   } else {
     const std::size_t chosen =

@@ -39,8 +39,10 @@ enum class Role {
   WeeklyHoursBorder,
   WeeklyHoursTitle,
   WeeklyHoursInside,
-  KeyHint,   // the keys a screen offers, on its last row
-  AskAgain,  // the boxes that offer a failed save or printout again
+  KeyHint,         // the keys a screen offers, on its last row
+  DoorList,        // the door's lists: border, title and lines
+  DoorListChosen,  // the highlighted line of a door's list
+  AskAgain,        // the boxes that offer a failed save or printout again
   AboutBackground,
   AboutBorder,
   AboutText,
@@ -78,6 +80,8 @@ inline constexpr kit::RoleColours<Role> kColourRoles[] = {
     {Role::WeeklyHoursTitle,     0x0F,   0x0F},
     {Role::WeeklyHoursInside,    0x0E,   0x0E},
     {Role::KeyHint,              0x0F,   0x0F},
+    {Role::DoorList,             0x1F,   0x1F},
+    {Role::DoorListChosen,       0x70,   0x70},
     {Role::AskAgain,             0x70,   0x70},
     {Role::AboutBackground,      0x00,   0x00},
     {Role::AboutBorder,          0x1F,   0x1F},

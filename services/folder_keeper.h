@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_stamp.h"
 #include "platform/replace_together.h"
 #include "records/attendance_file.h"
 #include "records/ledger_file.h"
@@ -20,8 +21,12 @@ class FolderKeeper : public DataKeeper {
 
   // The child, provider and notes files, each made when missing, and the attendance file.
   void open(AppState& state, const platform::DosFolderListing& folder) override;
+  // The children, whose file open() opened.
+  void finishOpening(AppState& state) override;
   void close(AppState& state) override;
-  platform::Outcome<> refresh(AppState&) override { return {}; }
+  // A change of several files that waits (a step of it failed once it was decided) is
+  // finished first, so that no command sees a child renamed without its visits.
+  platform::Outcome<> refresh(AppState& state) override;
   platform::Outcome<> readStored(AppState& state) override;
   platform::Outcome<std::vector<records::ChildRecord>> archive(AppState& state) override;
   platform::Outcome<std::vector<records::HistoryRecord>> history(AppState& state) override;
@@ -45,6 +50,8 @@ class FolderKeeper : public DataKeeper {
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
   std::optional<records::LedgerFile> ledger_;
+  bool childrenToLoad_ = false;
+  std::optional<platform::FileStamp> childrenRead_;  // of the child file readStored read
 };
 
 }  // namespace services

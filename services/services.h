@@ -40,8 +40,8 @@ void LeaveScreen(kit::Ui& ui);
 
 // The picker: leaves the chosen child in currentChild and makes its node current. False
 // when the user left it (Esc or the close mark) or there is no child (message 1). A
-// non-zero `alsoEndsOn` key also takes the highlighted child (the last key tells), and the
-// list is then shown even for a single child, so that the key can be pressed.
+// non-zero `alsoEndsOn` key also takes the highlighted child (the last key tells). A single
+// child is taken without a list, and the last key stays the one that chose the command.
 [[nodiscard]] bool ChooseChild(AppState& state, int alsoEndsOn = 0);
 // Rewrites the child file from the roster; tells the user in a box when it failed, and
 // keeps the reason in state.unsavedChildren until a save succeeds. True when saved.

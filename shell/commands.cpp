@@ -52,13 +52,18 @@ void AddChild(services::AppState& state) {
   state.afterwardsNote = forms::RateUnitNote(state.currentChild);
 }
 
-// F9 on the list prints the chosen child's last invoice again instead.
+// F9 on the list prints the chosen child's last invoice again instead; a single child is
+// taken without the list, so only a key pressed on a list counts.
 void PaymentHistory(services::AppState& state) {
   if (!services::ChooseChild(state, kit::key::F9)) return;
-  if (state.ui.lastKey() == kit::key::F9)
+  if (state.roster.count() > 1 && state.ui.lastKey() == kit::key::F9)
     billing::PrintLastInvoice(state);
   else
     printing::PrintPaymentHistory(state);
+}
+
+void ReprintInvoice(services::AppState& state) {
+  if (services::ChooseChild(state)) billing::PrintLastInvoice(state);
 }
 
 void InformationSheet(services::AppState& state) {
@@ -77,6 +82,7 @@ constexpr Command kCommands[] = {
     {502, billing::RunInvoice, Afterwards::DrawFrame, true},
     {503, PaymentHistory, Afterwards::Nothing, false},
     {504, InformationSheet, Afterwards::Nothing, false},
+    {505, ReprintInvoice, Afterwards::Nothing, false},
     {601, attendance::RunSignInOut, Afterwards::DrawFrame, false},
     {602, attendance::RunWhoIsHere, Afterwards::DrawFrame, false},
     {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 #include "records/ledger_record.h"
+#include "store/pg_copy.h"
 #include "store/pg_rows.h"
 #include "store/pg_transaction.h"
 #include "store/store_messages.h"
@@ -49,9 +50,10 @@ PgValue Utf8(std::string_view cp437) {
   return PgValue::Text(kit::Cp437ToUtf8(cp437));
 }
 
-platform::Outcome<> InsertEntry(PgConnection& connection, const ledger::Entry& e) {
+// An entry's row: its typed columns, then its record's bytes.
+std::vector<PgValue> EntryValues(const ledger::Entry& e) {
   const records::EntryBytes record = records::EntryRecordOf(e);
-  const PgValue values[] = {
+  return {
       PgValue::Number(e.number),
       PgValue::Text(platform::IsoText(e.date)),
       PgValue::Text(std::string(ledger::KindName(e.kind))),
@@ -68,15 +70,53 @@ platform::Outcome<> InsertEntry(PgConnection& connection, const ledger::Entry& e
       PgValue::Text(TimestampText(e.madeAt)),
       PgValue::Bytes(record),
   };
+}
+
+const std::string kEntryColumns[] = {"entry",      "entry_date", "kind",         "account",
+                                     "child_name", "text",       "amount_cents", "method",
+                                     "reference",  "receipt",    "reverses",     "workstation",
+                                     "user_name",  "made_at",    "record"};
+const std::string kFamilyColumns[] = {"family_order", "family_name", "record"};
+const std::string kFamilyChildColumns[] = {"family_order", "child_order", "child_name"};
+
+platform::Outcome<> InsertEntry(PgConnection& connection, const ledger::Entry& e) {
   auto inserted = connection.run(
       "INSERT INTO ledger_entry (entry, entry_date, kind, account, child_name, text, "
       "amount_cents, method, reference, receipt, reverses, workstation, user_name, made_at, "
       "record) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
-      values);
+      EntryValues(e));
   if (!inserted.ok()) return ChangeFailure(inserted.failure);
   return {};
 }
 
+// The families (numbered from 1 in their order) and their children into tables that hold
+// none, each table with one COPY.
+platform::Outcome<> CopyFamiliesIn(PgConnection& connection,
+                                   const std::vector<ledger::Family>& families) {
+  if (families.empty()) return {};
+  const auto order = [](std::size_t k) {
+    return PgValue::Number(static_cast<std::int64_t>(k) + 1);
+  };
+  if (auto copied =
+          CopyRowsIn(connection, CopyInStatement("family", kFamilyColumns), families.size(),
+                     [&](std::size_t k, std::string& out) {
+                       const PgValue row[] = {order(k), Utf8(families[k].name),
+                                              PgValue::Bytes(records::FamilyRecordOf(families[k]))};
+                       AppendCopyRow(out, row);
+                     });
+      !copied)
+    return copied;
+  return CopyRowsIn(connection, CopyInStatement("family_child", kFamilyChildColumns),
+                    families.size(), [&](std::size_t k, std::string& out) {
+                      const auto& children = families[k].children;
+                      for (std::size_t c = 0; c < children.size(); ++c) {
+                        const PgValue row[] = {order(k), order(c), Utf8(children[c])};
+                        AppendCopyRow(out, row);
+                      }
+                    });
+}
+
+// The families in place of those stored, a row at a time (a change of the families).
 platform::Outcome<> ReplaceFamilies(PgConnection& connection,
                                     const std::vector<ledger::Family>& families) {
   auto removed = connection.run("DELETE FROM family");
@@ -103,24 +143,35 @@ platform::Outcome<> ReplaceFamilies(PgConnection& connection,
 
 }  // namespace
 
-platform::Outcome<> ReplaceLedgerRows(PgConnection& connection,
-                                      std::span<const records::FamilyBytes> families,
-                                      std::span<const records::EntryBytes> entries) {
+platform::Outcome<> CopyLedgerRowsIn(PgConnection& connection,
+                                     std::span<const records::FamilyBytes> families,
+                                     std::span<const records::EntryBytes> entries) {
   std::vector<ledger::Family> kept;
   for (const records::FamilyBytes& record : families) {
     auto family = records::FamilyOfRecord(record);
     if (!family) return platform::Failure{"a family's record holds no family"};
     kept.push_back(std::move(*family));
   }
-  if (auto replaced = ReplaceFamilies(connection, kept); !replaced) return replaced;
-  auto removed = connection.run("DELETE FROM ledger_entry");
-  if (!removed.ok()) return ChangeFailure(removed.failure);
+  std::vector<ledger::Entry> read;
+  read.reserve(entries.size());
   for (const records::EntryBytes& record : entries) {
     auto entry = records::EntryOfRecord(record);
     if (!entry) return platform::Failure{"an entry's record holds no entry"};
-    if (auto inserted = InsertEntry(connection, *entry); !inserted) return inserted;
+    read.push_back(std::move(*entry));
   }
-  return {};
+  if (auto copied = CopyFamiliesIn(connection, kept); !copied) return copied;
+  if (read.empty()) return {};
+  return CopyRowsIn(
+      connection, CopyInStatement("ledger_entry", kEntryColumns), read.size(),
+      [&](std::size_t i, std::string& out) { AppendCopyRow(out, EntryValues(read[i])); });
+}
+
+platform::Outcome<> ReplaceLedgerRows(PgConnection& connection,
+                                      std::span<const records::FamilyBytes> families,
+                                      std::span<const records::EntryBytes> entries) {
+  auto removed = connection.runScript("DELETE FROM family; DELETE FROM ledger_entry");
+  if (!removed.ok()) return ChangeFailure(removed.failure);
+  return CopyLedgerRowsIn(connection, families, entries);
 }
 
 platform::Outcome<ledger::Ledger> PgLedger::read() {

@@ -24,8 +24,13 @@ class PgLedger : public records::LedgerStore {
   PgConnection& connection_;
 };
 
+// The accounts' records into tables that hold none, each table with one COPY, inside the
+// caller's transaction (a whole copy of a store).
+platform::Outcome<> CopyLedgerRowsIn(PgConnection& connection,
+                                     std::span<const records::FamilyBytes> families,
+                                     std::span<const records::EntryBytes> entries);
 // Puts the accounts' records in place of the tables' rows, inside the caller's transaction (a
-// whole copy of a store, a restore).
+// restore).
 platform::Outcome<> ReplaceLedgerRows(PgConnection& connection,
                                       std::span<const records::FamilyBytes> families,
                                       std::span<const records::EntryBytes> entries);

@@ -132,7 +132,7 @@ constexpr std::array kCommands{
             "What every account owes by the age of its unpaid charges (0-30, 31-60, 61-90, over "
             "90 days) and its credit, as of a date (default today).",
             kAsOfOptions, "xfer4 ageing --as-of 03/31/1996", RunAgeing},
-    Command{"db", "init|copy-in|copy-out DIR",
+    Command{"db", "init | copy-in [--replace] [--backup-dir DIR] | copy-out DIR",
             "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
             "files into it, or copies it out as a folder of data files.",
             kDatabaseOptions, "xfer4 db copy-out ~/brelo-copy", RunDatabase, Framing::Database},

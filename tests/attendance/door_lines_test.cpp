@@ -44,5 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
                         {Stay(16, std::nullopt, 12), Stay(16, 16, 7)},
                         0}));
 
+// A child stays on the door's list to the end of the End Date's day; a date that is no real
+// date ends nothing.
+TEST(DoorLinesTest, ListTheChildrenWhoseEndDateHasNotPassed) {
+  struct Case {
+    const char* endDigits;
+    bool listed;
+  } cases[] = {
+      {"", true},         {"09151996", false}, {"09161996", true},
+      {"09171996", true}, {"02301996", true},  {"12311995", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endDigits);
+    records::Roster roster;
+    records::ChildRecord child = records::ChildRecord::NewChild();
+    child.setPadded(records::child::childName, "Amy Smith");
+    child.setCut(records::child::endDate, c.endDigits);
+    roster.addRecord(child);
+    const std::vector<DoorLine> lines = DoorLines(roster, {}, {1996, 9, 16});
+    EXPECT_EQ(lines.size(), c.listed ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace attendance

@@ -1,6 +1,7 @@
 // A printer that is not ready need not stop the invoice: the payment can be recorded
-// without printing, and the invoice of a child's last payment printed later from the
-// payment history's list with F9, as the invoice would have printed it.
+// without printing, and the invoice of a child's last payment printed later (Billing,
+// Reprint an invoice, or F9 on the payment history's list), as the invoice would have
+// printed it.
 #include <gtest/gtest.h>
 
 #include "shell/commands.h"
@@ -11,13 +12,13 @@ namespace {
 
 class LastInvoiceTest : public BillingTest {
  protected:
-  // The payment history command from the menu, its list left with `key`, then `more` keys.
-  void paymentHistoryWith(int key, std::initializer_list<int> more = {}) {
-    press(key);
-    for (int k : more) press(k);
+  // A command from the menu, with `keys` for what it shows.
+  void command(std::int16_t code, std::initializer_list<int> keys = {}) {
+    for (int k : keys) press(k);
     ui.setLastKey(key::Enter);
-    shell::RunCommand(state, 503);
+    shell::RunCommand(state, code);
   }
+  void reprint(std::initializer_list<int> keys = {}) { command(505, keys); }
 };
 
 TEST_F(LastInvoiceTest, RecordWithoutPrintingSavesThePaymentAndSaysSo) {
@@ -38,7 +39,7 @@ TEST_F(LastInvoiceTest, RecordWithoutPrintingSavesThePaymentAndSaysSo) {
   EXPECT_EQ(printer->jobsBegun(), 0);
   EXPECT_TRUE(printer->allBytes().empty());
   EXPECT_EQ(state.printer.takeDeliveryNote(),
-            "Payment recorded, not printed: Payment history, F9 prints it");
+            "Payment recorded, not printed: Billing, Reprint an invoice prints it");
 }
 
 TEST_F(LastInvoiceTest, TryAgainInTheNotReadyBoxPrintsOnceReady) {
@@ -86,17 +87,17 @@ TEST_F(LastInvoiceTest, TheLastInvoicePrintedAgainIsTheSamePage) {
     // As after a restart: the child as the file holds it.
     state.childFile.loadRoster(state.roster, state.currentChild);
     const std::string file = childFile();
-    paymentHistoryWith(key::F9);
+    reprint();
     ASSERT_EQ(printer->jobs().size(), before + 2);
     EXPECT_EQ(printer->jobs()[before + 1], printer->jobs()[before]);
     EXPECT_EQ(childFile(), file) << "printing again changes nothing";
   }
 }
 
-// No receipt without a payment on disk; Enter on the list still prints the history.
+// No receipt without a payment on disk.
 TEST_F(LastInvoiceTest, NothingIsPrintedAgainWithoutAPaymentOnDisk) {
   haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY")});
-  paymentHistoryWith(key::F9, {key::Enter});
+  reprint({key::Enter});
   EXPECT_NE(backend.shown().textDump().find("No payment is recorded for this child yet"),
             std::string::npos);
   EXPECT_TRUE(printer->allBytes().empty());
@@ -105,15 +106,52 @@ TEST_F(LastInvoiceTest, NothingIsPrintedAgainWithoutAPaymentOnDisk) {
   AddPayment(paid, "Sep 23, 1996", 40.0L);
   haveChildren({paid});
   state.unsavedChildren = platform::Failure{"The disk is full."};
-  paymentHistoryWith(key::F9, {key::Enter});
+  reprint({key::Enter});
   EXPECT_NE(backend.shown().textDump().find("no invoice is printed until it is saved"),
             std::string::npos);
   EXPECT_TRUE(printer->allBytes().empty());
 
   state.unsavedChildren.reset();
-  paymentHistoryWith(key::Enter);
+  reprint();
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  EXPECT_EQ(printer->jobs()[0].find("PAYMENT HISTORY"), std::string::npos);
+}
+
+// The payment history of a single child is printed without a list; with more children F9 on
+// the list prints the highlighted child's last invoice instead, and Enter the history.
+TEST_F(LastInvoiceTest, ThePaymentHistoryListOffersTheReprintWithMoreThanOneChild) {
+  records::ChildRecord amy = Child("AMY SMITH", 85.0L, "WEEKLY");
+  AddPayment(amy, "Sep 23, 1996", 40.0L);
+  records::ChildRecord ben = Child("BEN JONES", 85.0L, "WEEKLY");
+  AddPayment(ben, "Sep 24, 1996", 31.5L);
+  haveChildren({amy});
+  command(503);
   ASSERT_EQ(printer->jobs().size(), 1u);
   EXPECT_NE(printer->jobs()[0].find("PAYMENT HISTORY"), std::string::npos);
+
+  haveChildren({amy, ben});
+  command(503, {key::Down, key::F9});
+  command(503, {key::Down, key::Enter});
+  ASSERT_EQ(printer->jobs().size(), 3u);
+  EXPECT_EQ(printer->jobs()[1].find("PAYMENT HISTORY"), std::string::npos);
+  EXPECT_NE(printer->jobs()[1].find("BEN JONES"), std::string::npos);
+  EXPECT_NE(printer->jobs()[1].find("31.50"), std::string::npos);
+  EXPECT_NE(printer->jobs()[2].find("PAYMENT HISTORY"), std::string::npos);
+  EXPECT_NE(printer->jobs()[2].find("BEN JONES"), std::string::npos);
+}
+
+// With every slot used, the invoice printed again is the 53rd payment's.
+TEST_F(LastInvoiceTest, TheReprintOfAFullRecordIsThe53rdPaymentsInvoice) {
+  records::ChildRecord child = Child("AMY SMITH", 85.0L, "WEEKLY");
+  for (int k = 1; k < 53; ++k) AddPayment(child, "Jan 1, 1996", 10.0L);
+  AddPayment(child, "Sep 23, 1996", 47.25L);
+  ASSERT_EQ(child.paymentCount(), 53);
+  haveChildren({child});
+  reprint();
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  const std::string& page = printer->jobs()[0];
+  EXPECT_NE(page.find("Amount Paid     : $ 47.25"), std::string::npos) << page;
+  EXPECT_NE(page.find("Sep 23, 1996         $ 47.25"), std::string::npos) << page;
 }
 
 }  // namespace

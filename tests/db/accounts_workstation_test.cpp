@@ -74,7 +74,7 @@ class AccountsWorkstationTest : public ::testing::Test, public testing_support::
   }
 
   void start() {
-    state.keeper = std::make_unique<services::DatabaseKeeper>(open());
+    state.keeper = std::make_unique<services::DatabaseKeeper>(open(), ui);
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
     state.keeper->open(state, *folder);

@@ -84,6 +84,11 @@ int Apply(const kit::ItemSpec& item, EditState& state, const std::vector<int>& k
 
 const std::string kBlank(32, ' ');
 const kit::ItemSpec kDate = Picture("", 1, 1, "##/##/####");
+const kit::ItemSpec kTime = [] {
+  kit::ItemSpec item = Picture("", 1, 1, "##:##");
+  item.closesUp = true;
+  return item;
+}();
 
 const EditCase kEditCases[] = {
     {"overwrite keeps the blank-state spaces behind the text", Text("", 1, 1, 25), kBlank, 0, false,
@@ -114,6 +119,17 @@ const EditCase kEditCases[] = {
      Keys("", {key::Backspace}), "0514199", 7, 0},
     {"picture right stops at the last position", kDate, "", 0, false,
      Keys("", std::vector<int>(9, key::Right)) + Keys("7"), "       7", 8, 0},
+    {"a time clears with backspace from its end", kTime, "1740", 4, false,
+     Keys("", std::vector<int>(6, key::Backspace)), "", 0, 0},
+    {"a time's backspace in the middle closes up", kTime, "1740", 2, false,
+     Keys("", {key::Backspace}), "140", 1, 0},
+    {"a time's delete closes up", kTime, "1740", 1, false, Keys("", {key::Delete}), "140", 1, 0},
+    {"a time's end and right stop after its digits", kTime, "17", 0, false,
+     Keys("", {key::End, key::Home, key::Right, key::Right, key::Right}), "17", 2, 0},
+    {"a time's end goes after a whole time", kTime, "1740", 0, false, Keys("", {key::End}), "1740",
+     4, 0},
+    {"a time typed anew after clearing", kTime, "1740", 4, false,
+     Keys("", std::vector<int>(4, key::Backspace)) + Keys("0815"), "0815", 4, 0},
     {"amount limits integer digits and decimals", Amount("", 1, 1, 5, 2), "", 0, false,
      Keys("123456.789"), "12345.78", 8, 2},
     {"amount takes one point", Amount("", 1, 1, 5, 2), "", 0, false, Keys("1.2."), "1.2", 3, 1},
@@ -161,6 +177,7 @@ TEST(FieldEditing, CursorStart) {
       {"blank state counts as empty", Text("", 1, 1, 25), kBlank, kit::CursorStart::AfterText, 0},
       {"picture after the digits", kDate, "0514", kit::CursorStart::AfterText, 4},
       {"full picture stays inside", kDate, "05141990  ", kit::CursorStart::AfterText, 7},
+      {"a whole time: after its digits", kTime, "1740", kit::CursorStart::AfterText, 4},
       {"amount after the text", Amount("", 1, 1, 3, 2), "85.00", kit::CursorStart::AfterText, 5},
       {"full amount stays inside", Amount("", 1, 1, 3, 2), "100.00", kit::CursorStart::AfterText,
        5},

@@ -109,6 +109,39 @@ TEST(FormNavigation, KeysButtonsAndClicksEndTheForm) {
   }
 }
 
+// A box of one field has nowhere to move on to: Enter and Tab finish it as F10 does, unless
+// the field refuses its value; a field beside other items moves on instead (see above).
+TEST(FormNavigation, EnterAndTabFinishABoxOfOneField) {
+  kit::ItemSpec b = Text(" B : ", 10, 3, 5);
+  b.active = false;
+  kit::ItemSpec refusing = Text(" A : ", 10, 2, 5);
+  refusing.accepts = [](std::string_view value) { return !value.empty(); };
+  const struct {
+    const char* name;
+    std::vector<kit::ItemSpec> items;
+    int key;
+    int wantResult;
+  } cases[] = {
+      {"Enter", {Text(" A : ", 10, 2, 5)}, key::Enter, kit::Finished},
+      {"Tab", {Text(" A : ", 10, 2, 5)}, key::Tab, kit::Finished},
+      {"Shift+Tab stays", {Text(" A : ", 10, 2, 5)}, key::ShiftTab, kit::Escaped},
+      {"Enter beside an inactive field", {Text(" A : ", 10, 2, 5), b}, key::Enter, kit::Finished},
+      {"Enter on a refused value stays", {refusing}, key::Enter, kit::Escaped},
+      {"Enter beside a button moves on",
+       {Text(" A : ", 10, 2, 5), Button(" ~S~ave ", 10, 6, 9)},
+       key::Enter,
+       kit::Escaped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    kit::Form form(rig.ui, c.items);
+    Script(rig, {{c.key}, {key::Esc}});
+    EXPECT_EQ(form.run(), c.wantResult);
+    EXPECT_EQ(rig.backend.pending(), c.wantResult == kit::Finished ? 1u : 0u);
+  }
+}
+
 TEST(FormNavigation, InactiveButtonsIgnoreTheirHotKey) {
   Rig rig;
   std::vector<kit::ItemSpec> items = FourItems();

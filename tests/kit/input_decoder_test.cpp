@@ -116,6 +116,20 @@ TEST(InputDecoder, MouseActionsCarryOneBasedPositions) {
   }
 }
 
+// The pace of typing reaches the widgets through the keys' times, never a clock of theirs.
+TEST(InputDecoder, KeysCarryTheTimeTheyCameAt) {
+  InputDecoder d(Ms(60));
+  d.feed(RawInput::Char('a'), Ms(5));
+  d.feed(RawInput::Key(kit::raw::Down), Ms(700));
+  d.feed(RawInput::Char(27), Ms(900));
+  d.tick(Ms(1000));
+  std::vector<std::pair<int, long>> got;
+  while (auto e = d.take()) got.emplace_back(e->code, static_cast<long>(e->at.count()));
+  const std::vector<std::pair<int, long>> expected = {
+      {'a', 5}, {kit::key::Down, 700}, {kit::key::Esc, 960}};
+  EXPECT_EQ(got, expected);
+}
+
 TEST(InputDecoder, DeadlineTellsWhenAHeldEscIsDecided) {
   InputDecoder d(Ms(60));
   EXPECT_FALSE(d.deadline());

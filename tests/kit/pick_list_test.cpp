@@ -79,6 +79,55 @@ TEST(PickListTest, KeysMoveTheHighlightAndEndTheList) {
   }
 }
 
+// Typing moves to the first name that starts with the letters, scrolled into view; any
+// other key or a pause starts a new prefix, and a name typed wrong rings the bell.
+TEST(PickListTest, TypedLettersMoveToTheFirstNameStartingWithThem) {
+  const std::vector<std::string> names = {"Amy Smith", "Ben Jones", "Noel Park", "Noah Brown",
+                                          "Zoe Adams"};
+  struct Step {
+    std::string text;
+    int pauseBefore = 0;  // ms
+    int keyAfter = 0;     // a key pushed after the text, 0 for none
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::size_t index;
+    int bells;
+  } cases[] = {
+      {"a letter", {{"z"}}, 4, 0},
+      {"a prefix", {{"noa"}}, 3, 0},
+      {"a pause starts anew", {{"n"}, {"b", 1500}}, 1, 0},
+      {"a moving key starts anew", {{"n", 0, key::Down}, {"a"}}, 0, 0},
+      {"a letter nothing starts with rings", {{"nq"}}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit::HeadlessBackend backend;
+    kit::Ui ui(backend);
+    for (const Step& step : c.steps) {
+      backend.letTimePass(std::chrono::milliseconds(step.pauseBefore));
+      backend.pushText(step.text);
+      if (step.keyAfter != 0) backend.push(step.keyAfter);
+    }
+    backend.push(key::Enter);
+    EXPECT_EQ(kit::RunPickList(ui, ChildListSpec(), names), c.index);
+    EXPECT_EQ(backend.bells(), c.bells);
+  }
+}
+
+TEST(PickListTest, ATypedNameBelowThePageIsScrolledIntoView) {
+  std::vector<std::string> names = Names(30);
+  names[25] = "Noah Brown";
+  kit::HeadlessBackend backend;
+  kit::Ui ui(backend);
+  backend.pushText("no");
+  backend.push(key::Enter);
+  EXPECT_EQ(kit::RunPickList(ui, ChildListSpec(), names), 25u);
+  EXPECT_EQ(backend.shown().at(48, 22).ch, 'N');
+  EXPECT_EQ(backend.shown().at(48, 22).attr, ChildListSpec().highlightAttr);
+}
+
 TEST(PickListTest, TheHighlightStartsOnTheStartItemScrolledIntoView) {
   struct Case {
     std::size_t start;

@@ -81,6 +81,25 @@ TEST_F(WindowTest, LongTitleStaysClearOfTheCloseMark) {
   }
 }
 
+TEST_F(WindowTest, AFooterStandsCentredOnTheBottomBorder) {
+  const struct {
+    std::string footer;
+    std::string bottom;
+  } cases[] = {
+      {" Esc leaves ", "╚═══ Esc leaves ════╝"},
+      {"Enter takes, Esc leaves", "╚Enter takes, Esc le╝"},
+  };
+  for (const auto& c : cases) {
+    WindowSpec layout = Framed(Rect{10, 5, 30, 9});
+    layout.borderStyle = 2;
+    layout.titleAttr = 0x1E;
+    layout.footer = c.footer;
+    Window w(ui, layout);
+    EXPECT_EQ(Row(ui.screen(), 9, 10, 30), c.bottom) << c.footer;
+    EXPECT_EQ(ui.screen().at(15, 9).attr, 0x1E);
+  }
+}
+
 TEST_F(WindowTest, CloseMarkIsHitOnlyOnItsCells) {
   Window w(ui, Framed(Rect{10, 5, 30, 9}, true));
   EXPECT_EQ(w.closeMarkCol(), 13);

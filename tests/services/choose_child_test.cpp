@@ -24,13 +24,17 @@ TEST(ChooseChild, NoChildrenShowsMessageOneAndCancels) {
                                 testing_support::ScreenGoldenText(f.backend.shown()));
 }
 
+// Also when the list would offer a further key (the payment history's F9).
 TEST(ChooseChild, OneChildIsTakenWithoutAList) {
-  ShellFixture f;
-  AddChildren(f.state, {Child("Zoe")});
-  f.ui.setLastKey(kit::key::Enter);  // the key that chose the menu command
-  EXPECT_TRUE(services::ChooseChild(f.state));
-  EXPECT_EQ(f.backend.presents(), 0);
-  EXPECT_EQ(f.state.currentChild, Child("Zoe"));
+  for (const int alsoEndsOn : {0, kit::key::F9}) {
+    SCOPED_TRACE(alsoEndsOn);
+    ShellFixture f;
+    AddChildren(f.state, {Child("Zoe")});
+    f.ui.setLastKey(kit::key::Enter);  // the key that chose the menu command
+    EXPECT_TRUE(services::ChooseChild(f.state, alsoEndsOn));
+    EXPECT_EQ(f.backend.presents(), 0);
+    EXPECT_EQ(f.state.currentChild, Child("Zoe"));
+  }
 }
 
 TEST(ChooseChild, ListShowsNamesInRosterOrderUnderTheDayCareName) {
@@ -83,6 +87,20 @@ TEST(ChooseChild, EscAndTheCloseMarkCancelWithTheHighlightedChildCurrent) {
     EXPECT_FALSE(services::ChooseChild(f.state)) << cancel;
     EXPECT_EQ(f.state.currentChild, Child("Bob")) << cancel;
   }
+}
+
+// Typing the start of a name finds the child: Noah, last of twenty, without 19 Down keys.
+TEST(ChooseChild, TypedLettersFindTheChild) {
+  ShellFixture f;
+  std::vector<records::ChildRecord> children;
+  for (int i = 1; i <= 19; ++i) children.push_back(Child("Child " + std::to_string(10 + i)));
+  children.push_back(Child("Noah Brown"));
+  AddChildren(f.state, children);
+  f.backend.pushText("noa");
+  f.backend.push(kit::key::Enter);
+  EXPECT_TRUE(services::ChooseChild(f.state));
+  EXPECT_EQ(f.state.currentChild, Child("Noah Brown"));
+  EXPECT_EQ(f.state.roster.currentIndex(), 20u);
 }
 
 // The count is not kept in 8 bits: the 300th child of 300 can be picked.

@@ -78,6 +78,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {502, true, framed.at(5, 5)},    // invoice
       {503, false, std::nullopt},      // payment history
       {504, false, std::nullopt},      // information sheet
+      {505, false, std::nullopt},      // reprint an invoice
       {601, true, framed.at(5, 5)},    // sign in / out
       {602, true, framed.at(5, 5)},    // who is here
       {603, true, framed.at(5, 5)},    // attendance sheet

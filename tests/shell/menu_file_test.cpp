@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "kit/keys.h"
 #include "tests/support/fifo_watchdog.h"
@@ -86,11 +87,27 @@ TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
       codes.insert(item.code);
     }
   }
-  EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503, 504, 601, 602,
-                                  603, 701, 702, 704, 705, 9999}));
+  EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503,
+                                  504, 505, 601, 602, 603, 701, 702, 704, 705, 9999}));
   ASSERT_FALSE(menu->accelerators.empty());
   EXPECT_EQ(menu->accelerators[0].key, kit::key::Alt('X'));
   EXPECT_EQ(menu->accelerators[0].code, 9999);
+}
+
+// A menu file of an earlier release, without the reprint item, still gives the menu.
+TEST(LoadMenu, AMenuWithoutTheReprintItemStillLoads) {
+  testing_support::TempDir dir;
+  std::string text = shell_testing::ShellFixture::DistributionFile("BRELOMNU.400");
+  const std::size_t reprint = text.find("~R~eprint an invoice");
+  ASSERT_NE(reprint, std::string::npos);
+  text.erase(reprint, text.find('\n', reprint) + 1 - reprint);
+  dir.writeFile("BRELOMNU.400", text);
+  const auto menu = shell::LoadMenu(*platform::DosFolderListing::Read(dir.path()));
+  ASSERT_TRUE(menu);
+  ASSERT_GE(menu->titles.size(), 3u);
+  std::vector<int> codes;
+  for (const auto& item : menu->titles[2].items) codes.push_back(item.code);
+  EXPECT_EQ(codes, (std::vector<int>{502, 701, 702}));
 }
 
 }  // namespace
