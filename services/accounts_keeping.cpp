@@ -1,6 +1,9 @@
-// How each keeper makes a change of the accounts whole: in the folder, the child file, the
-// entries file, the payment history and the families replaced together through the
-// folder's change journal while the entries file is locked; on a database, one transaction.
+// How each keeper makes a change of the accounts. In the folder, one that touches the
+// children only by their Balance Owed (a payment, a reversal, the families) is appended
+// through the ledger's seam and the child file saved after it; one with a payment slot or
+// the payment history (an invoice) replaces the child file, the entries file and the
+// history together through the folder's change journal while the entries file is locked.
+// On a database every change is one transaction.
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -39,6 +42,7 @@ platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeAccounts(
         auto change = decide(now);
         if (!change) return change.failure();
         if (!change->children.empty() || !change->history.empty()) {
+          // Not made here: decided again and made whole below.
           whole = true;
           return platform::Failure{"made whole through the change journal"};
         }

@@ -389,7 +389,12 @@ platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDec
   for (const auto& [opened, record] : change->children) {
     if (opened.shelf != Shelf::Roster)
       return platform::Failure{"only a child of the child file takes part in the accounts"};
-    const auto index = StillAsOpened(*roster, opened, Change::Invoice);
+    // A Balance Owed kept since the child was read is worked out again now.
+    StoredChild asOpened = opened;
+    const auto at = static_cast<std::size_t>(opened.key) - 1;
+    if (opened.key >= 1 && at < roster->size() && SameButBalanceOwed((*roster)[at], opened.record))
+      asOpened.version = Digest((*roster)[at]);
+    const auto index = StillAsOpened(*roster, asOpened, Change::Invoice);
     if (!index) return index.failure();
     places.push_back(*index);
   }

@@ -8,4 +8,12 @@ bool SetBalanceOwed(records::ChildRecord& child, ledger::Money amount) {
   return child.bytes() != before.bytes();
 }
 
+bool SameButBalanceOwed(const records::ChildRecord& a, const records::ChildRecord& b) {
+  records::ChildRecord x = a;
+  records::ChildRecord y = b;
+  x.setBalanceOwed(0);
+  y.setBalanceOwed(0);
+  return x.bytes() == y.bytes();
+}
+
 }  // namespace store

@@ -1,6 +1,7 @@
 // The accounts' change with the children it touches: one transaction, the ledger's, which
 // takes the accounts' tables first and then saves each child against the version it was
-// opened at, so that a refusal or a failure anywhere stores nothing of it.
+// opened at (a Balance Owed kept meanwhile aside: it is worked out again now), so that a
+// refusal or a failure anywhere stores nothing of it.
 #include "records/child_names.h"
 #include "records/ledger_store.h"
 #include "store/owed_balance.h"
@@ -11,6 +12,19 @@
 
 namespace store {
 
+platform::Outcome<StoredChild> PgStore::AsOpened(const StoredChild& opened) {
+  const PgValue id[] = {PgValue::Number(opened.key)};
+  auto rows = connection_->run("SELECT version, record FROM child WHERE child_id = $1 FOR UPDATE",
+                               id, PgResults::Binary);
+  if (!rows.ok()) return ChangeFailure(rows.failure);
+  if (rows.value->rows() == 0) return opened;  // the save says it was removed
+  auto record = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(0, 1));
+  if (!record) return record.failure();
+  StoredChild now = opened;
+  if (SameButBalanceOwed(*record, opened.record)) now.version = rows.value->number(0, 0);
+  return now;
+}
+
 platform::Outcome<AccountsChanged> PgStore::changeAccounts(const AccountsDecision& decide) {
   AccountsChanged changed;
   auto made =
@@ -19,7 +33,9 @@ platform::Outcome<AccountsChanged> PgStore::changeAccounts(const AccountsDecisio
         auto change = decide(now);
         if (!change) return change.failure();
         for (const auto& [opened, record] : change->children) {
-          auto version = updateChild(opened, record, Change::Invoice);
+          auto stillOpened = AsOpened(opened);
+          if (!stillOpened) return stillOpened.failure();
+          auto version = updateChild(*stillOpened, record, Change::Invoice);
           if (!version) return version.failure();
           changed.children.push_back({opened.shelf, opened.key, *version, record});
         }

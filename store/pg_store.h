@@ -62,6 +62,9 @@ class PgStore : public DataStore {
   platform::Outcome<std::int64_t> updateChild(const StoredChild& opened,
                                               const records::ChildRecord& changed, Change change);
 
+  // The child `opened` read, at the version it holds now when only its Balance Owed changed
+  // since (the row held until the transaction ends).
+  platform::Outcome<StoredChild> AsOpened(const StoredChild& opened);
   // Held apart, so that the attendance's hold on the connection survives a move.
   std::unique_ptr<PgConnection> connection_;
   std::unique_ptr<PgAttendance> attendance_;

@@ -102,15 +102,29 @@ TEST_P(AccountsChangeTest, EntriesChildrenAndHistoryAreKeptTogether) {
 TEST_P(AccountsChangeTest, AChildChangedMeanwhileRefusesTheWholeChange) {
   const store::StoredChild opened = amy();
   records::ChildRecord elsewhere = opened.record;
-  elsewhere.setBalanceOwed(3.0L);
-  ASSERT_TRUE(store_->saveChild(opened, elsewhere, store::Change::Edit));
+  elsewhere.setPaymentCount(1);  // an invoice stored at another workstation
+  ASSERT_TRUE(store_->saveChild(opened, elsewhere, store::Change::Invoice));
 
   EXPECT_FALSE(charge(opened));
-  EXPECT_EQ(amy().record.balanceOwed(), 3.0L);
+  EXPECT_EQ(amy().record.paymentCount(), 1);
+  EXPECT_EQ(amy().record.balanceOwed(), opened.record.balanceOwed());
   auto ledger = store_->ledger().read();
   ASSERT_TRUE(ledger);
   EXPECT_TRUE(ledger->entries.empty());
   EXPECT_TRUE(store_->history()->empty());
+}
+
+TEST_P(AccountsChangeTest, AChildWhoseBalanceOwedAloneChangedMeanwhileIsStillTheChildRead) {
+  // A payment of the family kept the Balance Owed meanwhile; it is worked out again now.
+  const store::StoredChild opened = amy();
+  records::ChildRecord elsewhere = opened.record;
+  elsewhere.setBalanceOwed(3.0L);
+  ASSERT_TRUE(store_->saveChild(opened, elsewhere, store::Change::Edit));
+
+  auto made = charge(opened);
+  ASSERT_TRUE(made) << made.message();
+  EXPECT_EQ(amy().record.balanceOwed(), 12.5L);
+  EXPECT_EQ(store_->ledger().read()->entries.size(), 1u);
 }
 
 TEST_P(AccountsChangeTest, ABalanceOwedIsSetOnTheChildAsItIsNow) {

@@ -169,4 +169,40 @@ TEST_F(AccountsWorkstationTest, AnInvoiceAndAPaymentOfOneFamilyAtOnceAreBothStor
   EXPECT_EQ(storedChild(1).balanceOwed(), 0.0L);
 }
 
+TEST_F(AccountsWorkstationTest, AnInvoiceOpenWhileAPaymentOfTheFamilyIsStoredIsStoredToo) {
+  smithFamily();
+  start();
+  press(key::Enter);  // Amy, from the list
+  // The other workstation takes 20.00 from SMITH while Amy's invoice is open; its Balance
+  // Owed changes, nothing else of hers.
+  backend.pushHappening([&] {
+    auto made = other_->changeAccounts([&](const ledger::Ledger&) {
+      store::AccountsChange change;
+      ledger::Entry payment;
+      payment.date = {1996, 9, 30};
+      payment.kind = ledger::EntryKind::Payment;
+      payment.account = "SMITH";
+      payment.amount = Money::Cents(-2000);
+      payment.method = ledger::Method::Cash;
+      payment.receipt = 1;
+      change.entries = {payment};
+      change.owed = {{"AMY SMITH", Money::Cents(-2000)}, {"BEN SMITH", Money{}}};
+      return platform::Outcome<store::AccountsChange>(change);
+    });
+    ASSERT_TRUE(made) << made.message();
+  });
+  press(key::Tab);
+  type("09231996");
+  type("09271996");
+  press(key::Tab, 4);
+  type("50");
+  press(key::F10);
+  run(502);
+  EXPECT_FALSE(shows("ERROR")) << backend.shown().textDump();
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  EXPECT_EQ(storedChild(0).paymentCount(), 1);
+  EXPECT_EQ(storedChild(0).balanceOwed(), 15.0L);  // 85.00 less 20.00 and 50.00
+  EXPECT_EQ(database_->query("SELECT max(receipt) FROM ledger_entry"), "2");
+}
+
 }  // namespace
