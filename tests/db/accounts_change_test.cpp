@@ -163,7 +163,9 @@ TEST_P(AccountsChangeTest, AFailureAfterTheChildIsSavedKeepsNothing) {
   EXPECT_FALSE(charge(opened));
   EXPECT_EQ(amy().record.balanceOwed(), opened.record.balanceOwed());
   EXPECT_EQ(amy().version, opened.version);
-  if (GetParam() == Kind::Database) EXPECT_TRUE(store_->history()->empty());
+  if (GetParam() == Kind::Database) {
+    EXPECT_TRUE(store_->history()->empty());
+  }
   auto ledger = store_->ledger().read();
   ASSERT_TRUE(ledger);
   EXPECT_TRUE(ledger->entries.empty());

@@ -492,7 +492,9 @@ TEST_P(StoreTest, NewVisitsOfOneChangeTakeConsecutiveIds) {
 TEST_P(StoreTest, AnIndexRecordIsNoStateOfTheVisitItPointsAt) {
   const records::AttendanceBytes index = records::IndexRecordOf({{1997, 3, 3}, 0, {}});
   auto door = open();
-  ASSERT_TRUE(door->replaceContents({{}, {}, {}, {}, {}, {SignedIn("AMY", 0), index}}));
+  store::StoreContents visits;
+  visits.attendance = {SignedIn("AMY", 0), index};
+  ASSERT_TRUE(door->replaceContents(visits));
 
   const records::Moment later{{1997, 3, 3}, 9 * 60}, evening{{1997, 3, 3}, 17 * 60};
   const auto twice = records::SignIn(door->attendance(), "AMY", later, "FATHER", false);
