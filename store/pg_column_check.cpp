@@ -3,10 +3,13 @@
 #include <map>
 #include <utility>
 
+#include "kit/screen.h"
 #include "records/child_record.h"
+#include "records/ledger_record.h"
 #include "records/payment_history.h"
 #include "store/pg_columns.h"
 #include "store/pg_copy.h"
+#include "store/pg_ledger.h"
 #include "store/pg_rows.h"
 #include "store/pg_transaction.h"
 #include "store/store_messages.h"
@@ -82,7 +85,9 @@ platform::Outcome<std::map<std::string, std::string>> ColumnTypes(PgConnection& 
 // The server compares the rows it holds with the expected ones: a line for each that differs.
 platform::Outcome<> Compare(PgConnection& connection, const Expected& expected,
                             std::vector<std::string>& problems) {
-  if (expected.keys.empty() && expected.table != "payment") return {};
+  // A table whose rows come from other records' (payments, the families' children) is
+  // compared even when none are expected: a row put in by hand is named.
+  if (expected.keys.empty() && expected.columnNames.empty()) return {};
   auto types = ColumnTypes(connection, expected.table);
   if (!types) return types.failure();
   std::vector<std::string> names = expected.keyNames;
@@ -166,8 +171,12 @@ platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& conn
   Expected providers{"provider", {"file_order"}, {}, {}, {}, {}};
   Expected notes{"invoice_notes", {"file_order"}, {}, {}, {}, {}};
   Expected attendance{"attendance", {"record_order"}, {}, {}, {}, {}};
-  // The names of the payments' columns, also when no child has a payment.
+  Expected families{"family", {"family_order"}, {}, {}, {}, {}};
+  Expected familyChildren{"family_child", {"family_order", "child_order"}, {}, {}, {}, {}};
+  Expected entries{"ledger_entry", {"entry"}, {}, {}, {}, {}};
+  // The names of the payments' and the families' children's columns, also when there are none.
   payments.columnNames = PaymentColumns(records::ChildRecord::NewChild().slot(1)).names;
+  familyChildren.columnNames = {"child_name"};
   const auto read = [&]() -> platform::Outcome<> {
     if (auto done = EachRecord(
             connection, "SELECT child_id, record FROM child ORDER BY file_order",
@@ -232,7 +241,37 @@ platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& conn
             });
         !done)
       return done;
-    for (const Expected* table : {&children, &payments, &history, &providers, &notes, &attendance})
+    if (auto done = EachRecord(
+            connection, "SELECT family_order, record FROM family",
+            [&](std::int64_t order, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
+              auto family = records::FamilyOfRecord(bytes);
+              if (!family) return platform::Failure{"a family's record holds no family"};
+              const PgValue key = PgValue::Number(order);
+              families.add({key},
+                           {{"family_name"}, {PgValue::Text(kit::Cp437ToUtf8(family->name))}},
+                           kit::Cp437ToUtf8(family->name));
+              for (std::size_t c = 0; c < family->children.size(); ++c)
+                familyChildren.add(
+                    {key, PgValue::Number(static_cast<std::int64_t>(c) + 1)},
+                    {{"child_name"}, {PgValue::Text(kit::Cp437ToUtf8(family->children[c]))}});
+              familyChildren.labels[std::to_string(order)] = kit::Cp437ToUtf8(family->name);
+              return {};
+            });
+        !done)
+      return done;
+    if (auto done = EachRecord(
+            connection, "SELECT entry, record FROM ledger_entry",
+            [&](std::int64_t number, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
+              auto entry = records::EntryOfRecord(bytes);
+              if (!entry) return platform::Failure{"an entry's record holds no entry"};
+              entries.add({PgValue::Number(number)}, EntryColumns(*entry),
+                          kit::Cp437ToUtf8(entry->account.empty() ? entry->child : entry->account));
+              return {};
+            });
+        !done)
+      return done;
+    for (const Expected* table : {&children, &payments, &history, &providers, &notes, &attendance,
+                                  &families, &familyChildren, &entries})
       if (auto compared = Compare(connection, *table, problems); !compared) return compared;
     return {};
   };

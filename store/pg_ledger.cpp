@@ -143,6 +143,12 @@ platform::Outcome<> ReplaceFamilies(PgConnection& connection,
 
 }  // namespace
 
+PgColumns EntryColumns(const ledger::Entry& entry) {
+  PgColumns columns{{std::begin(kEntryColumns) + 1, std::end(kEntryColumns)}, EntryValues(entry)};
+  columns.values.erase(columns.values.begin());
+  return columns;
+}
+
 platform::Outcome<> CopyLedgerRowsIn(PgConnection& connection,
                                      std::span<const records::FamilyBytes> families,
                                      std::span<const records::EntryBytes> entries) {

@@ -8,6 +8,7 @@
 
 #include "records/ledger_record.h"
 #include "records/ledger_store.h"
+#include "store/pg_columns.h"
 #include "store/pg_connection.h"
 
 namespace store {
@@ -23,6 +24,10 @@ class PgLedger : public records::LedgerStore {
  private:
   PgConnection& connection_;
 };
+
+// An entry's columns as its ledger_entry row holds them, all but the key `entry` (the record's
+// bytes last).
+PgColumns EntryColumns(const ledger::Entry& entry);
 
 // The accounts' records into tables that hold none, each table with one COPY, inside the
 // caller's transaction (a whole copy of a store).

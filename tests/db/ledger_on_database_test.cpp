@@ -54,4 +54,67 @@ TEST_F(LedgerOnDatabaseTest, AMonthOnTheDatabaseGivesTheFiguresOfTheFolder) {
   EXPECT_EQ(database_->query("SELECT sum(amount) FROM ledger_entry_money"), "148.13");
 }
 
+// Both copies move the accounts with the other records, count them, and give back the
+// folder's accounts files byte for byte.
+TEST_F(LedgerOnDatabaseTest, CopyInAndOutTakeTheAccountsAlongAndCountThem) {
+  writeFolder({xfer_test::Child("AMY SMITH"), xfer_test::Child("BEN SMITH")});
+  on(false, {"accounts", "start", "03/01/1996"});
+  on(false, {"family", "add", "SMITH", "--child", "AMY SMITH", "--child", "BEN SMITH"});
+  on(false, {"pay", "SMITH", "95", "--date", "03/11/1996", "--method", "cheque"});
+  ASSERT_EQ(db({"init"}).code, 0);
+  const Outcome in = db({"copy-in"});
+  ASSERT_EQ(in.code, 0) << in.err;
+  EXPECT_NE(in.out.find(", 1 family, 3 ledger entries and "), std::string::npos) << in.out;
+  EXPECT_EQ(database_->query("SELECT string_agg(child_name, ',' ORDER BY child_order) "
+                             "FROM family_child"),
+            "AMY SMITH,BEN SMITH");
+  EXPECT_EQ(database_->query("SELECT sum(amount) FROM ledger_entry_money"), "-95.00");
+  const Outcome out = db({"copy-out", "copy"});
+  ASSERT_EQ(out.code, 0) << out.err;
+  EXPECT_NE(out.out.find(", 1 family, 3 ledger entries and "), std::string::npos) << out.out;
+  for (const char* file : {"BRELOFAM.400", "BRELOLED.400"})
+    EXPECT_EQ(readFile(std::string("copy/") + file), readFile(file)) << file;
+}
+
+// check on a database names an accounts row whose columns were changed by hand, as it does
+// the other tables' rows; the accounts as copied in are no problem.
+TEST_F(LedgerOnDatabaseTest, CheckNamesAnAccountsRowEditedByHand) {
+  writeFolder({xfer_test::Child("AMY SMITH"), xfer_test::Child("BEN SMITH")});
+  on(false, {"accounts", "start", "03/01/1996"});
+  on(false, {"family", "add", "SMITH", "--child", "AMY SMITH", "--child", "BEN SMITH"});
+  on(false, {"pay", "SMITH", "95", "--date", "03/11/1996", "--method", "cheque"});
+  ASSERT_EQ(db({"init"}).code, 0);
+  struct Case {
+    const char* edit;
+    const char* line;  // the problem line's end, after "database table "; none when no problem
+  };
+  const Case cases[] = {
+      {"UPDATE family SET family_name = family_name", nullptr},
+      {"UPDATE family SET family_name = 'JONES'",
+       "family, family_order 1 (SMITH): family_name changed by hand"},
+      {"UPDATE family_child SET child_name = 'CARA JONES' WHERE child_order = 2",
+       "family_child, family_order 1 child_order 2 (SMITH): child_name changed by hand"},
+      {"ALTER TABLE ledger_entry DISABLE TRIGGER ledger_entry_append_only; "
+       "UPDATE ledger_entry SET amount_cents = -950, method = 'cash' WHERE kind = 'payment'",
+       "ledger_entry, entry 3 (SMITH): amount_cents, method changed by hand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    database_->query(
+        "TRUNCATE child, payment, payment_history, provider, invoice_notes, attendance, family, "
+        "family_child, ledger_entry");
+    ASSERT_EQ(db({"copy-in"}).code, 0);
+    database_->query(c.edit);
+    const Outcome checked = run({"check", "--database", database_->conninfo()});
+    if (!c.line) {
+      EXPECT_EQ(checked.out.find("database table "), std::string::npos) << checked.out;
+      continue;
+    }
+    EXPECT_EQ(checked.code, 1) << checked.out << checked.err;
+    const std::size_t at = checked.out.find(std::string("database table ") + c.line);
+    EXPECT_NE(at, std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find("database table ", at + 1), std::string::npos) << checked.out;
+  }
+}
+
 }  // namespace
