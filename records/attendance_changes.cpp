@@ -36,7 +36,9 @@ platform::Outcome<Visit> AttendanceStore::change(const Decision& decide) {
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
                                 const Moment& at, const std::string& broughtBy, bool notOnList) {
   return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-    if (const Visit* open = now.openVisitOf(childName)) return AlreadyIn(*open);
+    // A visit left open on an earlier day does not keep the child in today.
+    if (const Visit* open = now.openVisitOf(childName); open && !(open->in.date < at.date))
+      return AlreadyIn(*open);
     Visit v;
     v.childName = VisitName(childName);
     v.in = at;

@@ -44,14 +44,10 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisits(
         if (!visits) return visits.failure();
         // A new visit is numbered by the place of its record.
         const std::uint64_t records = now->reading().wholeRecords;
-        for (std::size_t k = 0; k < visits->size(); ++k) {
-          records::Visit& visit = (*visits)[k];
-          if (visit.id == records::Visit::kNewVisit)
-            visit.id = static_cast<std::uint32_t>(records + k);
+        const auto appended = records::ChangeRecords(*now, *visits, records);
+        for (std::size_t k = 0; k < appended.size(); ++k) {
           const auto order = static_cast<std::int64_t>(records + k) + 1;
-          if (auto inserted = InsertAttendance(connection_, order,
-                                               records::AttendanceRecordOf(visit, visit.id));
-              !inserted)
+          if (auto inserted = InsertAttendance(connection_, order, appended[k]); !inserted)
             return inserted;
         }
         made = std::move(*visits);

@@ -179,6 +179,10 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  visit bigint NOT NULL,\n"
     "  record bytea NOT NULL CHECK (length(record) = 114));\n"
     "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
+    // 4: a visit voided (signed in by mistake), and the reason of a correction or a void
+    // (on the row of the reason's own record, which follows the visit's new state).
+    "ALTER TABLE attendance ADD COLUMN voided boolean NOT NULL DEFAULT false;\n"
+    "ALTER TABLE attendance ADD COLUMN reason text NOT NULL DEFAULT '';\n",
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

@@ -60,8 +60,8 @@ TEST_F(DatabaseTest, InitMakesTheNewestSchemaOnceAndRefusesADatabaseThatHasIt) {
   EXPECT_EQ(*store::SchemaVersion(connection), store::kSchemaVersion);
   const auto again = store::InitSchema(connection);
   ASSERT_FALSE(again);
-  EXPECT_EQ(again.message(),
-            "the database holds BRELO's tables already (schema version 3); nothing was changed");
+  EXPECT_EQ(again.message(), "the database holds BRELO's tables already (schema version " +
+                                 std::to_string(store::kSchemaVersion) + "); nothing was changed");
 }
 
 TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
@@ -75,7 +75,7 @@ TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
   }
   EXPECT_EQ(query("SELECT to_regclass('all_payments') IS NULL"), "t");
   ASSERT_TRUE(store::PgStore::Open(database_->conninfo()));
-  EXPECT_EQ(query("SELECT version FROM brelo_schema"), "3");
+  EXPECT_EQ(query("SELECT version FROM brelo_schema"), std::to_string(store::kSchemaVersion));
   EXPECT_EQ(query("SELECT to_regclass('all_payments') IS NOT NULL AND "
                   "to_regclass('attendance') IS NOT NULL"),
             "t");
@@ -83,9 +83,9 @@ TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
   query("UPDATE brelo_schema SET version = 7");
   const auto newer = store::PgStore::Open(database_->conninfo());
   ASSERT_FALSE(newer);
-  EXPECT_EQ(newer.message(),
-            "the database's schema version 7 is newer than this program's (3): use the newer "
-            "BRELO that made it");
+  EXPECT_EQ(newer.message(), "the database's schema version 7 is newer than this program's (" +
+                                 std::to_string(store::kSchemaVersion) +
+                                 "): use the newer BRELO that made it");
   EXPECT_EQ(query("SELECT version FROM brelo_schema"), "7");
 }
 
