@@ -1,8 +1,11 @@
 #include "pages/attendance.h"
 
+#include <algorithm>
+
 #include "pages/format.h"
 #include "pages/pdf.h"
 #include "platform/clock.h"
+#include "records/visit_standing.h"
 
 namespace pages {
 
@@ -22,8 +25,19 @@ std::string DateOf(const platform::CalendarDate& d) {
 std::string Flags(const records::Visit& v) {
   std::string flags;
   if (v.notOnList) flags += " *";
-  if (v.corrected) flags += " c";
+  if (v.corrected && !v.voided && !v.closedAtDoor) flags += " c";
+  if (v.voided) flags += " v";
+  if (records::StandingOf(v, v.in.date) == records::Standing::Flagged) flags += " f";
   return flags;
+}
+
+// The legend of the flags void and flagged, under a sheet that shows either.
+const char* kMarksLegend = "v void (kept on file, counted nowhere); f flagged for the office";
+
+bool ShowsMarks(const std::vector<std::string>& rows) {
+  return std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+    return row.ends_with(" v") || row.ends_with(" f");
+  });
 }
 
 std::string OutText(const records::Visit& v) {
@@ -120,10 +134,12 @@ Pages MonthSheet(const std::vector<records::Visit>& visitsOfChild, const std::st
   for (const records::Visit& v : visitsOfChild) {
     if (v.in.date.year != year || v.in.date.month != month) continue;
     rows.push_back(VisitRow(v, DateOf(v.in.date), 13));
-    total += records::VisitMinutes(v);
+    if (records::Billable(v)) total += records::VisitMinutes(v);
   }
-  return Paged(heading, rows,
-               {"", "Total hours for the month: " + records::HoursText(total), "", kLegend});
+  std::vector<std::string> foot{"", "Total hours for the month: " + records::HoursText(total), "",
+                                kLegend};
+  if (ShowsMarks(rows)) foot.push_back(kMarksLegend);
+  return Paged(heading, rows, foot);
 }
 
 Pages DaySheet(const std::vector<records::Visit>& visits, const platform::CalendarDate& day,
@@ -138,7 +154,9 @@ Pages DaySheet(const std::vector<records::Visit>& visits, const platform::Calend
   std::vector<std::string> rows;
   for (const records::Visit& v : visits)
     if (v.in.date == day) rows.push_back(VisitRow(v, v.childName, 25));
-  return Paged(heading, rows, {"", kLegend});
+  std::vector<std::string> foot{"", kLegend};
+  if (ShowsMarks(rows)) foot.push_back(kMarksLegend);
+  return Paged(heading, rows, foot);
 }
 
 }  // namespace pages

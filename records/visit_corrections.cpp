@@ -50,61 +50,74 @@ std::optional<platform::Failure> OpenRefusal(const AttendanceFold& now, const st
 
 }  // namespace
 
+platform::Outcome<Visit> AddedVisit(const AttendanceFold& now, const VisitEntry& entry,
+                                    const std::string& reason) {
+  if (!reason.empty())
+    if (auto refused = ReasonRefusal(reason)) return *refused;
+  if (auto refused = TimesRefusal(entry.in, entry.out)) return *refused;
+  Visit v;
+  v.childName = Trimmed(entry.childName);
+  if (!entry.out)
+    if (auto refused = OpenRefusal(now, v.childName, Visit::kNewVisit)) return *refused;
+  v.in = entry.in;
+  v.out = entry.out;
+  v.broughtBy = entry.broughtBy;
+  v.collectedBy = entry.out ? entry.collectedBy : std::string();
+  v.corrected = true;
+  v.reason = reason;
+  return v;
+}
+
+platform::Outcome<Visit> CorrectedVisit(const AttendanceFold& now, std::uint32_t visitId,
+                                        const VisitCorrection& correction,
+                                        const std::string& reason) {
+  if (auto refused = ReasonRefusal(reason)) return *refused;
+  if (auto refused = TimesRefusal(correction.in, correction.out)) return *refused;
+  const Visit* visit = now.visit(visitId);
+  if (visit == nullptr) return Gone();
+  if (visit->voided) return platform::Failure{"That visit is void."};
+  if (!correction.out)
+    if (auto refused = OpenRefusal(now, visit->childName, visit->id)) return *refused;
+  Visit v = *visit;
+  v.in = correction.in;
+  v.out = correction.out;
+  if (correction.broughtBy) v.broughtBy = *correction.broughtBy;
+  if (correction.collectedBy) v.collectedBy = *correction.collectedBy;
+  // Nobody collected a child still here.
+  if (!v.out) v.collectedBy.clear();
+  v.corrected = true;
+  v.closedAtDoor = false;
+  v.reason = reason;
+  return v;
+}
+
+platform::Outcome<Visit> VoidedVisit(const AttendanceFold& now, std::uint32_t visitId,
+                                     const std::string& reason) {
+  if (auto refused = ReasonRefusal(reason)) return *refused;
+  const Visit* visit = now.visit(visitId);
+  if (visit == nullptr) return Gone();
+  if (visit->voided) return platform::Failure{"That visit is void already."};
+  Visit v = *visit;
+  v.voided = true;
+  v.reason = reason;
+  return v;
+}
+
 platform::Outcome<Visit> AddVisit(AttendanceStore& store, const VisitEntry& entry,
                                   const std::string& reason) {
-  if (auto refused = TimesRefusal(entry.in, entry.out)) return *refused;
-  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-    Visit v;
-    v.childName = Trimmed(entry.childName);
-    if (!entry.out)
-      if (auto refused = OpenRefusal(now, v.childName, Visit::kNewVisit)) return *refused;
-    v.in = entry.in;
-    v.out = entry.out;
-    v.broughtBy = entry.broughtBy;
-    v.collectedBy = entry.out ? entry.collectedBy : std::string();
-    v.corrected = true;
-    v.reason = reason;
-    return v;
-  });
+  return store.change([&](const AttendanceFold& now) { return AddedVisit(now, entry, reason); });
 }
 
 platform::Outcome<Visit> CorrectVisit(AttendanceStore& store, std::uint32_t visitId,
                                       const VisitCorrection& correction,
                                       const std::string& reason) {
-  if (auto refused = ReasonRefusal(reason)) return *refused;
-  if (auto refused = TimesRefusal(correction.in, correction.out)) return *refused;
-  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-    const Visit* visit = now.visit(visitId);
-    if (visit == nullptr) return Gone();
-    if (visit->voided) return platform::Failure{"That visit is void."};
-    if (!correction.out)
-      if (auto refused = OpenRefusal(now, visit->childName, visit->id)) return *refused;
-    Visit v = *visit;
-    v.in = correction.in;
-    v.out = correction.out;
-    if (correction.broughtBy) v.broughtBy = *correction.broughtBy;
-    if (correction.collectedBy) v.collectedBy = *correction.collectedBy;
-    // Nobody collected a child still here.
-    if (!v.out) v.collectedBy.clear();
-    v.corrected = true;
-    v.closedAtDoor = false;
-    v.reason = reason;
-    return v;
-  });
+  return store.change(
+      [&](const AttendanceFold& now) { return CorrectedVisit(now, visitId, correction, reason); });
 }
 
 platform::Outcome<Visit> VoidVisit(AttendanceStore& store, std::uint32_t visitId,
                                    const std::string& reason) {
-  if (auto refused = ReasonRefusal(reason)) return *refused;
-  return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-    const Visit* visit = now.visit(visitId);
-    if (visit == nullptr) return Gone();
-    if (visit->voided) return platform::Failure{"That visit is void already."};
-    Visit v = *visit;
-    v.voided = true;
-    v.reason = reason;
-    return v;
-  });
+  return store.change([&](const AttendanceFold& now) { return VoidedVisit(now, visitId, reason); });
 }
 
 platform::Outcome<Visit> CloseEarlierAndSignIn(AttendanceStore& store, std::uint32_t earlierId,

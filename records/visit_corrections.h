@@ -10,7 +10,11 @@
 
 namespace records {
 
-// A visit typed in afterwards (from a paper sheet), flagged as corrected.
+// Each change below is also given as its decision on the visits `now`, for a caller that
+// picks the visit under the same lock (AddedVisit, CorrectedVisit, VoidedVisit).
+
+// A visit typed in afterwards (from a paper sheet), flagged as corrected; the reason may be
+// empty.
 struct VisitEntry {
   std::string childName;
   Moment in;
@@ -20,6 +24,8 @@ struct VisitEntry {
 };
 platform::Outcome<Visit> AddVisit(AttendanceStore& store, const VisitEntry& entry,
                                   const std::string& reason);
+platform::Outcome<Visit> AddedVisit(const AttendanceFold& now, const VisitEntry& entry,
+                                    const std::string& reason);
 
 // New times (and people) of visit `visitId`; `out` none opens it again, and clears who
 // collected the child. Needs a reason.
@@ -31,10 +37,15 @@ struct VisitCorrection {
 };
 platform::Outcome<Visit> CorrectVisit(AttendanceStore& store, std::uint32_t visitId,
                                       const VisitCorrection& correction, const std::string& reason);
+platform::Outcome<Visit> CorrectedVisit(const AttendanceFold& now, std::uint32_t visitId,
+                                        const VisitCorrection& correction,
+                                        const std::string& reason);
 
 // Visit `visitId` voided: it stays on file, counted nowhere. Needs a reason.
 platform::Outcome<Visit> VoidVisit(AttendanceStore& store, std::uint32_t visitId,
                                    const std::string& reason);
+platform::Outcome<Visit> VoidedVisit(const AttendanceFold& now, std::uint32_t visitId,
+                                     const std::string& reason);
 
 // The door's answer when a child whose visit of an earlier day is still open comes in: that
 // visit closed at `out` (flagged for the office) and the child signed in at `at`, in one

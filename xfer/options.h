@@ -23,6 +23,12 @@ struct Options {
   std::optional<std::string> from;                  // --from MM/DD/YYYY
   std::optional<std::string> to;                    // --to MM/DD/YYYY
   std::optional<std::string> database;              // --database CONNINFO
+  // A visit typed or corrected (xfer4 attendance).
+  std::optional<std::string> timeIn, timeOut;         // --in HH:MM, --out HH:MM
+  std::optional<std::string> broughtBy, collectedBy;  // --brought NAME, --collected NAME
+  std::optional<std::string> visitNumber;             // --visit N
+  std::optional<std::string> reason;                  // --reason TEXT
+  bool stillOpen = false;                             // --open: no time out
   bool json = false;
   bool archive = false;  // archived children too
   bool dryRun = false;
