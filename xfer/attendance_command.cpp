@@ -9,6 +9,7 @@
 #include "pages/attendance.h"
 #include "records/attendance_record.h"
 #include "records/child_names.h"
+#include "records/visit_standing.h"
 #include "xfer/attendance_commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
@@ -21,9 +22,9 @@ namespace xfer {
 
 namespace {
 
-constexpr std::string_view kVisitColumns[] = {"childName",   "date",      "timeIn",
-                                              "timeOut",     "hours",     "broughtBy",
-                                              "collectedBy", "notOnList", "corrected"};
+constexpr std::string_view kVisitColumns[] = {"childName", "date",      "timeIn",      "timeOut",
+                                              "hours",     "broughtBy", "collectedBy", "notOnList",
+                                              "corrected", "voided",    "flagged",     "reason"};
 constexpr std::size_t kVisitColumnCount = std::size(kVisitColumns);
 
 // One cell of a visit's row: text, a number (none while the child is still there), or a
@@ -46,6 +47,9 @@ std::array<VisitCell, kVisitColumnCount> VisitCells(const records::Visit& v) {
       {VisitCell::Text, Utf8(v.collectedBy)},
       {VisitCell::Flag, {}, v.notOnList},
       {VisitCell::Flag, {}, v.corrected},
+      {VisitCell::Flag, {}, v.voided},
+      {VisitCell::Flag, {}, records::StandingOf(v, v.in.date) == records::Standing::Flagged},
+      {VisitCell::Text, Utf8(v.reason)},
   }};
 }
 

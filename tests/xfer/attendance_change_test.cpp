@@ -58,6 +58,13 @@ TEST_F(AttendanceChangeTest, APaperSheetTypedInThenCorrectedAndVoided) {
   EXPECT_TRUE(v[0].corrected);
   EXPECT_TRUE(v[1].voided);
   EXPECT_EQ(v[1].reason, "Signed in by mistake");
+  const auto rows = ParseCsv(run({"export", "attendance"}).out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1],
+            (std::vector<std::string>{"AMY SMITH", "1997-02-24", "08:00", "15:00", "7.00",
+                                      "JANE SMITH", "BOB", "no", "yes", "no", "no", "Left early"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"AMY SMITH", "1997-02-24", "17:00", "", "", "", "",
+                                               "no", "yes", "yes", "no", "Signed in by mistake"}));
 }
 
 TEST_F(AttendanceChangeTest, OpenListsTheVisitsToMend) {
