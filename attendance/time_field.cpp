@@ -25,8 +25,9 @@ bool Blank(std::string_view digits) {
   return digits.find_first_not_of(' ') == std::string_view::npos;
 }
 
-kit::ItemSpec TimeItem(std::string label, int row, bool mayBeBlank, std::string_view blankMeans) {
-  kit::ItemSpec item = kit::PictureItem(std::move(label), 14, row, kTimePicture);
+kit::ItemSpec TimeItem(std::string label, int row, bool mayBeBlank, std::string_view blankMeans,
+                       int col) {
+  kit::ItemSpec item = kit::PictureItem(std::move(label), col, row, kTimePicture);
   item.accepts = [mayBeBlank](std::string_view value) {
     return (mayBeBlank && Blank(value)) || TypedMinute(value).has_value();
   };

@@ -82,6 +82,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {601, true, framed.at(5, 5)},    // sign in / out
       {602, true, framed.at(5, 5)},    // who is here
       {603, true, framed.at(5, 5)},    // attendance sheet
+      {604, true, framed.at(5, 5)},    // correct a visit
   };
   for (const shell::Command& command : shell::CommandTable()) {
     SCOPED_TRACE(command.code);
