@@ -62,6 +62,7 @@ const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChi
   const records::Visit* last = nullptr;
   const records::Visit* earlier = nullptr;
   for (const records::Visit& v : visitsOfChild) {
+    if (v.voided) continue;  // signed in by mistake: as if never
     if (v.here() && !(v.in.date < today)) return &v;
     if (v.here())
       earlier = &v;

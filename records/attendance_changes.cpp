@@ -8,6 +8,10 @@ platform::Failure Gone() {
   return {"That visit is no longer in the attendance file."};
 }
 
+platform::Failure Void() {
+  return {"That visit is void."};
+}
+
 // Why a child already in on `open` is not taken in again.
 platform::Failure AlreadyIn(const Visit& open) {
   return {open.childName + " was signed in at " + TimeText(open.in.minute) + " already."};
@@ -53,6 +57,7 @@ platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, 
   return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
     const Visit* open = now.visit(visitId);
     if (open == nullptr) return Gone();
+    if (open->voided) return Void();
     if (!open->here())
       return platform::Failure{open->childName + " was signed out at " +
                                TimeText(open->out->minute) + " already."};
@@ -70,6 +75,7 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
   return store.change([&](const AttendanceFold& now) -> platform::Outcome<Visit> {
     const Visit* visit = now.visit(visitId);
     if (visit == nullptr) return Gone();
+    if (visit->voided) return Void();
     // Kept here, a closed visit opens again: not while the child is in on another one.
     if (!out && !visit->here())
       if (const Visit* open = now.openVisitOf(visit->childName)) return AlreadyIn(*open);

@@ -261,9 +261,10 @@ bool AttendanceFold::opensVisit(std::uint32_t id, const OpeningCheck& opens) {
 
 void AttendanceFold::place(std::size_t index) {
   const Visit& v = reading_.visits[index];
-  if (v.here())
-    open_.insert(index);
-  else
+  // A voided visit keeps nobody in.
+  if (v.here()) {
+    if (!v.voided) open_.insert(index);
+  } else
     byOutDay_.emplace(DayNumber(v.out->date), index);
 }
 

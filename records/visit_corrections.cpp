@@ -128,6 +128,7 @@ platform::Outcome<Visit> CloseEarlierAndSignIn(AttendanceStore& store, std::uint
       store.changeVisits([&](const AttendanceFold& now) -> platform::Outcome<std::vector<Visit>> {
         const Visit* earlier = now.visit(earlierId);
         if (earlier == nullptr) return Gone();
+        if (earlier->voided) return platform::Failure{"That visit is void."};
         if (!earlier->here())
           return platform::Failure{earlier->childName + " was signed out at " +
                                    TimeText(earlier->out->minute) + " already."};

@@ -159,6 +159,26 @@ TEST_P(VisitCorrectionTest,
   EXPECT_EQ(all[0].reason, "Signed out the wrong child");
 }
 
+// A sign-in made by mistake, voided, keeps nobody in: the child is signed in anew, and the
+// voided visit is neither signed out nor among the recent visits the door shows.
+TEST_P(VisitCorrectionTest, AVoidedSignInKeepsNobodyIn) {
+  auto door = open();
+  const auto wrong = records::SignIn(door->attendance(), "AMY", {kMonday, 8 * 60}, "MOM", false);
+  ASSERT_TRUE(wrong);
+  ASSERT_TRUE(records::VoidVisit(open()->attendance(), wrong->id, "Was Ben, not Amy"));
+  const auto gone =
+      records::SignOut(door->attendance(), wrong->id, {kMonday, 9 * 60}, "MOM", false);
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.message(), "That visit is void.");
+  const auto right = records::SignIn(door->attendance(), "AMY", {kMonday, 9 * 60}, "MOM", false);
+  ASSERT_TRUE(right) << right.message();
+  const auto recent = open()->attendance().recent(kMonday);
+  ASSERT_TRUE(recent);
+  ASSERT_EQ(recent->size(), 1u);
+  EXPECT_EQ((*recent)[0].id, right->id);
+  EXPECT_EQ(visits().size(), 2u);
+}
+
 TEST_P(VisitCorrectionTest, RefusedCorrectionsChangeNothing) {
   auto office = open();
   const auto in = records::SignIn(office->attendance(), "AMY", {kMonday, 8 * 60}, "MOM", false);
