@@ -58,6 +58,8 @@ TEST_F(AttendanceChangeTest, APaperSheetTypedInThenCorrectedAndVoided) {
   EXPECT_TRUE(v[0].corrected);
   EXPECT_TRUE(v[1].voided);
   EXPECT_EQ(v[1].reason, "Signed in by mistake");
+  const Outcome check = run({"check"});
+  EXPECT_EQ(check.code, 0) << check.out << check.err;  // the reason records are no problem
   const auto rows = ParseCsv(run({"export", "attendance"}).out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1],
