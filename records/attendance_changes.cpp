@@ -1,4 +1,5 @@
 #include "records/attendance_store.h"
+#include "records/visit_standing.h"
 
 namespace records {
 
@@ -83,6 +84,8 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
     v.in = in;
     v.out = out;
     v.corrected = true;
+    // Typed at the door, a visit over 12 hours still waits for the office's look.
+    v.closedAtDoor = visit->closedAtDoor || VisitMinutes(v) > kLongVisitMinutes;
     return v;
   });
 }

@@ -114,6 +114,10 @@ TEST_P(VisitCorrectionTest, AVisitOverTwelveHoursCountsOnlyOnceCorrected) {
   auto all = visits();
   EXPECT_EQ(records::StandingOf(all[0], kMonday), records::Standing::Flagged);
   EXPECT_EQ(records::WeekMinutes(all, kMonday)[0], 0);
+  // The door's F3 leaves it flagged; the office's correction does not.
+  ASSERT_TRUE(records::CorrectTimes(door->attendance(), in->id, {kMonday, 6 * 60},
+                                    Moment{kMonday, 18 * 60 + 1}));
+  EXPECT_EQ(records::StandingOf(visits()[0], kMonday), records::Standing::Flagged);
   ASSERT_TRUE(records::CorrectVisit(door->attendance(), in->id,
                                     {{kMonday, 6 * 60}, Moment{kMonday, 18 * 60 + 1}, {}, {}},
                                     "Checked: a long day"));
