@@ -83,6 +83,8 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
     Visit v = *visit;
     v.in = in;
     v.out = out;
+    // Nobody collected a child still here.
+    if (!out) v.collectedBy.clear();
     v.corrected = true;
     // Typed at the door, a visit over 12 hours still waits for the office's look.
     v.closedAtDoor = visit->closedAtDoor || VisitMinutes(v) > kLongVisitMinutes;

@@ -157,6 +157,10 @@ TEST_P(VisitCorrectionTest,
   auto all = visits();
   EXPECT_TRUE(all[0].here());
   EXPECT_EQ(all[0].collectedBy, "");
+  // The door's F3 clears it too.
+  ASSERT_TRUE(records::SignOut(office->attendance(), in->id, {kMonday, 9 * 60}, "DAD", false));
+  ASSERT_TRUE(records::CorrectTimes(office->attendance(), in->id, {kMonday, 8 * 60}, {}));
+  EXPECT_EQ(visits()[0].collectedBy, "");
   ASSERT_TRUE(records::SignOut(office->attendance(), in->id, {kMonday, 16 * 60}, "MOM", false));
   all = visits();
   EXPECT_EQ(all[0].collectedBy, "MOM");
