@@ -78,7 +78,7 @@ void RunSignInOut(services::AppState& state) {
     const records::Visit* open = nullptr;
     const records::Visit* earlier = nullptr;
     for (const records::Visit& v : visits)
-      if (v.here()) (v.in.date < now.date ? earlier : open) = &v;
+      if (v.here() && !v.voided) (v.in.date < now.date ? earlier : open) = &v;
     if (key == kit::key::F3) {
       if (const auto failure = CorrectTodaysTimes(state, store, child, visits, now.date))
         Tell(state, failure->message);

@@ -259,22 +259,26 @@ bool AttendanceFold::opensVisit(std::uint32_t id, const OpeningCheck& opens) {
   return opensBefore_[id] = opens(id);
 }
 
+// A voided visit keeps nobody in: one without a time out counts as ended on its day in.
+std::int64_t AttendanceFold::endDay(const Visit& v) {
+  return DayNumber(v.out ? v.out->date : v.in.date);
+}
+
 void AttendanceFold::place(std::size_t index) {
   const Visit& v = reading_.visits[index];
-  // A voided visit keeps nobody in.
-  if (v.here()) {
-    if (!v.voided) open_.insert(index);
-  } else
-    byOutDay_.emplace(DayNumber(v.out->date), index);
+  if (v.here() && !v.voided)
+    open_.insert(index);
+  else
+    byOutDay_.emplace(endDay(v), index);
 }
 
 void AttendanceFold::unplace(std::size_t index) {
   const Visit& v = reading_.visits[index];
-  if (v.here()) {
+  if (v.here() && !v.voided) {
     open_.erase(index);
     return;
   }
-  auto [from, to] = byOutDay_.equal_range(DayNumber(v.out->date));
+  auto [from, to] = byOutDay_.equal_range(endDay(v));
   for (auto at = from; at != to; ++at)
     if (at->second == index) {
       byOutDay_.erase(at);

@@ -115,7 +115,8 @@ class AttendanceFold {
   const Visit* visit(std::uint32_t id) const;
   // The child's latest open visit.
   const Visit* openVisitOf(std::string_view nameKey) const;
-  // The visits still open and those that ended on `from` or later, in the order opened.
+  // The visits still open and those that ended on `from` or later (a voided one without a
+  // time out ends on its day in), in the order opened.
   std::vector<Visit> recent(const platform::CalendarDate& from) const;
 
   // The fold of a whole file that keeps only what `recent(from)` gives: each visit's last
@@ -144,6 +145,7 @@ class AttendanceFold {
   std::optional<AttendanceIndex> indexFor(const platform::CalendarDate& day) const;
 
  private:
+  static std::int64_t endDay(const Visit& v);
   void place(std::size_t index);
   void unplace(std::size_t index);
   bool opensVisit(std::uint32_t id, const OpeningCheck& opens);

@@ -1,5 +1,6 @@
 // Attendance, Correct a visit: the visits to mend listed first, a visit's times corrected or
 // the visit voided with a reason, and a visit of any child and date typed in.
+#include "records/visit_corrections.h"
 #include "records/visit_standing.h"
 #include "tests/attendance/door_fixture.h"
 
@@ -70,6 +71,24 @@ TEST_F(CorrectVisitTest, AVisitOfAnyChildAndDayIsTypedIn) {
   EXPECT_EQ(v[1].out, At(12, 12, 0));
   EXPECT_EQ(v[1].broughtBy, "Ray Young");
   EXPECT_TRUE(v[1].corrected);
+}
+
+// Cal signed in by mistake and voided: the door shows him out of the building and signs him
+// in, not out.
+TEST_F(CorrectVisitTest, AVoidedSignInLeavesTheChildToBeSignedIn) {
+  const auto wrong = records::SignIn(store, "Cal Young", At(16, 8, 0), "Ray Young", false);
+  ASSERT_TRUE(wrong);
+  ASSERT_TRUE(records::VoidVisit(store, wrong->id, "It was Ben"));
+  press(key::Down);  // Cal, after Amy
+  press(key::Enter);
+  press(key::Enter);  // his father
+  press(key::Esc);
+  attendance::RunSignInOut(state);
+  const auto v = visits();
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_TRUE(v[1].voided);
+  EXPECT_EQ(v[2].childName, "Cal Young");
+  EXPECT_TRUE(v[2].here());
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_P(VisitCorrectionTest,
 }
 
 // A sign-in made by mistake, voided, keeps nobody in: the child is signed in anew, and the
-// voided visit is neither signed out nor among the recent visits the door shows.
+// voided visit is not signed out; it counts as ended on its day.
 TEST_P(VisitCorrectionTest, AVoidedSignInKeepsNobodyIn) {
   auto door = open();
   const auto wrong = records::SignIn(door->attendance(), "AMY", {kMonday, 8 * 60}, "MOM", false);
@@ -180,10 +180,13 @@ TEST_P(VisitCorrectionTest, AVoidedSignInKeepsNobodyIn) {
   EXPECT_EQ(gone.message(), "That visit is void.");
   const auto right = records::SignIn(door->attendance(), "AMY", {kMonday, 9 * 60}, "MOM", false);
   ASSERT_TRUE(right) << right.message();
+  // The day's sheet still shows the voided one.
   const auto recent = open()->attendance().recent(kMonday);
   ASSERT_TRUE(recent);
-  ASSERT_EQ(recent->size(), 1u);
-  EXPECT_EQ((*recent)[0].id, right->id);
+  ASSERT_EQ(recent->size(), 2u);
+  EXPECT_TRUE((*recent)[0].voided);
+  EXPECT_EQ((*recent)[1].id, right->id);
+  EXPECT_EQ(open()->attendance().recent({2027, 1, 5})->size(), 1u);
   EXPECT_EQ(visits().size(), 2u);
 }
 
