@@ -11,6 +11,7 @@
 #include "printing/print_job.h"
 #include "printing/printing.h"
 #include "records/child_names.h"
+#include "records/visits_by_child.h"
 #include "services/attendance_store.h"
 #include "services/question_box.h"
 #include "services/services.h"
@@ -96,7 +97,7 @@ void RunAttendanceSheet(services::AppState& state) {
     const auto reading = store.read();
     if (!reading) return services::ShowProblem(state.ui, services::BoxLines(reading.message()));
     const std::string key = records::NameKey(state.currentChild);
-    Print(state, pages::MonthSheet(records::VisitsOf(reading->visits, key), key,
+    Print(state, pages::MonthSheet(records::VisitsByChild(reading->visits).of(key), key,
                                    std::stoi(digits->substr(0, 2)), std::stoi(digits->substr(2)),
                                    state.provider));
     return;

@@ -4,6 +4,7 @@
 
 #include "records/attendance_people.h"
 #include "records/child_names.h"
+#include "records/visits_by_child.h"
 #include "services/colours.h"
 
 namespace attendance {
@@ -75,11 +76,12 @@ const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChi
 std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<records::Visit>& visits,
                                 const platform::CalendarDate& today) {
   std::vector<DoorLine> lines;
+  const records::VisitsByChild byChild(visits);
   for (std::uint32_t i = 1; i <= roster.count(); ++i) {
     const records::ChildRecord& child = roster.at(i);
     if (!records::IsCurrentChild(child, today)) continue;
     const std::string key = records::NameKey(child);
-    const std::vector<records::Visit> ofChild = records::VisitsOf(visits, key);
+    const std::vector<records::Visit> ofChild = byChild.of(key);
     // A longer state takes its room from the allergies.
     const std::string state = TodayState(TodaysVisit(ofChild, today), today);
     const std::size_t stateWidth = std::max(kStateWidth, state.size());

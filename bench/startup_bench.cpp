@@ -1,10 +1,10 @@
 // Start-up: the time from starting brelo4 in a terminal (a pseudo-terminal of 80x25) to
-// its first drawn menu, with 255 and with 10,000 children, beside the time a minimal
+// its first drawn menu, with 255, 10,000 and 100,000 children, beside the time a minimal
 // ncurses program takes to its first frame. Each brelo4 start is paired with a start of
 // the minimal program, so that the ratio (x_minimal) compares like with like on a busy
-// machine. Goal: x_minimal at most 1.5 with 255 children. And brelo4 on a database of a
-// server of the benchmark's own holding 10,000 children, each start paired with one on the
-// folder of the same children (x_folder); goal: x_folder at most 1.5. Run on a release
+// machine. Goals: x_minimal at most 1.2 with 255 children, 1.5 at any size. And brelo4 on a
+// database of a server of the benchmark's own holding 10,000 children, each start paired with one
+// on the folder of the same children (x_folder); goal: x_folder at most 1.5. Run on a release
 // build.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Brelo4FirstMenu", Brelo4FirstMenu)
       ->Arg(255)
       ->Arg(10000)
+      ->Arg(100000)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime();
   std::optional<bench::PrivatePgServer> server;  // started when its benchmark first runs

@@ -7,9 +7,12 @@
 // and the database checked at the end against what the workstations were told: each stored
 // invoice's payment (its amount is its mark) there exactly once, no refused one (lost and
 // doubled must be 0). Beside it the folder's invoice at the same size: the same entry, then
-// the rewrite of the whole child file. Goal: p99 under 20 ms at 16 workstations. The server
-// flushes its commits to the disk. Run on a release build.
+// the rewrite of the whole child file. Goals: p99 under 20 ms at 16 workstations, and under
+// 50 ms at 64 beside pgbench's simple update (pgbench 1). And a workstation's next command
+// after another's change (CommandAfterAChangeElsewhere): at 10,000 children at most twice the
+// time at 255. The server flushes its commits to the disk. Run on a release build.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +37,7 @@
 #include "platform/null_printer.h"
 #include "records/payment_entry.h"
 #include "services/app_state.h"
+#include "services/database_keeper.h"
 #include "store/pg_store.h"
 #include "store/store_messages.h"
 
@@ -48,8 +52,8 @@ constexpr auto kRunTime = std::chrono::seconds(5);
 // invoice pays (w * kMarksPerWorkstation + n) cents.
 constexpr std::int64_t kMarksPerWorkstation = 1000000;
 
-std::vector<records::ChildRecord> WeeklyChildren() {
-  std::vector<records::ChildRecord> children = bench::RandomChildren(kChildren);
+std::vector<records::ChildRecord> WeeklyChildren(int count = kChildren) {
+  std::vector<records::ChildRecord> children = bench::RandomChildren(count);
   for (records::ChildRecord& child : children) {
     child.setCut(records::child::ratePer, "WEEKLY");
     child.setRateAmount(85);
@@ -235,8 +239,27 @@ void ReportTimes(benchmark::State& state, const std::vector<double>& seconds, do
   state.counters["p99_ms"] = 1000 * Percentile(seconds, 0.99);
 }
 
+// pgbench's simple update on a database of its own on the same server, four clients for
+// `seconds`, started in the background: the other work a day care's server may be doing.
+pid_t StartPgbench(const bench::PrivatePgServer& server, int seconds) {
+  const std::string conninfo = server.makeDatabase("pgbench");
+  bench::RunQuietly({"/usr/bin/pgbench", "-i", "-q", "-s", "10", conninfo});
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("cannot start pgbench");
+  if (pid == 0) {
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
+    const std::string time = std::to_string(seconds);
+    ::execl("/usr/bin/pgbench", "pgbench", "-N", "-n", "-c", "4", "-j", "2", "-T", time.c_str(),
+            conninfo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
 void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgServer& server) {
   const int workstations = static_cast<int>(state.range(0));
+  const bool besidePgbench = state.range(1) != 0;
   const bench::TempFolder folder("brelo-workstations-");
   const std::string conninfo = server.makeDatabase("workstations");
   auto store = store::PgStore::Open(conninfo);
@@ -271,10 +294,13 @@ void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgSe
     for (char byte; ::read(ready[0], &byte, 1) == 1;) {
     }  // every workstation has connected (or given up) once the last writer is closed
     ::close(ready[0]);
+    const pid_t pgbench =
+        besidePgbench ? StartPgbench(server, static_cast<int>(kRunTime.count()) + 1) : -1;
     const auto began = SteadyClock::now();
     ::close(start[1]);
     for (const pid_t pid : processes) ::waitpid(pid, nullptr, 0);
     const double runSeconds = std::chrono::duration<double>(SteadyClock::now() - began).count();
+    if (pgbench > 0) ::waitpid(pgbench, nullptr, 0);
     state.SetIterationTime(runSeconds);
 
     Tally all;
@@ -286,6 +312,51 @@ void WorkstationsOnOneDatabase(benchmark::State& state, const bench::PrivatePgSe
     state.counters["full"] = all.full;
     state.counters["lost"] = static_cast<double>(check.lost);
     state.counters["doubled"] = static_cast<double>(check.doubled);
+  }
+}
+
+// A workstation's next command after another workstation's invoice: what its keeper reads
+// before the command (the children changed since its last reading), at 255 and 10,000
+// children. Goal: at 10,000 at most twice the time at 255.
+void CommandAfterAChangeElsewhere(benchmark::State& state, const bench::PrivatePgServer& server) {
+  const int children = static_cast<int>(state.range(0));
+  const std::string conninfo = server.makeDatabase("command_" + std::to_string(children));
+  auto other = store::PgStore::Open(conninfo);
+  if (!other) throw std::runtime_error(other.message());
+  store::StoreContents contents;
+  contents.children = WeeklyChildren(children);
+  if (auto filled = other->replaceContents(contents); !filled)
+    throw std::runtime_error(filled.message());
+  // The statistics the server's autovacuum keeps of a table in use.
+  if (!other->connection().runScript("ANALYZE child").ok()) throw std::runtime_error("ANALYZE");
+  auto listed = other->children(store::Shelf::Roster);
+  if (!listed) throw std::runtime_error(listed.message());
+  std::vector<std::int64_t> keys;
+  for (const store::StoredChild& child : *listed) keys.push_back(child.key);
+
+  const bench::TempFolder folder("brelo-command-");
+  FolderDesk desk(folder.path());
+  auto session = store::PgStore::Open(conninfo);
+  if (!session) throw std::runtime_error(session.message());
+  desk.state.keeper = std::make_unique<services::DatabaseKeeper>(
+      std::make_unique<store::PgStore>(std::move(*session)), desk.ui);
+  if (!desk.state.keeper->refresh(desk.state)) throw std::runtime_error("no first reading");
+  std::mt19937 random(1);
+  int turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto opened = OpenFresh(*other, keys[random() % keys.size()]);
+    records::ChildRecord changed = opened ? opened->record : records::ChildRecord{};
+    changed.setCut(records::child::room, "ROOM " + std::to_string(++turn % 100));
+    if (!opened || !other->saveChild(*opened, changed, store::Change::Edit)) {
+      state.SkipWithError("the other workstation's change failed");
+      break;
+    }
+    state.ResumeTiming();
+    if (!desk.state.keeper->refresh(desk.state)) {
+      state.SkipWithError("the reading failed");
+      break;
+    }
   }
 }
 
@@ -334,13 +405,21 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(
       "WorkstationsOnOneDatabase",
       [&server](benchmark::State& state) { WorkstationsOnOneDatabase(state, server); })
-      ->Arg(1)
-      ->Arg(4)
-      ->Arg(16)
-      ->Arg(64)
+      ->Args({1, 0})
+      ->Args({4, 0})
+      ->Args({16, 0})
+      ->Args({64, 0})
+      ->Args({64, 1})
+      ->ArgNames({"workstations", "pgbench"})
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark(
+      "CommandAfterAChangeElsewhere",
+      [&server](benchmark::State& state) { CommandAfterAChangeElsewhere(state, server); })
+      ->Arg(255)
+      ->Arg(10000)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("InvoiceOnTheFolder", InvoiceOnTheFolder)
       ->Iterations(1)
       ->UseManualTime()

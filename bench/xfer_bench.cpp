@@ -5,9 +5,11 @@
 // from xfer4's own exports); import's raw anchor writes and flushes a child file of the
 // same size from fresh memory. Counters: x_sqlite and x_raw (xfer4's time over the anchor's),
 // peak_MiB (xfer4's peak resident memory) beside files_MiB (the data files it reads), and
-// us_child (microseconds per child). Goals: reading commands x_sqlite <= 1.0, import
-// x_sqlite <= 2.0, close-year x_raw <= 1.5, us_child flat, peak_MiB <= 1.5 files_MiB plus a
-// few MiB. Run on a release build, by bench/run_xfer_bench.sh.
+// us_child (microseconds per child). The attendance commands run on a third folder, the
+// open one with a year of every child's visits (255 and 10,000 children), beside sqlite3 on
+// the same visits. Goals: reading commands x_sqlite <= 1.0 (the attendance sheet <= 2.0),
+// import x_sqlite <= 1.5, close-year x_raw <= 1.5, us_child flat, peak_MiB <= 1.5 files_MiB
+// plus a few MiB. Run on a release build, by bench/run_xfer_bench.sh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -113,7 +115,7 @@ class Prepared {
  public:
   explicit Prepared(int children) : children_(children) {
     root_ = bench::MakeTempFolder("brelo-xfer-bench-");
-    for (const char* folder : {"open", "closed", "work", "import"}) {
+    for (const char* folder : {"open", "closed", "year", "work", "import"}) {
       fs::create_directory(root_ / folder);
       for (const char* name : {"BRELOMNU.400", "CurrPrnt.400"})
         fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, root_ / folder / name);
@@ -136,7 +138,20 @@ class Prepared {
       fs::remove(payments);
       fs::remove(children);
     }
+    if (children > kMostAttended) return;
+    for (const fs::path& file : fs::directory_iterator(folder(false)))
+      fs::copy_file(file, year() / file.filename(), fs::copy_options::overwrite_existing);
+    RunForked("the attendance maker", [&] { bench::WriteAttendanceYear(year()); });
+    fs::copy_file(database(false), yearDatabase());
+    const fs::path visits = root_ / "visits.csv";
+    Xfer({"export", "attendance", "-o", visits.string(), "-C", year().string()});
+    RunProgram(
+        {"sqlite3", yearDatabase().string(), ".import --csv " + visits.string() + " visits"});
+    fs::remove(visits);
   }
+
+  // The largest folder given a year of attendance (a year of 100,000 children is 5 GiB).
+  static constexpr int kMostAttended = 10000;
   ~Prepared() { fs::remove_all(root_); }
 
   int children() const { return children_; }
@@ -144,19 +159,21 @@ class Prepared {
   fs::path work() const { return root_ / "work"; }
   fs::path importFolder() const { return root_ / "import"; }
   fs::path database(bool closed) const { return root_ / (closed ? "closed.db" : "open.db"); }
+  fs::path year() const { return root_ / "year"; }
+  fs::path yearDatabase() const { return root_ / "year.db"; }
   fs::path csv() const { return root_ / "children.csv"; }
   fs::path scratch() const { return root_; }
 
-  // The data files a reading command reads.
-  std::vector<std::string> dataFiles(bool closed) const {
+  // The data files a reading command reads in `dir`.
+  static std::vector<std::string> dataFiles(const fs::path& dir) {
     std::vector<std::string> files;
-    for (const char* name : {"BRELOINF.400", "BRELOPAY.400", "MyInfo.400"})
-      if (fs::exists(folder(closed) / name)) files.push_back((folder(closed) / name).string());
+    for (const char* name : {"BRELOINF.400", "BRELOPAY.400", "MyInfo.400", "BRELOATT.400"})
+      if (fs::exists(dir / name)) files.push_back((dir / name).string());
     return files;
   }
-  double dataMiB(bool closed) const {
+  static double dataMiB(const fs::path& dir) {
     double bytes = 0;
-    for (const std::string& f : dataFiles(closed)) bytes += static_cast<double>(fs::file_size(f));
+    for (const std::string& f : dataFiles(dir)) bytes += static_cast<double>(fs::file_size(f));
     return bytes / (1024 * 1024);
   }
 
@@ -245,7 +262,23 @@ struct ReadingCase {
   const char* name;
   std::vector<std::string> xfer;
   std::vector<std::string> sqlite;  // the options and commands after "sqlite3"
+  bool attendance = false;          // run on the folder with a year of attendance only
 };
+
+// The month's rows of every child's attendance sheet, made by sqlite3 as xfer4 makes them:
+// the child's visits that began in the month, in the order they were opened, child after
+// child by name, each row its date, times, hours, marks and the two names.
+std::string MonthRowsSql() {
+  const std::string month =
+      std::to_string(bench::kClosedYear) + "-0" + std::to_string(bench::kSheetMonth) + "-";
+  return "SELECT printf('%-5s %-5s %-11s %5s %-2s %-22s %s', substr(date, 6, 2) || '/' || "
+         "substr(date, 9, 2), timeIn, timeOut || CASE WHEN dateOut <> date THEN ' ' || "
+         "substr(dateOut, 6, 2) || '/' || substr(dateOut, 9, 2) ELSE '' END, hours, "
+         "CASE WHEN notOnList = 'yes' THEN '*' ELSE '' END || CASE WHEN corrected = 'yes' "
+         "THEN 'c' ELSE '' END, substr(broughtBy, 1, 22), substr(collectedBy, 1, 22)) "
+         "FROM visits WHERE date LIKE '" +
+         month + "%' ORDER BY childName, rowid;";
+}
 
 const std::vector<ReadingCase>& ReadingCases() {
   static const std::vector<ReadingCase> cases{
@@ -273,19 +306,34 @@ const std::vector<ReadingCase>& ReadingCases() {
        {"check"},
        {"DB", "PRAGMA integrity_check;", "SELECT count(*) FROM children;",
         "SELECT count(*) FROM payments;"}},
+      {"AttendanceSheet",
+       {"attendance-sheet",
+        "0" + std::to_string(bench::kSheetMonth) + "/" + std::to_string(bench::kClosedYear)},
+       {"-list", "DB", MonthRowsSql()},
+       true},
+      {"ExportAttendance",
+       {"export", "attendance"},
+       {"-csv", "-header", "DB", "SELECT * FROM visits;"},
+       true},
+      {"CheckAttendance",
+       {"check"},
+       {"DB", "PRAGMA integrity_check;", "SELECT count(*) FROM children;",
+        "SELECT count(*) FROM payments;", "SELECT count(*) FROM visits;"},
+       true},
   };
   return cases;
 }
 
 void ReadingCommand(benchmark::State& state, const ReadingCase& c, bool closed) {
   const Prepared& p = PreparedFor(static_cast<int>(state.range(0)));
+  const fs::path folder = c.attendance ? p.year() : p.folder(closed);
+  const fs::path database = c.attendance ? p.yearDatabase() : p.database(closed);
   std::vector<std::string> sqlite{"sqlite3"};
-  for (const std::string& w : c.sqlite)
-    sqlite.push_back(w == "DB" ? p.database(closed).string() : w);
+  for (const std::string& w : c.sqlite) sqlite.push_back(w == "DB" ? database.string() : w);
   std::vector<std::string> xfer = c.xfer;
-  xfer.insert(xfer.end(), {"-C", p.folder(closed).string()});
+  xfer.insert(xfer.end(), {"-C", folder.string()});
   std::vector<std::string> raw{"cat"};
-  for (const std::string& f : p.dataFiles(closed)) raw.push_back(f);
+  for (const std::string& f : Prepared::dataFiles(folder)) raw.push_back(f);
   double xferTime = 0, sqliteTime = 0, rawTime = 0, peak = 0;
   for (auto _ : state) {
     sqliteTime += RunProgram(sqlite).seconds;
@@ -295,7 +343,7 @@ void ReadingCommand(benchmark::State& state, const ReadingCase& c, bool closed) 
     peak = std::max(peak, run.peakMiB);
     state.SetIterationTime(run.seconds);
   }
-  Report(state, p, xferTime, sqliteTime, "sqlite", rawTime, peak, p.dataMiB(closed));
+  Report(state, p, xferTime, sqliteTime, "sqlite", rawTime, peak, Prepared::dataMiB(folder));
 }
 
 // The raw cost of an import: read the table, fill a new child file's bytes in fresh memory,
@@ -383,6 +431,16 @@ void Sized(benchmark::internal::Benchmark* b) {
 
 int main(int argc, char** argv) {
   for (const ReadingCase& c : ReadingCases()) {
+    if (c.attendance) {
+      const std::string name = std::string(c.name) + "/year";
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [&c](benchmark::State& s) { ReadingCommand(s, c, false); })
+          ->Arg(255)
+          ->Arg(Prepared::kMostAttended)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime();
+      continue;
+    }
     for (bool closed : {false, true}) {
       const std::string name = std::string(c.name) + (closed ? "/closed" : "/open");
       Sized(benchmark::RegisterBenchmark(

@@ -1,6 +1,7 @@
 // What the xfer4 benchmark works on: a data folder of `children` children, each with the
-// fields a day care fills in and 30 payments (20 entered in 1996, 10 in 1997), written
-// through the record code as brelo4 writes them. The same count gives the same data.
+// fields a day care fills in, a weekly or an hourly rate and 30 payments (20 entered in 1996,
+// 10 in 1997), written through the record code as brelo4 writes them; and a year of their
+// attendance, as the door leaves it. The same count gives the same data.
 #pragma once
 
 #include <fcntl.h>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "records/attendance_index.h"
+#include "records/attendance_record.h"
+#include "records/child_names.h"
 #include "records/child_record.h"
 #include "records/small_records.h"
 
@@ -66,8 +70,14 @@ class ChildMaker {
     r.setPadded(c::pickUp1Relation, "GRANDMOTHER");
     r.setPadded(c::emergency1Name, word(6) + " " + word(8));
     r.setCut(c::emergency1Phone, digits(11));
-    r.setRateAmount(static_cast<long double>(100 + random_() % 200) + 0.5L);
-    r.setCut(c::ratePer, "WEEK");
+    // One child in four is billed by the hour, the others by the week.
+    if (random_() % 4 == 0) {
+      r.setRateAmount(static_cast<long double>(400 + random_() % 800) / 100);
+      r.setCut(c::ratePer, "HOURLY");
+    } else {
+      r.setRateAmount(static_cast<long double>(100 + random_() % 200) + 0.5L);
+      r.setCut(c::ratePer, "WEEKLY");
+    }
     r.setBalanceOwed(static_cast<long double>(random_() % 10000) / 100);
     r.setPadded(c::pediatrician, "DR " + word(9));
     r.setCut(c::pediatricianPhone, digits(11));
@@ -134,6 +144,70 @@ inline void WriteDataFolder(const std::filesystem::path& dir, int children) {
   records::StoreCut(provider.bytes(), pv::providerPhone, "15551234567");
   records::StoreCut(provider.bytes(), pv::providerSsn, "123456789");
   WriteBytes(dir / "MyInfo.400", provider.bytes().data(), provider.bytes().size());
+}
+
+inline constexpr int kAttendedDays = 250;
+inline constexpr int kSheetMonth = 9;  // the month the attendance sheet is made for
+
+// A year of attendance of every child of the child file in `dir`: on each of the first 250
+// weekdays of the closed year, every child signed in in the morning and out in the
+// afternoon, each visit its sign-in and its sign-out record, each day led by the index its
+// first change writes, as the door leaves the file.
+inline void WriteAttendanceYear(const std::filesystem::path& dir) {
+  std::vector<records::ChildRecord> children;
+  {
+    std::vector<std::uint8_t> image(std::filesystem::file_size(dir / "BRELOINF.400"));
+    const int fd = ::open((dir / "BRELOINF.400").c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t done = 0;
+    while (fd >= 0 && done < image.size()) {
+      const ssize_t n = ::read(fd, image.data() + done, image.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+    if (done != image.size()) throw std::runtime_error("cannot read the child file");
+    for (std::size_t at = 0; at + records::kChildRecordSize <= image.size();
+         at += records::kChildRecordSize) {
+      records::ChildRecord r;
+      std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(at), records::kChildRecordSize,
+                  r.bytes().begin());
+      children.push_back(r);
+    }
+  }
+  namespace c = records::child;
+  std::mt19937 random(static_cast<unsigned>(children.size()));
+  std::vector<std::uint8_t> bytes;
+  const auto append = [&](const records::AttendanceBytes& r) {
+    bytes.insert(bytes.end(), r.begin(), r.end());
+  };
+  const auto next = [&] {
+    return static_cast<std::uint32_t>(bytes.size() / records::kAttendanceRecordSize);
+  };
+  std::vector<records::Visit> today(children.size());
+  std::vector<std::uint32_t> ids(children.size());
+  std::int64_t day = records::DayNumber({kClosedYear, 1, 1});
+  for (int days = 0; days < kAttendedDays; ++day) {
+    const platform::CalendarDate date = records::DateOfDayNumber(day);
+    if (records::Weekday(date) >= 5) continue;
+    ++days;
+    append(records::IndexRecordOf({date, next(), {}}));
+    for (std::size_t k = 0; k < children.size(); ++k) {
+      records::Visit& v = today[k];
+      v = {};
+      v.childName = records::NameKey(children[k]);
+      v.in = {date, 7 * 60 + 30 + static_cast<int>(random() % 90)};
+      v.broughtBy = records::StoredText(children[k].bytes(), c::fatherName);
+      ids[k] = next();
+      append(records::AttendanceRecordOf(v, ids[k]));
+    }
+    for (std::size_t k = 0; k < children.size(); ++k) {
+      records::Visit& v = today[k];
+      v.out = records::Moment{date, 15 * 60 + 30 + static_cast<int>(random() % 120)};
+      v.collectedBy = records::StoredText(children[k].bytes(), c::motherName);
+      append(records::AttendanceRecordOf(v, ids[k]));
+    }
+  }
+  WriteBytes(dir / records::kAttendanceFileName, bytes.data(), bytes.size());
 }
 
 }  // namespace bench

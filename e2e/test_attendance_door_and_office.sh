@@ -53,9 +53,9 @@ e2e_end_session
 grep -qF "No problems found." "$E2E_TMP/check" || e2e_fail "check: $(cat "$E2E_TMP/check")"
 visits=$("$XFER4" -C "$dir" export attendance)
 e2e_expect_eq "header and visits on file" 4 "$(printf '%s\n' "$visits" | wc -l)"
-for row in 'AMY SMITH,1996-09-16,08:00,12:30,4.50,BOB SMITH,JANE SMITH,no,no' \
-  'BEN JONES,1996-09-16,08:00,12:30,4.50,TOM JONES,TOM JONES,no,no' \
-  'CAL YOUNG,1996-09-16,12:30,,,RAY YOUNG,,no,no'; do
+for row in 'AMY SMITH,1996-09-16,08:00,1996-09-16,12:30,4.50,BOB SMITH,JANE SMITH,no,no' \
+  'BEN JONES,1996-09-16,08:00,1996-09-16,12:30,4.50,TOM JONES,TOM JONES,no,no' \
+  'CAL YOUNG,1996-09-16,12:30,,,,RAY YOUNG,,no,no'; do
   printf '%s\n' "$visits" | grep -qF "$row,no,no,"$'\r' || e2e_fail "export lacks $row: $visits"
 done
 

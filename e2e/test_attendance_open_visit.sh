@@ -35,9 +35,9 @@ AMY SMITH  09/16/1996  08:10-open  open: never signed out" "$open"
   >"$E2E_TMP/out" 2>&1 || e2e_fail "void: $(cat "$E2E_TMP/out")"
 e2e_expect_eq "nothing to mend" "No visit to mend." "$("$XFER4" -C "$dir" attendance open)"
 visits=$("$XFER4" -C "$dir" export attendance)
-printf '%s\n' "$visits" | grep -qF $'AMY SMITH,1996-09-13,08:20,17:00,8.67,BOB SMITH,,no,yes,no,no,Her mother came at five\r' ||
+printf '%s\n' "$visits" | grep -qF $'AMY SMITH,1996-09-13,08:20,1996-09-13,17:00,8.67,BOB SMITH,,no,yes,no,no,Her mother came at five\r' ||
   e2e_fail "export lacks Friday's corrected visit: $visits"
-printf '%s\n' "$visits" | grep -qF $'AMY SMITH,1996-09-16,08:10,,,BOB SMITH,,no,yes,yes,no,Was Ben\r' ||
+printf '%s\n' "$visits" | grep -qF $'AMY SMITH,1996-09-16,08:10,,,,BOB SMITH,,no,yes,yes,no,Was Ben\r' ||
   e2e_fail "export lacks Monday's voided visit: $visits"
 "$XFER4" -C "$dir" check >"$E2E_TMP/check" 2>&1 || e2e_fail "check: $(cat "$E2E_TMP/check")"
 e2e_pass

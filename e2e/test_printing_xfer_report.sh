@@ -38,4 +38,15 @@ cat "$E2E_TMP/before.prn" "$E2E_TMP/list.prn" | cmp -s - "$dir/LPT1.PRN" ||
 xfer report information --child "Amy Smith" --pdf "$E2E_TMP/information.pdf"
 pdftotext -fixed 6.02 "$E2E_TMP/information.pdf" - | grep -qF "Rate              : \$12.50" ||
   e2e_fail "the PDF does not read back as the sheet: $(pdftotext "$E2E_TMP/information.pdf" - | head)"
+# A name holding ESC (0x1B, imported as an arrow) reaches a terminal escaped: it cannot set
+# the terminal's title; -o still gets the exact bytes.
+name=$'Amy\e]2;PWNED\a'
+printf '%-25s' "$name" | dd of="$dir/BRELOINF.400" bs=1 seek=1 conv=notrunc status=none
+E2E_SESSION=report
+e2e_start "$dir" xterm-256color "@$day" "$XFER4" report child-list
+e2e_wait_for 'Amy\x1B]2;PWNED\x07'
+title=$(tmux -S "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{pane_title}')
+[ "$title" != PWNED ] || e2e_fail "a name set the terminal's title"
+xfer report child-list -o "$E2E_TMP/named.prn"
+grep -qaF "$name" "$E2E_TMP/named.prn" || e2e_fail "-o did not get the name's exact bytes"
 e2e_pass

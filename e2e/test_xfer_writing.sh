@@ -134,4 +134,11 @@ e2e_expect_eq "brelo4 exit code" 0 "$(e2e_wait_exit)"
 e2e_end_session
 [ ! -e "$dir/BRELO4.JNL" ] || e2e_fail "the journal is still there"
 e2e_expect_eq "child file after recovery" $((2 * 5033)) "$(stat -c %s "$dir/BRELOINF.400")"
+
+# A backup whose name cannot be printed (standard output full) is a failure, not a success.
+if "$XFER4" -C "$dir" backup "$E2E_TMP/named" >/dev/full 2>"$E2E_TMP/named.err"; then
+  e2e_fail "backup ended with 0 though its name was not written"
+fi
+grep -qF "its name could not be written to standard output" "$E2E_TMP/named.err" ||
+  e2e_fail "backup did not say that its name was not written: $(cat "$E2E_TMP/named.err")"
 e2e_pass

@@ -27,4 +27,12 @@ int Ui::readKey() {
   }
 }
 
+std::optional<int> Ui::readKeyWithin(std::chrono::milliseconds timeout) {
+  backend_.present(screen_);
+  const std::optional<KeyEvent> event = backend_.poll(timeout);
+  if (!event) return std::nullopt;
+  last_ = *event;
+  return event->code;
+}
+
 }  // namespace kit

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,9 @@ class Ui {
   // Waits for the next key: shows the screen and calls the idle hook on every pass of the
   // wait (at least once a second). Records the key as the last key.
   int readKey();
+  // Waits up to `timeout` for a key, the screen shown first: the key (recorded as the last
+  // key), or none when the time passed. No idle hook runs.
+  std::optional<int> readKeyWithin(std::chrono::milliseconds timeout);
   int lastKey() const { return last_.code; }
   const KeyEvent& lastEvent() const { return last_; }
   // Lets a widget make a key the last key without reading it (a closed box, say).

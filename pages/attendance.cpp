@@ -1,10 +1,11 @@
 #include "pages/attendance.h"
 
-#include <algorithm>
+#include <cstdio>
 
 #include "pages/format.h"
 #include "pages/pdf.h"
 #include "platform/clock.h"
+#include "records/picture.h"
 #include "records/visit_standing.h"
 
 namespace pages {
@@ -22,41 +23,80 @@ std::string DateOf(const platform::CalendarDate& d) {
   return platform::DateText({d.year, d.month, d.day});
 }
 
-std::string Flags(const records::Visit& v) {
-  std::string flags;
-  if (v.notOnList) flags += " *";
-  if (v.corrected && !v.voided && !v.closedAtDoor) flags += " c";
-  if (v.voided) flags += " v";
-  if (records::StandingOf(v, v.in.date) == records::Standing::Flagged) flags += " f";
-  return flags;
-}
-
-// The legend of the flags void and flagged, under a sheet that shows either.
-const char* kMarksLegend = "v void (kept on file, counted nowhere); f flagged for the office";
-
-bool ShowsMarks(const std::vector<std::string>& rows) {
-  return std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
-    return row.ends_with(" v") || row.ends_with(" f");
-  });
-}
-
-std::string OutText(const records::Visit& v) {
-  if (!v.out) return "here";
-  std::string text = records::TimeText(v.out->minute);
-  if (v.out->date != v.in.date) text += " " + DateOf(v.out->date);
+// "09/16": the day in a sheet whose month or day the heading names.
+std::string MonthAndDay(const platform::CalendarDate& d) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d/%02d", d.month % 100, d.day % 100);
   return text;
 }
 
-std::string VisitRow(const records::Visit& v, const std::string& first, int firstWidth) {
-  return LeftJustify(first, firstWidth, ' ') + " " + records::TimeText(v.in.minute) + "  " +
-         LeftJustify(OutText(v), 18, ' ') + " " +
-         RightJustify(v.out ? records::HoursText(records::VisitMinutes(v)) : "", 6, ' ') + "  " +
-         LeftJustify(v.broughtBy, 20, ' ') + " " + v.collectedBy + Flags(v);
+// 'v' for a voided visit, 'f' for one flagged for the office; 0 for the others.
+char StandingMark(const records::Visit& v) {
+  const records::Standing standing = records::StandingOf(v, v.in.date);
+  if (standing == records::Standing::Voided) return 'v';
+  if (standing == records::Standing::Flagged) return 'f';
+  return 0;
 }
 
-const char* kLegend =
-    "* someone not on the child's list brought or collected the child;"
-    " c times corrected by hand";
+// At most two: '*', then one of 'v', 'f' and 'c' (a visit void or closed late at the door is
+// not marked as corrected).
+std::string Marks(const records::Visit& v) {
+  std::string marks = v.notOnList ? "*" : "";
+  if (const char standing = StandingMark(v))
+    marks += standing;
+  else if (v.corrected && !v.closedAtDoor)
+    marks += 'c';
+  return marks;
+}
+
+// The time out, with the day when it is not the day in: "16:40", "06:30 09/17".
+std::string OutText(const records::Visit& v) {
+  if (!v.out) return "here";
+  std::string text = records::TimeText(v.out->minute);
+  if (v.out->date != v.in.date) text += " " + MonthAndDay(v.out->date);
+  return text;
+}
+
+// The columns of a sheet's row after its first: in, out, hours, marks, who brought and who
+// collected the child, the names cut to their columns so that a row fits the paper's 80.
+struct RowWidths {
+  int first, brought, collected;
+};
+constexpr RowWidths kMonthRow{5, 22, 22};
+constexpr RowWidths kDayRow{20, 15, 15};
+
+std::string RowOf(const RowWidths& w, std::string_view first, std::string_view in,
+                  std::string_view out, std::string_view hours, std::string_view marks,
+                  std::string_view brought, std::string_view collected) {
+  // Hours longer than their column push the rest along rather than lose a digit.
+  const std::string hoursText =
+      hours.size() >= 5 ? std::string(hours) : RightJustify(hours, 5, ' ');
+  return LeftJustify(first, w.first, ' ') + " " + LeftJustify(in, 5, ' ') + " " +
+         LeftJustify(out, 11, ' ') + " " + hoursText + " " + LeftJustify(marks, 2, ' ') + " " +
+         LeftJustify(brought, w.brought, ' ') + " " +
+         std::string(collected.substr(0, static_cast<std::size_t>(w.collected)));
+}
+
+std::string VisitRow(const records::Visit& v, const std::string& first, const RowWidths& w) {
+  return RowOf(w, first, records::TimeText(v.in.minute), OutText(v),
+               v.out ? records::HoursText(records::VisitMinutes(v)) : "", Marks(v), v.broughtBy,
+               v.collectedBy);
+}
+
+std::string ColumnsLine(const RowWidths& w, std::string_view first) {
+  return RowOf(w, first, "In", "Out", "Hours", "", "Brought by", "Collected by");
+}
+
+const std::vector<std::string> kLegend = {
+    "* brought or collected by someone not on the child's list",
+    "c times corrected by hand",
+};
+
+// Under a sheet that shows a void or a flagged visit.
+const std::vector<std::string> kStandingLegend = {
+    "v void (kept on file, counted nowhere)",
+    "f flagged for the office",
+};
 
 // Rows under a heading, the heading on each page, as many rows as the page holds (a row
 // wider than the paper takes two of its lines); the foot after the last row, on a page of
@@ -86,14 +126,23 @@ Pages Paged(const std::vector<std::string>& heading, const std::vector<std::stri
   return out;
 }
 
+// The title, the day care's name, the provider, phone and address as the statement gives
+// them (each field's own characters only), and a rule.
 std::vector<std::string> Heading(const std::string& title,
                                  const records::ProviderRecord& provider) {
-  PageWriter p;
-  WriteReportHeading(p, title, provider, '-');
-  std::vector<std::string> lines;
-  for (const Line& line : p.finish().lines) lines.push_back(line.text());
-  lines.push_back("");
-  return lines;
+  namespace pv = records::provider;
+  const auto& b = provider.bytes();
+  const std::string phone = records::StoredText(b, pv::providerPhone);
+  return {title,
+          "",
+          records::StoredText(b, pv::dayCareName),
+          records::StoredText(b, pv::providerName),
+          phone.empty() ? "" : records::PictureMerge(phone, records::kPhonePicture),
+          records::StoredText(b, pv::providerAddress),
+          CityStateZip(provider),
+          "",
+          SeparatorLine('-'),
+          ""};
 }
 
 }  // namespace
@@ -126,19 +175,20 @@ Pages MonthSheet(const std::vector<records::Visit>& visitsOfChild, const std::st
   heading.push_back("Child: " + childName + "     " + kMonths[(month - 1) % 12] + " " +
                     std::to_string(year));
   heading.push_back("");
-  heading.push_back(
-      "Date          In     Out                 Hours  Brought by           "
-      "Collected by");
+  heading.push_back(ColumnsLine(kMonthRow, "Date"));
   std::vector<std::string> rows;
   int total = 0;
+  bool marked = false;
   for (const records::Visit& v : visitsOfChild) {
     if (v.in.date.year != year || v.in.date.month != month) continue;
-    rows.push_back(VisitRow(v, DateOf(v.in.date), 13));
+    rows.push_back(VisitRow(v, MonthAndDay(v.in.date), kMonthRow));
     if (records::Billable(v)) total += records::VisitMinutes(v);
+    marked = marked || StandingMark(v) != 0;
   }
-  std::vector<std::string> foot{"", "Total hours for the month: " + records::HoursText(total), "",
-                                kLegend};
-  if (ShowsMarks(rows)) foot.push_back(kMarksLegend);
+  std::vector<std::string> foot = {"", "Total hours for the month: " + records::HoursText(total),
+                                   ""};
+  foot.insert(foot.end(), kLegend.begin(), kLegend.end());
+  if (marked) foot.insert(foot.end(), kStandingLegend.begin(), kStandingLegend.end());
   return Paged(heading, rows, foot);
 }
 
@@ -148,14 +198,17 @@ Pages DaySheet(const std::vector<records::Visit>& visits, const platform::Calend
       Heading("                          DAILY SIGN-IN SHEET", provider);
   heading.push_back(DateOf(day));
   heading.push_back("");
-  heading.push_back(
-      "Child                     In     Out                 Hours  Brought by    "
-      "       Collected by");
+  heading.push_back(ColumnsLine(kDayRow, "Child"));
   std::vector<std::string> rows;
+  bool marked = false;
   for (const records::Visit& v : visits)
-    if (v.in.date == day) rows.push_back(VisitRow(v, v.childName, 25));
-  std::vector<std::string> foot{"", kLegend};
-  if (ShowsMarks(rows)) foot.push_back(kMarksLegend);
+    if (v.in.date == day) {
+      rows.push_back(VisitRow(v, v.childName, kDayRow));
+      marked = marked || StandingMark(v) != 0;
+    }
+  std::vector<std::string> foot = {""};
+  foot.insert(foot.end(), kLegend.begin(), kLegend.end());
+  if (marked) foot.insert(foot.end(), kStandingLegend.begin(), kStandingLegend.end());
   return Paged(heading, rows, foot);
 }
 

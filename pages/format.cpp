@@ -39,6 +39,13 @@ std::array<std::string, 5> ProviderHeading(const records::ProviderRecord& provid
   };
 }
 
+std::string CityStateZip(const records::ProviderRecord& provider) {
+  namespace p = records::provider;
+  const auto& b = provider.bytes();
+  return records::StoredText(b, p::providerCity) + ", " + records::StoredText(b, p::providerState) +
+         " " + records::StoredText(b, p::providerZip);
+}
+
 void WriteReportHeading(PageWriter& page, std::string_view title,
                         const records::ProviderRecord& provider, char rule) {
   page.line(title);

@@ -28,6 +28,10 @@ std::string SeparatorLine(char c);
 // address, and city, state and zip; each field as stored.
 std::array<std::string, 5> ProviderHeading(const records::ProviderRecord& provider);
 
+// The provider's city, state and zip on one line, each as its field holds it: "Springfield,
+// IL 62701".
+std::string CityStateZip(const records::ProviderRecord& provider);
+
 // The head of a report: its title line, a blank line, the provider heading, a blank line
 // and a separator line of `rule`.
 void WriteReportHeading(PageWriter& page, std::string_view title,

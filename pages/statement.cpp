@@ -42,8 +42,7 @@ std::vector<std::string> ProviderLines(const records::ProviderRecord& provider) 
       Label("Day care:", StoredText(b, pv::dayCareName)),
       Label("Provider:", StoredText(b, pv::providerName)),
       Label("Address:", StoredText(b, pv::providerAddress)),
-      Label("", StoredText(b, pv::providerCity) + ", " + StoredText(b, pv::providerState) + " " +
-                    StoredText(b, pv::providerZip)),
+      Label("", CityStateZip(provider)),
       Label("Phone:", phone.empty() ? "" : records::PictureMerge(phone, records::kPhonePicture)),
       "Taxpayer identification number (provider's SSN): " +
           (ssn.empty() ? std::string() : records::PictureMerge(ssn, records::kSsnPicture)),

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/system_calls.h"
+
 namespace platform {
 
 int WriteAll(const UniqueFd& file, std::string_view bytes) {
@@ -13,7 +15,7 @@ int WriteAll(const UniqueFd& file, std::string_view bytes) {
   // page cache two to four times slower than the same bytes in pieces.
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(file.get(), bytes.data(), std::min(bytes.size(), kPiece));
+    const ssize_t n = sys::Write(file.get(), bytes.data(), std::min(bytes.size(), kPiece));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -27,7 +29,7 @@ int WriteAll(const UniqueFd& file, std::string_view bytes) {
 int ReadToEnd(const UniqueFd& file, std::string& into) {
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t n = sys::Read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -39,9 +41,9 @@ int ReadToEnd(const UniqueFd& file, std::string& into) {
 
 int SyncDirectory(const std::filesystem::path& dir) {
   const UniqueFd folder(
-      ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      sys::Open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.ok()) return errno;
-  return ::fsync(folder.get()) == 0 ? 0 : errno;
+  return sys::Fsync(folder.get()) == 0 ? 0 : errno;
 }
 
 }  // namespace platform

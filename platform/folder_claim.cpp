@@ -73,8 +73,9 @@ Outcome<std::vector<InstanceLock>> ClaimDataFolder(const std::filesystem::path& 
   if (!listing) return cannotRead(listing);
   for (const char* name : claimant.replaced) {
     const std::optional<std::filesystem::path> found = listing->find(name);
-    if (!found || !std::filesystem::is_symlink(*found)) continue;
     std::error_code ec;
+    // A name that cannot be looked at fails when it is opened.
+    if (!found || !std::filesystem::is_symlink(*found, ec)) continue;
     const std::filesystem::path target = SaveTarget(*found, ec);
     if (ec) continue;  // a link to nothing fails when it is opened
     if (const Outcome<> locked = lockFolder(target.parent_path()); !locked)

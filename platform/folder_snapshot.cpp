@@ -10,6 +10,7 @@
 
 #include "platform/folder_file_names.h"
 #include "platform/replace_together.h"
+#include "platform/system_calls.h"
 #include "platform/typed_file.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ struct Identity {
 // The file the entry's name reaches now.
 Identity IdentityNow(const std::filesystem::path& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {0, 0, errno};
+  if (sys::Stat(path.c_str(), &info) != 0) return {0, 0, errno};
   return {info.st_dev, info.st_ino, 0};
 }
 
@@ -35,7 +36,7 @@ Identity IdentityNow(const std::filesystem::path& path) {
 Identity IdentityOf(const SnapshotFile& file) {
   struct stat info {};
   if (!file.opened.fd.ok()) return IdentityNow(file.path);
-  if (::fstat(file.opened.fd.get(), &info) != 0) return {0, 0, errno};
+  if (sys::Fstat(file.opened.fd.get(), &info) != 0) return {0, 0, errno};
   return {info.st_dev, info.st_ino, 0};
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system_calls.h"
+
 namespace platform {
 
 namespace {
@@ -33,13 +35,13 @@ void WriteHolder(int fd, std::string_view holder) {
 }  // namespace
 
 UniqueFd OpenLockFile(const std::filesystem::path& path) {
-  return UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  return UniqueFd(sys::Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
 }
 
 int LockNow(const UniqueFd& file, int how) {
   int result;
   do {
-    result = ::flock(file.get(), how | LOCK_NB);
+    result = sys::Flock(file.get(), how | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   return result == 0 ? 0 : errno;
 }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system_calls.h"
+
 namespace platform {
 
 bool FitsInMemory(std::uint64_t bytes) {
@@ -45,18 +47,18 @@ OpenedFile OpenPlainFileWith(const std::filesystem::path& path, int access) {
   // What is known not to be a plain file is not opened at all: opening a device may act on
   // it. What the name stands for once open is checked again below.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (sys::Stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     opened.mode = st.st_mode;
     opened.state = OpenedFile::NotPlain;
     return opened;
   }
   // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
-  opened.fd.reset(::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  opened.fd.reset(sys::Open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!opened.fd.ok()) {
     opened.error = errno;
     return opened;
   }
-  if (::fstat(opened.fd.get(), &st) != 0) {
+  if (sys::Fstat(opened.fd.get(), &st) != 0) {
     opened.error = errno;
     opened.fd.reset();
     return opened;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "platform/file_io.h"
+#include "platform/system_calls.h"
 #include "platform/typed_file.h"
 #include "platform/unique_fd.h"
 
@@ -40,21 +42,21 @@ std::filesystem::path JournalDraftPath(const std::filesystem::path& dir,
   return StagedPath(JournalPath(dir), staged.together);
 }
 
+int RemoveIfThere(const std::filesystem::path& path) {
+  return sys::Unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
 // Writes a new file of the owner's only, whole and flushed; a leftover of the name is
 // replaced, and O_EXCL with O_NOFOLLOW makes sure the file written is our own.
 int WriteFlushed(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  ::unlink(path.c_str());
+  sys::Unlink(path.c_str());
   UniqueFd fd(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
+      sys::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
   if (!fd.ok()) return errno;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (const int e = WriteAll(fd, text)) return e;
-  if (::fsync(fd.get()) != 0) return errno;
+  if (sys::Fsync(fd.get()) != 0) return errno;
   return fd.close() == 0 ? 0 : errno;
-}
-
-int RemoveIfThere(const std::filesystem::path& path) {
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 // One rename or removal of a journal. A file of the folder is named by its name; the file
@@ -90,7 +92,9 @@ std::filesystem::path At(const std::filesystem::path& dir, const std::string& na
 std::filesystem::path Resolved(const std::filesystem::path& dir) {
   std::error_code ec;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(dir, ec);
-  return ec ? std::filesystem::absolute(dir) : resolved;
+  if (!ec) return resolved;
+  const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  return ec ? dir : absolute;
 }
 
 // The other folders a change reaches into through links: each gets the change's mark.
@@ -110,12 +114,17 @@ std::set<std::filesystem::path> LinkedFolders(const std::filesystem::path& dir,
 // where their links point, and only with their staged files. A hand-made journal could
 // otherwise replace or remove any file the program may write.
 bool OwnDataFileStep(const Step& step, const DosFolderListing& listing,
-                     std::span<const char* const> dataFiles, const StagingSuffixes& staged) {
+                     std::span<const char* const> dataFiles, std::span<const char* const> removable,
+                     const StagingSuffixes& staged) {
+  const auto mayRemove = [&](const std::string& target) {
+    return std::any_of(removable.begin(), removable.end(),
+                       [&](const char* name) { return AsciiUpper(target) == DosShortName(name); });
+  };
   for (const char* name : dataFiles) {
     const std::string wanted = DosShortName(name);
     if (AsciiUpper(step.target) == wanted)
-      return step.staged.empty() ||
-             step.staged == StagedPath(step.target, staged.together).string();
+      return step.staged.empty() ? mayRemove(step.target)
+                                 : step.staged == StagedPath(step.target, staged.together).string();
     const std::optional<std::filesystem::path> entry = listing.find(name);
     std::error_code ec;
     if (!entry || !std::filesystem::is_symlink(*entry, ec)) continue;
@@ -126,17 +135,71 @@ bool OwnDataFileStep(const Step& step, const DosFolderListing& listing,
   return false;
 }
 
-std::string JournalText(std::span<const Step> steps) {
+// The journal line of a step besides the files: `also`, its kind, then each word as `x` and
+// its bytes in hex digits, so that a word may hold any byte or none.
+constexpr std::string_view kAlsoVerb = "also";
+
+std::string AlsoLine(const AlsoStep& step) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string line = std::string(kAlsoVerb) + "\t" + step.kind;
+  for (const std::string& word : step.words) {
+    line += "\tx";
+    for (const unsigned char c : word) {
+      line += kDigits[c >> 4];
+      line += kDigits[c & 0xF];
+    }
+  }
+  return line;
+}
+
+std::optional<AlsoStep> ParseAlsoLine(const std::string& line) {
+  std::istringstream fields(line);
+  std::string verb, field;
+  AlsoStep step;
+  if (!std::getline(fields, verb, '\t') || verb != kAlsoVerb ||
+      !std::getline(fields, step.kind, '\t') || !PlainName(step.kind))
+    return std::nullopt;
+  while (std::getline(fields, field, '\t')) {
+    if (field.size() % 2 != 1 || field.front() != 'x' ||
+        field.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
+      return std::nullopt;
+    std::string word;
+    for (std::size_t i = 1; i < field.size(); i += 2)
+      word += static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16));
+    step.words.push_back(std::move(word));
+  }
+  return step;
+}
+
+// Takes the steps besides the files, in order; the first failure stops them.
+Outcome<> TakeAlso(std::span<const AlsoStep> steps, const AlsoRunner& run) {
+  for (const AlsoStep& step : steps) {
+    if (!run) return Failure{"its step \"" + step.kind + "\" cannot be taken here"};
+    if (auto taken = run(step); !taken) return taken;
+  }
+  return {};
+}
+
+// Why a step a journal names is none a change of the folder takes, in words after "it".
+std::string StepDamage(const Step& step) {
+  if (step.staged.empty()) return " would remove " + step.target + ", which no change takes away";
+  return " would put " + step.staged + " in the place of " + step.target +
+         ", which no change of the folder does";
+}
+
+std::string JournalText(std::span<const Step> steps, std::span<const AlsoStep> also) {
   std::string text = std::string(kJournalHeader) + "\n";
   for (const Step& s : steps) {
     text += s.staged.empty() ? "remove\t" + s.target : "replace\t" + s.staged + "\t" + s.target;
     text += "\n";
   }
+  for (const AlsoStep& step : also) text += AlsoLine(step) + "\n";
   return text + kJournalEnd + "\n";
 }
 
 std::optional<std::vector<Step>> ParseJournal(const std::string& text,
-                                              const StagingSuffixes& staged) {
+                                              const StagingSuffixes& staged,
+                                              std::vector<AlsoStep>& also) {
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kJournalHeader) return std::nullopt;
@@ -152,6 +215,8 @@ std::optional<std::vector<Step>> ParseJournal(const std::string& text,
       steps.push_back({{}, first});
     } else if (verb == "replace" && StagedFor(first, second, staged)) {
       steps.push_back({first, second});
+    } else if (const auto step = verb == kAlsoVerb ? ParseAlsoLine(line) : std::nullopt) {
+      also.push_back(*step);
     } else {
       return std::nullopt;
     }
@@ -164,14 +229,14 @@ std::optional<std::vector<Step>> ParseJournal(const std::string& text,
 // at the name is never followed or waited on.
 Outcome<std::optional<std::string>> ReadRecordFile(const std::filesystem::path& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) {
+  if (sys::Lstat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return std::optional<std::string>{};
     return Failure{Reason(errno)};
   }
   if (S_ISLNK(info.st_mode)) return Failure{"it is a symbolic link, not the file itself"};
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  UniqueFd fd(sys::Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd.ok()) return Failure{Reason(errno)};
-  if (::fstat(fd.get(), &info) != 0) return Failure{Reason(errno)};
+  if (sys::Fstat(fd.get(), &info) != 0) return Failure{Reason(errno)};
   if (!S_ISREG(info.st_mode)) return Failure{"it is not a plain file"};
   std::string text;
   if (const int e = ReadToEnd(fd, text)) return Failure{Reason(e)};
@@ -190,9 +255,18 @@ std::optional<std::filesystem::path> MarkedJournal(const std::string& text) {
   return path;
 }
 
+// Whether anything stands at `path`: only "no such file" counts as nothing, so that a check
+// that fails is never taken for an absence.
 bool Exists(const std::filesystem::path& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+  return sys::Lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// Whether a step's staged file is still to be renamed: 1 when it is there, 0 when it is
+// gone (renamed before a crash), or -errno when that cannot be told.
+int StagedThere(const std::filesystem::path& staged) {
+  if (sys::Access(staged.c_str(), F_OK) == 0) return 1;
+  return errno == ENOENT ? 0 : -errno;
 }
 
 // The renames and removals of a decided change, in order. Returns 0 or the errno that
@@ -203,7 +277,9 @@ int CarryOut(const std::filesystem::path& dir, std::span<const Step> steps, cons
     int e = 0;
     if (s.staged.empty()) {
       e = RemoveIfThere(dir / s.target);
-    } else if (::access(At(dir, s.staged).c_str(), F_OK) == 0) {
+    } else if (const int there = StagedThere(At(dir, s.staged)); there < 0) {
+      e = -there;
+    } else if (there == 1) {
       e = fs.rename(At(dir, s.staged), At(dir, s.target));
     }
     if (e != 0) {
@@ -244,10 +320,10 @@ int WriteMarks(const std::filesystem::path& dir, std::span<const Step> steps,
     const std::filesystem::path mark = folder / kChangeMarkFileName;
     const std::filesystem::path draft = StagedPath(mark, staged.together);
     int e = WriteFlushed(draft, bytes);
-    if (e == 0 && std::rename(draft.c_str(), mark.c_str()) != 0) e = errno;
+    if (e == 0 && sys::Rename(draft.c_str(), mark.c_str()) != 0) e = errno;
     if (e == 0) e = SyncDirectory(folder);
     if (e != 0) {
-      ::unlink(draft.c_str());
+      sys::Unlink(draft.c_str());
       return e;
     }
   }
@@ -256,7 +332,7 @@ int WriteMarks(const std::filesystem::path& dir, std::span<const Step> steps,
 
 void RemoveMarks(const std::filesystem::path& dir, std::span<const Step> steps) {
   for (const std::filesystem::path& folder : LinkedFolders(dir, steps))
-    ::unlink((folder / kChangeMarkFileName).c_str());
+    sys::Unlink((folder / kChangeMarkFileName).c_str());
 }
 
 // The step that puts new contents (or none) in the place of the folder's file `name`: for
@@ -265,8 +341,10 @@ Outcome<Step> StepFor(const std::filesystem::path& dir, const std::string& name,
                       const StagingSuffixes& staged) {
   const std::filesystem::path entry = dir / name;
   std::error_code ec;
-  const std::filesystem::path target = SaveTarget(entry, ec);
+  bool lookFailed = false;
+  const std::filesystem::path target = SaveTarget(entry, ec, &lookFailed);
   if (ec) {
+    if (lookFailed) return Failure{name + " cannot be looked at (" + ec.message() + ")"};
     const std::filesystem::path to = std::filesystem::read_symlink(entry, ec);
     return Failure{name + " is a link to " + to.string() +
                    ", which does not exist; link it to the file or remove the link"};
@@ -281,20 +359,21 @@ Outcome<Step> StepFor(const std::filesystem::path& dir, const std::string& name,
 void RemoveStaged(const std::filesystem::path& dir, std::span<const Step> steps,
                   const StagingSuffixes& staged) {
   for (const Step& s : steps)
-    if (!s.staged.empty()) ::unlink(At(dir, s.staged).c_str());
-  ::unlink(JournalDraftPath(dir, staged).c_str());
+    if (!s.staged.empty()) sys::Unlink(At(dir, s.staged).c_str());
+  sys::Unlink(JournalDraftPath(dir, staged).c_str());
 }
 
 }  // namespace
 
 ChangeSteps SystemSteps() {
   return {[](const std::filesystem::path& from, const std::filesystem::path& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return sys::Rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }};
 }
 
 ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
-                              const FolderPrograms& programs, const ChangeSteps& steps) {
+                              const FolderPrograms& programs, const ChangeSteps& steps,
+                              const AlsoSteps& also) {
   const StagingSuffixes& staged = programs.staged;
   std::vector<Step> plan;
   std::vector<std::optional<std::span<const std::uint8_t>>> contents;
@@ -321,18 +400,30 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
     }
   }
   // One file replaced by a rename needs no journal: the rename itself is the step.
-  const bool journal = plan.size() > 1 || (plan.size() == 1 && plan[0].staged.empty());
+  const bool journal =
+      plan.size() > 1 || (plan.size() == 1 && plan[0].staged.empty()) || !also.steps.empty();
   if (journal) {
-    const std::string text = JournalText(plan);
+    const std::string text = JournalText(plan, also.steps);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
     int e = WriteMarks(dir, plan, staged);
     if (e == 0) e = WriteFlushed(JournalDraftPath(dir, staged), bytes);
-    if (e == 0 && std::rename(JournalDraftPath(dir, staged).c_str(), JournalPath(dir).c_str()) != 0)
-      e = errno;
+    bool placed = false;
+    if (e == 0) {
+      placed = sys::Rename(JournalDraftPath(dir, staged).c_str(), JournalPath(dir).c_str()) == 0;
+      if (!placed) e = errno;
+    }
     if (e == 0) e = SyncDirectory(dir);
     if (e != 0) {
-      ::unlink(JournalPath(dir).c_str());
+      // A journal in place that cannot be taken away again decides the change: its staged
+      // files stay for the next start, which carries it out.
+      if (const int kept = placed ? RemoveIfThere(JournalPath(dir)) : 0) {
+        return {ChangeOutcome::Pending, "the journal " + std::string(kJournalFileName) +
+                                            " could not be flushed (" + Reason(e) +
+                                            ") nor taken away (" + Reason(kept) +
+                                            "); the change is finished at the next start of " +
+                                            std::string(programs.starters)};
+      }
       RemoveMarks(dir, plan);
       RemoveStaged(dir, plan, staged);
       return {ChangeOutcome::Unchanged, "the journal " + std::string(kJournalFileName) +
@@ -350,6 +441,10 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
                                         " and is finished at the next start of " +
                                         std::string(programs.starters)};
   }
+  if (const auto taken = TakeAlso(also.steps, also.run); !taken)
+    return {ChangeOutcome::Pending,
+            taken.message() + "; the change is recorded in " + kJournalFileName +
+                " and is finished at the next start of " + std::string(programs.starters)};
   if (const int e = Conclude(dir, plan, journal))
     return {ChangeOutcome::Done, "the disk did not confirm the change: " + Reason(e)};
   return {ChangeOutcome::Done, {}};
@@ -357,8 +452,9 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
 
 Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                                           std::span<const char* const> dataFiles,
-                                          const StagingSuffixes& staged,
-                                          const FolderReader& reader) {
+                                          std::span<const char* const> removable,
+                                          const StagingSuffixes& staged, const FolderReader& reader,
+                                          const AlsoRunner& runAlso) {
   const std::filesystem::path journalPath = JournalPath(dir);
   const Outcome<std::optional<std::string>> text = ReadRecordFile(journalPath);
   if (!text) {
@@ -381,21 +477,31 @@ Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
     // No decided change: whatever was staged never took effect.
     for (const std::string& name : listing->names())
       if (name.size() > 1 && name.front() == '.' && name.ends_with(staged.together))
-        ::unlink((dir / name).c_str());
+        sys::Unlink((dir / name).c_str());
     return Recovery::NothingToFinish;
   }
-  std::optional<std::vector<Step>> steps = ParseJournal(**text, staged);
+  std::vector<AlsoStep> also;
+  const std::optional<std::vector<Step>> steps = ParseJournal(**text, staged, also);
+  std::string damage = steps ? "" : " is not a record this program wrote whole";
   if (steps) {
-    for (const Step& step : *steps)
-      if (!OwnDataFileStep(step, *listing, dataFiles, staged)) steps.reset();
+    const auto strange = std::find_if(steps->begin(), steps->end(), [&](const Step& step) {
+      return !OwnDataFileStep(step, *listing, dataFiles, removable, staged);
+    });
+    if (strange != steps->end()) damage = StepDamage(*strange);
   }
-  if (!steps) {
-    return Failure{
-        "the record of an interrupted change, " + journalPath.string() +
-        ", is damaged. Put the data files of your latest backup back, then remove that file."};
+  // Nothing of a damaged journal is carried out: it may not be this program's.
+  if (!damage.empty()) {
+    return Failure{"the record of an interrupted change, " + journalPath.string() +
+                   ", is damaged (it" + damage +
+                   "). Put the data files of your latest backup back, then remove that file."};
   }
   std::string failed = kJournalFileName;
   int e = CarryOut(dir, *steps, SystemSteps(), failed);
+  if (e == 0) {
+    if (const auto taken = TakeAlso(also, runAlso); !taken)
+      return Failure{"an interrupted change in " + dir.string() +
+                     " could not be finished: " + taken.message() + "."};
+  }
   if (e == 0) e = Conclude(dir, *steps, true);
   if (e != 0) {
     return Failure{"an interrupted change in " + dir.string() +
@@ -413,7 +519,7 @@ void RemoveUndecidedLinkedStaging(const DosFolderListing& listing,
     std::error_code ec;
     if (!entry || !std::filesystem::is_symlink(*entry, ec)) continue;
     const std::filesystem::path target = SaveTarget(*entry, ec);
-    if (!ec) ::unlink(StagedPath(target, staged.linked).c_str());
+    if (!ec) sys::Unlink(StagedPath(target, staged.linked).c_str());
   }
 }
 

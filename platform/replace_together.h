@@ -38,6 +38,20 @@ struct ChangeSteps {
 };
 ChangeSteps SystemSteps();
 
+// A step of a change besides its files, which the caller knows how to take: kept in the
+// journal as a line of its own (its kind and its words), taken after the renames and before
+// the journal goes, so that finishing the change later takes it too. Taken again on what it
+// left, it changes nothing. A journal line of a kind no runner knows stops the change.
+struct AlsoStep {
+  std::string kind;                // one word
+  std::vector<std::string> words;  // any bytes
+};
+using AlsoRunner = std::function<Outcome<>(const AlsoStep&)>;
+struct AlsoSteps {
+  std::vector<AlsoStep> steps;
+  AlsoRunner run;
+};
+
 struct ChangeOutcome {
   enum State {
     Unchanged,  // every old file is exactly as it was
@@ -51,18 +65,22 @@ struct ChangeOutcome {
 // `programs` names the staged files and, in a message, the programs that finish a change.
 ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const FileChange> changes,
                               const FolderPrograms& programs,
-                              const ChangeSteps& steps = SystemSteps());
+                              const ChangeSteps& steps = SystemSteps(), const AlsoSteps& also = {});
 
 // Run at start-up under the folder's lock (and the locks of the folders its links point
 // into): finishes a change whose journal is in place, or removes the staged files of one
 // that never reached it. The journal may only rename the staged files of `dataFiles` (DOS
-// names) over them, in the folder or where their links point. On failure, a journal that
-// cannot be read included, the folder must not be used until it is mended.
+// names) over them, in the folder or where their links point, and remove only those of
+// `removable`, the files a change may take away; any other journal is damaged and is not
+// carried out. `runAlso` takes its other steps. On failure, a journal that cannot be read
+// included, the folder must not be used until it is mended.
 enum class Recovery { NothingToFinish, Finished };
 Outcome<Recovery> FinishInterruptedChange(const std::filesystem::path& dir,
                                           std::span<const char* const> dataFiles,
+                                          std::span<const char* const> removable,
                                           const StagingSuffixes& staged,
-                                          const FolderReader& reader = ReadFolderNames);
+                                          const FolderReader& reader = ReadFolderNames,
+                                          const AlsoRunner& runAlso = {});
 
 // Under the locks of a folder (read as `listing`) and of the folders its links point into,
 // once no other folder's change is waiting there: removes what a change of the folder,

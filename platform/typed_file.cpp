@@ -17,6 +17,7 @@
 #include "platform/file_io.h"
 #include "platform/folder_file_names.h"
 #include "platform/plain_file.h"
+#include "platform/system_calls.h"
 
 namespace platform {
 
@@ -46,7 +47,7 @@ void Advance(std::vector<iovec>& iov, std::size_t bytes) {
 ssize_t ReadFully(int fd, std::uint8_t* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::read(fd, data + done, size - done);
+    const ssize_t n = sys::Read(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
@@ -67,7 +68,7 @@ int WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces) {
       if (!p.empty()) iov.push_back({const_cast<std::uint8_t*>(p.data()), p.size()});
     }
     if (iov.empty()) break;
-    const ssize_t n = ::writev(fd, iov.data(), static_cast<int>(iov.size()));
+    const ssize_t n = sys::Writev(fd, iov.data(), static_cast<int>(iov.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;
@@ -154,7 +155,7 @@ int TypedFile::openExisting(const std::filesystem::path& p) {
 int TypedFile::create(const std::filesystem::path& p) {
   file_.reset();
   opened_ = p;
-  file_.reset(::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
+  file_.reset(sys::Open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly));
   if (!file_.ok()) return fail(ErrorNumberOf(errno), "creating");
   return 0;
 }
@@ -196,7 +197,7 @@ std::uint64_t TypedFile::byteSize() {
     return 0;
   }
   struct stat st {};
-  if (::fstat(file_.get(), &st) != 0) {
+  if (sys::Fstat(file_.get(), &st) != 0) {
     fail(ErrorNumberOf(errno), "reading");
     return 0;
   }
@@ -209,12 +210,20 @@ int TypedFile::close() {
   return 0;
 }
 
-std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec) {
+std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec,
+                                 bool* lookFailed) {
   ec.clear();
-  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
-    ec.clear();
+  if (lookFailed) *lookFailed = false;
+  // A look that fails is no answer: a link taken for a plain file would be replaced by one.
+  struct stat info {};
+  if (sys::Lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      ec = std::error_code(errno, std::generic_category());
+      if (lookFailed) *lookFailed = true;
+    }
     return path;
   }
+  if (!S_ISLNK(info.st_mode)) return path;
   return std::filesystem::canonical(path, ec);
 }
 
@@ -224,39 +233,64 @@ void RemoveInterruptedSave(const std::filesystem::path& path, std::string_view s
   if (!ec) ::unlink(NewFileBeside(target, stagedSuffix).c_str());
 }
 
-std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target) {
-  // The mode bits decide, so that a file made read-only stays so even for root.
+ReadOnlyState ReadOnlyOf(const std::filesystem::path& target, int& error) {
+  // The mode bits decide, so that a file made read-only stays so even for root; an answer
+  // of the system is read-only only when it says so, never when the check itself failed.
+  error = 0;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 &&
-      ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-    return Failure{target.string() + " is read-only"};
+  if (sys::Stat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return ReadOnlyState::No;
+    error = errno;
+    return ReadOnlyState::Unknown;
   }
-  return std::nullopt;
+  if ((st.st_mode & 0222) == 0) return ReadOnlyState::Yes;
+  if (sys::Access(target.c_str(), W_OK) == 0) return ReadOnlyState::No;
+  if (errno == EACCES || errno == EROFS || errno == EPERM) return ReadOnlyState::Yes;
+  error = errno;
+  return ReadOnlyState::Unknown;
+}
+
+std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target) {
+  int error = 0;
+  switch (ReadOnlyOf(target, error)) {
+    case ReadOnlyState::No:
+      return std::nullopt;
+    case ReadOnlyState::Yes:
+      return Failure{target.string() + " is read-only"};
+    case ReadOnlyState::Unknown:
+      break;
+  }
+  return Failure{target.string() + " cannot be checked for writing (" + std::strerror(error) + ")"};
 }
 
 Outcome<TypedFile::Replaced> TypedFile::replaceContents(
     std::span<const std::span<const std::uint8_t>> records, std::string_view stagedSuffix) {
   // Through a symbolic link the file it points to is replaced, so the link stays a link.
   std::error_code ec;
-  const std::filesystem::path target = SaveTarget(path(), ec);
-  if (ec) return Failure{path().string() + " points to no file (" + ec.message() + ")"};
+  bool lookFailed = false;
+  const std::filesystem::path target = SaveTarget(path(), ec, &lookFailed);
+  if (ec) {
+    return Failure{path().string() +
+                   (lookFailed ? " cannot be looked at (" : " points to no file (") + ec.message() +
+                   ")"};
+  }
   if (auto refusal = ReadOnlyRefusal(target)) return *refusal;
   const std::filesystem::path dir = target.parent_path();
   const std::filesystem::path temp = NewFileBeside(target, stagedSuffix);
 
   // A leftover from an interrupted save is removed; O_EXCL and O_NOFOLLOW then make sure
   // the new file is ours and not something the name was pointed at.
-  ::unlink(temp.c_str());
+  sys::Unlink(temp.c_str());
   UniqueFd fresh(
-      ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
+      sys::Open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
   if (!fresh.ok()) return Failure{std::strerror(errno)};
 
   int e = WritePieces(fresh.get(), records);
-  if (e == 0 && ::fsync(fresh.get()) != 0) e = errno;
-  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
+  if (e == 0 && sys::Fsync(fresh.get()) != 0) e = errno;
+  if (e == 0 && sys::Rename(temp.c_str(), target.c_str()) != 0) e = errno;
   if (e != 0) {
     fresh.reset();
-    ::unlink(temp.c_str());
+    sys::Unlink(temp.c_str());
     return Failure{std::strerror(e)};
   }
 

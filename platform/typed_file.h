@@ -74,11 +74,17 @@ class TypedFile {
 };
 
 // Where a save of the file at `path` writes: the file itself, or for a symbolic link the
-// file it finally points to. Sets `ec` when a link points nowhere.
-std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec);
+// file it finally points to. Sets `ec` when a link points nowhere, or when what stands at
+// `path` cannot be looked at (then `lookFailed`, when given, is set).
+std::filesystem::path SaveTarget(const std::filesystem::path& path, std::error_code& ec,
+                                 bool* lookFailed = nullptr);
 
-// Why a save must not replace the file at `target` (the file itself, not a link to it): it
-// was made read-only. None when it may, or when there is no file yet.
+// Whether the file at `target` (the file itself, not a link to it) was made read-only: No
+// also when there is no file yet; Unknown, with the errno in `error`, when the check failed.
+enum class ReadOnlyState { No, Yes, Unknown };
+ReadOnlyState ReadOnlyOf(const std::filesystem::path& target, int& error);
+// Why a save must not replace that file: it was made read-only, or that cannot be told.
+// None when it may, or when there is no file yet.
 std::optional<Failure> ReadOnlyRefusal(const std::filesystem::path& target);
 
 // Removes the new file (staged under `stagedSuffix`) that a save of the file at `path`,

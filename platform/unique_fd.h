@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/system_calls.h"
+
 namespace platform {
 
 // The one owner of an open file descriptor: closed when it goes, movable, never copied.
@@ -29,7 +31,7 @@ class UniqueFd {
   }
   // Closes now and tells whether the close itself succeeded (0, or -1 with errno set);
   // a write-back error of the last write shows up only here.
-  int close() { return fd_ >= 0 ? ::close(release()) : 0; }
+  int close() { return fd_ >= 0 ? sys::Close(release()) : 0; }
 
  private:
   int fd_ = -1;

@@ -13,6 +13,7 @@
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
+#include "platform/system_calls.h"
 #include "records/attendance_index.h"
 
 namespace records {
@@ -31,12 +32,13 @@ platform::Failure FileFailure(const std::filesystem::path& path, const std::stri
 // name is never waited on.
 platform::Outcome<platform::UniqueFd> OpenForChange(const std::filesystem::path& path,
                                                     bool& created) {
-  created = !std::filesystem::exists(path);
-  platform::UniqueFd fd(
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+  struct stat there {};
+  created = platform::sys::Stat(path.c_str(), &there) != 0 && errno == ENOENT;
+  platform::UniqueFd fd(platform::sys::Open(
+      path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
   if (!fd.ok()) return FileFailure(path, "cannot be opened (" + Reason(errno) + ")");
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0)
+  if (platform::sys::Fstat(fd.get(), &st) != 0)
     return FileFailure(path, "cannot be read (" + Reason(errno) + ")");
   if (!S_ISREG(st.st_mode))
     return FileFailure(path, "is " + platform::FileKindText(st.st_mode) + ", not a plain file");
@@ -49,7 +51,7 @@ platform::Outcome<platform::UniqueFd> OpenForChange(const std::filesystem::path&
 class ChangeLock {
  public:
   explicit ChangeLock(const platform::UniqueFd& fd) : fd_(fd) {
-    while ((result_ = ::flock(fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
+    while ((result_ = platform::sys::Flock(fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
     }
   }
   ~ChangeLock() {
@@ -66,7 +68,7 @@ class ChangeLock {
 
 int WriteAt(const platform::UniqueFd& fd, std::span<const std::uint8_t> bytes, off_t at) {
   while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd.get(), bytes.data(), bytes.size(), at);
+    const ssize_t n = platform::sys::Pwrite(fd.get(), bytes.data(), bytes.size(), at);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -87,8 +89,8 @@ platform::Outcome<std::string> ReadRange(const platform::UniqueFd& fd,
   bytes.resize(to - from);
   std::size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t n =
-        ::pread(fd.get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(from + got));
+    const ssize_t n = platform::sys::Pread(fd.get(), bytes.data() + got, bytes.size() - got,
+                                           static_cast<off_t>(from + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
     if (n == 0) break;
@@ -192,7 +194,8 @@ platform::Outcome<> AttendanceFile::catchUp(
     const platform::UniqueFd& fd, const std::filesystem::path& p,
     const std::optional<platform::CalendarDate>& recentFrom) {
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
+  if (platform::sys::Fstat(fd.get(), &st) != 0)
+    return FileFailure(p, "cannot be read (" + Reason(errno) + ")");
   const auto size = static_cast<std::uint64_t>(st.st_size);
   const auto& kept = fold_.keptFrom();
   const bool keptTooLittle = kept && (!recentFrom || *recentFrom < *kept);
@@ -248,6 +251,7 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::Cal
 }
 
 platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsDecision& decide) {
+  if (held_) return changeOn(held_->fd, held_->path, false, decide);
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
@@ -261,18 +265,25 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
   if (!fd) return fd.failure();
   const ChangeLock lock(*fd);
   if (!lock.held()) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
-  if (auto caught = catchUp(*fd, p, fold_.keptFrom()); !caught) return caught.failure();
+  return changeOn(*fd, p, created, decide);
+}
+
+platform::Outcome<std::vector<Visit>> AttendanceFile::changeOn(const platform::UniqueFd& fd,
+                                                               const std::filesystem::path& p,
+                                                               bool created,
+                                                               const VisitsDecision& decide) {
+  if (auto caught = catchUp(fd, p, fold_.keptFrom()); !caught) return caught.failure();
   auto visits = decide(fold_);
   // A reading of recent visits may lack those the change is about: decide on the whole.
   if (!visits && fold_.keptFrom()) {
-    if (auto caught = catchUp(*fd, p, std::nullopt); !caught) return caught.failure();
+    if (auto caught = catchUp(fd, p, std::nullopt); !caught) return caught.failure();
     visits = decide(fold_);
   }
   if (!visits || visits->empty()) return visits;
   const std::uint64_t records = fold_.reading().wholeRecords;
   const off_t end = static_cast<off_t>(fold_.consumed());
   // What a write cut short left at the end is not a record: the new ones take its place.
-  if (fold_.reading().tornTail && ::ftruncate(fd->get(), end) != 0)
+  if (fold_.reading().tornTail && platform::sys::Ftruncate(fd.get(), end) != 0)
     return FileFailure(p, "cannot be mended (" + Reason(errno) + ")");
   // The first change of a day leads with an index, so that the next first look for that
   // day or a later one reads little more than the day. One for another day, even a later
@@ -286,12 +297,17 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
   for (const AttendanceBytes& record :
        ChangeRecords(fold_, *visits, records + bytes.size() / kAttendanceRecordSize))
     bytes.append(record.begin(), record.end());
-  int error = WriteAt(*fd, BytesOf(bytes), end);
-  if (error == 0 && ::fsync(fd->get()) != 0) error = errno;
+  int error = WriteAt(fd, BytesOf(bytes), end);
+  if (error == 0 && platform::sys::Fsync(fd.get()) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
   if (error != 0) {
-    // Nothing of the records stays: the file is as it was before the change.
-    if (::ftruncate(fd->get(), end) == 0) ::fsync(fd->get());
+    // Nothing of the records stays: the file is as it was before the change. When they
+    // cannot be cut off again, readers may count them, and the message must not deny it.
+    if (platform::sys::Ftruncate(fd.get(), end) != 0) {
+      return FileFailure(p, "could not take the change (" + Reason(error) +
+                                "), and it may have been recorded all the same: look again");
+    }
+    platform::sys::Fsync(fd.get());
     return FileFailure(p,
                        "could not take the change (" + Reason(error) + "); nothing was recorded");
   }
@@ -299,12 +315,36 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
   return visits;
 }
 
+platform::Outcome<AttendanceFile::Hold> AttendanceFile::hold() {
+  const auto found = path();
+  if (!found) return found.failure();
+  const std::filesystem::path& p = *found;
+  // Without a file there are no visits to hold, and none is made.
+  if (struct stat st{}; ::stat(p.c_str(), &st) != 0 && errno == ENOENT) return Hold(*this);
+  bool created = false;
+  auto fd = OpenForChange(p, created);
+  if (!fd) return fd.failure();
+  int locked = 0;
+  while ((locked = ::flock(fd->get(), LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
+  if (auto caught = catchUp(*fd, p, std::nullopt); !caught) return caught.failure();
+  held_ = Held{std::move(*fd), p};
+  return Hold(*this);
+}
+
+// Closing the file lets its lock go.
+AttendanceFile::Hold::~Hold() {
+  if (file_ != nullptr) file_->held_.reset();
+}
+
 platform::Outcome<> AttendanceFile::createWhenMissing() const {
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
-  if (std::filesystem::exists(p) || std::filesystem::is_symlink(p)) return {};
-  const platform::UniqueFd fd(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  // O_EXCL leaves whatever stands at the name, a link included, as it is.
+  const platform::UniqueFd fd(
+      platform::sys::Open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!fd.ok() && errno != EEXIST)
     return FileFailure(p, "cannot be created (" + Reason(errno) + ")");
   return {};

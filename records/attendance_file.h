@@ -12,6 +12,8 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/unique_fd.h"
 #include "records/attendance_store.h"
@@ -29,7 +31,31 @@ class AttendanceFile : public AttendanceStore {
   // Makes the file empty (mode 0600) when there is none.
   platform::Outcome<> createWhenMissing() const;
 
+  // Takes the file for a change of several files of the folder: read whole, it is locked
+  // until the hold goes, so that no other program changes the visits meanwhile; this store's
+  // own changes are made under the hold. Without a file, nothing is held.
+  class Hold {
+   public:
+    Hold(Hold&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+    Hold& operator=(Hold&&) = delete;
+    ~Hold();
+
+   private:
+    friend class AttendanceFile;
+    explicit Hold(AttendanceFile& file) : file_(&file) {}
+    AttendanceFile* file_;
+  };
+  platform::Outcome<Hold> hold();
+
  private:
+  struct Held {
+    platform::UniqueFd fd;
+    std::filesystem::path path;
+  };
+  platform::Outcome<std::vector<Visit>> changeOn(const platform::UniqueFd& fd,
+                                                 const std::filesystem::path& p, bool created,
+                                                 const VisitsDecision& decide);
+
   platform::Outcome<std::filesystem::path> path() const;
   // Brings the kept reading up to the open file's end; read from the start when the file is
   // another one or shorter than what was read (rewritten meanwhile). With `recentFrom`, a
@@ -46,6 +72,7 @@ class AttendanceFile : public AttendanceStore {
   // The latest day recent visits were looked at for: the day an index written next is for
   // (a sheet of an earlier day does not move it back).
   std::optional<platform::CalendarDate> day_;
+  std::optional<Held> held_;
 };
 
 // The file's bytes, whole records back to back, of `visits` written afresh (each visit one

@@ -87,6 +87,10 @@ std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record) {
   return v;
 }
 
+bool HoldsVisitTimes(std::span<const std::uint8_t> record) {
+  return record.size() == kAttendanceRecordSize && TimesOfRecord(record).has_value();
+}
+
 AttendanceReading ReadAttendance(std::span<const std::uint8_t> file) {
   AttendanceFold fold;
   fold.add(file);
@@ -327,6 +331,12 @@ std::vector<AttendanceBytes> ChangeRecords(const AttendanceFold& now, std::vecto
 }
 
 std::string TimeText(int minute) {
+  // By hand where the hour has two digits: an export writes two times a visit.
+  if (minute >= 0 && minute < 100 * 60) {
+    const int hour = minute / 60, m = minute % 60;
+    return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+            static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
+  }
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", minute / 60 % 100, minute % 60);
   return text;
@@ -358,6 +368,14 @@ int VisitMinutes(const Visit& visit) {
 std::string HoursText(int minutes) {
   // Hundredths of an hour rounded half up, in whole numbers so that 0.125 stays 0.13.
   const long hundredths = (static_cast<long>(minutes) * 100 + 30) / 60;
+  if (hundredths >= 0) {
+    std::string text = std::to_string(hundredths / 100);
+    const long cents = hundredths % 100;
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    text += static_cast<char>('0' + cents % 10);
+    return text;
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
   return text;

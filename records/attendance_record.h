@@ -76,6 +76,8 @@ using AttendanceBytes = std::array<std::uint8_t, kAttendanceRecordSize>;
 AttendanceBytes AttendanceRecordOf(const Visit& visit, std::uint32_t id);
 // The visit a record holds; none when its dates or times cannot be read.
 std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record);
+// Whether the record's dates and times can be read as a visit's (VisitOfRecord gives one).
+bool HoldsVisitTimes(std::span<const std::uint8_t> record);
 
 // What the bytes of an attendance file hold.
 struct AttendanceReading {

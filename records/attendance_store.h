@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,28 @@ class AttendanceStore {
   // numbered one after the other in the order given.
   virtual platform::Outcome<std::vector<Visit>> changeVisits(const VisitsDecision& decide) = 0;
 
+  // What a change of one child's visits is about: the child of that name, or of the visit
+  // `visit` when no name is given, and that visit. A store that can read these alone offers
+  // a fold of the visit's last state and the child's open visits, and the decision is made
+  // on those; a change of another child meanwhile does not undo it. Others decide as
+  // changeVisits does.
+  struct Scope {
+    std::optional<std::string> childName;
+    std::optional<std::uint32_t> visit;
+  };
+  virtual platform::Outcome<std::vector<Visit>> changeVisitsOf(const Scope& scope,
+                                                               const VisitsDecision& decide) {
+    (void)scope;
+    return changeVisits(decide);
+  }
+
   // The same for a change of one visit: the written visit, with its id.
   using Decision = std::function<platform::Outcome<Visit>(const AttendanceFold& now)>;
-  platform::Outcome<Visit> change(const Decision& decide);
+  platform::Outcome<Visit> change(const Scope& scope, const Decision& decide);
 };
+
+// A name as a visit's record holds it: cut to its field, without trailing spaces.
+std::string VisitName(std::string name);
 
 // The changes the door makes. Each refuses, saying why, when the other terminal changed
 // the child's state first.
@@ -51,5 +70,8 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
 // nothing is written when there is none. How many were renamed.
 platform::Outcome<std::size_t> RenameVisits(AttendanceStore& store, const std::string& oldName,
                                             const std::string& newName);
+// RenameVisits' decision, for a store's change that takes other steps as well.
+AttendanceStore::VisitsDecision RenamingVisits(const std::string& oldName,
+                                               const std::string& newName);
 
 }  // namespace records

@@ -12,6 +12,7 @@
 #include "platform/plain_file.h"
 #include "records/data_files.h"
 #include "records/payment_history.h"
+#include "records/visits_journal_step.h"
 
 namespace records {
 
@@ -95,16 +96,9 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
                                                                        ChildRecord& current) {
   // A change of several files whose renames failed is carried out first: left for the next
   // start, it would put its older child file over this save.
-  // Only a journal that is there, or one that cannot be looked for, is sent to be finished.
-  std::error_code ec;
-  const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
-  if (journal.type() != std::filesystem::file_type::not_found) {
-    if (const auto finished =
-            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged);
-        !finished)
-      return platform::Failure{"The child file could not be saved: " + finished.message() +
-                               " Your previous file is unchanged."};
-  }
+  if (const auto finished = finishWaitingChange(); !finished)
+    return platform::Failure{"The child file could not be saved: " + finished.message() +
+                             " Your previous file is unchanged."};
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::span<const std::uint8_t>> records;
   records.reserve(roster.count());
@@ -126,7 +120,8 @@ platform::Outcome<platform::TypedFile::Replaced> ChildFile::saveRoster(Roster& r
 
 platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecord& current,
                                                       std::vector<platform::FileChange> others,
-                                                      const platform::ChangeSteps& steps) {
+                                                      const platform::ChangeSteps& steps,
+                                                      const platform::AlsoSteps& also) {
   const std::uint32_t remembered = roster.currentIndex();
   std::vector<std::uint8_t> bytes;
   bytes.reserve(std::size_t{roster.count()} * kChildRecordSize);
@@ -143,21 +138,33 @@ platform::ChangeOutcome ChildFile::saveRosterTogether(Roster& roster, ChildRecor
       outcome = {platform::ChangeOutcome::Unchanged, refusal->message};
   }
   if (outcome.problem.empty())
-    outcome = platform::ReplaceTogether(dir_, changes, kFolderPrograms, steps);
-  // A rename that failed after the change was decided is tried once more at once, as the
-  // next start would do; the folder's lock is held.
+    outcome = platform::ReplaceTogether(dir_, changes, kFolderPrograms, steps, also);
+  // A step that failed after the change was decided is tried once more at once, as the next
+  // start would do; the folder's lock is held. When it fails again, the first failure says why.
   if (outcome.state == platform::ChangeOutcome::Pending) {
-    if (const auto finished =
-            platform::FinishInterruptedChange(dir_, kSavedTogether, kFolderPrograms.staged))
+    if (const auto finished = platform::FinishInterruptedChange(
+            dir_, kSavedTogether, kRemovableFiles, kFolderPrograms.staged,
+            platform::ReadFolderNames, also.run))
       outcome = {platform::ChangeOutcome::Done, {}};
-    else
-      outcome.problem += "; " + finished.message();
   }
   // The old file was renamed away: this one must be opened on the new one.
   if (outcome.state != platform::ChangeOutcome::Unchanged) file_.reset();
   roster.goTo(remembered);
   roster.fetchCurrent(current);
   return outcome;
+}
+
+platform::Outcome<> ChildFile::finishWaitingChange() {
+  // Only a journal that is there, or one that cannot be looked for, is sent to be finished.
+  std::error_code ec;
+  const auto journal = std::filesystem::symlink_status(dir_ / platform::kJournalFileName, ec);
+  if (journal.type() == std::filesystem::file_type::not_found) return {};
+  const auto finished = platform::FinishInterruptedChange(
+      dir_, kSavedTogether, kRemovableFiles, kFolderPrograms.staged, platform::ReadFolderNames,
+      FolderVisitsSteps(dir_));
+  if (!finished) return finished.failure();
+  if (*finished == platform::Recovery::Finished) file_.reset();
+  return {};
 }
 
 void ChildFile::closeChecked() {

@@ -34,12 +34,16 @@ class ChildFile {
   // of several files that could not be finished (its journal is there) is finished first.
   platform::Outcome<platform::TypedFile::Replaced> saveRoster(Roster& roster, ChildRecord& current);
   // The same, with other files of the folder replaced in one change: all of them or none
-  // (see ReplaceTogether). A file made read-only refuses the whole change; a rename that
-  // failed once the change was decided is tried again at once. This file is then open on
-  // what the folder holds.
+  // (see ReplaceTogether), and the steps `also` besides the files. A file made read-only
+  // refuses the whole change; a step that failed once the change was decided is tried again
+  // at once. This file is then open on what the folder holds.
   platform::ChangeOutcome saveRosterTogether(Roster& roster, ChildRecord& current,
                                              std::vector<platform::FileChange> others,
-                                             const platform::ChangeSteps& steps);
+                                             const platform::ChangeSteps& steps,
+                                             const platform::AlsoSteps& also = {});
+  // Carries out a change of several files whose journal waits (a step of it failed once it
+  // was decided), its visits' step included; this file is then open on what the folder holds.
+  platform::Outcome<> finishWaitingChange();
   void closeChecked();
 
   std::filesystem::path path() const;

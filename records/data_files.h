@@ -63,6 +63,10 @@ inline constexpr std::array<const char*, 11> kDataFolderFiles{
     kDriverListName,  kDriversName,      kMenuFileName,      kPrinterSettingsName,
     kArchiveFileName, kHistoryFileName,  kAttendanceFileName};
 
+// The files a change may take away (restore, when its backup has none of them): a journal that
+// would remove any other is damaged.
+inline constexpr std::array<const char*, 2> kRemovableFiles{kArchiveFileName, kHistoryFileName};
+
 // The setting that puts a folder's records in a database (store/database_setting.h reads
 // it). It is no data file: a backup never copies it and a restore never puts it back, so
 // that neither switches a folder to another store.

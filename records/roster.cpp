@@ -84,8 +84,9 @@ std::int16_t Roster::insertNode(ChildRecord* record) {
 
 std::int16_t Roster::replaceRecord(std::uint32_t node, const ChildRecord& record) {
   if (node == 0 || node > count()) return kNoNode;
+  // The order holds while the name does: the roster sorts by name alone.
+  if (CompareNames(NameBytes(*nodes_[node - 1]), NameBytes(record)) != 0) sorted_ = false;
   *nodes_[node - 1] = record;
-  sorted_ = false;
   return kDone;
 }
 

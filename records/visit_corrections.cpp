@@ -105,27 +105,32 @@ platform::Outcome<Visit> VoidedVisit(const AttendanceFold& now, std::uint32_t vi
 
 platform::Outcome<Visit> AddVisit(AttendanceStore& store, const VisitEntry& entry,
                                   const std::string& reason) {
-  return store.change([&](const AttendanceFold& now) { return AddedVisit(now, entry, reason); });
+  return store.change({entry.childName, std::nullopt},
+                      [&](const AttendanceFold& now) { return AddedVisit(now, entry, reason); });
 }
 
 platform::Outcome<Visit> CorrectVisit(AttendanceStore& store, std::uint32_t visitId,
                                       const VisitCorrection& correction,
                                       const std::string& reason) {
-  return store.change(
-      [&](const AttendanceFold& now) { return CorrectedVisit(now, visitId, correction, reason); });
+  return store.change({std::nullopt, visitId}, [&](const AttendanceFold& now) {
+    return CorrectedVisit(now, visitId, correction, reason);
+  });
 }
 
 platform::Outcome<Visit> VoidVisit(AttendanceStore& store, std::uint32_t visitId,
                                    const std::string& reason) {
-  return store.change([&](const AttendanceFold& now) { return VoidedVisit(now, visitId, reason); });
+  return store.change({std::nullopt, visitId},
+                      [&](const AttendanceFold& now) { return VoidedVisit(now, visitId, reason); });
 }
 
 platform::Outcome<Visit> CloseEarlierAndSignIn(AttendanceStore& store, std::uint32_t earlierId,
                                                const Moment& out, const std::string& childName,
                                                const Moment& at, const std::string& broughtBy,
                                                bool notOnList) {
-  auto written =
-      store.changeVisits([&](const AttendanceFold& now) -> platform::Outcome<std::vector<Visit>> {
+  // About the child and the earlier visit: on a database their visits alone are read.
+  auto written = store.changeVisitsOf(
+      {childName, earlierId},
+      [&](const AttendanceFold& now) -> platform::Outcome<std::vector<Visit>> {
         const Visit* earlier = now.visit(earlierId);
         if (earlier == nullptr) return Gone();
         if (earlier->voided) return platform::Failure{"That visit is void."};

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "records/attendance_file.h"
 #include "records/child_names.h"
-#include "services/attendance_store.h"
+#include "records/visits_journal_step.h"
 #include "services/kept_files.h"
 #include "services/question_box.h"
 #include "services/services.h"
@@ -109,17 +110,18 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
                       const platform::ChangeSteps& steps) {
   const std::uint32_t node = state.roster.currentNode();
   const std::string oldKey = records::NameKey(previous);
-  const bool renamed = records::NameKey(state.currentChild) != oldKey;
-  auto history = renamed ? ReadHistory(state.dir) : std::vector<records::HistoryRecord>{};
+  const std::string newKey = records::NameKey(state.currentChild);
+  if (newKey == oldKey) {
+    if (state.roster.replaceRecord(node, state.currentChild) != 0) return false;
+    return SaveRoster(state);
+  }
+  auto history = ReadHistory(state.dir);
   if (!history) {
     Refuse(state, previous, history.message());
     return false;
   }
   std::vector<records::HistoryRecord> renamedHistory = *history;
-  if (records::RenameHistory(renamedHistory, oldKey, state.currentChild) == 0) {
-    if (state.roster.replaceRecord(node, state.currentChild) != 0) return false;
-    return SaveRoster(state);
-  }
+  const bool historyMoves = records::RenameHistory(renamedHistory, oldKey, state.currentChild) != 0;
   const auto folder = platform::DosFolderListing::Read(state.dir);
   if (!folder) {
     Refuse(state, previous, folder.message());
@@ -133,12 +135,26 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
   if (state.roster.replaceRecord(node, state.currentChild) != 0) return false;
   if (NameKeptByAnother(state, oldKey, *archived)) return SaveRoster(state);
 
-  std::vector<std::uint8_t> bytes;
-  for (const records::HistoryRecord& entry : renamedHistory)
-    bytes.insert(bytes.end(), entry.bytes().begin(), entry.bytes().end());
-  const auto change = state.childFile.saveRosterTogether(
-      state.roster, state.currentChild,
-      {{folder->path(records::kHistoryFileName), std::move(bytes)}}, steps);
+  // The visits are renamed in the same change, under a hold of the attendance file that
+  // keeps the door from signing the child in under the old name meanwhile.
+  records::AttendanceFile visits(state.dir);
+  const auto held = visits.hold();
+  if (!held) {
+    Refuse(state, previous, held.message());
+    return false;
+  }
+  std::vector<platform::FileChange> others;
+  if (historyMoves) {
+    std::vector<std::uint8_t> bytes;
+    for (const records::HistoryRecord& entry : renamedHistory)
+      bytes.insert(bytes.end(), entry.bytes().begin(), entry.bytes().end());
+    others.push_back({folder->path(records::kHistoryFileName), std::move(bytes)});
+  }
+  const platform::AlsoSteps also{
+      {records::VisitsRenameStep(oldKey, newKey)},
+      [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(visits, step); }};
+  const auto change = state.childFile.saveRosterTogether(state.roster, state.currentChild,
+                                                         std::move(others), steps, also);
   if (change.state == platform::ChangeOutcome::Unchanged) {
     Refuse(state, previous, change.problem);
     return false;
@@ -151,19 +167,6 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
                                    change.problem + "."));
   }
   return done;
-}
-
-void RenameVisitsAlong(AppState& state, const records::ChildRecord& previous) {
-  const std::string oldKey = records::NameKey(previous);
-  const std::string newKey = records::NameKey(state.currentChild);
-  if (oldKey == newKey) return;
-  const auto archived = state.keeper->archive(state);
-  if (archived && NameKeptByAnother(state, oldKey, *archived)) return;
-  const auto renamed = archived ? records::RenameVisits(OpenAttendanceStore(state), oldKey, newKey)
-                                : platform::Outcome<std::size_t>(archived.failure());
-  if (!renamed)
-    ShowProblem(state.ui, BoxLines("The child was renamed, but the visits stay under \"" + oldKey +
-                                   "\": " + renamed.message()));
 }
 
 }  // namespace services

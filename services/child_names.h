@@ -18,17 +18,12 @@ enum class NameChoice { Store, GoBack };
 NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previous);
 
 // Stores state.currentChild at the roster's current node, which held `previous`, and saves
-// the child file. When the name changed, the child's entries of the payment history are
-// renamed in the same change; if that cannot be done, a box says why and nothing changes
-// (the roster, the current child and the files keep `previous`). True when saved.
+// the child file. When the name changed, the child's entries of the payment history and its
+// visits are renamed in the same change, unless another child of the roster or the archive
+// keeps the old name (their entries and visits cannot be told apart, and stay under it). If
+// that cannot be done, a box says why and nothing changes (the roster, the current child and
+// the files keep `previous`). True when saved.
 bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
                       const platform::ChangeSteps& steps = platform::SystemSteps());
-
-// Once state.currentChild is stored renamed from `previous`: the visits, which are kept under
-// the child's name, are renamed with it, unless another child of the roster or the archive
-// keeps the old name (their visits cannot be told apart, and stay under it). The visits are
-// renamed all together or not at all; a box says so when they were not, and the child stays
-// renamed either way.
-void RenameVisitsAlong(AppState& state, const records::ChildRecord& previous);
 
 }  // namespace services

@@ -1,6 +1,7 @@
 #include "services/clock.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "services/colours.h"
 #include "services/services.h"
@@ -41,8 +42,16 @@ void ClockFace::show(kit::Ui& ui, const platform::Clock& clock) {
 }
 
 void InstallClock(AppState& state) {
-  state.ui.setIdleHook(
-      [&state, face = ClockFace{}]() mutable { face.show(state.ui, state.clock); });
+  InstallClock(state, {});
+}
+
+void InstallClock(AppState& state, std::function<void()> once) {
+  state.ui.setIdleHook([&state, face = ClockFace{}, once = std::move(once)]() mutable {
+    face.show(state.ui, state.clock);
+    if (!once) return;
+    state.ui.refresh();
+    std::exchange(once, {})();
+  });
 }
 
 }  // namespace services

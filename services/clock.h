@@ -1,6 +1,7 @@
 // The date and time on the top row, refreshed while the program waits for a key.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "kit/ui.h"
@@ -29,5 +30,8 @@ class ClockFace {
 
 // Makes a fresh ClockFace the kit's idle hook.
 void InstallClock(AppState& state);
+// The same, and `once` runs when the program first waits for a key, right after the screen
+// it drew first (with the clock) is shown: what the first frame need not wait for.
+void InstallClock(AppState& state, std::function<void()> once);
 
 }  // namespace services

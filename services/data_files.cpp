@@ -11,15 +11,20 @@ void OpenNotesFile(AppState& state, const platform::DosFolderListing& folder) {
   if (!state.notesFile.atEnd()) state.notesFile.read(state.notes.bytes());
 }
 
-void OpenChildFile(AppState& state, const platform::DosFolderListing& folder) {
+bool OpenChildFile(AppState& state, const platform::DosFolderListing& folder) {
   // A failure left by the driver or notes steps ends the run before the child file is touched.
   state.errors.check();
   if (state.childFile.exists(folder)) {
     state.childFile.openChecked(folder);
-    state.childFile.loadRoster(state.roster, state.currentChild);
-  } else {
-    state.childFile.createChecked(folder);
+    return true;
   }
+  state.childFile.createChecked(folder);
+  return false;
+}
+
+void LoadChildren(AppState& state) {
+  state.childFile.loadRoster(state.roster, state.currentChild);
+  state.errors.check();
 }
 
 void OpenProviderFile(AppState& state, const platform::DosFolderListing& folder) {

@@ -25,6 +25,9 @@ class DataKeeper {
   // At the start of the office copy, before its first frame: what is read before any
   // command runs. A failure that ends the run is a platform::RunError.
   virtual void open(AppState& state, const platform::DosFolderListing& folder) = 0;
+  // Right after the first frame is shown, before the first key: what the start reads that
+  // the menu need not wait for. A failure that ends the run is a platform::RunError.
+  virtual void finishOpening(AppState&) {}
   // At its end, once the last change is kept or given up.
   virtual void close(AppState& state) = 0;
   // Before a command: what other workstations stored since is read into the state.

@@ -6,16 +6,18 @@
 #include "services/app_state.h"
 #include "services/child_names.h"
 #include "services/services.h"
+#include "store/store_messages.h"
 
 namespace services {
 
 namespace {
 
+// No save gives it: a child known by it is taken again as the store holds it.
+constexpr std::int64_t kNoVersion = -1;
+
 constexpr std::string_view kNotRead =
     "This child was not read from the database; nothing was stored.";
 constexpr std::string_view kNotPrinted = "The payment was not recorded and the invoice not printed";
-// No save gives it: a child known by it is fetched again at the next reading.
-constexpr std::int64_t kNoVersion = -1;
 
 template <typename Record>
 Record RecordOf(std::span<const std::uint8_t> bytes) {
@@ -27,81 +29,125 @@ Record RecordOf(std::span<const std::uint8_t> bytes) {
 // A reading, made once more when it failed: a connection that broke while the program
 // waited for the user is made again by the second one. Readings change nothing, so the
 // second one is as good as the first.
+// A server the user stopped waiting for is not asked again at once.
 template <typename Reading>
 auto ReadTwice(Reading reading) {
-  if (auto first = reading(); first) return first;
+  if (auto first = reading(); first || first.message() == store::NoAnswerDuringReadMessage())
+    return first;
   return reading();
 }
 
 }  // namespace
+
+DatabaseKeeper::DatabaseKeeper(std::unique_ptr<store::DataStore> store, kit::Ui& ui)
+    : patience_(ui), store_(std::move(store)) {
+  store_->setPatience(&patience_);
+}
+
+DatabaseKeeper::~DatabaseKeeper() {
+  store_->setPatience(nullptr);
+}
 
 platform::Outcome<> DatabaseKeeper::refresh(AppState& state) {
   return ReadTwice([&] { return read(state); });
 }
 
 platform::Outcome<> DatabaseKeeper::read(AppState& state) {
-  auto versions = store_->versions(store::Shelf::Roster);
-  if (!versions) return versions.failure();
+  auto changes = store_->changes(store::Shelf::Roster, rosterRead_ ? mark_ : std::string());
+  if (!changes) return changes.failure();
   auto provider = store_->provider();
   if (!provider) return provider.failure();
   auto notes = store_->notes();
   if (!notes) return notes.failure();
-  const bool unchanged =
-      rosterRead_ && std::equal(versions->begin(), versions->end(), known_.begin(), known_.end(),
-                                [](const store::ChildVersion& now, const Known& known) {
-                                  return now == known.version;
-                                });
-  if (!unchanged) {
-    if (auto rebuilt = rebuild(state, *versions); !rebuilt) return rebuilt;
+  if (!changes->whole && !take(state, *changes)) {
+    changes = store_->changes(store::Shelf::Roster, std::string());
+    if (!changes) return changes.failure();
   }
+  if (changes->whole) rebuild(state, std::move(changes->stored));
+  // A child whose save was lost is fetched again as the store holds it.
+  if (!stale_.empty()) {
+    auto fetched = store_->children(store::Shelf::Roster, stale_);
+    if (!fetched) return fetched.failure();
+    std::erase_if(stale_, [&](std::int64_t key) {
+      return std::any_of(fetched->begin(), fetched->end(),
+                         [&](const store::StoredChild& child) { return child.key == key; });
+    });
+    if (!stale_.empty()) rebuildWithout(state, stale_);  // gone from the roster meanwhile
+    store::ShelfChanges again;
+    again.stored = std::move(*fetched);
+    take(state, again);
+    stale_.clear();
+  }
+  mark_ = changes->mark;
   state.provider = *provider;
   state.notes = *notes;
   return {};
 }
 
-platform::Outcome<> DatabaseKeeper::rebuild(AppState& state,
-                                            const std::vector<store::ChildVersion>& versions) {
-  std::unordered_map<std::int64_t, const Known*> known;
-  for (const Known& child : known_) known.emplace(child.version.key, &child);
-  std::vector<std::int64_t> wanted;
-  for (const store::ChildVersion& version : versions) {
-    const auto found = known.find(version.key);
-    if (found == known.end() || found->second->version != version) wanted.push_back(version.key);
+bool DatabaseKeeper::take(AppState& state, const store::ShelfChanges& changes) {
+  for (const std::int64_t key : changes.removed)
+    if (byKey_.contains(key)) return false;
+  bool moved = false;
+  for (const store::StoredChild& child : changes.stored) {
+    const auto known = byKey_.find(child.key);
+    if (child.shelf != store::Shelf::Roster) {
+      if (known != byKey_.end()) return false;  // it left the roster: read it whole
+      continue;
+    }
+    if (known == byKey_.end()) {
+      state.roster.addRecord(child.record);
+      const records::ChildRecord* record = &state.roster.at(state.roster.currentNode());
+      places_.emplace(record, known_.size());
+      byKey_.emplace(child.key, known_.size());
+      known_.push_back({{child.key, child.version}, record});
+      moved = true;
+      continue;
+    }
+    Known& kept = known_[known->second];
+    if (kept.version == store::ChildVersion{child.key, child.version}) continue;
+    for (std::uint32_t node = 1; node <= state.roster.count(); ++node) {
+      if (&state.roster.at(node) != kept.record) continue;
+      state.roster.replaceRecord(node, child.record);
+      break;
+    }
+    kept.version.version = child.version;
+    moved = true;
   }
-  std::vector<store::StoredChild> fetched;
-  if (!wanted.empty()) {
-    auto children = store_->children(store::Shelf::Roster, wanted);
-    if (!children) return children.failure();
-    fetched = std::move(*children);
+  if (moved) {
+    state.roster.sort(records::Roster::kNameKey, true);
+    if (state.roster.count() > 0) state.roster.goTo(1);
   }
-  std::unordered_map<std::int64_t, const store::StoredChild*> fresh;
-  for (const store::StoredChild& child : fetched) fresh.emplace(child.key, &child);
+  return true;
+}
 
+void DatabaseKeeper::rebuildWithout(AppState& state, const std::vector<std::int64_t>& keys) {
+  std::vector<store::StoredChild> kept;
+  for (const Known& child : known_)
+    if (std::find(keys.begin(), keys.end(), child.version.key) == keys.end())
+      kept.push_back(
+          {store::Shelf::Roster, child.version.key, child.version.version, *child.record});
+  rebuild(state, std::move(kept));
+}
+
+void DatabaseKeeper::rebuild(AppState& state, std::vector<store::StoredChild> children) {
   records::Roster roster;
   std::vector<Known> rebuilt;
   std::unordered_map<const records::ChildRecord*, std::size_t> places;
-  for (const store::ChildVersion& version : versions) {
-    Known child{version, nullptr};
-    if (const auto got = fresh.find(version.key); got != fresh.end()) {
-      child = {{got->second->key, got->second->version}, &got->second->record};
-    } else if (const auto kept = known.find(version.key);
-               kept != known.end() && kept->second->version == version) {
-      child.record = kept->second->record;
-    } else {
-      continue;  // removed since it was listed
-    }
-    roster.addRecord(*child.record);
-    child.record = &roster.at(roster.count());
-    places.emplace(child.record, rebuilt.size());
-    rebuilt.push_back(child);
+  std::unordered_map<std::int64_t, std::size_t> byKey;
+  for (const store::StoredChild& child : children) {
+    roster.addRecord(child.record);
+    const records::ChildRecord* record = &roster.at(roster.count());
+    places.emplace(record, rebuilt.size());
+    byKey.emplace(child.key, rebuilt.size());
+    rebuilt.push_back({{child.key, child.version}, record});
   }
   roster.sort(records::Roster::kNameKey, true);
   if (roster.count() > 0) roster.goTo(1);
   state.roster = std::move(roster);
   known_ = std::move(rebuilt);
   places_ = std::move(places);
+  byKey_ = std::move(byKey);
   rosterRead_ = true;
-  return {};
 }
 
 DatabaseKeeper::Known* DatabaseKeeper::opened(const AppState& state) {
@@ -137,6 +183,7 @@ bool DatabaseKeeper::storeAdded(AppState& state) {
   state.roster.addRecord(state.currentChild);
   const records::ChildRecord* record = &state.roster.at(state.roster.currentNode());
   places_.emplace(record, known_.size());
+  byKey_.emplace(added->key, known_.size());
   known_.push_back({{added->key, added->version}, record});
   state.roster.sort(records::Roster::kNameKey, true);
   return true;
@@ -158,7 +205,6 @@ bool DatabaseKeeper::storeEdited(AppState& state, const records::ChildRecord& pr
   }
   state.roster.replaceRecord(state.roster.currentNode(), state.currentChild);
   child->version.version = saved->version;
-  if (renamed) RenameVisitsAlong(state, previous);
   return true;
 }
 
@@ -171,7 +217,10 @@ bool DatabaseKeeper::storePayment(AppState& state) {
   if (!saved) {
     // The roster's child holds the payment that was not stored: the next reading fetches
     // the child again.
-    if (child != nullptr) child->version.version = kNoVersion;
+    if (child != nullptr) {
+      child->version.version = kNoVersion;
+      stale_.push_back(child->version.key);
+    }
     ShowProblem(state.ui, BoxLines(saved.message()));
     state.printer.noteUndelivered(std::string(kNotPrinted));
     return false;

@@ -5,17 +5,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "services/data_keeper.h"
+#include "services/server_patience.h"
 #include "store/data_store.h"
 
 namespace services {
 
 class DatabaseKeeper : public DataKeeper {
  public:
-  explicit DatabaseKeeper(std::unique_ptr<store::DataStore> store) : store_(std::move(store)) {}
+  // While the store's server keeps a call waiting, a box on `ui` lets the user give it up.
+  DatabaseKeeper(std::unique_ptr<store::DataStore> store, kit::Ui& ui);
+  ~DatabaseKeeper() override;
 
   // Connecting checked the database already, and every command reads what it needs
   // before it runs: the menu comes up without reading the children first.
@@ -41,18 +45,25 @@ class DatabaseKeeper : public DataKeeper {
   };
 
   platform::Outcome<> read(AppState& state);
-  // The roster built again from `versions`, in the store's order: the records known at the
-  // same version are kept, the others fetched.
-  platform::Outcome<> rebuild(AppState& state, const std::vector<store::ChildVersion>& versions);
+  // Takes the changes into the roster as it stands; false when they cannot be (a child of
+  // it removed or archived), so that the roster is read whole.
+  bool take(AppState& state, const store::ShelfChanges& changes);
+  // The roster made of these children, in the store's order, sorted as brelo4 shows it.
+  void rebuild(AppState& state, std::vector<store::StoredChild> children);
+  void rebuildWithout(AppState& state, const std::vector<std::int64_t>& keys);
   // What the roster's current node was read as; null when it was not read from the store.
   Known* opened(const AppState& state);
   // The child as read, to be saved over.
   static store::StoredChild Opened(const Known& known, const records::ChildRecord& record);
 
+  ServerPatience patience_;
   std::unique_ptr<store::DataStore> store_;
   std::vector<Known> known_;                                             // in the store's order
   std::unordered_map<const records::ChildRecord*, std::size_t> places_;  // into known_
-  bool rosterRead_ = false;  // whether the state's roster is of this store
+  std::unordered_map<std::int64_t, std::size_t> byKey_;                  // into known_
+  std::string mark_;                 // of the last reading, for the changes since
+  std::vector<std::int64_t> stale_;  // children whose save was lost: fetched again
+  bool rosterRead_ = false;          // whether the state's roster is of this store
 };
 
 }  // namespace services

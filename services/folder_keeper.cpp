@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "platform/dos_name.h"
+#include "platform/file_stamp.h"
 #include "records/data_files.h"
 #include "services/child_names.h"
 #include "services/data_files.h"
@@ -14,12 +17,16 @@ namespace services {
 
 void FolderKeeper::open(AppState& state, const platform::DosFolderListing& folder) {
   OpenNotesFile(state, folder);
-  OpenChildFile(state, folder);
+  childrenToLoad_ = OpenChildFile(state, folder);
   OpenProviderFile(state, folder);
   RefuseKeptFilesNotPlain(folder);
   // The attendance file is made empty when missing; when that fails, the first sign-in
   // says why.
   (void)records::AttendanceFile(state.dir).createWhenMissing();
+}
+
+void FolderKeeper::finishOpening(AppState& state) {
+  if (std::exchange(childrenToLoad_, false)) LoadChildren(state);
 }
 
 void FolderKeeper::close(AppState& state) {
@@ -28,19 +35,32 @@ void FolderKeeper::close(AppState& state) {
   state.errors.check();
 }
 
-// The office copy replaces the child file whole, so each reading sees one saved state.
+platform::Outcome<> FolderKeeper::refresh(AppState& state) {
+  return state.childFile.finishWaitingChange();
+}
+
+// The office copy replaces the child file whole, so each reading sees one saved state, and
+// a file of the same stamp as the one read last holds what the roster holds.
 platform::Outcome<> FolderKeeper::readStored(AppState& state) {
-  const auto children = FileBytes(state.dir, records::kChildFileProbe, records::kChildRecordSize);
-  if (!children) return children.failure();
-  records::Roster roster;
-  for (std::size_t at = 0; at < children->size(); at += records::kChildRecordSize) {
-    records::ChildRecord child(records::ChildRecord::Unfilled{});
-    std::copy_n(children->begin() + static_cast<std::ptrdiff_t>(at), records::kChildRecordSize,
-                child.bytes().begin());
-    roster.addRecord(child);
+  const auto folder = platform::DosFolderListing::Read(state.dir);
+  const auto found = folder ? folder->find(records::kChildFileProbe) : std::nullopt;
+  // Taken before the reading: a file replaced meanwhile is read again next time.
+  const auto stamp = found ? platform::StampOf(*found) : std::nullopt;
+  if (!stamp || stamp != childrenRead_) {
+    childrenRead_.reset();
+    const auto children = FileBytes(state.dir, records::kChildFileProbe, records::kChildRecordSize);
+    if (!children) return children.failure();
+    records::Roster roster;
+    for (std::size_t at = 0; at < children->size(); at += records::kChildRecordSize) {
+      records::ChildRecord child(records::ChildRecord::Unfilled{});
+      std::copy_n(children->begin() + static_cast<std::ptrdiff_t>(at), records::kChildRecordSize,
+                  child.bytes().begin());
+      roster.addRecord(child);
+    }
+    roster.sort(records::Roster::kNameKey, true);
+    state.roster = std::move(roster);
+    childrenRead_ = stamp;
   }
-  roster.sort(records::Roster::kNameKey, true);
-  state.roster = std::move(roster);
   // A provider file that cannot be read leaves the provider as it was read before: the
   // door goes on with it.
   const auto provider = FileBytes(state.dir, records::kProviderFileName, 1);
@@ -66,9 +86,7 @@ bool FolderKeeper::storeAdded(AppState& state) {
 }
 
 bool FolderKeeper::storeEdited(AppState& state, const records::ChildRecord& previous) {
-  if (!StoreEditedChild(state, previous)) return false;
-  RenameVisitsAlong(state, previous);
-  return true;
+  return StoreEditedChild(state, previous);
 }
 
 // When the save fails, the user may try it again, give the payment up, or keep it for a

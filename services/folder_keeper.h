@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_stamp.h"
 #include "records/attendance_file.h"
 #include "services/data_keeper.h"
 
@@ -14,8 +15,12 @@ class FolderKeeper : public DataKeeper {
  public:
   // The child, provider and notes files, each made when missing, and the attendance file.
   void open(AppState& state, const platform::DosFolderListing& folder) override;
+  // The children, whose file open() opened.
+  void finishOpening(AppState& state) override;
   void close(AppState& state) override;
-  platform::Outcome<> refresh(AppState&) override { return {}; }
+  // A change of several files that waits (a step of it failed once it was decided) is
+  // finished first, so that no command sees a child renamed without its visits.
+  platform::Outcome<> refresh(AppState& state) override;
   platform::Outcome<> readStored(AppState& state) override;
   platform::Outcome<std::vector<records::ChildRecord>> archive(AppState& state) override;
   platform::Outcome<std::vector<records::HistoryRecord>> history(AppState& state) override;
@@ -29,6 +34,8 @@ class FolderKeeper : public DataKeeper {
  private:
   // Opened afresh for each use: another program may have written the file since.
   std::optional<records::AttendanceFile> attendance_;
+  bool childrenToLoad_ = false;
+  std::optional<platform::FileStamp> childrenRead_;  // of the child file readStored read
 };
 
 }  // namespace services

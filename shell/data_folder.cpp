@@ -1,6 +1,7 @@
 #include "shell/data_folder.h"
 
 #include "records/data_files.h"
+#include "records/visits_journal_step.h"
 
 namespace shell {
 
@@ -15,8 +16,9 @@ platform::Outcome<std::vector<platform::InstanceLock>> ClaimDataFiles(
 
 platform::Outcome<platform::Recovery> FinishDataFilesChange(const std::filesystem::path& dir,
                                                             const platform::FolderReader& reader) {
-  return platform::FinishInterruptedChange(dir, records::kDataFolderFiles,
-                                           records::kFolderPrograms.staged, reader);
+  return platform::FinishInterruptedChange(dir, records::kDataFolderFiles, records::kRemovableFiles,
+                                           records::kFolderPrograms.staged, reader,
+                                           records::FolderVisitsSteps(dir));
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 
 #include "attendance/attendance.h"
 #include "kit/menu.h"
+#include "platform/replace_together.h"
 #include "printing/printing.h"
 #include "services/clock.h"
 #include "services/colours.h"
@@ -24,6 +25,12 @@ const std::vector<std::string> kDoorMenuLines = {
     "E~x~it   Alt+X\"Leave the door\"9999\"301",
 };
 
+// Said instead of opening a command while a change of the data files waits: a rename stopped
+// part way may have renamed a child but not yet its visits.
+constexpr std::string_view kChangeWaits =
+    "A change of the data files is not finished yet: try again in a moment; if this stays, "
+    "start brelo4 in the folder once to finish it.";
+
 }  // namespace
 
 ProgramEnd RunDoorProgram(services::AppState& state) {
@@ -41,6 +48,10 @@ ProgramEnd RunDoorProgram(services::AppState& state) {
     delivered.clear();
     if (code == kExitCode) break;
     if (code != 601 && code != 602) continue;
+    if (platform::ChangeUnderWay(state.dir)) {
+      services::ShowProblem(state.ui, services::BoxLines(std::string(kChangeWaits)));
+      continue;
+    }
     // Children the office added or changed since are at the door too.
     if (const auto read = state.keeper->readStored(state); !read)
       services::ShowProblem(state.ui, services::BoxLines(read.message()));

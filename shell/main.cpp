@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "kit/terminal.h"
@@ -64,7 +65,7 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir, bool atTheDoor
   const CutTextsHandOver handOver(ui, cutTexts);
   services::AppState state(ui, clock, dir,
                            platform::OpenConfiguredPrinter(dir, pages::kPrintJobTitle));
-  if (database) state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(database));
+  if (database) state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(database), ui);
   return atTheDoor ? shell::RunDoorProgram(state) : shell::RunProgram(state);
 }
 
@@ -103,14 +104,20 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> cutTexts;
   try {
-    const std::filesystem::path dir = std::filesystem::current_path();
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::current_path(error);
+    if (error)
+      return End(
+          cutTexts,
+          "BRELO 4 cannot start: the working directory cannot be read (" + error.message() + ").",
+          kCannotStart);
     // A database the folder names is connected to before the terminal is taken, so that a
     // server out of reach is told on a normal screen.
-    auto database = store::OpenDatabaseStore(dir);
+    const bool atTheDoor = argc > 1 && std::string_view(argv[1]) == "--attendance";
+    auto database = store::OpenDatabaseStore(dir, atTheDoor ? "brelo4 --attendance" : "brelo4");
     if (!database)
       return End(cutTexts, "BRELO 4 cannot start: " + database.message(), kCannotStart);
-    if (argc > 1 && std::string_view(argv[1]) == "--attendance")
-      return RunAtTheDoor(dir, std::move(*database), cutTexts);
+    if (atTheDoor) return RunAtTheDoor(dir, std::move(*database), cutTexts);
     // The lock of the working folder, which holds the menu and the printer's files.
     const auto claim = shell::ClaimDataFiles(dir);
     if (!claim) return End(cutTexts, claim.message(), kCannotStart);

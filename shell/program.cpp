@@ -60,10 +60,12 @@ ProgramEnd RunProgram(services::AppState& state, const platform::FolderReader& r
       platform::DosFolderListing::Read(state.dir, reader);
   if (!folder) throw platform::RunError(platform::err::AccessDenied, "searching the data folder");
   state.keeper->open(state, *folder);
-  services::InstallClock(state);
+  // The menu is shown before the children are read.
+  services::InstallClock(state, [&state] { state.keeper->finishOpening(state); });
   services::DrawFrame(state.ui);
   const platform::Outcome<kit::MenuModel> menu = LoadMenu(*folder);
   if (!menu) {
+    state.keeper->finishOpening(state);
     ShutDown(state);
     return {kNoMenuExitCode, menu.message()};
   }

@@ -1,6 +1,6 @@
-// What a rename of a child does to the payment history: its entries under the old name
-// follow the child, as the history ties entries to a child by name. When another child
-// keeps the old name the entries cannot be told apart, and stay where they are.
+// What a rename of a child does to the payment history and the visits: those under the old
+// name follow the child, as both tie them to a child by name. When another child keeps the
+// old name they cannot be told apart, and stay where they are.
 #pragma once
 
 #include <optional>
@@ -18,5 +18,10 @@ namespace store {
 std::optional<std::vector<records::HistoryRecord>> HistoryAfterRename(
     std::vector<records::HistoryRecord> history, const records::ChildRecord& before,
     const records::ChildRecord& renamed, std::span<const std::string> otherNames);
+
+// Whether the visits under the old name follow the same rename: unless another child keeps
+// that name.
+bool VisitsFollowRename(const records::ChildRecord& before, const records::ChildRecord& renamed,
+                        std::span<const std::string> otherNames);
 
 }  // namespace store

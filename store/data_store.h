@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/outcome.h"
@@ -14,6 +15,7 @@
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
+#include "store/patience.h"
 
 namespace store {
 
@@ -32,11 +34,21 @@ struct StoredChild {
   records::ChildRecord record;
 };
 
-// A child as listed without its record.
+// A child's key and the version it was read at.
 struct ChildVersion {
   std::int64_t key = 0;
   std::int64_t version = 0;
   bool operator==(const ChildVersion&) const = default;
+};
+
+// What changed since a reading (see DataStore::changes).
+struct ShelfChanges {
+  // Every child stored since, on whichever shelf it is now; with `whole`, every child of the
+  // shelf asked for, in the shelf's order, and those not among them are gone.
+  std::vector<StoredChild> stored;
+  std::vector<std::int64_t> removed;  // the keys of children removed since
+  bool whole = false;
+  std::string mark;  // what the next call is given to ask for what changed after this one
 };
 
 // Every record of the data files, in file order, for copying a whole store into another.
@@ -60,12 +72,12 @@ class DataStore {
   virtual ~DataStore() = default;
 
   virtual platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) = 0;
-  // The shelf's children without their records, in the same order: a reader that keeps
-  // the records it read then fetches only the children whose version changed.
-  virtual platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) = 0;
   // The children of those keys that are on the shelf, in the shelf's order.
   virtual platform::Outcome<std::vector<StoredChild>> children(
       Shelf shelf, std::span<const std::int64_t> keys) = 0;
+  // What changed since the reading that gave `since` (empty: since none, every child of the
+  // shelf), read at one moment.
+  virtual platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since) = 0;
   // Adds the child after the shelf's last one.
   virtual platform::Outcome<StoredChild> addChild(Shelf shelf,
                                                   const records::ChildRecord& record) = 0;
@@ -75,8 +87,8 @@ class DataStore {
   virtual platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                                    const records::ChildRecord& changed,
                                                    Change change) = 0;
-  // The same for an edit that renamed the child: the payment history's entries under the
-  // old name follow it (see HistoryAfterRename), in the same step as the child.
+  // The same for an edit that renamed the child: the payment history's entries and the
+  // visits under the old name follow it (see child_rename.h), in the same step as the child.
   virtual platform::Outcome<StoredChild> renameChild(const StoredChild& opened,
                                                      const records::ChildRecord& changed) = 0;
   // Removes the child `opened` read; refused when it changed since.
@@ -95,6 +107,10 @@ class DataStore {
 
   // The visits, through the seam the door and the attendance reports use.
   virtual records::AttendanceStore& attendance() = 0;
+
+  // Who is asked while the store's server keeps a call waiting (a database's; the folder's
+  // files never keep one waiting). Nobody, so the call waits on, unless set.
+  virtual void setPatience(Patience*) {}
 
   virtual platform::Outcome<StoreContents> contents() = 0;
   // Puts `contents` in place of everything the store holds, in one step.

@@ -7,6 +7,7 @@
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
+#include "store/pg_library.h"
 
 namespace store {
 
@@ -26,6 +27,8 @@ struct OptionsFree {
 }  // namespace
 
 platform::Outcome<std::string> CheckConnectionString(std::string conninfo, std::string_view where) {
+  if (auto loaded = LoadPgLibrary(); !loaded)
+    return platform::Failure{std::string(where) + ": " + loaded.message()};
   char* error = nullptr;
   std::unique_ptr<PQconninfoOption, OptionsFree> options(PQconninfoParse(conninfo.c_str(), &error));
   if (!options) {

@@ -1,8 +1,11 @@
 #include "store/exact_decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace store {
@@ -55,7 +58,9 @@ class BigDecimal {
 
 }  // namespace
 
-std::optional<std::string> ExactDecimal(long double x) {
+namespace {
+
+std::optional<std::string> Expansion(long double x) {
   if (!std::isfinite(x)) return std::nullopt;
   if (x == 0) return "0";
   int exponent = 0;
@@ -67,6 +72,19 @@ std::optional<std::string> ExactDecimal(long double x) {
     ++power;
   }
   if (-power > kNumericMaxScale) return std::nullopt;
+  const std::string sign = std::signbit(x) ? "-" : "";
+  // The common amounts: up to 60 bits after the point, each digit of the fraction got by
+  // one multiplication by ten of what is left, in 64 bits.
+  if (power < 0 && power >= -60) {
+    const int scale = -power;
+    const std::uint64_t mask = (std::uint64_t{1} << scale) - 1;
+    std::string text = sign + std::to_string(significand >> scale) + ".";
+    for (std::uint64_t rest = significand & mask; rest != 0; rest &= mask) {
+      rest *= 10;
+      text += static_cast<char>('0' + (rest >> scale));
+    }
+    return text;
+  }
 
   BigDecimal number(significand);
   std::string text;
@@ -83,7 +101,31 @@ std::optional<std::string> ExactDecimal(long double x) {
       digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
     text = digits.substr(0, digits.size() - scale) + "." + digits.substr(digits.size() - scale);
   }
-  return (std::signbit(x) ? "-" : "") + text;
+  return sign + text;
+}
+
+// The last expansions worked out, by the value's bits: the same amounts come again and
+// again (a rate that was never typed has thousands of digits, and most children have it).
+struct Remembered {
+  std::array<unsigned char, sizeof(long double)> bits{};
+  bool used = false;
+  std::optional<std::string> text;
+};
+
+}  // namespace
+
+std::optional<std::string> ExactDecimal(long double x) {
+  static thread_local std::array<Remembered, 64> remembered;
+  std::array<unsigned char, sizeof(long double)> bits{};
+  // Of an x87 extended value only its own ten bytes: the rest of its storage is padding.
+  constexpr std::size_t kValueBytes =
+      std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+  std::memcpy(bits.data(), &x, kValueBytes);
+  std::size_t slot = 0;
+  for (const unsigned char byte : bits) slot = slot * 31 + byte;
+  Remembered& entry = remembered[slot % remembered.size()];
+  if (!entry.used || entry.bits != bits) entry = {bits, true, Expansion(x)};
+  return entry.text;
 }
 
 }  // namespace store

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
+#include "platform/file_stamp.h"
 #include "platform/folder_snapshot.h"
 #include "platform/plain_file.h"
 #include "platform/replace_together.h"
 #include "records/child_names.h"
 #include "records/data_files.h"
+#include "records/visits_journal_step.h"
 #include "store/child_rename.h"
 #include "store/store_messages.h"
 
@@ -127,7 +130,8 @@ Bytes BytesOf(const std::vector<Record>& records) {
 // New contents for files of the folder, by name.
 using NewFiles = std::vector<std::pair<const char*, Bytes>>;
 
-platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& files) {
+platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& files,
+                            const platform::AlsoSteps& also = {}) {
   auto listing = platform::DosFolderListing::Read(dir);
   if (!listing) return listing.failure();
   std::vector<platform::FileChange> changes;
@@ -136,8 +140,8 @@ platform::Outcome<> Replace(const std::filesystem::path& dir, const NewFiles& fi
     if (!bytes.empty() || listing->find(name) || MadeAtFirstStart(name))
       changes.push_back({listing->path(name), bytes});
   }
-  const platform::ChangeOutcome outcome =
-      platform::ReplaceTogether(dir, changes, records::kFolderPrograms);
+  const platform::ChangeOutcome outcome = platform::ReplaceTogether(
+      dir, changes, records::kFolderPrograms, platform::SystemSteps(), also);
   if (outcome.state == platform::ChangeOutcome::Unchanged)
     return platform::Failure{"nothing was stored: " + outcome.problem};
   if (outcome.state == platform::ChangeOutcome::Pending)
@@ -197,12 +201,17 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
   return children;
 }
 
-platform::Outcome<std::vector<ChildVersion>> FolderStore::versions(Shelf shelf) {
+platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::string& since) {
+  auto listing = platform::DosFolderListing::Read(dir_);
+  if (!listing) return listing.failure();
+  const auto path = listing->find(FileOf(shelf));
+  const auto stamp = path ? platform::StampOf(*path) : std::nullopt;
+  // Taken before the reading: a file replaced meanwhile is read again next time.
+  const std::string mark = stamp ? stamp->text() : std::string("none");
+  if (!since.empty() && since == mark) return ShelfChanges{{}, {}, false, mark};
   auto children = this->children(shelf);
   if (!children) return children.failure();
-  std::vector<ChildVersion> versions;
-  for (const StoredChild& child : *children) versions.push_back({child.key, child.version});
-  return versions;
+  return ShelfChanges{std::move(*children), {}, true, mark};
 }
 
 platform::Outcome<std::vector<StoredChild>> FolderStore::children(
@@ -256,7 +265,18 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
   (*records)[*index] = changed;
   NewFiles files{{FileOf(opened.shelf), BytesOf(*records)}};
   if (moved) files.push_back({records::kHistoryFileName, BytesOf(*moved)});
-  if (auto stored = Replace(dir_, files); !stored) return stored.failure();
+  // The visits are renamed in the journal of the same change, under a hold of their file.
+  std::optional<records::AttendanceFile::Hold> held;
+  platform::AlsoSteps also;
+  if (VisitsFollowRename(opened.record, changed, others)) {
+    auto hold = attendance_.hold();
+    if (!hold) return platform::Failure{"nothing was stored: " + hold.message()};
+    held.emplace(std::move(*hold));
+    also = {
+        {records::VisitsRenameStep(records::NameKey(opened.record), records::NameKey(changed))},
+        [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(attendance_, step); }};
+  }
+  if (auto stored = Replace(dir_, files, also); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);
 }
 

@@ -17,7 +17,8 @@ class FolderStore : public DataStore {
   explicit FolderStore(std::filesystem::path dir);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
-  platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
+  // The shelf's file is replaced whole: a file of the same stamp holds what was read.
+  platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since) override;
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
                                                        std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;

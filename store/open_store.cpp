@@ -6,13 +6,14 @@
 
 namespace store {
 
-platform::Outcome<std::unique_ptr<DataStore>> OpenDatabaseStore(const std::filesystem::path& dir) {
+platform::Outcome<std::unique_ptr<DataStore>> OpenDatabaseStore(const std::filesystem::path& dir,
+                                                                std::string_view program) {
   const auto listing = platform::DosFolderListing::Read(dir);
   if (!listing || !listing->find(kDatabaseSettingName)) return std::unique_ptr<DataStore>();
   auto setting = ReadDatabaseSetting(dir);
   if (!setting) return setting.failure();
   if (!*setting) return std::unique_ptr<DataStore>();
-  auto database = PgStore::Open(**setting);
+  auto database = PgStore::Open(**setting, program);
   if (!database) return database.failure();
   return std::unique_ptr<DataStore>(std::make_unique<PgStore>(std::move(*database)));
 }

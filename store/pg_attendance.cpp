@@ -1,10 +1,61 @@
 #include "store/pg_attendance.h"
 
+#include <algorithm>
+
+#include "store/pg_columns.h"
 #include "store/pg_rows.h"
 #include "store/pg_transaction.h"
 #include "store/store_messages.h"
 
 namespace store {
+
+namespace {
+
+// The last record of each visit of a scope, index and reason records aside: of the visit
+// $2, and of the visits of the child $1 (the visit's child when $1 is NULL) whose last
+// record leaves the child here, each with the record that opened it. The child's records
+// are read from the index by child alone; a visit whose last record under the child's name
+// leaves the child here is looked up once more for a later record under another name (a
+// rename). With them the name, the count of rewrites and the last record's number, one row
+// when the scope holds no visit.
+constexpr const char* kScopeRecords =
+    "WITH named AS (SELECT coalesce($1::text, (SELECT child_name FROM attendance "
+    "  WHERE visit = $2::bigint AND time_in <> 'INDEX' AND time_in <> 'WHY' "
+    "  ORDER BY record_order DESC LIMIT 1)) AS name), "
+    "here AS (SELECT c.record_order FROM (SELECT DISTINCT ON (a.visit) a.visit, "
+    "    a.record_order, a.date_out_digits FROM attendance a, named "
+    "    WHERE a.child_name = named.name AND a.time_in <> 'INDEX' AND a.time_in <> 'WHY' "
+    "    ORDER BY a.visit, a.record_order DESC) c "
+    "  WHERE c.date_out_digits = '' AND NOT EXISTS (SELECT 1 FROM attendance b "
+    "    WHERE b.visit = c.visit AND b.record_order > c.record_order "
+    "      AND b.time_in <> 'INDEX' AND b.time_in <> 'WHY')), "
+    "asked AS (SELECT max(record_order) AS record_order FROM attendance "
+    "  WHERE visit = $2::bigint AND time_in <> 'INDEX' AND time_in <> 'WHY'), "
+    "scoped AS (SELECT r.record_order, r.record FROM attendance r "
+    "  WHERE r.record_order IN (SELECT record_order FROM here UNION "
+    "      SELECT record_order FROM asked) "
+    "    AND EXISTS (SELECT 1 FROM attendance o WHERE o.record_order = r.visit + 1 "
+    "      AND o.visit = r.visit AND o.time_in <> 'INDEX' AND o.time_in <> 'WHY')) "
+    "SELECT r.count, named.name, "
+    "  (SELECT coalesce(max(record_order), 0) FROM attendance), s.record_order, s.record "
+    "FROM attendance_rewrites r CROSS JOIN named LEFT JOIN scoped s ON true";
+
+// Under the table's lock: the count of rewrites, the last record's number, and whether a
+// record of the child $1 or of the visits $2 came after record $3.
+constexpr const char* kScopeCheck =
+    "SELECT (SELECT count FROM attendance_rewrites), coalesce(max(record_order), 0), "
+    "  EXISTS (SELECT 1 FROM attendance WHERE record_order > $3::bigint "
+    "    AND (child_name = $1::text OR visit = ANY($2::bigint[]))) "
+    "FROM attendance";
+
+// The ids as one array value: "{1,2,3}".
+std::string ArrayText(const std::vector<std::uint32_t>& ids) {
+  std::string array = "{";
+  for (const std::uint32_t id : ids) array += (array.size() > 1 ? "," : "") + std::to_string(id);
+  return array + "}";
+}
+
+}  // namespace
 
 platform::Outcome<records::AttendanceFold> PgAttendance::fold() {
   auto rows =
@@ -17,6 +68,40 @@ platform::Outcome<records::AttendanceFold> PgAttendance::fold() {
     fold.add(*record);
   }
   return fold;
+}
+
+platform::Outcome<std::optional<PgAttendance::ScopeReading>> PgAttendance::readScope(
+    const Scope& scope) {
+  const PgValue values[] = {
+      scope.childName ? AttendanceNameValue(records::VisitName(*scope.childName)) : PgValue::Null(),
+      scope.visit ? PgValue::Number(*scope.visit) : PgValue::Null()};
+  auto rows = connection_.run(kScopeRecords, values, PgResults::Binary);
+  if (!rows.ok()) return ReadFailure(rows.failure);
+  const PgResult& result = *rows.value;
+  ScopeReading reading;
+  reading.rewrites = result.number(0, 0);
+  reading.name = result.isNull(0, 1) ? std::nullopt : std::optional(result.text(0, 1));
+  reading.last = result.number(0, 2);
+  std::vector<std::pair<std::uint64_t, records::AttendanceBytes>> listed;
+  records::AttendanceIndex index{{1900, 1, 1}, 0, {}};
+  for (int row = 0; row < result.rows() && !result.isNull(row, 3); ++row) {
+    auto record = RecordFromRow<records::AttendanceBytes>(result.binaryBytes(row, 4));
+    if (!record) return record.failure();
+    const auto n = static_cast<std::uint64_t>(result.number(row, 3) - 1);
+    listed.emplace_back(n, *record);
+    index.listed.push_back(static_cast<std::uint32_t>(n));
+    index.from = std::max<std::uint32_t>(index.from, static_cast<std::uint32_t>(n + 1));
+    const auto visit = records::VisitOfRecord(*record);
+    if (!visit) return std::optional<ScopeReading>{};  // the whole reading tells what is wrong
+    reading.visits.push_back(visit->id);
+  }
+  // Kept whatever day they ended: the fold offers every visit of the scope. The query
+  // found the record that opened each.
+  auto fold = records::AttendanceFold::IndexedOf(index, listed, {}, index.day,
+                                                 [](std::uint32_t) { return true; });
+  if (!fold) return std::optional<ScopeReading>{};
+  reading.fold = std::move(*fold);
+  return std::optional(std::move(reading));
 }
 
 platform::Outcome<records::AttendanceReading> PgAttendance::read() {
@@ -32,28 +117,90 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
   return visits->recent(from);
 }
 
+platform::Outcome<> PgAttendance::append(const records::AttendanceFold& now,
+                                         std::vector<records::Visit>& visits,
+                                         std::int64_t records) {
+  // A new visit is numbered by the place of its record.
+  const auto appended = records::ChangeRecords(now, visits, static_cast<std::uint64_t>(records));
+  for (std::size_t k = 0; k < appended.size(); ++k) {
+    const auto order = records + static_cast<std::int64_t>(k) + 1;
+    if (auto inserted = InsertAttendance(connection_, order, appended[k]); !inserted)
+      return inserted;
+  }
+  return {};
+}
+
+platform::Outcome<std::vector<records::Visit>> PgAttendance::changeInTransaction(
+    const VisitsDecision& decide) {
+  auto now = fold();
+  if (!now) return now.failure();
+  auto visits = decide(*now);
+  if (!visits) return visits.failure();
+  if (auto appended = append(*now, *visits, static_cast<std::int64_t>(now->reading().wholeRecords));
+      !appended)
+    return appended.failure();
+  return visits;
+}
+
 platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisits(
     const VisitsDecision& decide) {
   std::vector<records::Visit> made;
   auto changed = InTransaction(
       connection_, Transaction::Change,
       [&]() -> platform::Outcome<> {
-        auto now = fold();
-        if (!now) return now.failure();
-        auto visits = decide(*now);
+        auto visits = changeInTransaction(decide);
         if (!visits) return visits.failure();
-        // A new visit is numbered by the place of its record.
-        const std::uint64_t records = now->reading().wholeRecords;
-        const auto appended = records::ChangeRecords(*now, *visits, records);
-        for (std::size_t k = 0; k < appended.size(); ++k) {
-          const auto order = static_cast<std::int64_t>(records + k) + 1;
-          if (auto inserted = InsertAttendance(connection_, order, appended[k]); !inserted)
-            return inserted;
-        }
         made = std::move(*visits);
         return {};
       },
-      "BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE");
+      std::string("BEGIN; ") + kLockAttendance);
+  if (!changed) return changed.failure();
+  return made;
+}
+
+// The scope is read and decided on before the table is taken, so that doors changing
+// different children decide at the same time; taken, the table is asked whether the scope
+// changed meanwhile (then it is read and decided on again, now held still). The table is
+// held from the numbering of the new records to the commit, as every appended record is
+// numbered by its place.
+platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
+    const Scope& scope, const VisitsDecision& decide) {
+  std::vector<records::Visit> made;
+  bool whole = false;
+  auto changed = InTransaction(connection_, Transaction::Change, [&]() -> platform::Outcome<> {
+    auto reading = readScope(scope);
+    if (!reading) return reading.failure();
+    if (!*reading) {
+      whole = true;
+      return platform::Failure{""};
+    }
+    auto visits = decide((*reading)->fold);
+    if (!visits) return visits.failure();
+    if (visits->empty()) return {};
+    auto taken = connection_.runScript(kLockAttendance);
+    if (!taken.ok()) return ChangeFailure(taken.failure);
+    const PgValue values[] = {(*reading)->name ? PgValue::Text(*(*reading)->name) : PgValue::Null(),
+                              PgValue::Text(ArrayText((*reading)->visits)),
+                              PgValue::Number((*reading)->last)};
+    auto check = connection_.run(kScopeCheck, values);
+    if (!check.ok()) return ChangeFailure(check.failure);
+    std::int64_t records = check.value->number(0, 1);
+    if (check.value->number(0, 0) != (*reading)->rewrites || check.value->text(0, 2) == "t") {
+      reading = readScope(scope);
+      if (!reading) return reading.failure();
+      if (!*reading) {
+        whole = true;
+        return platform::Failure{""};
+      }
+      visits = decide((*reading)->fold);
+      if (!visits) return visits.failure();
+      records = (*reading)->last;
+    }
+    if (auto appended = append((*reading)->fold, *visits, records); !appended) return appended;
+    made = std::move(*visits);
+    return {};
+  });
+  if (whole) return changeVisits(decide);
   if (!changed) return changed.failure();
   return made;
 }

@@ -1,12 +1,19 @@
 // The visits in the database's attendance table: each change is one transaction that
-// takes the table for itself (readers go on), decides on the visits as they are and
-// appends their records, so that two doors signing in at once are taken one after the other.
+// decides on the visits as they are and appends their records, holding the table for itself
+// (readers go on) while it numbers and writes them, so that two doors signing in at once are
+// taken one after the other. A change of one child reads that child's visits alone.
 #pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "records/attendance_store.h"
 #include "store/pg_connection.h"
 
 namespace store {
+
+inline constexpr const char* kLockAttendance = "LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE";
 
 class PgAttendance : public records::AttendanceStore {
  public:
@@ -18,9 +25,29 @@ class PgAttendance : public records::AttendanceStore {
       const platform::CalendarDate& from) override;
   platform::Outcome<std::vector<records::Visit>> changeVisits(
       const VisitsDecision& decide) override;
+  platform::Outcome<std::vector<records::Visit>> changeVisitsOf(
+      const Scope& scope, const VisitsDecision& decide) override;
+  // The same inside a transaction of the caller's that took kLockAttendance: a change of
+  // the visits made in one step with others.
+  platform::Outcome<std::vector<records::Visit>> changeInTransaction(const VisitsDecision& decide);
 
  private:
+  // A scope's visits as read at one moment, with what tells whether they changed since.
+  struct ScopeReading {
+    records::AttendanceFold fold;
+    std::optional<std::string> name;    // the child's, as the table holds it
+    std::vector<std::uint32_t> visits;  // the ids of those read
+    std::int64_t rewrites = 0;          // records changed or removed so far
+    std::int64_t last = 0;              // the number of records then
+  };
+
   platform::Outcome<records::AttendanceFold> fold();
+  // None when a record of the scope cannot be read as a visit: the whole reading decides.
+  platform::Outcome<std::optional<ScopeReading>> readScope(const Scope& scope);
+  // Appends the records of `visits` decided on `now` after the first `records`, numbering
+  // the new ones, each visit's reason after it when `now` holds another.
+  platform::Outcome<> append(const records::AttendanceFold& now,
+                             std::vector<records::Visit>& visits, std::int64_t records);
 
   PgConnection& connection_;
 };

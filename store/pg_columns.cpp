@@ -213,6 +213,10 @@ PgColumns AttendanceColumns(const records::AttendanceBytes& record) {
   return std::move(row.columns);
 }
 
+PgValue AttendanceNameValue(std::string_view visitName) {
+  return PgValue::Text(Trimmed(kit::Cp437ToUtf8(visitName)));
+}
+
 std::string InsertStatement(std::string_view table, std::span<const std::string> fixed,
                             const PgColumns& columns, std::string_view returning) {
   std::string names, placeholders;

@@ -34,6 +34,8 @@ PgColumns PaymentColumns(std::span<const std::uint8_t, records::kPaymentEntrySiz
 PgColumns ProviderColumns(const records::ProviderRecord& provider);
 PgColumns NotesColumns(const records::NotesRecord& notes);
 PgColumns AttendanceColumns(const records::AttendanceBytes& record);
+// The attendance table's child_name of a visit's name (records::VisitName).
+PgValue AttendanceNameValue(std::string_view visitName);
 
 // "INSERT INTO table (fixed..., columns...) VALUES ($1, ...)": the fixed columns take the
 // first placeholders, the record's columns the ones after them.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "store/pg_copy.h"
 #include "store/pg_rows.h"
 #include "store/store_messages.h"
 
@@ -13,19 +14,19 @@ namespace {
 // list, and their places in the order.
 template <typename Record>
 platform::Outcome<std::vector<std::int64_t>> ReadOrdered(PgConnection& connection,
-                                                         const std::string& sql,
+                                                         const std::string& select,
                                                          std::vector<Record>& into) {
-  auto rows = connection.run(sql, {}, PgResults::Binary);
-  if (!rows.ok()) return ReadFailure(rows.failure);
   std::vector<std::int64_t> orders;
-  orders.reserve(static_cast<std::size_t>(rows.value->rows()));
-  into.reserve(into.size() + orders.capacity());
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    auto record = RecordFromRow<Record>(rows.value->binaryBytes(row, 1));
-    if (!record) return record.failure();
-    orders.push_back(rows.value->number(row, 0));
-    into.push_back(*record);
-  }
+  auto read = CopyRowsOut(connection, "COPY (" + select + ") TO STDOUT (FORMAT binary)",
+                          [&](CopyFields fields) -> platform::Outcome<> {
+                            if (fields.size() != 2) return platform::Failure{"unexpected rows"};
+                            auto record = RecordFromRow<Record>(fields[1]);
+                            if (!record) return record.failure();
+                            orders.push_back(BinaryNumber(fields[0]));
+                            into.push_back(*record);
+                            return {};
+                          });
+  if (!read) return read.failure();
   return orders;
 }
 
@@ -35,18 +36,21 @@ platform::Outcome<StoreRows> ReadAllRows(PgConnection& connection) {
   StoreRows read;
   StoreContents& contents = read.contents;
   for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
-    const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
-    auto rows = connection.run(
-        "SELECT child_id, file_order, record FROM child WHERE shelf = $1 ORDER BY file_order",
-        values, PgResults::Binary);
-    if (!rows.ok()) return ReadFailure(rows.failure);
     auto& into = shelf == Shelf::Roster ? contents.children : contents.archived;
-    for (int row = 0; row < rows.value->rows(); ++row) {
-      auto child = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(row, 2));
-      if (!child) return child.failure();
-      into.push_back(*child);
-      read.children.push_back({rows.value->number(row, 0), shelf, rows.value->number(row, 1)});
-    }
+    // The shelf's name is the program's own word, never typed.
+    auto children = CopyRowsOut(
+        connection,
+        std::string("COPY (SELECT child_id, file_order, record FROM child WHERE shelf = '") +
+            ShelfName(shelf) + "' ORDER BY file_order) TO STDOUT (FORMAT binary)",
+        [&](CopyFields fields) -> platform::Outcome<> {
+          if (fields.size() != 3) return platform::Failure{"unexpected rows"};
+          auto child = RecordFromRow<records::ChildRecord>(fields[2]);
+          if (!child) return child.failure();
+          into.push_back(*child);
+          read.children.push_back({BinaryNumber(fields[0]), shelf, BinaryNumber(fields[1])});
+          return {};
+        });
+    if (!children) return children.failure();
   }
   auto history = ReadOrdered(
       connection, "SELECT history_order, record FROM payment_history ORDER BY history_order",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/small_records.h"
+#include "store/pg_copy.h"
 #include "store/store_messages.h"
 
 namespace store {
@@ -77,6 +78,105 @@ platform::Outcome<> InsertAttendance(PgConnection& connection, std::int64_t orde
                                  RowValues({PgValue::Number(order)}, columns));
   if (!inserted.ok()) return ChangeFailure(inserted.failure);
   return {};
+}
+
+namespace {
+
+// The names of a table's columns: the fixed ones, then those of a record's columns.
+std::vector<std::string> Names(std::vector<std::string> fixed, const PgColumns& columns) {
+  fixed.insert(fixed.end(), columns.names.begin(), columns.names.end());
+  return fixed;
+}
+
+// Copies a table of small records (the provider's, the notes'), numbered from 1.
+template <typename Record>
+platform::Outcome<> CopySmall(PgConnection& connection, std::string_view table,
+                              const std::vector<Record>& records,
+                              PgColumns (*columnsOf)(const Record&)) {
+  if (records.empty()) return {};
+  return CopyRowsIn(
+      connection, CopyInStatement(table, Names({"file_order"}, columnsOf(records.front()))),
+      records.size(), [&](std::size_t i, std::string& out) {
+        AppendCopyRow(out, RowValues({PgValue::Number(static_cast<std::int64_t>(i) + 1)},
+                                     columnsOf(records[i])));
+      });
+}
+
+}  // namespace
+
+platform::Outcome<> CopyContentsIn(PgConnection& connection, const StoreContents& contents) {
+  const std::size_t children = contents.children.size() + contents.archived.size();
+  const auto childAt = [&](std::size_t i) -> const records::ChildRecord& {
+    return i < contents.children.size() ? contents.children[i]
+                                        : contents.archived[i - contents.children.size()];
+  };
+  if (children > 0) {
+    // The rows' ids are taken from the table's own sequence, so that no id is ever given
+    // twice (a workstation's reading knows a child by it).
+    const PgValue count[] = {PgValue::Number(static_cast<std::int64_t>(children))};
+    auto ids = connection.run(
+        "SELECT nextval(pg_get_serial_sequence('child', 'child_id')) "
+        "FROM generate_series(1, $1::bigint)",
+        count, PgResults::Binary);
+    if (!ids.ok()) return ChangeFailure(ids.failure);
+    const auto idAt = [&](std::size_t i) { return ids.value->number(static_cast<int>(i), 0); };
+    if (auto copied = CopyRowsIn(
+            connection,
+            CopyInStatement("child", Names({"child_id", "shelf"}, ChildColumns(childAt(0)))),
+            children,
+            [&](std::size_t i, std::string& out) {
+              const Shelf shelf = i < contents.children.size() ? Shelf::Roster : Shelf::Archive;
+              AppendCopyRow(out,
+                            RowValues({PgValue::Number(idAt(i)), PgValue::Text(ShelfName(shelf))},
+                                      ChildColumns(childAt(i))));
+            });
+        !copied)
+      return copied;
+    const records::ChildRecord blank = records::ChildRecord::NewChild();
+    if (auto copied = CopyRowsIn(
+            connection,
+            CopyInStatement("payment", Names({"child_id", "slot"}, PaymentColumns(blank.slot(1)))),
+            children,
+            [&](std::size_t i, std::string& out) {
+              const records::ChildRecord& child = childAt(i);
+              for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child.slotFree(k);
+                   ++k)
+                AppendCopyRow(out, RowValues({PgValue::Number(idAt(i)), PgValue::Number(k)},
+                                             PaymentColumns(child.slot(k))));
+            });
+        !copied)
+      return copied;
+  }
+  if (!contents.history.empty()) {
+    const auto& history = contents.history;
+    if (auto copied = CopyRowsIn(
+            connection,
+            CopyInStatement("payment_history", Names({"child_name", "record"},
+                                                     PaymentColumns(history.front().entry()))),
+            history.size(),
+            [&](std::size_t i, std::string& out) {
+              const records::HistoryRecord& entry = history[i];
+              AppendCopyRow(out, RowValues({TextColumn(entry.bytes(), records::history::childName),
+                                            PgValue::Bytes(entry.bytes())},
+                                           PaymentColumns(entry.entry())));
+            });
+        !copied)
+      return copied;
+  }
+  if (auto copied = CopySmall(connection, "provider", contents.providers, &ProviderColumns);
+      !copied)
+    return copied;
+  if (auto copied = CopySmall(connection, "invoice_notes", contents.notes, &NotesColumns); !copied)
+    return copied;
+  if (contents.attendance.empty()) return {};
+  const auto& attendance = contents.attendance;
+  return CopyRowsIn(
+      connection,
+      CopyInStatement("attendance", Names({"record_order"}, AttendanceColumns(attendance.front()))),
+      attendance.size(), [&](std::size_t i, std::string& out) {
+        AppendCopyRow(out, RowValues({PgValue::Number(static_cast<std::int64_t>(i) + 1)},
+                                     AttendanceColumns(attendance[i])));
+      });
 }
 
 namespace {

@@ -43,6 +43,10 @@ platform::Outcome<> InsertSmall(PgConnection& connection, std::string_view table
 platform::Outcome<> InsertAttendance(PgConnection& connection, std::int64_t order,
                                      const records::AttendanceBytes& record);
 
+// Every record of `contents` into tables that hold none, a table at a time with COPY, in
+// the order `contents` lists them (the roster's children before the archive's).
+platform::Outcome<> CopyContentsIn(PgConnection& connection, const StoreContents& contents);
+
 // The record a row's bytes hold; a failure naming the kind of record when they are not
 // one record long. For child, history, provider, notes and attendance records.
 template <typename Record>

@@ -179,10 +179,85 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  visit bigint NOT NULL,\n"
     "  record bytea NOT NULL CHECK (length(record) = 114));\n"
     "CREATE INDEX attendance_date_in ON attendance (date_in);\n",
-    // 4: a visit voided (signed in by mistake), and the reason of a correction or a void
-    // (on the row of the reason's own record, which follows the visit's new state).
+    // 4: for reading in SQL: each money column beside its value rounded to the cent, and the
+    // visits one row each in their latest state, without the file's index records.
+    "ALTER TABLE child\n"
+    "  ADD COLUMN rate_amount_rounded numeric GENERATED ALWAYS AS (round(rate_amount, 2)) STORED,\n"
+    "  ADD COLUMN balance_owed_rounded numeric\n"
+    "    GENERATED ALWAYS AS (round(balance_owed, 2)) STORED,\n"
+    "  ADD COLUMN paid_year_to_date_rounded numeric\n"
+    "    GENERATED ALWAYS AS (round(paid_year_to_date, 2)) STORED;\n"
+    "ALTER TABLE payment ADD COLUMN amount_paid_rounded numeric\n"
+    "  GENERATED ALWAYS AS (round(amount_paid, 2)) STORED;\n"
+    "ALTER TABLE payment_history ADD COLUMN amount_paid_rounded numeric\n"
+    "  GENERATED ALWAYS AS (round(amount_paid, 2)) STORED;\n"
+    "CREATE OR REPLACE VIEW all_payments AS\n"
+    "  SELECT c.child_name, c.shelf, p.slot, p.entry_date, p.entry_date_text, p.period_from,\n"
+    "         p.period_through, p.monday, p.tuesday, p.wednesday, p.thursday, p.friday,\n"
+    "         p.saturday, p.sunday, p.amount_paid, p.amount_paid_rounded\n"
+    "    FROM payment p JOIN child c USING (child_id)\n"
+    "  UNION ALL\n"
+    "  SELECT h.child_name, 'history', 0, h.entry_date, h.entry_date_text, h.period_from,\n"
+    "         h.period_through, h.monday, h.tuesday, h.wednesday, h.thursday, h.friday,\n"
+    "         h.saturday, h.sunday, h.amount_paid, h.amount_paid_rounded\n"
+    "    FROM payment_history h;\n"
+    "CREATE VIEW visits AS\n"
+    "  SELECT DISTINCT ON (visit) visit, child_name, date_in, time_in, date_out, time_out,\n"
+    "         brought_by, collected_by, not_on_list, corrected\n"
+    "    FROM attendance WHERE date_in IS NOT NULL\n"
+    "    ORDER BY visit, record_order DESC;\n",
+    // 5: what a change of one child's visits reads by (a visit's records; the records that
+    // of a child), and a count of the attendance records changed or removed, so
+    // that a reader that keeps what it read knows when only new records follow.
+    "CREATE INDEX attendance_visit ON attendance (visit, record_order)\n"
+    "  WHERE time_in <> 'INDEX';\n"
+    "CREATE INDEX attendance_child ON attendance (child_name, visit, record_order)\n"
+    "  INCLUDE (date_out_digits) WHERE time_in <> 'INDEX';\n"
+    "CREATE TABLE attendance_rewrites (count bigint NOT NULL);\n"
+    "INSERT INTO attendance_rewrites VALUES (0);\n"
+    "CREATE FUNCTION count_attendance_rewrite() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN UPDATE attendance_rewrites SET count = count + 1; RETURN NULL; END$$;\n"
+    "CREATE TRIGGER attendance_rewritten AFTER UPDATE OR DELETE OR TRUNCATE ON attendance\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION count_attendance_rewrite();\n"
+    // Each child row and each removal stamped with the transaction that made it, so that a
+    // reader asks only for what its last reading's snapshot did not see.
+    "ALTER TABLE child ADD COLUMN changed xid8 NOT NULL DEFAULT pg_current_xact_id();\n"
+    "CREATE INDEX child_changed ON child (changed);\n"
+    "CREATE FUNCTION stamp_child_change() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN NEW.changed := pg_current_xact_id(); RETURN NEW; END$$;\n"
+    "CREATE TRIGGER child_stamped BEFORE INSERT OR UPDATE ON child\n"
+    "  FOR EACH ROW EXECUTE FUNCTION stamp_child_change();\n"
+    "CREATE TABLE child_removed (child_id bigint NOT NULL,\n"
+    "  changed xid8 NOT NULL DEFAULT pg_current_xact_id());\n"
+    "CREATE INDEX child_removed_changed ON child_removed (changed);\n"
+    "CREATE FUNCTION note_child_removal() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN INSERT INTO child_removed (child_id) SELECT child_id FROM removed; RETURN NULL;\n"
+    "  END$$;\n"
+    "CREATE TRIGGER child_removal AFTER DELETE ON child REFERENCING OLD TABLE AS removed\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION note_child_removal();\n"
+    // A table emptied at once names no child: child 0 stands for every one.
+    "CREATE FUNCTION note_children_emptied() RETURNS trigger LANGUAGE plpgsql AS\n"
+    "  $$BEGIN INSERT INTO child_removed (child_id) VALUES (0); RETURN NULL; END$$;\n"
+    "CREATE TRIGGER children_emptied AFTER TRUNCATE ON child\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION note_children_emptied();\n",
+    // 6: a visit voided (signed in by mistake), and the reason of a correction or a void
+    // (on the row of the reason's own record, which follows the visit's new state; its time
+    // in reads 'WHY' and its date in is empty, so the view leaves it out). The view shows
+    // whether a visit is void, and a change's reads by visit and by child leave the reasons
+    // out as they do the index records.
     "ALTER TABLE attendance ADD COLUMN voided boolean NOT NULL DEFAULT false;\n"
-    "ALTER TABLE attendance ADD COLUMN reason text NOT NULL DEFAULT '';\n",
+    "ALTER TABLE attendance ADD COLUMN reason text NOT NULL DEFAULT '';\n"
+    "CREATE OR REPLACE VIEW visits AS\n"
+    "  SELECT DISTINCT ON (visit) visit, child_name, date_in, time_in, date_out, time_out,\n"
+    "         brought_by, collected_by, not_on_list, corrected, voided\n"
+    "    FROM attendance WHERE date_in IS NOT NULL\n"
+    "    ORDER BY visit, record_order DESC;\n"
+    "DROP INDEX attendance_visit;\n"
+    "CREATE INDEX attendance_visit ON attendance (visit, record_order)\n"
+    "  WHERE time_in <> 'INDEX' AND time_in <> 'WHY';\n"
+    "DROP INDEX attendance_child;\n"
+    "CREATE INDEX attendance_child ON attendance (child_name, visit, record_order)\n"
+    "  INCLUDE (date_out_digits) WHERE time_in <> 'INDEX' AND time_in <> 'WHY';\n",
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

@@ -9,7 +9,7 @@
 namespace store {
 
 // The schema this program reads and writes.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 6;
 
 // The database's schema version; 0 when it holds no BRELO tables.
 platform::Outcome<int> SchemaVersion(PgConnection& connection);

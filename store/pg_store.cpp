@@ -85,8 +85,8 @@ platform::Outcome<> SaveKeptSmall(PgConnection& connection, std::string_view tab
 
 }  // namespace
 
-platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo) {
-  auto connection = PgConnection::Open(conninfo);
+platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo, std::string_view program) {
+  auto connection = PgConnection::Open(conninfo, program);
   if (!connection)
     return platform::Failure{"cannot connect to the database: " + connection.message()};
   if (auto ready = ReadySchema(*connection); !ready) return ready.failure();
@@ -102,17 +102,54 @@ platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
   return ChildrenOf(*rows.value, shelf);
 }
 
-platform::Outcome<std::vector<ChildVersion>> PgStore::versions(Shelf shelf) {
-  const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
-  auto rows =
-      connection_->run("SELECT child_id, version FROM child WHERE shelf = $1 ORDER BY file_order",
-                       values, PgResults::Binary);
-  if (!rows.ok()) return ReadFailure(rows.failure);
-  std::vector<ChildVersion> versions;
-  versions.reserve(static_cast<std::size_t>(rows.value->rows()));
-  for (int row = 0; row < rows.value->rows(); ++row)
-    versions.push_back({rows.value->number(row, 0), rows.value->number(row, 1)});
-  return versions;
+platform::Outcome<ShelfChanges> PgStore::changes(Shelf shelf, const std::string& since) {
+  ShelfChanges changes;
+  auto read = InTransaction(
+      *connection_, Transaction::Read,
+      [&]() -> platform::Outcome<> {
+        auto snapshot = connection_->runScript("SELECT pg_current_snapshot()::text");
+        if (!snapshot.ok()) return ReadFailure(snapshot.failure);
+        changes.mark = snapshot.value->text(0, 0);
+        if (since.empty()) {
+          auto whole = children(shelf);
+          if (!whole) return whole.failure();
+          changes.stored = std::move(*whole);
+          changes.whole = true;
+          return {};
+        }
+        // Made by a transaction the earlier snapshot did not see: at its oldest one or later.
+        const std::string unseen =
+            "changed >= pg_snapshot_xmin($1::pg_snapshot) AND "
+            "NOT pg_visible_in_snapshot(changed, $1::pg_snapshot)";
+        const PgValue values[] = {PgValue::Text(since)};
+        auto rows = connection_->run("SELECT child_id, version, record, shelf FROM child WHERE " +
+                                         unseen + " ORDER BY file_order",
+                                     values, PgResults::Binary);
+        if (!rows.ok()) return ReadFailure(rows.failure);
+        for (int row = 0; row < rows.value->rows(); ++row) {
+          const Shelf on =
+              rows.value->text(row, 3) == ShelfName(Shelf::Roster) ? Shelf::Roster : Shelf::Archive;
+          auto record = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(row, 2));
+          if (!record) return record.failure();
+          changes.stored.push_back(
+              {on, rows.value->number(row, 0), rows.value->number(row, 1), *record});
+        }
+        auto removed =
+            connection_->run("SELECT child_id FROM child_removed WHERE " + unseen, values);
+        if (!removed.ok()) return ReadFailure(removed.failure);
+        for (int row = 0; row < removed.value->rows(); ++row)
+          changes.removed.push_back(removed.value->number(row, 0));
+        // The table was emptied at once (child 0): every child is read again.
+        if (std::find(changes.removed.begin(), changes.removed.end(), 0) != changes.removed.end()) {
+          auto whole = children(shelf);
+          if (!whole) return whole.failure();
+          changes = {std::move(*whole), {}, true, std::move(changes.mark)};
+        }
+        return {};
+      },
+      "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  if (!read) return read.failure();
+  return changes;
 }
 
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf,
@@ -203,8 +240,7 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
     if (!read) return read.failure();
     const std::vector<records::HistoryRecord>& history = *read;
     const auto moved = HistoryAfterRename(history, opened.record, changed, *others);
-    if (!moved) return {};
-    for (std::size_t i = 0; i < history.size(); ++i) {
+    for (std::size_t i = 0; moved && i < history.size(); ++i) {
       const records::HistoryRecord& entry = (*moved)[i];
       if (entry == history[i]) continue;
       const PgValue values[] = {PgValue::Number(entries.value->number(static_cast<int>(i), 0)),
@@ -215,6 +251,14 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
           values);
       if (!renamed.ok()) return ChangeFailure(renamed.failure);
     }
+    // The visits follow in the same transaction, after the history as every change takes
+    // the two.
+    if (!VisitsFollowRename(opened.record, changed, *others)) return {};
+    auto lockedVisits = connection_->runScript(kLockAttendance);
+    if (!lockedVisits.ok()) return ChangeFailure(lockedVisits.failure);
+    auto visits = attendance_->changeInTransaction(
+        records::RenamingVisits(records::NameKey(opened.record), records::NameKey(changed)));
+    if (!visits) return visits.failure();
     return {};
   });
   if (!saved) return saved.failure();
@@ -222,12 +266,16 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
 }
 
 platform::Outcome<> PgStore::removeChild(const StoredChild& opened) {
-  const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
-  auto removed = connection_->run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
-  if (!removed.ok()) return ChangeFailure(removed.failure);
-  if (removed.value->affected() == 0)
-    return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
-  return {};
+  // In a transaction of its own, so that a connection lost at its end is told as a commit's.
+  return InTransaction(*connection_, Transaction::Change, [&]() -> platform::Outcome<> {
+    const PgValue values[] = {PgValue::Number(opened.key), PgValue::Number(opened.version)};
+    auto removed =
+        connection_->run("DELETE FROM child WHERE child_id = $1 AND version = $2", values);
+    if (!removed.ok()) return ChangeFailure(removed.failure);
+    if (removed.value->affected() == 0)
+      return platform::Failure{ChangedElsewhereMessage(Change::Edit)};
+    return {};
+  });
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> PgStore::history() {
@@ -288,33 +336,7 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
         "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance");
     if (!cleared.ok()) return ChangeFailure(cleared.failure);
-    for (const Shelf shelf : {Shelf::Roster, Shelf::Archive}) {
-      for (const auto& child : shelf == Shelf::Roster ? contents.children : contents.archived) {
-        if (auto inserted = InsertChild(*connection_, shelf, child); !inserted)
-          return inserted.failure();
-      }
-    }
-    for (const records::HistoryRecord& entry : contents.history) {
-      if (auto inserted = InsertHistory(*connection_, entry); !inserted) return inserted;
-    }
-    int order = 0;
-    for (const auto& provider : contents.providers) {
-      if (auto inserted = InsertSmall(*connection_, "provider", ++order, ProviderColumns(provider));
-          !inserted)
-        return inserted;
-    }
-    order = 0;
-    for (const auto& notes : contents.notes) {
-      if (auto inserted = InsertSmall(*connection_, "invoice_notes", ++order, NotesColumns(notes));
-          !inserted)
-        return inserted;
-    }
-    std::int64_t appended = 0;
-    for (const auto& record : contents.attendance) {
-      if (auto inserted = InsertAttendance(*connection_, ++appended, record); !inserted)
-        return inserted;
-    }
-    return {};
+    return CopyContentsIn(*connection_, contents);
   });
 }
 

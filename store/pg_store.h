@@ -18,10 +18,13 @@ class PgStore : public DataStore {
  public:
   // Connects and readies the schema (upgrading an older one); refuses a database without
   // BRELO's tables or with a newer schema.
-  static platform::Outcome<PgStore> Open(const std::string& conninfo);
+  // `program` names the connection, as PgConnection::Open says.
+  static platform::Outcome<PgStore> Open(const std::string& conninfo,
+                                         std::string_view program = PgConnection::kAnyProgram);
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
-  platform::Outcome<std::vector<ChildVersion>> versions(Shelf shelf) override;
+  // The mark is the reading's snapshot: the rows whose transaction it did not see follow it.
+  platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since) override;
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
                                                        std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;
@@ -38,6 +41,7 @@ class PgStore : public DataStore {
   platform::Outcome<records::NotesRecord> notes() override;
   platform::Outcome<> saveNotes(const records::NotesRecord& record) override;
   records::AttendanceStore& attendance() override { return *attendance_; }
+  void setPatience(Patience* patience) override { connection_->setPatience(patience); }
   platform::Outcome<StoreContents> contents() override;
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 

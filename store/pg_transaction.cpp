@@ -29,7 +29,8 @@ void RollBack(PgConnection& connection) {
 platform::Outcome<> CommitTransaction(PgConnection& connection, Transaction kind) {
   auto committed = connection.runScript("COMMIT");
   if (committed.ok()) return {};
-  if (kind == Transaction::Change && committed.failure.kind == PgFailure::Lost)
+  // Any end but the server's own refusal leaves it unknown whether the commit went through.
+  if (kind == Transaction::Change && committed.failure.kind != PgFailure::Refused)
     return platform::Failure{LostDuringCommitMessage()};
   return FailureOf(kind, committed.failure);
 }

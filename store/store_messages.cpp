@@ -30,13 +30,25 @@ std::string LostDuringCommitMessage() {
          "may not have been stored. Open it again to see before you do it again.";
 }
 
+std::string NoAnswerDuringChangeMessage() {
+  return "The database server does not answer: the change was not stored. The next command "
+         "connects again.";
+}
+
+std::string NoAnswerDuringReadMessage() {
+  return "The database server does not answer: nothing was read. The next command connects "
+         "again.";
+}
+
 platform::Failure ChangeFailure(const PgFailure& failure) {
   if (failure.kind == PgFailure::Lost) return {LostDuringChangeMessage()};
+  if (failure.kind == PgFailure::NoAnswer) return {NoAnswerDuringChangeMessage()};
   return {"the database refused the change, nothing was stored: " + failure.message};
 }
 
 platform::Failure ReadFailure(const PgFailure& failure) {
   if (failure.kind == PgFailure::Lost) return {LostDuringReadMessage()};
+  if (failure.kind == PgFailure::NoAnswer) return {NoAnswerDuringReadMessage()};
   return {"the database could not be read: " + failure.message};
 }
 

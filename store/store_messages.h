@@ -19,6 +19,10 @@ std::string LostDuringChangeMessage();
 std::string LostDuringCommitMessage();
 // The connection broke during a read.
 std::string LostDuringReadMessage();
+// The server stopped answering and the wait was given up, before the change's commit (so
+// nothing of it is stored), or during a read. At the commit, LostDuringCommitMessage.
+std::string NoAnswerDuringChangeMessage();
+std::string NoAnswerDuringReadMessage();
 
 // A failed statement in words: a broken connection says that the change (or the read) was
 // lost, anything else names what the server refused.

@@ -93,6 +93,19 @@ VisitStore OpenVisits(const Invocation& run) {
   return visits;
 }
 
+// One visit written by a decision on the visits as a whole change decides.
+platform::Outcome<records::Visit> WholeChange(records::AttendanceStore& store,
+                                              const records::AttendanceStore::Decision& decide) {
+  auto written = store.changeVisits(
+      [&](const records::AttendanceFold& now) -> platform::Outcome<std::vector<records::Visit>> {
+        auto visit = decide(now);
+        if (!visit) return visit.failure();
+        return std::vector<records::Visit>{std::move(*visit)};
+      });
+  if (!written) return written.failure();
+  return std::move(written->front());
+}
+
 int ListVisitsToMend(const Invocation& run) {
   const platform::DateTime now = run.console.clock.now();
   const platform::CalendarDate today{now.year, now.month, now.day};
@@ -148,8 +161,9 @@ int RunAttendanceChange(const Invocation& run) {
       records::NameKey((found.archived ? folder.archived : folder.children)[found.index]);
 
   VisitStore visits = OpenVisits(run);
-  const auto changed = visits.store().change(
-      [&](const records::AttendanceFold& now) -> platform::Outcome<records::Visit> {
+  // The visit is picked among all the child's visits, so the change decides on the whole.
+  const auto changed = WholeChange(
+      visits.store(), [&](const records::AttendanceFold& now) -> platform::Outcome<records::Visit> {
         if (action == "add")
           return records::AddedVisit(
               now,

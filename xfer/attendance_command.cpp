@@ -1,18 +1,24 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pages/attendance.h"
+#include "records/attendance_reason.h"
 #include "records/attendance_record.h"
+#include "records/attendance_scan.h"
 #include "records/child_names.h"
 #include "records/visit_standing.h"
+#include "records/visits_by_child.h"
 #include "xfer/attendance_commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/found_data_file.h"
 #include "xfer/output.h"
 #include "xfer/sheets.h"
 #include "xfer/table_writers.h"
@@ -22,9 +28,11 @@ namespace xfer {
 
 namespace {
 
-constexpr std::string_view kVisitColumns[] = {"childName", "date",      "timeIn",      "timeOut",
-                                              "hours",     "broughtBy", "collectedBy", "notOnList",
-                                              "corrected", "voided",    "flagged",     "reason"};
+// The date out stands before the time out, as the date in before the time in, so that a
+// visit across midnight reads whole.
+constexpr std::string_view kVisitColumns[] = {
+    "childName",   "date",      "timeIn",    "dateOut", "timeOut", "hours", "broughtBy",
+    "collectedBy", "notOnList", "corrected", "voided",  "flagged", "reason"};
 constexpr std::size_t kVisitColumnCount = std::size(kVisitColumns);
 
 // One cell of a visit's row: text, a number (none while the child is still there), or a
@@ -41,6 +49,7 @@ std::array<VisitCell, kVisitColumnCount> VisitCells(const records::Visit& v) {
       {VisitCell::Text, Utf8(v.childName)},
       {VisitCell::Text, IsoText(v.in.date)},
       {VisitCell::Text, records::TimeText(v.in.minute)},
+      {VisitCell::Text, v.out ? IsoText(v.out->date) : std::string()},
       {VisitCell::Text, v.out ? records::TimeText(v.out->minute) : std::string()},
       {VisitCell::Number, v.out ? records::HoursText(records::VisitMinutes(v)) : std::string()},
       {VisitCell::Text, Utf8(v.broughtBy)},
@@ -59,35 +68,159 @@ std::string JsonValue(const VisitCell& cell) {
   return JsonString(cell.text);
 }
 
-void VisitsJson(const std::vector<const records::Visit*>& visits, Output& out) {
-  out << "[";
-  bool first = true;
-  for (const records::Visit* v : visits) {
-    out << (first ? "\n  {" : ",\n  {");
-    first = false;
-    const auto cells = VisitCells(*v);
-    for (std::size_t i = 0; i < kVisitColumnCount; ++i)
-      out << (i > 0 ? ", " : "") << JsonString(kVisitColumns[i]) << ": " << JsonValue(cells[i]);
-    out << "}";
-  }
-  out << (first ? "]\n" : "\n]\n");
-}
-
-void VisitsCsv(const std::vector<const records::Visit*>& visits, Output& out) {
-  CsvLine header(out);
-  for (std::string_view column : kVisitColumns) header << column;
-  header.end();
-  for (const records::Visit* v : visits) {
-    CsvLine row(out);
-    for (const VisitCell& cell : VisitCells(*v)) {
-      if (cell.kind == VisitCell::Flag) {
-        row << (cell.flag ? "yes" : "no");
-      } else {
-        row.cell(cell.text, cell.kind == VisitCell::Text);
-      }
+// The visits as a table, written row by row as they are given: CSV with a header row, or
+// one JSON array of objects.
+class VisitTable {
+ public:
+  VisitTable(Output& out, bool json) : out_(out), json_(json) {
+    if (json_) {
+      out_ << "[";
+      return;
     }
-    row.end();
+    CsvLine header(out_);
+    for (std::string_view column : kVisitColumns) header << column;
+    header.end();
   }
+
+  void add(const records::Visit& v) {
+    const auto cells = VisitCells(v);
+    if (json_) {
+      out_ << (empty_ ? "\n  {" : ",\n  {");
+      for (std::size_t i = 0; i < kVisitColumnCount; ++i)
+        out_ << (i > 0 ? ", " : "") << JsonString(kVisitColumns[i]) << ": " << JsonValue(cells[i]);
+      out_ << "}";
+    } else {
+      CsvLine row(out_);
+      for (const VisitCell& cell : cells) {
+        if (cell.kind == VisitCell::Flag) {
+          row << (cell.flag ? "yes" : "no");
+        } else {
+          row.cell(cell.text, cell.kind == VisitCell::Text);
+        }
+      }
+      row.end();
+    }
+    empty_ = false;
+  }
+
+  void finish() {
+    if (json_) out_ << (empty_ ? "]\n" : "\n]\n");
+  }
+
+ private:
+  Output& out_;
+  bool json_;
+  bool empty_ = true;
+};
+
+// The attendance file read twice, a piece at a time, never held: once for the record of
+// each visit's last state, in the order the visits were opened, then for those records in
+// that order. They lie close to one another (a day's sign-outs follow its sign-ins), so the
+// pieces last read are kept, a few mebibytes, and most are read once.
+class LastStates {
+ public:
+  // The folder's snapshot must outlive this: its open file is read again.
+  explicit LastStates(const platform::FolderSnapshot& folder)
+      : file_(FoundDataFile(folder.filesNamed(records::kAttendanceFileName))) {
+    if (!file_) return;
+    whole_ = file_->opened.size / records::kAttendanceRecordSize;
+    records::AttendanceScan scan(true);
+    std::vector<std::uint8_t> piece(std::min(whole_, kPieceRecords) *
+                                    records::kAttendanceRecordSize);
+    for (std::uint64_t first = 0; first < whole_; first += kPieceRecords) {
+      const std::uint64_t count = std::min(kPieceRecords, whole_ - first);
+      const std::span<std::uint8_t> read(piece.data(), count * records::kAttendanceRecordSize);
+      ReadDataBytes(*file_, read, first * records::kAttendanceRecordSize);
+      scan.add(read);
+    }
+    states_ = scan.lastStates();
+    reasons_ = scan.lastReasons();
+  }
+
+  // The records of the visits' last states, in the order the visits were opened.
+  const std::vector<std::uint32_t>& inOrder() const { return states_; }
+
+  // The visit whose last state is record `n`, with its last reason.
+  records::Visit visit(std::uint32_t n) {
+    records::Visit v = *records::VisitOfRecord(record(n));
+    if (const auto why = reasons_.find(v.id); why != reasons_.end())
+      v.reason = records::ReasonOfRecord(record(why->second))->text;
+    return v;
+  }
+
+  // Record `n` of the file; it stays until the next call.
+  std::span<const std::uint8_t> record(std::uint32_t n) {
+    const std::uint64_t piece = n / kPieceRecords;
+    auto held =
+        std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.piece == piece; });
+    if (held == held_.end()) {
+      if (held_.size() < kPiecesHeld) {
+        held_.push_back({piece, {}});
+        held = held_.end() - 1;
+      } else {
+        held = std::min_element(held_.begin(), held_.end(),
+                                [](const Held& x, const Held& y) { return x.used < y.used; });
+        held->piece = piece;
+      }
+      const std::uint64_t first = piece * kPieceRecords;
+      held->bytes.resize(std::min(kPieceRecords, whole_ - first) * records::kAttendanceRecordSize);
+      ReadDataBytes(*file_, held->bytes, first * records::kAttendanceRecordSize);
+    }
+    held->used = ++uses_;
+    return std::span<const std::uint8_t>(held->bytes)
+        .subspan((n - piece * kPieceRecords) * records::kAttendanceRecordSize,
+                 records::kAttendanceRecordSize);
+  }
+
+ private:
+  static constexpr std::uint64_t kPieceRecords = 8192;  // 912 KiB
+  static constexpr std::size_t kPiecesHeld = 8;
+  struct Held {
+    std::uint64_t piece;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t used = 0;
+  };
+  const platform::SnapshotFile* file_;
+  std::uint64_t whole_ = 0;
+  std::unordered_map<std::uint32_t, std::uint32_t> reasons_;  // visit -> its last reason
+  std::vector<std::uint32_t> states_;
+  std::vector<Held> held_;
+  std::uint64_t uses_ = 0;
+};
+
+// The visits whose last state began in the month, in the order they were opened: the file
+// is read a few hundred kilobytes at a time, and only those visits are made.
+std::vector<records::Visit> VisitsBegunIn(const platform::FolderSnapshot& folder, int month,
+                                          int year) {
+  constexpr std::uint64_t kPieceRecords = 256 * 1024 / records::kAttendanceRecordSize;
+  std::map<std::uint32_t, records::Visit> kept;
+  const platform::SnapshotFile* file =
+      FoundDataFile(folder.filesNamed(records::kAttendanceFileName));
+  if (!file) return {};
+  const std::uint64_t whole = file->opened.size / records::kAttendanceRecordSize;
+  records::AttendanceScan scan(false);
+  std::vector<bool> isKept(whole);  // by visit id, so that most records need no look-up
+  const auto told = [&](std::uint64_t, std::span<const std::uint8_t> record) {
+    const std::uint32_t id = records::VisitIdOfRecord(record);
+    if (records::BeginsInMonth(record, month, year)) {
+      kept.insert_or_assign(id, *records::VisitOfRecord(record));
+      isKept[id] = true;
+    } else if (isKept[id]) {
+      kept.erase(id);
+      isKept[id] = false;
+    }
+  };
+  std::vector<std::uint8_t> piece(std::min(whole, kPieceRecords) * records::kAttendanceRecordSize);
+  for (std::uint64_t first = 0; first < whole; first += kPieceRecords) {
+    const std::uint64_t count = std::min(kPieceRecords, whole - first);
+    const std::span<std::uint8_t> read(piece.data(), count * records::kAttendanceRecordSize);
+    ReadDataBytes(*file, read, first * records::kAttendanceRecordSize);
+    scan.add(read, told);
+  }
+  std::vector<records::Visit> visits;
+  visits.reserve(kept.size());
+  for (auto& [id, visit] : kept) visits.push_back(std::move(visit));
+  return visits;
 }
 
 // The month of a sheet as MM/YYYY (a one-digit month too), the whole word; none otherwise.
@@ -126,17 +259,19 @@ int RunExportAttendance(const Invocation& run) {
     throw UsageFailure(run, "--from needs a real date as MM/DD/YYYY");
   if (run.options.to && !(to = TypedDate(*run.options.to)))
     throw UsageFailure(run, "--to needs a real date as MM/DD/YYYY");
-  const records::AttendanceReading reading =
-      ReadVisits(ReadFolder(run.source.dir(), run.console.folderSteps));
-  std::vector<const records::Visit*> visits;
-  for (const records::Visit& v : reading.visits)
-    if ((!from || v.in.date >= *from) && (!to || v.in.date <= *to)) visits.push_back(&v);
+  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
+  LastStates visits(folder);
   return DeliverOutput(run, [&](Output& out) {
-    if (run.options.json) {
-      VisitsJson(visits, out);
-    } else {
-      VisitsCsv(visits, out);
+    VisitTable table(out, run.options.json);
+    for (const std::uint32_t n : visits.inOrder()) {
+      const auto record = visits.record(n);
+      if (from || to) {
+        const auto in = records::DateInOfRecord(record);
+        if ((from && *in < *from) || (to && *in > *to)) continue;
+      }
+      table.add(visits.visit(n));
     }
+    table.finish();
     return true;
   });
 }
@@ -150,7 +285,9 @@ int RunAttendanceSheet(const Invocation& run) {
   const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
   const DataSet data = ReadDataSet(folder, true);
   const auto children = ChosenChildren(run, data);
-  const records::AttendanceReading reading = ReadVisits(folder);
+  // Only the month's visits are made, grouped by child.
+  const std::vector<records::Visit> monthVisits = VisitsBegunIn(folder, month, year);
+  const records::VisitsByChild byChild(monthVisits);
   return DeliverPages(
       run,
       [&](const std::function<void(const Page&)>& take) {
@@ -161,12 +298,9 @@ int RunAttendanceSheet(const Invocation& run) {
         for (const records::ChildRecord* child : children) {
           const std::string key = records::NameKey(*child);
           if (!done.insert(key).second) continue;
-          const auto visits = records::VisitsOf(reading.visits, key);
-          const bool inMonth = std::any_of(visits.begin(), visits.end(), [&](const auto& v) {
-            return v.in.date.month == month && v.in.date.year == year;
-          });
+          const auto visits = byChild.of(key);
           // Every chosen child named with --child has a sheet, the others when they came.
-          if (!inMonth && !run.options.childName) continue;
+          if (visits.empty() && !run.options.childName) continue;
           for (const Page& page : pages::MonthSheet(visits, key, month, year, data.provider)) {
             take(page);
             ++made;

@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/folder_file_names.h"
 #include "platform/plain_file.h"
+#include "platform/system_calls.h"
 #include "platform/unique_fd.h"
 #include "records/data_files.h"
 #include "xfer/failure.h"
@@ -50,18 +51,21 @@ void CopyVerified(const platform::SnapshotFile& file, const fs::path& target) {
   if (opened.state != platform::OpenedFile::Opened)
     throw Failure::OfBackup(source.string() + " " + opened.problem());
   const platform::UniqueFd& in = opened.fd;
-  platform::UniqueFd out(
-      ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+  platform::UniqueFd out(platform::sys::Open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                                             S_IRUSR | S_IWUSR));
   if (!out.ok()) throw Failure::OfBackup(Problem("cannot create " + target.string(), errno));
-  ::fchmod(out.get(), S_IRUSR | S_IWUSR);
+  if (platform::sys::Fchmod(out.get(), S_IRUSR | S_IWUSR) != 0)
+    throw Failure::OfBackup(Problem("cannot make " + target.string() + " the owner's only", errno));
 
   std::string original, copy, again;
   for (int attempt = 1;; ++attempt) {
     if (const int e = ReadFromStart(in, original))
       throw Failure::OfBackup(Problem("cannot read " + source.string(), e));
-    int e = ::ftruncate(out.get(), 0) != 0 || ::lseek(out.get(), 0, SEEK_SET) != 0 ? errno : 0;
+    int e = platform::sys::Ftruncate(out.get(), 0) != 0 || ::lseek(out.get(), 0, SEEK_SET) != 0
+                ? errno
+                : 0;
     if (e == 0) e = platform::WriteAll(out, original);
-    if (e == 0 && ::fsync(out.get()) != 0) e = errno;
+    if (e == 0 && platform::sys::Fsync(out.get()) != 0) e = errno;
     if (e != 0) throw Failure::OfBackup(Problem("cannot write " + target.string(), e));
     e = ReadFromStart(out, copy);
     if (e == 0) e = ReadFromStart(in, again);
@@ -89,7 +93,7 @@ fs::path MakeNewFolder(const fs::path& root, const platform::DateTime& when) {
   const std::string base = BackupFolderName(when);
   for (int n = 1;; ++n) {
     const fs::path folder = root / (n == 1 ? base : base + "-" + std::to_string(n));
-    if (::mkdir(folder.c_str(), S_IRWXU) == 0) return folder;
+    if (platform::sys::Mkdir(folder.c_str(), S_IRWXU) == 0) return folder;
     if (errno != EEXIST) throw Failure::OfBackup(Problem("cannot make " + folder.string(), errno));
   }
 }

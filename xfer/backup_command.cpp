@@ -23,7 +23,11 @@ int RunBackup(const Invocation& run) {
   }
   const std::filesystem::path folder =
       WriteBackup(files, run.console.workingDir / run.options.operands[0], run.console.clock.now());
-  run.console.out << folder.string() << "\n";
+  // A script takes the backup by the name printed: without it the backup is not done.
+  if (!(run.console.out << folder.string() << "\n" << std::flush)) {
+    throw Failure::Told("backup: the backup was made in " + folder.string() +
+                        ", but its name could not be written to standard output");
+  }
   return kExitOk;
 }
 

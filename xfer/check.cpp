@@ -5,12 +5,15 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
 #include "printing/driver_files.h"
 #include "records/attendance_record.h"
+#include "records/attendance_scan.h"
+#include "records/attendance_store.h"
 #include "records/child_file.h"
 #include "records/child_names.h"
 #include "records/child_record.h"
@@ -114,17 +117,11 @@ class Checker {
     } else if (rule.needsRecord && size == 0) {
       problem(shown, "empty; BRELO needs its first record to start");
     }
-    if (std::string_view(rule.name) == records::kAttendanceFileName) {
-      std::vector<std::uint8_t> bytes(size);
-      ReadDataBytes(*file, bytes);
-      for (const std::uint64_t n : records::ReadAttendance(bytes).unreadable)
-        problem(shown, "record " + std::to_string(n + 1) +
-                           ": not a visit: its dates or times cannot be read, or it changes a "
-                           "visit that no record before it opened");
-      return;
-    }
     // Read a few hundred kilobytes at a time into one buffer, which stays in the cache,
     // rather than the whole file into memory of its own.
+    const bool attendance = std::string_view(rule.name) == records::kAttendanceFileName;
+    records::AttendanceScan visits(false);
+    std::set<std::string> visitNames;  // every name a visit's state holds: a few, not a year
     const std::uint64_t whole = size / rule.recordSize;
     const std::uint64_t perChunk = std::max<std::uint64_t>(1, kChunkBytes / rule.recordSize);
     std::vector<std::uint8_t> chunk(std::min(whole, perChunk) * rule.recordSize);
@@ -132,6 +129,12 @@ class Checker {
       const std::uint64_t count = std::min(perChunk, whole - first);
       const std::span<std::uint8_t> read(chunk.data(), count * rule.recordSize);
       ReadDataBytes(*file, read, first * rule.recordSize);
+      if (attendance) {
+        visits.add(read, [&](std::uint64_t, std::span<const std::uint8_t> record) {
+          visitNames.insert(records::StoredText(record, records::attendance::childName));
+        });
+        continue;
+      }
       for (std::uint64_t i = 0; i < count; ++i) {
         const auto record =
             std::span<const std::uint8_t>(read).subspan(i * rule.recordSize, rule.recordSize);
@@ -144,6 +147,23 @@ class Checker {
         }
       }
     }
+    for (const std::uint64_t n : visits.unreadable())
+      problem(shown, "record " + std::to_string(n + 1) +
+                         ": not a visit: its dates or times cannot be read, or it changes a "
+                         "visit that no record before it opened");
+    if (attendance && !namesOwned(visitNames)) {
+      // Only a file with visits under a name no child has is read whole, to count them.
+      std::vector<std::uint8_t> bytes(size);
+      ReadDataBytes(*file, bytes);
+      checkVisitOwners(shown, records::ReadAttendance(bytes).visits);
+    }
+  }
+
+  bool namesOwned(const std::set<std::string>& names) const {
+    std::set<std::string> owned;
+    for (const auto& [key, count] : childNames_) owned.insert(records::VisitName(key));
+    return std::all_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return owned.contains(name); });
   }
 
   void checkProvider(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
@@ -184,6 +204,22 @@ class Checker {
                           "ones they do not belong to in BRELO");
       }
     }
+  }
+
+  // Visits belong to the child of their name. Under a name that no child has (a child renamed
+  // by a program that left them behind, or one removed), no sheet or invoice shows them. The
+  // child file and the archive are read before the attendance file.
+  void checkVisitOwners(const std::string& file, const std::vector<records::Visit>& visits) {
+    std::map<std::string, std::size_t> owned, unowned;
+    for (const auto& [key, count] : childNames_) owned[records::VisitName(key)] += count;
+    for (const records::Visit& visit : visits)
+      if (!owned.contains(visit.childName)) ++unowned[visit.childName];
+    for (const auto& [name, count] : unowned)
+      report_.warnings.push_back(
+          file + ": " + Utf8(name) + ": " + std::to_string(count) +
+          " visits under a name that no child of the child file or the archive has, so no "
+          "sheet or invoice shows them; if they are a renamed child's, give the child this "
+          "name in BRELO and then its own again, and they follow");
   }
 
   void checkHistory(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {

@@ -13,6 +13,8 @@ namespace xfer {
 
 struct CheckReport {
   std::vector<std::string> problems;  // one line each: "FILE: record N (NAME): FIELD: what"
+  // What may well be wrong but keeps no program from working, nor a backup from being put back.
+  std::vector<std::string> warnings;  // one line each: "FILE: NAME: what"
   std::size_t children = 0;           // whole child records read
   std::size_t payments = 0;           // payment entries in them
   bool clean() const { return problems.empty(); }

@@ -1,6 +1,7 @@
 #include "xfer/check.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
+#include "xfer/database_check.h"
 #include "xfer/output.h"
 #include "xfer/usage.h"
 
@@ -10,10 +11,14 @@ int RunCheck(const Invocation& run) {
   if (!run.options.operands.empty()) {
     throw UsageFailure(run, "check takes no words, only options");
   }
-  const CheckReport report =
-      CheckDataFolder(ReadFolder(run.source.dir(), run.console.folderSteps, true));
+  CheckReport report = CheckDataFolder(ReadFolder(run.source.dir(), run.console.folderSteps, true));
+  if (const auto& database = run.source.database()) {
+    for (std::string& problem : ColumnProblems(*database, kExitUsage))
+      report.problems.push_back(std::move(problem));
+  }
   std::string text;
   for (const std::string& line : report.problems) text += line + "\n";
+  for (const std::string& line : report.warnings) text += "warning: " + line + "\n";
   text += "Read " + std::to_string(report.children) + " children and " +
           std::to_string(report.payments) + " payments.\n";
   text += report.clean() ? "No problems found.\n"

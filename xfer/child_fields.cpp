@@ -73,4 +73,31 @@ ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool wit
   return set;
 }
 
+SortedChildRecords::SortedChildRecords(const platform::FolderSnapshot& folder, bool withArchive) {
+  const ChildFiles files = ChildFilesOf(folder, withArchive);
+  childFile_ = files.childFile;
+  archive_ = files.archive;
+  inChildFile_ = childFile_->opened.size / records::kChildRecordSize;
+  fields_ = ReadChildFieldSet(folder, withArchive);
+}
+
+const records::ChildRecord& SortedChildRecords::at(std::size_t i) {
+  const std::size_t record = fields_.children.appendedAt(i);
+  if (record >= pieceStart_ && record < pieceStart_ + piece_.size())
+    return piece_[record - pieceStart_];
+  const bool archived = record >= inChildFile_;
+  const platform::SnapshotFile& file = archived ? *archive_ : *childFile_;
+  const std::size_t first = archived ? record - inChildFile_ : record;
+  const std::size_t inFile = file.opened.size / records::kChildRecordSize;
+  // The record after the piece begins the next piece; any other is read alone.
+  const bool next = !piece_.empty() && record == pieceStart_ + piece_.size();
+  const std::size_t count = next ? std::min(kRecordsPerRead, inFile - first) : 1;
+  piece_.resize(count);
+  pieceStart_ = record;
+  ReadDataBytes(file,
+                {reinterpret_cast<std::uint8_t*>(piece_.data()), count * records::kChildRecordSize},
+                static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+  return piece_[0];
+}
+
 }  // namespace xfer

@@ -27,6 +27,8 @@ class ChildFields {
   void sortAsBrelo();
 
   std::size_t size() const { return order_.size(); }
+  // Where the i-th child was appended: 0 for the first record given.
+  std::size_t appendedAt(std::size_t i) const { return order_[i]; }
   // The fields of the i-th child over the first bytes of `into`; its payment slots and
   // payment count stay as `into` has them.
   void fill(std::size_t i, records::ChildRecord& into) const;
@@ -44,6 +46,26 @@ struct ChildFieldSet {
 // What ReadDataSet reads without the payment history, and with the same checks and
 // refusals, the children without their payment slots.
 ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool withArchive);
+
+// Every child of the child file (and the archive) in brelo4's order as its whole record,
+// read again from its file: a run of records in file order, as brelo4 saves the child file,
+// is read a few hundred kilobytes at a time, a record out of that order on its own. No more
+// than the fields kept for the order and one piece of the file is held.
+class SortedChildRecords {
+ public:
+  SortedChildRecords(const platform::FolderSnapshot& folder, bool withArchive);
+  std::size_t size() const { return fields_.children.size(); }
+  // The i-th child in order; the record stays until the next call.
+  const records::ChildRecord& at(std::size_t i);
+
+ private:
+  const platform::SnapshotFile* childFile_;
+  const platform::SnapshotFile* archive_;
+  std::size_t inChildFile_;
+  ChildFieldSet fields_;
+  std::vector<records::ChildRecord> piece_;
+  std::size_t pieceStart_ = 0;  // the record (over both files) that piece_ begins with
+};
 
 // Hands each child in order to `take` as a whole record without payments (its slots free,
 // its payment count 0), the same record each time.

@@ -95,7 +95,7 @@ constexpr std::array kCommands{
             "Puts the data files of a backup folder back, after a backup of the current ones.",
             kRestoreOptions, "xfer4 restore BACKUPS/BRELO-19970301-093000", RunRestore,
             Framing::Changing},
-    Command{"db", "init|copy-in|copy-out DIR",
+    Command{"db", "init | copy-in [--replace] [--backup-dir DIR] | copy-out DIR",
             "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
             "files into it, or copies it out as a folder of data files.",
             kDatabaseOptions, "xfer4 db copy-out ~/brelo-copy", RunDatabase, Framing::Database},

@@ -9,6 +9,7 @@
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
+#include "xfer/record_source.h"
 #include "xfer/write_session.h"
 
 namespace xfer {
@@ -47,7 +48,7 @@ store::StoreContents Applied(std::string_view command, const std::filesystem::pa
 int RunDatabaseChange(const Invocation& run, std::string_view command,
                       const std::function<Plan()>& makePlan, const std::function<bool()>& confirm) {
   std::ostream& out = run.console.out;
-  auto database = Stored(command, store::PgStore::Open(*run.source.database()));
+  auto database = Stored(command, store::PgStore::Open(*run.source.database(), kProgramName));
 
   // Asked before the change begins, so that no workstation waits on the answer; the change
   // then goes ahead only when its plan is still the one the user agreed to.

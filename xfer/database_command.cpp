@@ -2,10 +2,13 @@
 // and the database.
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "platform/dos_name.h"
 #include "platform/folder_file_names.h"
 #include "platform/replace_together.h"
+#include "records/attendance_index.h"
+#include "records/byte_record.h"
 #include "records/data_files.h"
 #include "store/database_setting.h"
 #include "store/folder_store.h"
@@ -49,10 +52,21 @@ std::string Counted(std::size_t n, std::string_view one, std::string_view many) 
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
+// How many of every kind of record `contents` holds: the visits are told apart from the
+// attendance records that hold them (a visit's later states, the index records).
 std::string Summary(const store::StoreContents& contents) {
+  std::set<std::uint32_t> visits;
+  for (const records::AttendanceBytes& record : contents.attendance) {
+    if (!records::IsIndexRecord(record))
+      visits.insert(records::ReadUint32(record, records::attendance::visit));
+  }
   return Counted(contents.children.size(), "child", "children") + ", " +
          Counted(contents.archived.size(), "archived child", "archived children") + ", " +
-         Counted(contents.history.size(), "payment history entry", "payment history entries");
+         Counted(contents.history.size(), "payment history entry", "payment history entries") +
+         ", " + Counted(contents.providers.size(), "provider record", "provider records") + ", " +
+         Counted(contents.notes.size(), "invoice notes record", "invoice notes records") + " and " +
+         Counted(visits.size(), "visit", "visits") + " (" +
+         Counted(contents.attendance.size(), "attendance record", "attendance records") + ")";
 }
 
 // A folder the database is copied out into must hold no data files: nothing is overwritten.
@@ -74,7 +88,7 @@ std::filesystem::path BackUpDatabase(const Invocation& run, const store::StoreCo
 }
 
 int Init(const Invocation& run) {
-  auto connection = store::PgConnection::Open(ConnectionString(run));
+  auto connection = store::PgConnection::Open(ConnectionString(run), kProgramName);
   if (!connection)
     throw Failure::Refused("cannot connect to the database: " + connection.message());
   Checked(store::InitSchema(*connection));
@@ -89,7 +103,7 @@ int CopyIn(const Invocation& run) {
                            " holds no child file; name the BRELO data folder with -C DIR");
   }
   const store::StoreContents contents = Checked(store::FolderStore(run.dataDir).contents());
-  auto database = Checked(store::PgStore::Open(ConnectionString(run)));
+  auto database = Checked(store::PgStore::Open(ConnectionString(run), kProgramName));
   if (!Checked(database.empty())) {
     if (!run.options.replace) {
       throw Failure::Refused(
@@ -110,7 +124,7 @@ int CopyOut(const Invocation& run) {
   std::filesystem::create_directories(target, error);
   if (error) throw Failure::Refused("cannot make " + target.string() + ": " + error.message());
   RefuseFolderWithData(target);
-  auto database = Checked(store::PgStore::Open(ConnectionString(run)));
+  auto database = Checked(store::PgStore::Open(ConnectionString(run), kProgramName));
   const store::StoreContents contents = Checked(database.contents());
   Checked(store::FolderStore(target).replaceContents(contents));
   run.console.out << "Copied " << Summary(contents) << " into " << target.string() << "\n";

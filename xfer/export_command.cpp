@@ -9,8 +9,10 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
+#include "xfer/history_by_name.h"
 #include "xfer/output.h"
 #include "xfer/payments.h"
+#include "xfer/record_files.h"
 #include "xfer/table_writers.h"
 #include "xfer/usage.h"
 
@@ -53,14 +55,24 @@ bool ChildrenCsv(const ChildFields& children, Output& out) {
   return true;
 }
 
-bool PaymentsCsv(const DataSet& data, Output& out) {
+// The child's payments, its entries of the history read when they are wanted.
+std::vector<Payment> PaymentsOfChild(const HistoryByName& history,
+                                     const records::ChildRecord& child) {
+  DataSet own;
+  own.history = history.of(StoredView(child.bytes(), records::child::childName));
+  IndexHistory(own);
+  return PaymentsOf(own, child);
+}
+
+bool PaymentsCsv(const HistoryByName& history, SortedChildRecords& children, Output& out) {
   CsvLine header(out);
   header << "childName";
   for (std::string_view column : kPaymentColumns) header << column;
   header.end();
-  for (const records::ChildRecord& child : data.children) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const records::ChildRecord& child = children.at(i);
     const std::string name = ChildName(child);
-    for (const Payment& payment : PaymentsOf(data, child)) {
+    for (const Payment& payment : PaymentsOfChild(history, child)) {
       CsvLine row(out);
       row.cell(name, true);
       VisitPaymentValues(payment,
@@ -71,10 +83,10 @@ bool PaymentsCsv(const DataSet& data, Output& out) {
   return true;
 }
 
-void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output& out) {
+void PaymentsJson(const HistoryByName& history, const records::ChildRecord& child, Output& out) {
   out << "[";
   bool first = true;
-  for (const Payment& payment : PaymentsOf(data, child)) {
+  for (const Payment& payment : PaymentsOfChild(history, child)) {
     out << (first ? "\n      {" : ",\n      {");
     first = false;
     // The child's name is carried by the enclosing object; JSON strings carry no apostrophe.
@@ -93,10 +105,12 @@ void PaymentsJson(const DataSet& data, const records::ChildRecord& child, Output
   out << (first ? "]" : "\n    ]");
 }
 
-bool ExportJson(const DataSet& data, bool allFields, Output& out) {
+bool ExportJson(const HistoryByName& history, SortedChildRecords& children, bool allFields,
+                Output& out) {
   out << "[";
   bool first = true;
-  for (const records::ChildRecord& child : data.children) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const records::ChildRecord& child = children.at(i);
     out << (first ? "\n  {" : ",\n  {");
     first = false;
     if (allFields) {
@@ -113,7 +127,7 @@ bool ExportJson(const DataSet& data, bool allFields, Output& out) {
       out << "\n    \"childName\": " << JsonString(ChildName(child)) << ",";
     }
     out << "\n    \"payments\": ";
-    PaymentsJson(data, child, out);
+    PaymentsJson(history, child, out);
     out << "\n  }";
   }
   out << (first ? "]\n" : "\n]\n");
@@ -137,10 +151,13 @@ int RunExport(const Invocation& run) {
     const ChildFieldSet set = ReadChildFieldSet(folder, run.options.archive);
     return DeliverOutput(run, [&](Output& out) { return ChildrenCsv(set.children, out); });
   }
-  const DataSet data = ReadDataSet(folder, run.options.archive);
+  // The children are read again in order a piece at a time and each one's entries of the
+  // payment history when its turn comes: neither file is held whole.
+  SortedChildRecords records(folder, run.options.archive);
+  const HistoryByName history(folder);
   return DeliverOutput(run, [&](Output& out) {
-    if (run.options.json) return ExportJson(data, children, out);
-    return PaymentsCsv(data, out);
+    if (run.options.json) return ExportJson(history, records, children, out);
+    return PaymentsCsv(history, records, out);
   });
 }
 

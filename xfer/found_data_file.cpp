@@ -10,6 +10,7 @@
 #include "platform/dos_name.h"
 #include "platform/plain_file.h"
 #include "platform/run_error.h"
+#include "platform/system_calls.h"
 #include "xfer/failure.h"
 
 namespace xfer {
@@ -68,8 +69,8 @@ void ReadDataBytes(const platform::SnapshotFile& file, std::span<std::uint8_t> i
                    std::uint64_t from) {
   std::size_t done = 0;
   while (done < into.size()) {
-    const ssize_t n = ::pread(file.opened.fd.get(), into.data() + done, into.size() - done,
-                              static_cast<off_t>(from + done));
+    const ssize_t n = platform::sys::Pread(file.opened.fd.get(), into.data() + done,
+                                           into.size() - done, static_cast<off_t>(from + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const std::string why = n < 0 ? std::strerror(errno) : "it ended early";

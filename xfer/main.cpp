@@ -1,4 +1,6 @@
 // xfer4: the data program over the BRELO data files of a folder.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string_view>
@@ -17,5 +19,7 @@ int main(int argc, char** argv) {
     return xfer::kExitFailure;
   }
   platform::SystemClock clock;
-  return xfer::RunXfer(args, xfer::Console{std::cout, std::cerr, clock, working, &std::cin});
+  return xfer::RunXfer(
+      args, xfer::Console{
+                std::cout, std::cerr, clock, working, &std::cin, {}, ::isatty(STDOUT_FILENO) == 1});
 }

@@ -1,5 +1,6 @@
 #include "xfer/read_only_files.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/dos_name.h"
@@ -14,8 +15,15 @@ void RefuseReadOnlyFiles(const platform::DosFolderListing& folder,
     const std::filesystem::path path = folder.path(file.dosName);
     std::error_code ec;
     const std::filesystem::path target = platform::SaveTarget(path, ec);
-    if (ec || !platform::ReadOnlyRefusal(target)) continue;  // a link to nothing fails later
+    if (ec) continue;  // a link to nothing fails later
+    int error = 0;
+    const platform::ReadOnlyState state = platform::ReadOnlyOf(target, error);
+    if (state == platform::ReadOnlyState::No) continue;
     const std::string name = path.filename().string();
+    if (state == platform::ReadOnlyState::Unknown) {
+      throw Failure::Refused(name + " cannot be checked for writing (" + std::strerror(error) +
+                             ").");
+    }
     throw Failure::Refused(name +
                            " is read-only, and BRELO never replaces a file made read-only; make it "
                            "writable (chmod 600 " +

@@ -43,7 +43,7 @@ namespace {
 
 // The database's records at one moment.
 store::StoreContents ReadDatabase(const std::string& conninfo, int exitCode) {
-  auto database = store::PgStore::Open(conninfo);
+  auto database = store::PgStore::Open(conninfo, kProgramName);
   if (!database) throw Failure::Told(database.message(), exitCode);
   auto contents = database->contents();
   if (!contents) throw Failure::Told(contents.message(), exitCode);

@@ -10,12 +10,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/outcome.h"
 #include "store/data_store.h"
 #include "xfer/options.h"
 
 namespace xfer {
+
+// How xfer4 names its connections to a database (beside the workstation's name).
+inline constexpr std::string_view kProgramName = "xfer4";
 
 // A folder made for one command in the system's temporary folder, readable by its owner
 // only, and removed with everything in it when it goes out of scope.

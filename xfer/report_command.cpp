@@ -6,6 +6,7 @@
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
+#include "xfer/field_text.h"
 #include "xfer/sheets.h"
 #include "xfer/usage.h"
 
@@ -49,6 +50,16 @@ pages::Pages ReportPages(Report report, const DataSet& data,
   return all;
 }
 
+// The pages as a terminal is sent them: the text's control bytes (a name may hold ESC) and
+// bytes no terminal takes as text shown escaped, the driver's codes as they are.
+pages::Pages ShownOnTerminal(pages::Pages pages) {
+  for (pages::Page& page : pages)
+    for (pages::Line& line : page.lines)
+      for (pages::Part& part : line.parts)
+        if (part.kind == pages::Part::Kind::Text) part.bytes = MessageText(part.bytes);
+  return pages;
+}
+
 }  // namespace
 
 int RunReport(const Invocation& run) {
@@ -66,7 +77,9 @@ int RunReport(const Invocation& run) {
   if (row->report != Report::ChildList && children.empty())
     throw Failure::Told("the child file holds no child; there is no report to make");
   const pages::Pages pages = ReportPages(row->report, data, children, run.console.clock.now().year);
-  return DeliverPrintout(run, pages, pages::PrinterBytes(pages));
+  const bool terminal = run.console.outIsTerminal && !run.options.outputFile;
+  return DeliverPrintout(run, pages,
+                         pages::PrinterBytes(terminal ? ShownOnTerminal(pages) : pages));
 }
 
 }  // namespace xfer

@@ -23,7 +23,7 @@ namespace {
 
 // Files that only xfer4 makes: a folder restored from a backup without them must not keep
 // the current ones, or their children and payments would be there twice.
-constexpr const char* kMadeByXfer[] = {records::kArchiveFileName, records::kHistoryFileName};
+constexpr const auto& kMadeByXfer = records::kRemovableFiles;
 
 void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
   const std::filesystem::path& backup = files.listing().dir();

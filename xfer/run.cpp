@@ -135,8 +135,9 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
 int RunXfer(std::span<const std::string_view> args, const Console& console) {
   MessageFilter filter(console.err);
   std::ostream err(&filter);
-  const Console filtered{console.out,        err,        console.clock,
-                         console.workingDir, console.in, console.folderSteps};
+  const Console filtered{console.out,          err,        console.clock,
+                         console.workingDir,   console.in, console.folderSteps,
+                         console.outIsTerminal};
   // Whatever ends a command early gives the folder's lock back on the way out (a frame
   // left owns it), and a change it left staged is undone at the next start.
   try {

@@ -5,6 +5,7 @@
 #include "platform/folder_claim.h"
 #include "platform/replace_together.h"
 #include "records/data_files.h"
+#include "records/visits_journal_step.h"
 #include "xfer/backup.h"
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
@@ -72,6 +73,11 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   std::ostream& out = run.console.out;
   std::error_code error;
   if (!std::filesystem::is_directory(run.dataDir, error)) {
+    // Only a folder that is not there is "no such folder": a look that failed says so.
+    if (error) {
+      throw Failure::Told(run.dataDir.string() + " cannot be looked at (" + error.message() +
+                          "). Nothing was changed.");
+    }
     throw Failure::Told(run.dataDir.string() +
                         ": no such folder; name the BRELO data folder with -C DIR");
   }
@@ -86,9 +92,10 @@ int RunWritingCommand(const Invocation& run, std::string_view command,
   // The door copies read the files this rewrites: none may be open meanwhile.
   const auto doors = platform::DoorLock::Exclude(run.dataDir, holder, records::kDoorPrograms);
   if (!doors) throw Failure::Told(doors.message() + " Nothing was changed.");
-  const auto recovery = platform::FinishInterruptedChange(run.dataDir, records::kDataFolderFiles,
-                                                          records::kFolderPrograms.staged,
-                                                          run.console.folderSteps.list);
+  const auto recovery = platform::FinishInterruptedChange(
+      run.dataDir, records::kDataFolderFiles, records::kRemovableFiles,
+      records::kFolderPrograms.staged, run.console.folderSteps.list,
+      records::FolderVisitsSteps(run.dataDir));
   if (!recovery) throw Failure::Told(recovery.message());
   if (*recovery == platform::Recovery::Finished)
     run.console.err << "xfer4: finished a change that a crash had interrupted.\n";

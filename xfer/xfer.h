@@ -26,6 +26,7 @@ struct Console {
   std::filesystem::path workingDir;       // the data folder unless -C names another
   std::istream* in = nullptr;             // answers to questions; none: every question is "no"
   platform::SnapshotSteps folderSteps{};  // how data folders are listed; a test makes it fail
+  bool outIsTerminal = false;             // `out` is a terminal: no raw control byte reaches it
 };
 
 // Runs one command line (the words after the program name); returns the exit code.

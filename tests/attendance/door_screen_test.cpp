@@ -1,3 +1,6 @@
+#include <filesystem>
+
+#include "services/folder_keeper.h"
 #include "tests/attendance/door_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/golden.h"
@@ -191,6 +194,79 @@ TEST_F(DoorTest, AFullDiskDuringASignInIsToldAndRecordsNothing) {
   EXPECT_EQ(dir.readFile(records::kAttendanceFileName), before);
 }
 
+// BRELOATT.400 that cannot be looked at by the time a sign-in is written (a link that points
+// to itself: every stat of it fails) is told in a box, and the door goes on.
+TEST_F(DoorTest, AnAttendanceFileThatCannotBeLookedAtAtASignInIsToldInABox) {
+  const std::filesystem::path file = dir.path() / records::kAttendanceFileName;
+  press(key::Enter);  // Amy
+  backend.pushHappening([&] {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::create_symlink(file.filename(), file);
+  });
+  press(key::Enter);  // her father
+  EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+  EXPECT_TRUE(shows("BRELOATT.400 cannot be opened (Too many levels of symbolic"));
+}
+
+// The visits of a folder whose file cannot be read again once a change was written.
+class UnreadableAfterAChange : public records::AttendanceStore {
+ public:
+  explicit UnreadableAfterAChange(const std::filesystem::path& dir) : file_(dir) {}
+  platform::Outcome<records::AttendanceReading> read() override { return unread(file_.read()); }
+  platform::Outcome<std::vector<records::Visit>> recent(
+      const platform::CalendarDate& from) override {
+    return unread(file_.recent(from));
+  }
+  platform::Outcome<std::vector<records::Visit>> changeVisits(
+      const VisitsDecision& decide) override {
+    auto written = file_.changeVisits(decide);
+    changed_ = changed_ || written.ok();
+    return written;
+  }
+
+ private:
+  template <typename T>
+  platform::Outcome<T> unread(platform::Outcome<T> reading) const {
+    if (changed_) return platform::Failure{"BRELOATT.400 cannot be read (Input/output error)"};
+    return reading;
+  }
+  records::AttendanceFile file_;
+  bool changed_ = false;
+};
+
+struct KeeperOf : services::FolderKeeper {
+  explicit KeeperOf(records::AttendanceStore& store) : store(store) {}
+  records::AttendanceStore& attendance(services::AppState&) override { return store; }
+  records::AttendanceStore& store;
+};
+
+// A sign-in or sign-out that was stored is said to be, when the list cannot be read after it.
+TEST_F(DoorTest, AStoredChangeIsSaidToBeKeptWhenTheListCannotBeReadAfterIt) {
+  struct Case {
+    bool signedIn;
+    const char* said;
+  };
+  for (const Case& c :
+       {Case{false, "The sign-in was stored"}, Case{true, "The sign-out was stored"}}) {
+    SCOPED_TRACE(c.said);
+    std::filesystem::remove(dir.path() / records::kAttendanceFileName);
+    if (c.signedIn) {
+      ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 7, 0), "Jane Smith", false).ok());
+    }
+    UnreadableAfterAChange failing(dir.path());
+    state.keeper = std::make_unique<KeeperOf>(failing);
+    press(key::Enter);  // Amy
+    press(key::Enter);  // her father
+    EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));
+    EXPECT_TRUE(shows(c.said));
+    EXPECT_TRUE(shows("cannot be read"));
+    const auto v = visits();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].here(), !c.signedIn);
+  }
+}
+
 TEST_F(DoorTest, WhoIsHereListsTheChildrenInAndPrintsThem) {
   ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 7, 55), "Jane Smith", false).ok());
   ASSERT_TRUE(records::SignIn(store, "Cal Young", At(15, 22, 0), "Uncle Joe", true).ok());
@@ -229,17 +305,17 @@ TEST_F(DoorTest, TheSheetsPrintAChildsMonthAndOneDaysVisits) {
   ASSERT_EQ(printer->jobs().size(), 2u);
   const std::string& month = printer->jobs()[0];
   EXPECT_NE(month.find("Child: Amy Smith     September 1996"), std::string::npos) << month;
-  EXPECT_NE(month.find("Sep 2, 1996   08:00  16:30                8.50  Jane Smith"),
+  EXPECT_NE(month.find("09/02 08:00 16:30        8.50 *  Jane Smith             Uncle Joe\r\n"),
             std::string::npos)
       << month;
-  EXPECT_NE(month.find("Sep 16, 1996  08:00  here"), std::string::npos) << month;
+  EXPECT_NE(month.find("09/16 08:00 here                 Bob Smith"), std::string::npos) << month;
   EXPECT_NE(month.find("Total hours for the month: 8.50"), std::string::npos) << month;
   const std::string& day = printer->jobs()[1];
   EXPECT_NE(day.find("DAILY SIGN-IN SHEET"), std::string::npos) << day;
-  EXPECT_NE(day.find("Cal Young                 07:45  12:00                4.25  Rosa Diaz"),
+  EXPECT_NE(day.find("Cal Young            07:45 12:00        4.25    Rosa Diaz       Rosa Diaz"),
             std::string::npos)
       << day;
-  EXPECT_NE(day.find("Amy Smith                 08:00  here"), std::string::npos) << day;
+  EXPECT_NE(day.find("Amy Smith            08:00 here"), std::string::npos) << day;
   EXPECT_EQ(day.find("16:30"), std::string::npos) << day;
 }
 
@@ -256,7 +332,7 @@ TEST_F(DoorTest, ASheetOfALaterDayShowsThatDaysVisits) {
   ASSERT_EQ(printer->jobs().size(), 1u);
   const std::string& sheet = printer->jobs()[0];
   EXPECT_NE(sheet.find("Dec 31, 1999"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("Cal Young                 07:45  12:00                4.25  Rosa Diaz"),
+  EXPECT_NE(sheet.find("Cal Young            07:45 12:00        4.25    Rosa Diaz"),
             std::string::npos)
       << sheet;
 }

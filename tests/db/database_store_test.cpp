@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "records/real48.h"
+#include "records/visit_corrections.h"
 #include "store/exact_decimal.h"
+#include "store/pg_rows.h"
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
 #include "store/store_messages.h"
@@ -176,6 +178,148 @@ TEST_F(DatabaseTest, OfTwoSignInsOfOneChildAtOnceExactlyOneIsRecorded) {
     EXPECT_NE(atFront->ok(), atBack->ok());
     EXPECT_EQ(query("SELECT count(*) FROM attendance WHERE child_name = '" + name + "'"), "1");
   }
+}
+
+// Four doors, each signing its own children in and out at the same time: every change is
+// recorded once, numbered by its place, none lost to another door's.
+TEST_F(DatabaseTest, DoorsSigningDifferentChildrenAtOnceRecordEveryVisit) {
+  init();
+  constexpr int kDoors = 4, kVisits = 6;
+  std::vector<store::PgStore> doors;
+  for (int k = 0; k < kDoors; ++k) doors.push_back(openStore());
+  std::barrier start(kDoors);
+  std::vector<std::thread> threads;
+  std::vector<int> failures(kDoors);
+  for (int k = 0; k < kDoors; ++k)
+    threads.emplace_back([&, k] {
+      start.arrive_and_wait();
+      for (int v = 0; v < kVisits; ++v) {
+        const std::string name = "DOOR " + std::to_string(k);
+        const auto in = records::SignIn(doors[k].attendance(), name, {{1997, 3, 3}, 8 * 60 + v},
+                                        "MOTHER", false);
+        if (!in || !records::SignOut(doors[k].attendance(), in->id, {{1997, 3, 3}, 9 * 60 + v},
+                                     "MOTHER", false))
+          ++failures[k];
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(kDoors));
+
+  const auto reading = openStore().attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  EXPECT_EQ(reading->wholeRecords, 2u * kDoors * kVisits);
+  EXPECT_TRUE(reading->unreadable.empty());
+  ASSERT_EQ(reading->visits.size(), std::size_t{kDoors * kVisits});
+  for (const records::Visit& visit : reading->visits) EXPECT_FALSE(visit.here()) << visit.id;
+}
+
+// A door decides on the child's visits before it takes the table; a sign-in of the same
+// child that another door records meanwhile is found once the table is taken, and this
+// door's sign-in is decided again on it and refused.
+TEST_F(DatabaseTest, ASignInOfTheChildRecordedWhileADoorDecidedIsNotDoubled) {
+  init();
+  auto door = openStore();
+  auto elsewhere = connect();
+  ASSERT_TRUE(elsewhere.runScript("BEGIN; LOCK TABLE attendance IN SHARE ROW EXCLUSIVE MODE").ok());
+  std::optional<platform::Outcome<records::Visit>> signedIn;
+  std::thread atDoor([&] {
+    signedIn.emplace(
+        records::SignIn(door.attendance(), "AMY", {{1997, 3, 3}, 9 * 60}, "FATHER", false));
+  });
+  // Until the door waits for the table.
+  while (query("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = "
+               "'attendance'::regclass") == "0")
+    std::this_thread::yield();
+  records::Visit other;
+  other.childName = "AMY";
+  other.in = {{1997, 3, 3}, 8 * 60 + 5};
+  ASSERT_TRUE(store::InsertAttendance(elsewhere, 1, records::AttendanceRecordOf(other, 0)));
+  ASSERT_TRUE(elsewhere.runScript("COMMIT").ok());
+  atDoor.join();
+
+  ASSERT_FALSE(*signedIn);
+  EXPECT_EQ(signedIn->message(), "AMY was signed in at 08:05 already.");
+  EXPECT_EQ(query("SELECT count(*) FROM attendance"), "1");
+}
+
+// A correction's reason follows the visit's state as a record of its own: a later change
+// of the child, named by the child or by the visit, still reads that child's visits alone
+// and finds the visit in its corrected state.
+TEST_F(DatabaseTest, AReasonRecordLeavesAChangeOfTheChildToItsOwnVisits) {
+  init();
+  auto door = openStore();
+  records::AttendanceStore& visits = door.attendance();
+  const auto in = records::SignIn(visits, "AMY", {{1997, 3, 3}, 8 * 60}, "FATHER", false);
+  ASSERT_TRUE(in) << in.message();
+  ASSERT_TRUE(records::CorrectVisit(visits, in->id, {{{1997, 3, 3}, 7 * 60 + 30}, {}, {}, {}},
+                                    "Came early"));
+  ASSERT_EQ(query("SELECT count(*) FROM attendance WHERE time_in = 'WHY'"), "1");
+  using Scope = records::AttendanceStore::Scope;
+  for (const Scope& scope : {Scope{"AMY", std::nullopt}, Scope{std::nullopt, in->id}}) {
+    bool alone = false;
+    int openSince = -1;
+    const auto decided = visits.changeVisitsOf(
+        scope,
+        [&](const records::AttendanceFold& now) -> platform::Outcome<std::vector<records::Visit>> {
+          alone = now.keptFrom().has_value();  // a reading of the whole table keeps every visit
+          if (const records::Visit* open = now.openVisitOf("AMY")) openSince = open->in.minute;
+          return std::vector<records::Visit>{};
+        });
+    ASSERT_TRUE(decided) << decided.message();
+    EXPECT_TRUE(alone) << (scope.childName ? "by name" : "by visit");
+    EXPECT_EQ(openSince, 7 * 60 + 30);
+  }
+  ASSERT_TRUE(records::SignOut(visits, in->id, {{1997, 3, 3}, 16 * 60}, "FATHER", false));
+  const auto reading = visits.read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 1u);
+  EXPECT_EQ(reading->visits[0].reason, "Came early");
+  EXPECT_FALSE(reading->visits[0].here());
+}
+
+// A save whose transaction was under way at a reading, and committed after a later one
+// that the reading saw, is among the changes of the next reading.
+TEST_F(DatabaseTest, AChangeCommittedAfterAReadingItBeganBeforeIsReadNext) {
+  init();
+  auto db = openStore();
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("AMY")));
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("BEN")));
+  const auto first = db.changes(Shelf::Roster, "");
+  ASSERT_TRUE(first) << first.message();
+  auto slow = connect();
+  ASSERT_TRUE(slow.runScript("BEGIN; UPDATE child SET version = version + 1 WHERE child_name = "
+                             "'AMY'")
+                  .ok());
+  auto other = openStore();
+  ASSERT_TRUE(other.saveChild(first->stored[1], PaidChild("BEN", 5, "Mar 15, 1996"), Change::Edit));
+
+  const auto read = db.changes(Shelf::Roster, first->mark);
+  ASSERT_TRUE(read) << read.message();
+  ASSERT_EQ(read->stored.size(), 1u);
+  EXPECT_EQ(read->stored[0].key, first->stored[1].key);
+  ASSERT_TRUE(slow.runScript("COMMIT").ok());
+  const auto next = db.changes(Shelf::Roster, read->mark);
+  ASSERT_TRUE(next) << next.message();
+  ASSERT_EQ(next->stored.size(), 1u);
+  EXPECT_EQ(next->stored[0].key, first->stored[0].key);
+  EXPECT_EQ(next->stored[0].version, first->stored[0].version + 1);
+}
+
+// Children removed by emptying the table at once are named by none of their keys: the next
+// reading is a whole one.
+TEST_F(DatabaseTest, ARosterEmptiedAtOnceIsReadWholeNext) {
+  init();
+  auto db = openStore();
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("AMY")));
+  const auto first = db.changes(Shelf::Roster, "");
+  ASSERT_TRUE(first) << first.message();
+  query("TRUNCATE child CASCADE");
+  ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child("BEN")));
+  const auto next = db.changes(Shelf::Roster, first->mark);
+  ASSERT_TRUE(next) << next.message();
+  EXPECT_TRUE(next->whole);
+  ASSERT_EQ(next->stored.size(), 1u);
+  EXPECT_EQ(next->stored[0].record, xfer_test::Child("BEN"));
 }
 
 // A sign-in that cannot take the visits in time (the connection's lock_timeout) leaves

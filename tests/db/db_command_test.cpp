@@ -18,13 +18,16 @@ TEST_F(DbCommandTest, CopyInThenCopyOutGivesTheSameFilesAndTheSameExports) {
   ASSERT_EQ(db({"init"}).code, 0);
   const Outcome in = db({"copy-in"});
   ASSERT_EQ(in.code, 0) << in.err;
-  EXPECT_EQ(in.out,
-            "Copied 2 children, 1 archived child, 1 payment history entry into the database.\n");
+  const std::string moved =
+      "2 children, 1 archived child, 1 payment history entry, 1 provider record, 1 invoice "
+      "notes record and 1 visit (2 attendance records)";
+  EXPECT_EQ(in.out, "Copied " + moved + " into the database.\n");
   EXPECT_EQ(database_->query("SELECT format('%s|%s|%s|%s', date_out, time_out, collected_by, "
                              "not_on_list) FROM attendance ORDER BY record_order DESC LIMIT 1"),
             "1997-03-03|17:00|UNCLE BOB|t");
   const Outcome out = db({"copy-out", "copy"});
   ASSERT_EQ(out.code, 0) << out.err;
+  EXPECT_TRUE(out.out.starts_with("Copied " + moved + " into ")) << out.out;
 
   for (const char* file : {"BRELOINF.400", "BRELOARC.400", "BRELOPAY.400", "MYINFO.400",
                            "BRELONOT.400", "BRELOATT.400"}) {
@@ -86,6 +89,52 @@ TEST_F(DbCommandTest, TheFolderSDatabaseSettingNamesTheDatabaseOfEveryCommand) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// check on a database names each row whose typed columns were changed by hand: a value the
+// records' bytes do not hold, a payment row that no slot holds or that is missing. A column
+// set to the very value it held, or a rounded form, is no problem.
+TEST_F(DbCommandTest, CheckNamesARowWhoseColumnsWereEditedByHand) {
+  writeWholeFolder();
+  ASSERT_EQ(db({"init"}).code, 0);
+  struct Case {
+    const char* edit;
+    std::vector<std::string> lines;  // each the end of a problem line, after the row's id
+  };
+  const std::string changed = " changed by hand: the record's bytes hold another value";
+  const Case cases[] = {
+      {"UPDATE child SET birth_date = birth_date, balance_owed = balance_owed", {}},
+      {"UPDATE child SET room = 'ROOM 9', balance_owed = 7 WHERE child_name = 'AMY SMITH'",
+       {" (AMY SMITH): room, balance_owed" + changed}},
+      {"UPDATE payment SET amount_paid = 125.51 WHERE amount_paid > 100",
+       {" slot 1 (AMY SMITH): amount_paid" + changed}},
+      {"UPDATE payment SET slot = 9 WHERE slot = 2",
+       {" slot 2 (AMY SMITH): no row for what its record holds",
+        " slot 9 (AMY SMITH): a row that no record holds"}},
+      {"UPDATE payment_history SET child_name = 'SOMEONE', entry_date = NULL",
+       {" (LEFT EARLY): child_name, entry_date" + changed}},
+      {"UPDATE provider SET provider_name = 'X'; UPDATE invoice_notes SET line1 = 'X'",
+       {": provider_name" + changed, ": line1" + changed}},
+      {"UPDATE attendance SET time_out = '23:59', not_on_list = false WHERE time_out <> ''",
+       {" (AMY SMITH): time_out, not_on_list" + changed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    database_->query(
+        "TRUNCATE child, payment, payment_history, provider, invoice_notes, attendance");
+    ASSERT_EQ(db({"copy-in"}).code, 0);
+    database_->query(c.edit);
+    const Outcome checked = run({"check", "--database", database_->conninfo()});
+    // The folder's own bad rate (BEN's) is a problem whatever the columns.
+    EXPECT_EQ(checked.code, 1) << checked.out << checked.err;
+    std::size_t problems = 0;
+    for (std::size_t at = checked.out.find("database table "); at != std::string::npos;
+         at = checked.out.find("database table ", at + 1))
+      ++problems;
+    EXPECT_EQ(problems, c.lines.size()) << checked.out;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(checked.out.find(line), std::string::npos) << line << "\n" << checked.out;
+  }
+}
+
 struct FailureCase {
   std::vector<std::string_view> words;
   int code;
@@ -99,6 +148,11 @@ TEST_F(DbCommandTest, RefusalsSayWhyInOneLine) {
   const FailureCase cases[] = {
       {{"db"}, 2, "xfer4: db needs init, copy-in, or copy-out and a folder\n"},
       {{"db", "copy-out"}, 2, "xfer4: db needs init, copy-in, or copy-out and a folder\n"},
+      // The usage line is the one the actions follow: copy-in takes no folder.
+      {{"db", "copy-in", "somewhere"},
+       2,
+       "xfer4: db needs init, copy-in, or copy-out and a folder\nUsage: xfer4 db init | copy-in "
+       "[--replace] [--backup-dir DIR] | copy-out DIR\n"},
       {{"db", "init"}, 1, "xfer4: db init: no database named: give --database CONNINFO"},
       {{"db", "init", "--database", "host=db password=secret"},
        1,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "records/attendance_index.h"
 #include "records/real48.h"
 #include "store/folder_store.h"
 #include "store/pg_schema.h"
@@ -112,27 +113,45 @@ TEST_P(StoreTest, SavingOverTheVersionReadStoresTheChangeAndGivesANewVersion) {
   EXPECT_TRUE(store->saveChild(*saved, PaidChild("AMY SMITH", 50), Change::Edit));
 }
 
-// A reader that keeps what it read lists the versions and fetches only what changed.
-TEST_P(StoreTest, VersionsListTheShelfAndOnlyTheChildrenAskedForAreFetched) {
+// A reader that keeps what it read asks for what changed since its reading: on a database
+// the children stored since and those removed; on the folder, whose file is replaced whole,
+// every child again once the file changed, and nothing while it did not. A child whose save
+// was lost is fetched by its key.
+TEST_P(StoreTest, ChangesSinceAReadingAreWhatWasStoredOrRemovedSince) {
   auto store = open();
   for (const char* name : {"AMY", "BEN", "CAL"})
     ASSERT_TRUE(store->addChild(Shelf::Roster, xfer_test::Child(name)));
-  const auto read = *store->children(Shelf::Roster);
-  const auto before = store->versions(Shelf::Roster);
-  ASSERT_TRUE(before) << before.message();
-  ASSERT_EQ(before->size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ((*before)[i].key, read[i].key);
-    EXPECT_EQ((*before)[i].version, read[i].version);
-  }
+  const auto first = store->changes(Shelf::Roster, "");
+  ASSERT_TRUE(first) << first.message();
+  EXPECT_TRUE(first->whole);
+  const auto read = first->stored;
+  EXPECT_EQ(Records(read), (std::vector{xfer_test::Child("AMY"), xfer_test::Child("BEN"),
+                                        xfer_test::Child("CAL")}));
+  const auto none = store->changes(Shelf::Roster, first->mark);
+  ASSERT_TRUE(none) << none.message();
+  EXPECT_FALSE(none->whole);
+  EXPECT_TRUE(none->stored.empty());
+  EXPECT_TRUE(none->removed.empty());
+
   const auto saved = open()->saveChild(read[1], PaidChild("BEN", 5), Change::Edit);
   ASSERT_TRUE(saved);
+  ASSERT_TRUE(open()->removeChild(read[0]));
+  const auto after = store->changes(Shelf::Roster, none->mark);
+  ASSERT_TRUE(after) << after.message();
+  if (GetParam() == Kind::Folder) {
+    EXPECT_TRUE(after->whole);
+    EXPECT_EQ(Records(after->stored), (std::vector{PaidChild("BEN", 5), xfer_test::Child("CAL")}));
+  } else {
+    EXPECT_FALSE(after->whole);
+    ASSERT_EQ(after->stored.size(), 1u);
+    EXPECT_EQ(after->stored[0].key, read[1].key);
+    EXPECT_EQ(after->stored[0].version, saved->version);
+    EXPECT_EQ(after->stored[0].record, PaidChild("BEN", 5));
+    EXPECT_EQ(after->removed, std::vector{read[0].key});
+  }
 
-  const auto after = *store->versions(Shelf::Roster);
-  EXPECT_EQ(after[0], (*before)[0]);
-  EXPECT_NE(after[1], (*before)[1]);
-  EXPECT_EQ(after[2], (*before)[2]);
-  const std::int64_t keys[] = {read[2].key, read[1].key};
+  const auto now = *store->children(Shelf::Roster);
+  const std::int64_t keys[] = {now[1].key, now[0].key};
   const auto fetched = store->children(Shelf::Roster, keys);
   ASSERT_TRUE(fetched) << fetched.message();
   EXPECT_EQ(Records(*fetched), (std::vector{PaidChild("BEN", 5), xfer_test::Child("CAL")}));
@@ -158,8 +177,9 @@ TEST_P(StoreTest, ASaveOverAChildChangedElsewhereIsRefusedWithItsOwnWords) {
   }
 }
 
-// A rename takes the child's history entries along in the same step, unless another child
-// (of either shelf) keeps the old name; a rename over a child changed since is refused.
+// A rename takes the child's history entries and visits along in the same step, unless
+// another child (of either shelf) keeps the old name; a rename over a child changed since is
+// refused.
 TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
   struct Case {
     const char* name;
@@ -174,6 +194,9 @@ TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
     const std::vector history{records::HistoryRecord::Of(amy, 1),
                               records::HistoryRecord::Of(ben, 1)};
     ASSERT_TRUE(store->appendHistory(history));
+    const records::Moment morning{{1997, 3, 3}, 8 * 60};
+    ASSERT_TRUE(records::SignIn(store->attendance(), "AMY", morning, "MOTHER", false));
+    ASSERT_TRUE(records::SignIn(store->attendance(), "BEN", morning, "FATHER", false));
     if (c.keeperOfOldName) {
       ASSERT_TRUE(store->addChild(*c.keeperOfOldName, amy));
     }
@@ -188,10 +211,45 @@ TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
     ASSERT_TRUE(after);
     const std::vector moved{history[0].withNameOf(amelia), history[1]};
     EXPECT_EQ(*after, c.keeperOfOldName ? history : moved);
+    const auto visits = open()->attendance().read();
+    ASSERT_TRUE(visits) << visits.message();
+    ASSERT_EQ(visits->visits.size(), 2u);
+    EXPECT_EQ(visits->visits[0].childName, c.keeperOfOldName ? "AMY" : "AMELIA");
+    EXPECT_EQ(visits->visits[1].childName, "BEN");
     EXPECT_EQ(open()->children(Shelf::Roster)->back().record, amelia);
     EXPECT_FALSE(store->renameChild(*opened, amy));
     EXPECT_EQ(*open()->history(), *after);
   }
+}
+
+// A rename whose visits cannot be renamed (the database refuses their rows, the folder's
+// attendance file is no file) stores nothing: the child and the history stay as they were.
+TEST_P(StoreTest, ARenameWhoseVisitsCannotFollowStoresNothing) {
+  auto store = open();
+  const ChildRecord amy = PaidChild("AMY", 12.5);
+  const std::vector history{records::HistoryRecord::Of(amy, 1)};
+  ASSERT_TRUE(store->appendHistory(history));
+  ASSERT_TRUE(records::SignIn(store->attendance(), "AMY", {{1997, 3, 3}, 8 * 60}, "", false));
+  const auto opened = store->addChild(Shelf::Roster, amy);
+  ASSERT_TRUE(opened) << opened.message();
+  if (GetParam() == Kind::Folder) {
+    const std::filesystem::path file = folder_.path() / records::kAttendanceFileName;
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+  } else {
+    auto connection = store::PgConnection::Open(database_->conninfo());
+    ASSERT_TRUE(connection) << connection.message();
+    ASSERT_TRUE(connection
+                    ->runScript("ALTER TABLE attendance ADD CONSTRAINT none_more "
+                                "CHECK (record_order <= 1) NOT VALID")
+                    .ok());
+  }
+  ChildRecord amelia = amy;
+  amelia.setPadded(records::child::childName, "AMELIA");
+
+  EXPECT_FALSE(open()->renameChild(*opened, amelia));
+  EXPECT_EQ(open()->children(Shelf::Roster)->back().record, amy);
+  EXPECT_EQ(*open()->history(), history);
 }
 
 TEST_P(StoreTest, RemovingTakesOnlyTheChildAsReadAndNotOneChangedSince) {
@@ -333,6 +391,10 @@ TEST_P(StoreTest, RenamedVisitsFollowTheNewName) {
   EXPECT_EQ(reading->visits[2].childName, "AMELIA");
   EXPECT_TRUE(reading->visits[2].here());
   EXPECT_EQ(records::RenameVisits(office->attendance(), "AMY", "AMELIA").value(), 0u);
+  // The open visit is Amelia's now: another child of the old name is not in.
+  EXPECT_FALSE(records::SignIn(door->attendance(), "AMELIA", today, "MOTHER", false));
+  const auto another = records::SignIn(door->attendance(), "AMY", today, "FATHER", false);
+  EXPECT_TRUE(another) << another.message();
 }
 
 // A change of several visits is kept whole or not at all: a failure after its first record
@@ -364,8 +426,9 @@ TEST_P(StoreTest, AChangeOfSeveralVisitsIsKeptWholeOrNotAtAll) {
     }
     const auto renamed = records::RenameVisits(office->attendance(), "AMY", "AMELIA");
     EXPECT_FALSE(renamed);
-    if (refusing)
+    if (refusing) {
       ASSERT_TRUE(refusing->runScript("ALTER TABLE attendance DROP CONSTRAINT first_only").ok());
+    }
   }
   const auto after = open()->contents();
   ASSERT_TRUE(after) << after.message();
@@ -383,8 +446,9 @@ TEST_P(StoreTest, NewVisitsOfOneChangeTakeConsecutiveIds) {
       [](const records::AttendanceFold&) { return std::vector<records::Visit>{}; });
   ASSERT_TRUE(none) << none.message();
   EXPECT_TRUE(none->empty());
-  if (GetParam() == Kind::Folder)
+  if (GetParam() == Kind::Folder) {
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / records::kAttendanceFileName));
+  }
   ASSERT_TRUE(records::SignIn(door->attendance(), "AMY", {{1997, 3, 3}, 8 * 60}, "", false));
 
   const auto made = door->attendance().changeVisits([](const records::AttendanceFold&) {
@@ -407,6 +471,27 @@ TEST_P(StoreTest, NewVisitsOfOneChangeTakeConsecutiveIds) {
     EXPECT_EQ(reading->visits[k + 1].id, k + 1);
     EXPECT_EQ(reading->visits[k + 1].childName, (*made)[k].childName);
   }
+}
+
+// An index record among the visits (a file's records copied in) holds its stretch's first
+// record where a visit's record holds the visit: it is no later state of that visit, so the
+// child stays here until signed out.
+TEST_P(StoreTest, AnIndexRecordIsNoStateOfTheVisitItPointsAt) {
+  const records::AttendanceBytes index = records::IndexRecordOf({{1997, 3, 3}, 0, {}});
+  auto door = open();
+  ASSERT_TRUE(door->replaceContents({{}, {}, {}, {}, {}, {SignedIn("AMY", 0), index}}));
+
+  const records::Moment later{{1997, 3, 3}, 9 * 60}, evening{{1997, 3, 3}, 17 * 60};
+  const auto twice = records::SignIn(door->attendance(), "AMY", later, "FATHER", false);
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.message(), "AMY was signed in at 08:05 already.");
+  const auto out = records::SignOut(door->attendance(), 0, evening, "FATHER", false);
+  ASSERT_TRUE(out) << out.message();
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 1u);
+  EXPECT_EQ(reading->visits[0].out, evening);
+  EXPECT_TRUE(reading->unreadable.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),

@@ -2,6 +2,7 @@
 // between the keys: what is read fresh, what is refused, what is kept.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 #include "billing/invoice.h"
@@ -70,7 +71,7 @@ class WorkstationTest : public ::testing::Test, public testing_support::AppRig {
   void start() {
     auto session = open();
     session_ = session.get();
-    state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(session));
+    state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(session), ui);
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
     state.keeper->open(state, *folder);
@@ -129,6 +130,24 @@ TEST_F(WorkstationTest, PickerShowsTheChildrenAsTheyAreNowAfterChangesElsewhere)
   EXPECT_TRUE(shows("BEN JONES")) << screen();
   EXPECT_FALSE(shows("CARL WEST")) << screen();
   EXPECT_EQ(state.roster.count(), 3u);
+}
+
+// A command after another workstation's invoice takes that child alone into the roster: the
+// other children's records stay where the roster holds them.
+TEST_F(WorkstationTest, ACommandAfterAChangeElsewhereTakesOnlyTheChildChanged) {
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH", 85)));
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("BEN JONES")));
+  start();
+  ASSERT_TRUE(state.keeper->refresh(state));
+  ASSERT_EQ(state.roster.count(), 2u);
+  const records::ChildRecord* ben = &state.roster.at(2);
+  invoiceElsewhere();  // Amy's
+
+  ASSERT_TRUE(state.keeper->refresh(state));
+  ASSERT_EQ(state.roster.count(), 2u);
+  EXPECT_EQ(Name(state.roster.at(1)), "AMY SMITH");
+  EXPECT_EQ(state.roster.at(1).balanceOwed(), 75.0L);
+  EXPECT_EQ(&state.roster.at(2), ben);
 }
 
 // An added child is stored, also after the connection broke while the program waited
@@ -255,6 +274,37 @@ TEST_F(WorkstationTest, LostConnectionLosesTheChangeInHandAndTheNextCommandConne
   invoiceKeys();
   run(502);
   EXPECT_TRUE(shows("The connection to the database was lost: the change was not")) << screen();
+  EXPECT_TRUE(printer->jobs().empty());
+  EXPECT_EQ(stored().at(0).record.paymentCount(), 0);
+
+  press(key::Enter);
+  invoiceKeys();
+  run(502);
+  EXPECT_EQ(printer->jobs().size(), 1u);
+  EXPECT_EQ(stored().at(0).record.paymentCount(), 1);
+}
+
+// The server stops answering (its process stopped) as the invoice is stored: after a few
+// seconds a box says so, Esc leaves it, nothing is stored or printed; once the server goes
+// on, the next invoice goes through.
+TEST_F(WorkstationTest, AServerThatStopsAnsweringIsToldAndEscLeavesWithNothingStored) {
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, Child("AMY SMITH", 85)));
+  start();
+  const int backendProcess = session_->connection().serverProcess();
+  struct GoesOn {
+    int process;
+    ~GoesOn() { ::kill(process, SIGCONT); }
+  } goesOn{backendProcess};
+  backend.pushHappening([&] { ::kill(backendProcess, SIGSTOP); });
+  invoiceKeys();
+  std::string waiting;
+  backend.pushHappening([&] { waiting = screen(); });
+  press(key::Esc);
+  run(502);
+  ::kill(backendProcess, SIGCONT);
+  EXPECT_NE(waiting.find("The database server does not answer."), std::string::npos) << waiting;
+  EXPECT_NE(waiting.find("press Esc to stop waiting"), std::string::npos) << waiting;
+  EXPECT_TRUE(shows("The database server does not answer: the change was not")) << screen();
   EXPECT_TRUE(printer->jobs().empty());
   EXPECT_EQ(stored().at(0).record.paymentCount(), 0);
 

@@ -145,6 +145,37 @@ TEST_F(XferOnDatabaseTest, BackupOfTheDatabaseIsAFolderOfItsRecordsAndTheWorksta
   EXPECT_FALSE(std::filesystem::exists(dir() / folder / "Database.400"));
 }
 
+// restore puts the backup's provider and invoice notes back in the database, beside its
+// children, in place of what they were changed to since.
+TEST_F(XferOnDatabaseTest, RestorePutsBackTheBackupsProviderAndNotes) {
+  writeWholeFolder();
+  records::ProviderRecord provider;
+  provider.setCut(records::provider::dayCareName, "SUNNY DAYS");
+  writeFile("MYINFO.400", std::string(provider.bytes().begin(), provider.bytes().end()));
+  copyIn();
+  const Outcome backup = onDatabase({"backup", "kept"});
+  ASSERT_EQ(backup.code, 0) << backup.err;
+  auto store = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(store) << store.message();
+  const auto notes = store->notes();
+  ASSERT_TRUE(notes);
+  records::ProviderRecord otherProvider;
+  otherProvider.setCut(records::provider::dayCareName, "RAINY DAYS");
+  records::NotesRecord otherNotes;
+  otherNotes.setCut(records::notes::line(1), "Pay by Friday");
+  ASSERT_TRUE(store->saveProvider(otherProvider));
+  ASSERT_TRUE(store->saveNotes(otherNotes));
+
+  const Outcome restored = onDatabase(
+      {"restore", backup.out.substr(0, backup.out.size() - 1), "--no-backup", "--force"});
+  ASSERT_EQ(restored.code, 0) << restored.out << restored.err;
+  EXPECT_EQ(*store->provider(), provider);
+  EXPECT_EQ(*store->notes(), *notes);
+  EXPECT_EQ(database_->query("SELECT day_care_name || '|' || (SELECT line1 FROM invoice_notes) "
+                             "FROM provider"),
+            "SUNNY DAYS|Thank you for your payment");
+}
+
 struct WritingCase {
   std::vector<std::string_view> words;
   bool samePlan = true;  // restore says which workstation files stay

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/replace_together.h"
 #include "records/attendance_file.h"
@@ -17,6 +18,7 @@
 #include "shell/commands.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/support/fifo_watchdog.h"
+#include "tests/support/file_size_limit.h"
 
 namespace forms_test {
 namespace {
@@ -56,9 +58,10 @@ class ChildNamesTest : public FormsTest {
   }
   std::map<std::string, std::string> files() const {
     std::map<std::string, std::string> out;
+    std::error_code ec;  // a link that loops is no plain file
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
       out[entry.path().filename().string()] =
-          entry.is_regular_file() ? dir.readFile(entry.path().filename().string()) : "(folder)";
+          entry.is_regular_file(ec) ? dir.readFile(entry.path().filename().string()) : "(folder)";
     return out;
   }
   std::string nameInFile(std::size_t k) const {
@@ -185,6 +188,62 @@ TEST_F(ChildNamesTest, ARenameTakesTheVisitsAlongUnlessAnotherChildKeepsTheName)
   EXPECT_EQ(visits.read()->visits[0].childName, "ANN");
 }
 
+// Visits that cannot be written once the rename is decided (a full disk) leave it waiting in
+// its journal, as a box says; the next save or command finishes it, the visits included.
+TEST_F(ChildNamesTest, ARenameWhoseVisitsCannotBeWrittenIsFinishedBeforeTheNextCommand) {
+  const struct {
+    const char* name;
+    std::function<void()> next;
+  } cases[] = {
+      {"a save", [&] { add("Bob"); }},
+      {"who is here", [&] { EXPECT_TRUE(runOut([&] { shell::RunCommand(state, 602); })); }},
+  };
+  records::AttendanceFile visits(dir.path());
+  const auto names = [&] {
+    std::set<std::string> seen;
+    const auto reading = records::AttendanceFile(dir.path()).read();
+    EXPECT_TRUE(reading) << reading.message();
+    if (reading)
+      for (const records::Visit& v : reading->visits) seen.insert(v.childName);
+    return seen;
+  };
+  add("Amy");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // More bytes of visits than the child file holds, so that only their change meets the
+    // limit.
+    for (int k = 0; k < 50; ++k) {
+      const platform::CalendarDate day{1996, 9 + k / 25, 1 + k % 25};
+      const auto in = records::SignIn(visits, "AMY", {day, 8 * 60}, "MOTHER", false);
+      ASSERT_TRUE(in) << in.message();
+      ASSERT_TRUE(records::SignOut(visits, in->id, {day, 16 * 60}, "MOTHER", false));
+    }
+    {
+      const testing_support::FileSizeLimit full(dir.readFile("BRELOATT.400").size() + 10);
+      if (state.roster.count() > 1) press(key::Enter);  // the picker's first
+      type("Ann");
+      press(key::Alt('S'));
+      EXPECT_TRUE(runOut([&] { shell::RunCommand(state, kEdit); }));
+    }
+    EXPECT_NE(shownText().find("The rename of the child is not finished"), std::string::npos)
+        << shownText();
+    EXPECT_EQ(nameInFile(0), "ANN");
+    EXPECT_EQ(names(), std::set<std::string>{"AMY"});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
+
+    c.next();
+    EXPECT_EQ(names(), std::set<std::string>{"ANN"});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / platform::kJournalFileName));
+    EXPECT_EQ(nameInFile(0), "ANN");
+    std::filesystem::remove(dir.path() / records::kAttendanceFileName);
+    state.roster.goTo(1);
+    state.roster.fetchCurrent(state.currentChild);
+    const records::ChildRecord ann = state.currentChild;
+    state.currentChild.setPadded(records::child::childName, "AMY");
+    ASSERT_TRUE(services::StoreEditedChild(state, ann));  // back to AMY for the next case
+  }
+}
+
 // Renaming a history's name to one the history holds asks too; the child's own do not count.
 TEST_F(ChildNamesTest, ARenameToANameTheHistoryHoldsIsAsked) {
   add("Amy");
@@ -216,6 +275,12 @@ TEST_F(ChildNamesTest, ARenameThatCannotRewriteTheHistoryChangesNothing) {
        "BRELOPAY.400 is read-only"},
       {"read-only child file", [](const auto& d) { ::chmod((d / "BRELOINF.400").c_str(), 0400); },
        "BRELOINF.400 is read-only"},
+      {"attendance file cannot be opened",
+       [](const auto& d) { std::filesystem::create_directory(d / "BRELOATT.400"); },
+       "(Is a directory). Nothing was changed."},
+      {"attendance file that cannot be looked at",
+       [](const auto& d) { std::filesystem::create_symlink("BRELOATT.400", d / "BRELOATT.400"); },
+       "(Too many levels of symbolic links). Nothing was"},
   };
   add("Amy");
   const records::ChildRecord amy = state.roster.at(1);
@@ -233,6 +298,7 @@ TEST_F(ChildNamesTest, ARenameThatCannotRewriteTheHistoryChangesNothing) {
     EXPECT_EQ(state.roster.at(1), amy);
     EXPECT_EQ(state.currentChild, amy);
     std::filesystem::remove(dir.path() / ".BRELOPAY.400.xfer");
+    std::filesystem::remove(dir.path() / "BRELOATT.400");
     ::chmod((dir.path() / "BRELOPAY.400").c_str(), 0600);
     ::chmod((dir.path() / "BRELOINF.400").c_str(), 0600);
   }

@@ -55,8 +55,8 @@ class FolderSnapshotTest : public ::testing::Test {
               ChangeOutcome::Pending);
   }
   void finishChange() const {
-    ASSERT_TRUE(
-        FinishInterruptedChange(dir.path(), kDataFiles, testing_support::kTestPrograms.staged));
+    ASSERT_TRUE(FinishInterruptedChange(dir.path(), kDataFiles, kDataFiles,
+                                        testing_support::kTestPrograms.staged));
   }
 
   static std::string Read(const FolderSnapshot& snapshot, std::string_view name) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/folder_claim.h"
+#include "platform/system_calls.h"
 #include "tests/support/folder_programs.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,9 +34,11 @@ std::vector<std::string> Listing(const std::filesystem::path& dir) {
 
 // The data files of the folders of these tests.
 constexpr const char* kDataFiles[] = {"CHILD.400", "ARCHIVE.400", "HISTORY.400"};
+// Those a change of theirs may remove.
+constexpr const char* kRemovable[] = {"ARCHIVE.400", "HISTORY.400"};
 
 Outcome<Recovery> Finish(const std::filesystem::path& dir) {
-  return FinishInterruptedChange(dir, kDataFiles, kTestPrograms.staged);
+  return FinishInterruptedChange(dir, kDataFiles, kRemovable, kTestPrograms.staged);
 }
 
 // Renames like the system until the n-th (1-based), which fails as a crash would stop it.
@@ -125,6 +129,38 @@ TEST_F(ReplaceTogetherTest, AFileThatCannotBeWrittenChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / kJournalFileName));
 }
 
+// A look for a staged file that fails (an I/O error, no permission on the way) is never taken
+// for "renamed already": the change stops with its journal kept, in the change and in its
+// recovery alike, and the next start finishes it.
+TEST_F(ReplaceTogetherTest, AFailedLookForAStagedFileKeepsTheJournal) {
+  for (const int error : {EIO, EACCES, ENOMEM}) {
+    SetUp();
+    sys::Fault fault = sys::Fault::Failing(1, error, sys::Call::Access);
+    ChangeOutcome outcome;
+    {
+      const sys::SystemFault armed(fault);
+      outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
+    }
+    ASSERT_TRUE(fault.failed) << error;
+    EXPECT_EQ(outcome.state, ChangeOutcome::Pending) << error;
+    EXPECT_NE(outcome.problem.find(std::strerror(error)), std::string::npos) << outcome.problem;
+    expectOld();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / kJournalFileName));
+
+    sys::Fault again = sys::Fault::Failing(1, error, sys::Call::Access);
+    {
+      const sys::SystemFault armed(again);
+      const Outcome<Recovery> recovery = Finish(dir.path());
+      EXPECT_FALSE(recovery) << error;
+    }
+    expectOld();
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / kJournalFileName));
+    EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
+    expectNew();
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
+  }
+}
+
 TEST_F(ReplaceTogetherTest, OneFileWhoseRenameFailsStaysAsItWas) {
   const std::vector<FileChange> one = {{dir.path() / "CHILD.400", Bytes("new child")}};
   const ChangeOutcome outcome = ReplaceTogether(dir.path(), one, kTestPrograms, FailingRename(1));
@@ -212,7 +248,12 @@ TEST_F(ReplaceTogetherTest, AJournalMayChangeOnlyTheFoldersOwnDataFiles) {
        {"BRELO4 change\nreplace\t" + otherStaged + "\t" + other + "\nend\n",
         std::string("BRELO4 change\nreplace\t.notes.txt.xfer\tnotes.txt\nend\n"),
         std::string("BRELO4 change\nremove\tnotes.txt\nend\n"),
-        std::string("BRELO4 change\nreplace\t.ARCHIVE.400.xfer\tCHILD.400\nend\n")}) {
+        std::string("BRELO4 change\nreplace\t.ARCHIVE.400.xfer\tCHILD.400\nend\n"),
+        std::string("BRELO4 change\nremove\tCHILD.400\nend\n"),
+        std::string(
+            "BRELO4 change\nreplace\t.ARCHIVE.400.xfer\tARCHIVE.400\nremove\tchild.400\nend\n"),
+        std::string("BRELO4 change\nremove\tCHILD.400\nreplace\t.ARCHIVE.400.xfer\tARCHIVE.400\n"
+                    "replace\t.HISTORY.400.xfer\tHISTORY.400\nend\n")}) {
     elsewhere.writeFile("other", "not ours");
     elsewhere.writeFile(".other.xferlink", "planted");
     dir.writeFile("notes.txt", "not ours");
@@ -222,6 +263,11 @@ TEST_F(ReplaceTogetherTest, AJournalMayChangeOnlyTheFoldersOwnDataFiles) {
     const Outcome<Recovery> recovery = Finish(dir.path());
     ASSERT_FALSE(recovery) << journal;
     EXPECT_NE(recovery.message().find("damaged"), std::string::npos) << recovery.message();
+    if (journal.find("remove\tCHILD") != std::string::npos) {
+      EXPECT_NE(recovery.message().find("would remove CHILD.400, which no change takes away"),
+                std::string::npos)
+          << recovery.message();
+    }
     EXPECT_EQ(elsewhere.readFile("other"), "not ours") << journal;
     EXPECT_EQ(dir.readFile("notes.txt"), "not ours") << journal;
     expectOld();
@@ -271,6 +317,24 @@ TEST_F(LinkedFilesTest, ACrashAtEitherRenameIsFinishedAtTheNextStart) {
     EXPECT_EQ(*Finish(dir.path()), Recovery::Finished);
     expectNew();
     expectLinks();
+  }
+}
+
+// A link whose look fails is never taken for a plain file, which the change would put in
+// the link's place.
+TEST_F(LinkedFilesTest, ALinkThatCannotBeLookedAtChangesNothing) {
+  for (const int nth : {1, 2}) {
+    sys::Fault fault = sys::Fault::Failing(nth, EIO, sys::Call::Stat);
+    ChangeOutcome outcome;
+    {
+      const sys::SystemFault armed(fault);
+      outcome = ReplaceTogether(dir.path(), both(), kTestPrograms);
+    }
+    EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged) << nth;
+    EXPECT_NE(outcome.problem.find("cannot be looked at (Input/output error)"), std::string::npos)
+        << outcome.problem;
+    expectLinks();
+    expectOld();
   }
 }
 
@@ -397,6 +461,46 @@ TEST_F(ReplaceTogetherTest, AJournalMayNameOnlyAStagedFileBesideItsTarget) {
     ASSERT_FALSE(recovery) << journal;
     EXPECT_NE(recovery.message().find("damaged"), std::string::npos);
   }
+}
+
+// A step besides the files is kept in the journal, word for word whatever bytes it holds, and
+// taken after the renames: when it fails the change waits, and finishing the journal takes
+// it again before the journal goes. A journal whose step no runner takes stops the start.
+TEST_F(ReplaceTogetherTest, AStepBesidesTheFilesIsTakenWhenTheJournalIsFinished) {
+  const AlsoStep step{"rename-visits", {"AMY", "", std::string("A\tB\nC\xFF\0", 7)}};
+  std::vector<AlsoStep> taken;
+  const AlsoRunner failing = [&](const AlsoStep& s) -> Outcome<> {
+    taken.push_back(s);
+    return Failure{"the visits could not be renamed"};
+  };
+  const ChangeOutcome outcome =
+      ReplaceTogether(dir.path(), both(), kTestPrograms, SystemSteps(), {{step}, failing});
+  EXPECT_EQ(outcome.state, ChangeOutcome::Pending);
+  EXPECT_NE(outcome.problem.find("the visits could not be renamed"), std::string::npos);
+  expectNew();
+
+  EXPECT_FALSE(Finish(dir.path())) << "no runner takes the step";
+  const auto stillFailing = FinishInterruptedChange(dir.path(), kDataFiles, kRemovable,
+                                                    kTestPrograms.staged, ReadFolderNames, failing);
+  ASSERT_FALSE(stillFailing);
+  EXPECT_NE(stillFailing.message().find("the visits could not be renamed"), std::string::npos);
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / kJournalFileName));
+
+  const auto finished =
+      FinishInterruptedChange(dir.path(), kDataFiles, kRemovable, kTestPrograms.staged,
+                              ReadFolderNames, [&](const AlsoStep& s) -> Outcome<> {
+                                taken.push_back(s);
+                                return {};
+                              });
+  ASSERT_TRUE(finished) << finished.message();
+  EXPECT_EQ(*finished, Recovery::Finished);
+  ASSERT_EQ(taken.size(), 3u);
+  for (const AlsoStep& s : taken) {
+    EXPECT_EQ(s.kind, step.kind);
+    EXPECT_EQ(s.words, step.words);
+  }
+  expectNew();
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
 }
 
 }  // namespace

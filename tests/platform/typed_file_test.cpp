@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "platform/system_calls.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/temp_dir.h"
 
@@ -194,6 +196,42 @@ TEST_F(TypedFileTest, NothingIsReplacedThroughALinkToNothingOrIntoAReadOnlyFile)
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone"));
   EXPECT_EQ(Entries(dir.path()), 4u);
   EXPECT_FALSE(errors.pending());
+}
+
+// Only an answer that says so makes a file read-only: a check that fails is reported as it
+// failed, and the save is refused all the same.
+TEST_F(TypedFileTest, AFailedWriteCheckIsReportedAsTheErrorItWas) {
+  dir.writeFile("BRELONOT.400", "kept");
+  const std::filesystem::path file = dir.path() / "BRELONOT.400";
+  struct Case {
+    sys::Call call;
+    int error;
+    ReadOnlyState state;
+    const char* problem;
+  } cases[] = {
+      {sys::Call::Stat, EIO, ReadOnlyState::Unknown, "cannot be checked for writing (Input/output"},
+      {sys::Call::Access, EIO, ReadOnlyState::Unknown,
+       "cannot be checked for writing (Input/output"},
+      {sys::Call::Access, ENOMEM, ReadOnlyState::Unknown, "cannot be checked for writing"},
+      {sys::Call::Access, EROFS, ReadOnlyState::Yes, "is read-only"},
+      {sys::Call::Access, EACCES, ReadOnlyState::Yes, "is read-only"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(sys::CallName(c.call)) + " " + std::strerror(c.error);
+    sys::Fault fault = sys::Fault::Failing(1, c.error, c.call);
+    const sys::SystemFault armed(fault);
+    int error = 0;
+    EXPECT_EQ(ReadOnlyOf(file, error), c.state) << label;
+    fault.calls = 0;
+    const auto refusal = ReadOnlyRefusal(file);
+    ASSERT_TRUE(refusal) << label;
+    EXPECT_NE(refusal->message.find(c.problem), std::string::npos)
+        << label << ": " << refusal->message;
+  }
+  int error = 0;
+  EXPECT_EQ(ReadOnlyOf(file, error), ReadOnlyState::No);
+  EXPECT_EQ(ReadOnlyOf(dir.path() / "none.400", error), ReadOnlyState::No);
+  EXPECT_EQ(dir.readFile("BRELONOT.400"), "kept");
 }
 
 TEST_F(TypedFileTest, RemovesOnlyTheLeftoverOfAnInterruptedSaveOfThatFile) {

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "records/attendance_file.h"
+#include "records/attendance_index.h"
+#include "records/attendance_reason.h"
+#include "records/attendance_scan.h"
+#include "records/visits_by_child.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
@@ -236,6 +240,55 @@ TEST_P(RecentReadingTest, GivesTheSameVisitsAsTheWholeReading) {
   }
 }
 
+// The scan that reads a file a piece at a time finds what a whole reading finds: the same
+// records unreadable, each visit's last state and reason, in the order opened; index
+// records, sound or not, and reason records, for the first visit and for one no record
+// opened, appended after the visits.
+TEST_P(RecentReadingTest, TheScanFindsWhatTheWholeReadingFinds) {
+  std::string file = GetParam().file;
+  const bool indexed = file.size() % kAttendanceRecordSize == 0;
+  if (indexed) {
+    const auto records = static_cast<std::uint32_t>(file.size() / kAttendanceRecordSize);
+    AttendanceBytes index = IndexRecordOf({{1996, 9, 16}, records, {}});
+    file.append(reinterpret_cast<const char*>(index.data()), index.size());
+    index[attendance_index::listedCount] = 99;
+    file.append(reinterpret_cast<const char*>(index.data()), index.size());
+    for (const std::uint32_t visit : {0u, 999u}) {
+      const AttendanceBytes why = ReasonRecordOf({visit, "Amy Smith", "Came early"});
+      file.append(reinterpret_cast<const char*>(why.data()), why.size());
+    }
+  }
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  const AttendanceReading whole = ReadAttendance(bytes);
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{1000}}) {
+    AttendanceScan scan(true);
+    std::vector<std::uint64_t> told;
+    const std::size_t records = bytes.size() / kAttendanceRecordSize;
+    for (std::size_t at = 0; at < records; at += piece) {
+      const std::size_t count = std::min(piece, records - at);
+      scan.add(bytes.subspan(at * kAttendanceRecordSize, count * kAttendanceRecordSize),
+               [&](std::uint64_t n, std::span<const std::uint8_t>) { told.push_back(n); });
+    }
+    std::vector<Visit> visits;
+    const auto record = [&](std::uint32_t n) {
+      return bytes.subspan(std::size_t{n} * kAttendanceRecordSize, kAttendanceRecordSize);
+    };
+    for (const std::uint32_t n : scan.lastStates()) {
+      visits.push_back(*VisitOfRecord(record(n)));
+      if (const auto why = scan.lastReasons().find(visits.back().id);
+          why != scan.lastReasons().end())
+        visits.back().reason = ReasonOfRecord(record(why->second))->text;
+    }
+    EXPECT_EQ(visits, whole.visits) << GetParam().what;
+    EXPECT_EQ(scan.unreadable(), whole.unreadable) << GetParam().what;
+    EXPECT_EQ(scan.wholeRecords(), whole.wholeRecords);
+    // Every record but a sound index or reason is told as a visit's state or is unreadable.
+    EXPECT_EQ(
+        told.size() + scan.unreadable().size() + (indexed ? 1 : 0) + scan.lastReasons().size(),
+        scan.wholeRecords());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, RecentReadingTest,
     ::testing::Values(
@@ -276,6 +329,26 @@ TEST_F(AttendanceFileTest, AfterTheFirstLookAChangeToAnOldVisitAndAWholeReadingS
   EXPECT_TRUE(r.visits[0].corrected);
   EXPECT_EQ(file.recent({1996, 9, 16})->size(), 2u);
   EXPECT_EQ(file.recent({1996, 9, 2})->size(), 3u);
+}
+
+// Each child's visits, found by the name as a child's record holds it, in the order given.
+TEST(VisitsByChild, GivesEachChildsVisitsInTheirOrder) {
+  std::vector<Visit> visits;
+  for (const auto& [name, day] :
+       {std::pair{"Amy Smith", 2}, {"Bob Jones", 3}, {"Amy Smith", 4}, {"Amy Smithson", 5}}) {
+    visits.push_back(Stay(At(day, 8, 0)));
+    visits.back().childName = name;
+  }
+  const VisitsByChild byChild(visits);
+  const std::pair<std::string_view, std::vector<int>> cases[] = {
+      {"Amy Smith", {2, 4}}, {"Amy Smith    ", {2, 4}}, {"Bob Jones", {3}},
+      {"Amy Smithson", {5}}, {"amy smith", {}},         {"", {}},
+  };
+  for (const auto& [name, days] : cases) {
+    std::vector<int> found;
+    for (const Visit& v : byChild.of(name)) found.push_back(v.in.date.day);
+    EXPECT_EQ(found, days) << "'" << name << "'";
+  }
 }
 
 TEST(AttendanceRecord, ARecordChangingAVisitNotYetOpenedIsUnreadable) {
@@ -321,6 +394,15 @@ TEST(AttendanceRecord, HoursTextRoundsHundredths) {
   const std::pair<int, const char*> cases[] = {{0, "0.00"},  {1, "0.02"},   {20, "0.33"},
                                                {45, "0.75"}, {515, "8.58"}, {6000, "100.00"}};
   for (const auto& [minutes, text] : cases) EXPECT_EQ(HoursText(minutes), text) << minutes;
+}
+
+TEST(AttendanceRecord, TimeTextHasTwoDigitsEach) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "00:00"}, {5, "00:05"}, {60, "01:00"}, {605, "10:05"}, {1439, "23:59"}};
+  for (const auto& [minute, text] : cases) {
+    EXPECT_EQ(TimeText(minute), text) << minute;
+    EXPECT_EQ(MinuteOfTimeText(text), minute) << text;
+  }
 }
 
 TEST(AttendanceRecord, WeekRunsMondayToSunday) {

@@ -161,6 +161,11 @@ TEST(Roster, ReplaceNeedsANodeAndKeepsItOtherwise) {
   EXPECT_EQ(Field(roster, child::childName), (std::vector<std::string>{"Z", "B"}));
   roster.sort(Roster::kNameKey, true);
   EXPECT_EQ(Field(roster, child::childName), (std::vector<std::string>{"B", "Z"}));
+
+  // The same name with other fields keeps the order.
+  EXPECT_EQ(roster.replaceRecord(2, Child("Z", "ROOM 4")), 0);
+  EXPECT_TRUE(roster.sorted());
+  EXPECT_EQ(Field(roster, child::room), (std::vector<std::string>{"", "ROOM 4"}));
 }
 
 TEST(Roster, HoldsMoreThan255Children) {

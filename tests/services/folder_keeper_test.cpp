@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "records/child_names.h"
 #include "tests/support/shell_fixture.h"
 
@@ -30,6 +32,24 @@ TEST(FolderKeeperReadStored, TakesTheChildrenInNameOrderAndTheProvidersLastRecor
   EXPECT_EQ(records::NameKey(f.state.roster.at(2)), "Bob");
   EXPECT_EQ(std::string(f.state.provider.bytes().begin(), f.state.provider.bytes().end()),
             ProviderBytes("Sunny Days"));
+}
+
+// A child file the office has not replaced since is not read again: the roster keeps its
+// records where they are; one replaced is read.
+TEST(FolderKeeperReadStored, ReadsTheChildFileAgainOnlyOnceTheOfficeReplacedIt) {
+  ShellFixture f;
+  f.dir.writeFile("BRELOINF.400", Bytes(Child("Bob")) + Bytes(Child("Ann")));
+  services::FolderKeeper keeper;
+  ASSERT_TRUE(keeper.readStored(f.state));
+  const records::ChildRecord* ann = &f.state.roster.at(1);
+  ASSERT_TRUE(keeper.readStored(f.state));
+  EXPECT_EQ(&f.state.roster.at(1), ann);
+
+  f.dir.writeFile("NEW.400", Bytes(Child("Cal")));
+  std::filesystem::rename(f.dir.path() / "NEW.400", f.dir.path() / "BRELOINF.400");
+  ASSERT_TRUE(keeper.readStored(f.state));
+  ASSERT_EQ(f.state.roster.count(), 1u);
+  EXPECT_EQ(records::NameKey(f.state.roster.at(1)), "Cal");
 }
 
 TEST(FolderKeeperReadStored, RefusesAChildFileEndingInAPartialRecordAndKeepsTheRoster) {

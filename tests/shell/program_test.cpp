@@ -175,6 +175,18 @@ TEST(Program, PartialRecordsEndWithError100AndLeaveTheFileAlone) {
   }
 }
 
+// The menu is shown before the children are read, and they are read before its first key:
+// a child file that cannot be read whole still ends the run at the start, the menu on the
+// screen behind the message.
+TEST(Program, TheMenuIsShownBeforeTheChildrenAreReadAndTheirFailureEndsTheStart) {
+  ShellFixture f;
+  f.installDistribution();
+  f.dir.writeFile("BRELOINF.400", Bytes(Child("Ann")) + "partial");
+  EXPECT_EQ(RunErrorCode(f.state), 100);
+  const std::string top = Row(f.backend.shown(), 1);
+  EXPECT_NE(top.find("Billing"), std::string::npos) << top;
+}
+
 TEST(Program, MissingMenuFileEndsInOrderWithAMessage) {
   ShellFixture f;
   f.installDistribution();

@@ -25,6 +25,11 @@ TEST(ExactDecimalTest, GivesTheWholeExpansionWithoutTrailingZeros) {
       {std::ldexp(1.0L, -10), "0.0009765625"},
       // 0.1 as a 6-byte real holds it: 0.1 rounded to 40 significant bits.
       {records::RoundToReal48(0.1L), "0.1000000000000227373675443232059478759765625"},
+      // Either side of 60 bits after the point, and a 64-bit significand.
+      {std::ldexp(3.0L, -60), "0.000000000000000002602085213965210641617886722087860107421875"},
+      {std::ldexp(3.0L, -61), "0.0000000000000000013010426069826053208089433610439300537109375"},
+      {std::ldexp(static_cast<long double>((1ull << 63) + 1), -60),
+       "8.000000000000000000867361737988403547205962240695953369140625"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(store::ExactDecimal(value), text) << text;
 }

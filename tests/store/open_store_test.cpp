@@ -33,7 +33,7 @@ TEST(OpenDatabaseStoreTest, NoneWithoutASettingAndOneLineFailuresOtherwise) {
         text.replace(at, 5, folder.path().string());
       folder.writeFile("Database.400", text);
     }
-    const auto opened = store::OpenDatabaseStore(folder.path());
+    const auto opened = store::OpenDatabaseStore(folder.path(), "brelo4");
     if (problem == nullptr) {
       ASSERT_TRUE(opened) << opened.message();
       EXPECT_EQ(*opened, nullptr);
@@ -61,7 +61,7 @@ TEST(OpenDatabaseStoreTest, AServerThatNeverAnswersIsGivenUpAfterTheTimeLimit) {
   folder.writeFile("Database.400", "host=" + folder.path().string() + " dbname=brelo\n");
   unsetenv("PGCONNECT_TIMEOUT");
 
-  const auto opened = store::OpenDatabaseStore(folder.path());
+  const auto opened = store::OpenDatabaseStore(folder.path(), "brelo4");
   close(listener);
 
   ASSERT_FALSE(opened);

@@ -62,11 +62,12 @@ TEST_F(AttendanceChangeTest, APaperSheetTypedInThenCorrectedAndVoided) {
   EXPECT_EQ(check.code, 0) << check.out << check.err;  // the reason records are no problem
   const auto rows = ParseCsv(run({"export", "attendance"}).out);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[1],
-            (std::vector<std::string>{"AMY SMITH", "1997-02-24", "08:00", "15:00", "7.00",
-                                      "JANE SMITH", "BOB", "no", "yes", "no", "no", "Left early"}));
-  EXPECT_EQ(rows[2], (std::vector<std::string>{"AMY SMITH", "1997-02-24", "17:00", "", "", "", "",
-                                               "no", "yes", "yes", "no", "Signed in by mistake"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"AMY SMITH", "1997-02-24", "08:00", "1997-02-24",
+                                               "15:00", "7.00", "JANE SMITH", "BOB", "no", "yes",
+                                               "no", "no", "Left early"}));
+  EXPECT_EQ(rows[2],
+            (std::vector<std::string>{"AMY SMITH", "1997-02-24", "17:00", "", "", "", "", "", "no",
+                                      "yes", "yes", "no", "Signed in by mistake"}));
 }
 
 TEST_F(AttendanceChangeTest, OpenListsTheVisitsToMend) {

@@ -2,6 +2,9 @@
 // removed with the child they belong to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/door_lock.h"
 #include "records/attendance_file.h"
 #include "tests/support/pdf_lines.h"
@@ -32,15 +35,17 @@ TEST_F(AttendanceXferTest, ExportGivesOneRowPerVisitWithinTheDates) {
   ASSERT_EQ(all.code, 0) << all.err;
   const auto rows = ParseCsv(all.out);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"childName", "date", "timeIn", "timeOut", "hours",
-                                               "broughtBy", "collectedBy", "notOnList", "corrected",
-                                               "voided", "flagged", "reason"}));
-  EXPECT_EQ(rows[1],
-            (std::vector<std::string>{"AMY SMITH", "1996-09-16", "08:05", "16:40", "8.58",
-                                      "JANE SMITH", "Uncle Joe", "yes", "no", "no", "no", ""}));
-  EXPECT_EQ(rows[2], (std::vector<std::string>{"BEN JONES", "1996-09-17", "21:30", "06:00", "8.50",
-                                               "'=1+2", "", "no", "yes", "no", "no", ""}));
-  EXPECT_EQ(rows[3], (std::vector<std::string>{"AMY SMITH", "1996-09-18", "08:00", "", "",
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"childName", "date", "timeIn", "dateOut", "timeOut",
+                                               "hours", "broughtBy", "collectedBy", "notOnList",
+                                               "corrected", "voided", "flagged", "reason"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"AMY SMITH", "1996-09-16", "08:05", "1996-09-16",
+                                               "16:40", "8.58", "JANE SMITH", "Uncle Joe", "yes",
+                                               "no", "no", "no", ""}));
+  // Across midnight: the date out is the next day's.
+  EXPECT_EQ(rows[2],
+            (std::vector<std::string>{"BEN JONES", "1996-09-17", "21:30", "1996-09-18", "06:00",
+                                      "8.50", "'=1+2", "", "no", "yes", "no", "no", ""}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"AMY SMITH", "1996-09-18", "08:00", "", "", "",
                                                "JANE SMITH", "", "no", "no", "no", "no", ""}));
 
   const Outcome some = run({"export", "attendance", "--from", "09/17/1996", "--to", "09/17/1996"});
@@ -48,15 +53,17 @@ TEST_F(AttendanceXferTest, ExportGivesOneRowPerVisitWithinTheDates) {
   const Outcome json = run({"export", "attendance", "--json", "--from", "09/16/1996"});
   EXPECT_EQ(json.out,
             "[\n  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-16\", \"timeIn\": \"08:05\", "
-            "\"timeOut\": \"16:40\", \"hours\": 8.58, \"broughtBy\": \"JANE SMITH\", "
+            "\"dateOut\": \"1996-09-16\", \"timeOut\": \"16:40\", \"hours\": 8.58, \"broughtBy\": "
+            "\"JANE SMITH\", "
             "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false, "
             "\"voided\": false, \"flagged\": false, \"reason\": \"\"},\n"
             "  {\"childName\": \"BEN JONES\", \"date\": \"1996-09-17\", \"timeIn\": \"21:30\", "
-            "\"timeOut\": \"06:00\", \"hours\": 8.50, \"broughtBy\": \"=1+2\", "
+            "\"dateOut\": \"1996-09-18\", \"timeOut\": \"06:00\", \"hours\": 8.50, \"broughtBy\": "
+            "\"=1+2\", "
             "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": true, "
             "\"voided\": false, \"flagged\": false, \"reason\": \"\"},\n"
             "  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-18\", \"timeIn\": \"08:00\", "
-            "\"timeOut\": \"\", \"hours\": null, \"broughtBy\": \"JANE SMITH\", "
+            "\"dateOut\": \"\", \"timeOut\": \"\", \"hours\": null, \"broughtBy\": \"JANE SMITH\", "
             "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": false, "
             "\"voided\": false, \"flagged\": false, \"reason\": \"\"}\n]\n");
   EXPECT_EQ(run({"export", "attendance", "--from", "02/30/1996"}).code, 2);
@@ -67,16 +74,62 @@ TEST_F(AttendanceXferTest, TheMonthSheetShowsTheSameVisitsAndTheTotal) {
   const Outcome sheet = run({"attendance-sheet", "09/1996", "--child", "amy smith"});
   ASSERT_EQ(sheet.code, 0) << sheet.err;
   EXPECT_NE(sheet.out.find("ATTENDANCE SHEET"), std::string::npos) << sheet.out;
-  EXPECT_NE(sheet.out.find("Sep 16, 1996  08:05  16:40                8.58  JANE SMITH"),
+  EXPECT_NE(sheet.out.find("09/16 08:05 16:40        8.58 *  JANE SMITH             Uncle Joe\n"),
             std::string::npos)
       << sheet.out;
-  EXPECT_NE(sheet.out.find("Uncle Joe *"), std::string::npos);
-  EXPECT_NE(sheet.out.find("Sep 18, 1996  08:00  here"), std::string::npos);
+  EXPECT_NE(sheet.out.find("09/18 08:00 here                 JANE SMITH\n"), std::string::npos);
   EXPECT_NE(sheet.out.find("Total hours for the month: 8.58"), std::string::npos);
   EXPECT_EQ(sheet.out.find("BEN JONES"), std::string::npos);
   for (const char* month : {"13/1996", "09/1996x", "9/1996/3", " 9/1996", "+9/1996", "09/96"})
     EXPECT_EQ(run({"attendance-sheet", month}).code, 2) << month;
   EXPECT_EQ(run({"attendance-sheet", "9/1996"}).code, 0);
+}
+
+// A year's file is read a piece at a time: visits whose last states lie scattered over more
+// pieces than are held at once still come out each in its last state, in the order opened.
+TEST_F(AttendanceXferTest, ExportFindsEveryLastStateInALargeFileWhereverItLies) {
+  constexpr std::uint32_t kVisits = 70000;
+  std::vector<std::uint32_t> closing(kVisits);
+  for (std::uint32_t k = 0; k < kVisits; ++k) closing[k] = k;
+  std::shuffle(closing.begin(), closing.end(), std::mt19937(7));
+  std::string bytes;
+  const auto append = [&](const records::Visit& v, std::uint32_t id) {
+    const records::AttendanceBytes r = records::AttendanceRecordOf(v, id);
+    bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+  };
+  records::Visit v;
+  v.childName = "AMY SMITH";
+  v.in = At(16, 8, 0);
+  for (std::uint32_t k = 0; k < kVisits; ++k) append(v, k);
+  v.out = At(16, 17, 0);
+  for (const std::uint32_t id : closing) {
+    v.collectedBy = "C" + std::to_string(id);
+    append(v, id);
+  }
+  writeFile(records::kAttendanceFileName, bytes);
+  const Outcome r = run({"export", "attendance"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto rows = ParseCsv(r.out);
+  ASSERT_EQ(rows.size(), kVisits + 1);
+  for (std::uint32_t k = 0; k < kVisits; ++k)
+    if (rows[k + 1][7] != "C" + std::to_string(k))
+      FAIL() << "row " << k + 1 << ": " << rows[k + 1][7];
+}
+
+// A visit is on the sheet of the month its last state begins in: one corrected into
+// another month moves to that month's sheet.
+TEST_F(AttendanceXferTest, AVisitCorrectedIntoAnotherMonthMovesToItsSheet) {
+  records::AttendanceFile door(dir());
+  const auto amy = door.read()->visits.back();  // Amy's of 09/18, still here
+  ASSERT_TRUE(records::CorrectTimes(door, amy.id, {{1996, 10, 1}, 8 * 60}, std::nullopt).ok());
+  const Outcome september = run({"attendance-sheet", "09/1996", "--child", "amy smith"});
+  EXPECT_EQ(september.out.find("09/18"), std::string::npos) << september.out;
+  EXPECT_NE(september.out.find("09/16 08:05"), std::string::npos) << september.out;
+  const Outcome october = run({"attendance-sheet", "10/1996"});
+  ASSERT_EQ(october.code, 0) << october.err;
+  EXPECT_NE(october.out.find("10/01 08:00 here              c  JANE SMITH"), std::string::npos)
+      << october.out;
+  EXPECT_EQ(october.out.find("BEN JONES"), std::string::npos) << october.out;
 }
 
 // The visits are kept under the child's name, so a child archived and one of the same name
@@ -160,7 +213,7 @@ TEST_F(AttendanceXferTest, DeleteRemovesTheChildsVisitsAndArchiveKeepsThem) {
   const auto rows = ParseCsv(run({"export", "attendance"}).out);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][0], "BEN JONES");
-  EXPECT_EQ(rows[1][8], "yes");
+  EXPECT_EQ(rows[1][9], "yes");
   EXPECT_EQ(readFile(records::kAttendanceFileName).size(), records::kAttendanceRecordSize);
 }
 

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 
 #include "platform/unique_fd.h"
+#include "records/attendance_file.h"
 #include "records/real48.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/xfer/xfer_fixture.h"
+#include "xfer/xfer.h"
 
 namespace xfer_test {
 namespace {
@@ -114,6 +117,28 @@ TEST_F(CheckTest, MissingRequiredFilesAndDamagedSmallFiles) {
   }
 }
 
+// Visits under a name no child has, as a rename by an older brelo4 killed part way left them,
+// are a warning: the folder still works and its backups can be put back.
+TEST_F(CheckTest, VisitsUnderANameNoChildHasAreAWarning) {
+  writeFolder({Child("ANN"), Child("BOB")});
+  const records::ChildRecord left = Child("LEFT");
+  writeFile("BRELOARC.400", std::string(left.bytes().begin(), left.bytes().end()));
+  records::AttendanceFile visits(dir());
+  const records::Moment morning{{1996, 9, 16}, 8 * 60}, noon{{1996, 9, 16}, 12 * 60};
+  const auto first = records::SignIn(visits, "AMY", morning, "MOTHER", false);
+  ASSERT_TRUE(first) << first.message();
+  ASSERT_TRUE(records::SignOut(visits, first->id, noon, "MOTHER", false));
+  for (const char* name : {"AMY", "ANN", "LEFT"})
+    ASSERT_TRUE(records::SignIn(visits, name, noon, "MOTHER", false));
+  const Outcome r = run({"check"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out,
+            "warning: BRELOATT.400: AMY: 2 visits under a name that no child of the child file or "
+            "the archive has, so no sheet or invoice shows them; if they are a renamed child's, "
+            "give the child this name in BRELO and then its own again, and they follow\n"
+            "Read 3 children and 0 payments.\nNo problems found.\n");
+}
+
 TEST_F(CheckTest, AFolderThatIsNotThereIsAnIoError) {
   const Outcome r = run({"check", "-C", "no-such-folder"});
   EXPECT_EQ(r.code, 2);
@@ -146,6 +171,20 @@ TEST_F(BackupTest, CopiesEveryDataFileIntoANewFolderAndNeverOverAnEarlierOne) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "notes.txt"));
   for (const auto& [name, bytes] : before) EXPECT_EQ(snapshot().at(name), bytes) << name;
+}
+
+// A script takes the backup by the name printed: one that cannot be printed is a failure.
+TEST_F(BackupTest, ANameThatCannotBeWrittenFailsTheBackup) {
+  writeFolder({Child("AMY")});
+  std::ostream broken(nullptr);
+  std::ostringstream err;
+  const std::vector<std::string_view> args{"backup", "saved"};
+  EXPECT_EQ(xfer::RunXfer(args, xfer::Console{broken, err, clock, dir()}), 1);
+  const std::string folder = (dir() / "saved/BRELO-19970301-093000").string();
+  EXPECT_NE(err.str().find("the backup was made in " + folder +
+                           ", but its name could not be written to standard output"),
+            std::string::npos)
+      << err.str();
 }
 
 TEST_F(BackupTest, IntoAnExistingFolderAndFailuresLeaveNoHalfBackup) {

@@ -164,6 +164,7 @@ TEST_F(CloseYearCommandTest, ACrashAtAnyRenameLosesAndDoublesNoPayment) {
               platform::ChangeOutcome::Pending);
     // The next start of either program (here xfer4's export) finishes the change first.
     EXPECT_EQ(*platform::FinishInterruptedChange(dir(), records::kDataFolderFiles,
+                                                 records::kRemovableFiles,
                                                  records::kFolderPrograms.staged),
               platform::Recovery::Finished);
     EXPECT_EQ(exportedPayments(), 106u) << "crash at rename " << crash;

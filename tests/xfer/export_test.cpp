@@ -235,6 +235,39 @@ TEST_F(ExportTest, JsonParsesBackWithPaymentsNestedUnderEachChild) {
   }
 }
 
+// The children are read again in name order from their files: a run in file order, a run
+// in reverse and the archive each give every child once, with its own payments.
+TEST_F(ExportTest, PaymentsFollowEachChildInNameOrderWhateverTheFileOrder) {
+  const auto named = [](int k) {
+    records::ChildRecord child = Child("CHILD " + std::to_string(100 + k));
+    AddPayment(child, {"Jan 5, 1996", "01011996", "01051996", static_cast<long double>(k), 0});
+    return child;
+  };
+  std::vector<records::ChildRecord> children;
+  for (int k = 0; k < 60; ++k) children.push_back(named(k));
+  for (int k = 99; k >= 60; --k) children.push_back(named(k));
+  writeFolder(children);
+  std::string archive;
+  for (int k = 100; k < 120; ++k) {
+    const records::ChildRecord child = named(k);
+    archive.append(reinterpret_cast<const char*>(child.bytes().data()), child.bytes().size());
+  }
+  writeFile(records::kArchiveFileName, archive);
+  for (const bool withArchive : {false, true}) {
+    std::vector<std::string_view> args = {"export", "payments", "--json"};
+    if (withArchive) args.push_back("--archive");
+    const Outcome r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json.size(), withArchive ? 120u : 100u);
+    for (std::size_t k = 0; k < json.size(); ++k) {
+      EXPECT_EQ(json[k]["childName"], "CHILD " + std::to_string(100 + k));
+      ASSERT_EQ(json[k]["payments"].size(), 1u) << k;
+      EXPECT_EQ(json[k]["payments"][0]["amountPaid"], static_cast<double>(k));
+    }
+  }
+}
+
 TEST_F(ExportTest, OutputFileIsWrittenWholeAndNeverOverADataFile) {
   writeFolder({Child("AMY")});
   const Outcome r = run({"export", "children", "-o", "kids.csv"});

@@ -45,6 +45,7 @@ class OneMomentTest : public XferTest {
   }
   void finishCloseYear() const {
     ASSERT_TRUE(platform::FinishInterruptedChange(dir(), records::kDataFolderFiles,
+                                                  records::kRemovableFiles,
                                                   records::kFolderPrograms.staged));
   }
 

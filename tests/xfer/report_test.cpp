@@ -46,6 +46,30 @@ TEST_F(ReportTest, OutputFileAndStandardOutputHoldTheBytesBreloPrints) {
   }
 }
 
+// A name holding ESC (a table imported with "\u2190" in it) would drive the terminal: there
+// its control bytes are shown escaped and nothing else changes; a file gets every byte.
+TEST_F(ReportTest, ATerminalGetsTheControlBytesOfTheTextEscaped) {
+  const std::string raw = "Amy\x1B]0;X\x07";
+  writeFolder({testing_support::SampleChild(raw), testing_support::ChildWithPayments({1})});
+  for (const std::string_view report : {"child-list", "information", "history"}) {
+    SCOPED_TRACE(report);
+    terminal = false;
+    const Outcome exact = run({"report", report});
+    ASSERT_EQ(exact.code, 0) << exact.err;
+    ASSERT_NE(exact.out.find(raw), std::string::npos);
+    terminal = true;
+    const Outcome shown = run({"report", report});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    std::string escaped = exact.out;
+    for (std::size_t at = escaped.find(raw); at != std::string::npos;
+         at = escaped.find(raw, at + 1))
+      escaped.replace(at, raw.size(), "Amy\\x1B]0;X\\x07");
+    EXPECT_EQ(shown.out, escaped);
+    ASSERT_EQ(run({"report", report, "-o", "report.prn"}).code, 0);
+    EXPECT_EQ(readFile("report.prn"), exact.out);
+  }
+}
+
 TEST_F(ReportTest, WithoutChildEachChildsSheetFollowsTheLastInNameOrder) {
   const Outcome r = run({"report", "information"});
   ASSERT_EQ(r.code, 0) << r.err;

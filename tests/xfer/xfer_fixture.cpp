@@ -89,7 +89,8 @@ Outcome XferTest::run(std::initializer_list<std::string_view> args) const {
 Outcome XferTest::run(const std::vector<std::string_view>& args) const {
   std::ostringstream out, err;
   Outcome result;
-  result.code = xfer::RunXfer(args, xfer::Console{out, err, clock, dir(), nullptr, folderSteps});
+  result.code =
+      xfer::RunXfer(args, xfer::Console{out, err, clock, dir(), nullptr, folderSteps, terminal});
   result.out = out.str();
   result.err = err.str();
   return result;

@@ -57,6 +57,7 @@ class XferTest : public ::testing::Test {
   records::ProviderRecord provider;
   platform::FixedClock clock{{1997, 3, 1, 9, 30, 0}};
   platform::SnapshotSteps folderSteps;  // how run() lists data folders
+  bool terminal = false;                // run()'s standard output is a terminal
 
  private:
   testing_support::TempDir folder_;
