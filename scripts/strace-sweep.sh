@@ -6,7 +6,8 @@
 # the next command has run, a next command or a check that fails, a failure without a word.
 #   scripts/strace-sweep.sh DATA_DIR -- close-year 1996 --no-backup
 # XFER4 (default build/release/xfer/xfer4), SYSCALLS, MODES (error: EIO once, onward: EIO
-# from that call on, nospace: ENOSPC once, kill: SIGKILL) and JOBS change what is swept.
+# from that call on, nospace: ENOSPC once, interrupted: EINTR once, kill: SIGKILL) and JOBS
+# change what is swept.
 set -uo pipefail
 [ $# -ge 3 ] && [ "$2" = -- ] || { echo "usage: $0 DATA_DIR -- XFER4_ARGS..." >&2; exit 2; }
 command -v strace >/dev/null || { echo "strace is missing" >&2; exit 2; }
@@ -38,6 +39,7 @@ one() {
     kill) inj="inject=$sc:signal=SIGKILL:when=$n" ;;
     onward) inj="inject=$sc:error=EIO:when=$n+" ;;
     nospace) inj="inject=$sc:error=ENOSPC:when=$n" ;;
+    interrupted) inj="inject=$sc:error=EINTR:when=$n" ;;
     *) inj="inject=$sc:error=EIO:when=$n" ;;
   esac
   cp -a "$START" "$w"
