@@ -193,7 +193,9 @@ TEST_F(UnansweredServerTest, AFailedWaitOnTheServerIsNeverToldAsNothingStored) {
     pollFails = false;
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.message(), c.message);
-    if (c.atCommit) EXPECT_TRUE(storedInTheEnd());
+    if (c.atCommit) {
+      EXPECT_TRUE(storedInTheEnd());
+    }
     EXPECT_EQ(query("SELECT count(*) FROM payment"), c.payments);
     db.connection().setSocketPoll(::poll);
     EXPECT_TRUE(db.children(Shelf::Roster)) << "the next call connects again";
