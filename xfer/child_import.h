@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +32,6 @@ struct ChildImport {
   std::vector<ImportProblem> problems;  // when there is any, no child may be stored
 
   std::size_t count() const { return lines.size(); }
-  std::span<const std::uint8_t> head(std::size_t i) const {
-    return std::span(heads).subspan(i * kHeadSize, kHeadSize);
-  }
   // The child's head over the first bytes of `into`, which keeps the rest.
   void fill(std::size_t i, records::ChildRecord& into) const;
   // The child's whole record: its head before a new child's free slots.
