@@ -9,5 +9,7 @@ void RunSignInOut(services::AppState& state);  // menu code 601
 void RunWhoIsHere(services::AppState& state);  // menu code 602
 // A child's month or every child's visits of one day, printed; menu code 603.
 void RunAttendanceSheet(services::AppState& state);
+// Any visit corrected or voided with a reason, the visits to mend first; menu code 604.
+void RunCorrectVisit(services::AppState& state);
 
 }  // namespace attendance

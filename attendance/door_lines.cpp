@@ -1,5 +1,7 @@
 #include "attendance/door_lines.h"
 
+#include <algorithm>
+
 #include "records/attendance_people.h"
 #include "records/child_names.h"
 #include "records/visits_by_child.h"
@@ -13,8 +15,14 @@ constexpr std::size_t kNameWidth = 25;
 constexpr std::size_t kStateWidth = 9;
 constexpr std::size_t kAllergiesWidth = 38;
 
-std::string TodayState(const records::Visit* visit) {
+constexpr const char* kWeekdayNames[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+// A visit left open since an earlier day says since when: "IN Fri 08:20".
+std::string TodayState(const records::Visit* visit, const platform::CalendarDate& today) {
   if (visit == nullptr) return {};
+  if (visit->here() && visit->in.date < today)
+    return std::string("IN ") + kWeekdayNames[records::Weekday(visit->in.date)] + " " +
+           records::TimeText(visit->in.minute);
   if (visit->here()) return "IN " + records::TimeText(visit->in.minute);
   return "OUT " + records::TimeText(visit->out->minute);
 }
@@ -53,11 +61,16 @@ kit::PickListSpec DoorList(const kit::Ui& ui, std::string title, int alsoEndsOn)
 const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChild,
                                   const platform::CalendarDate& today) {
   const records::Visit* last = nullptr;
+  const records::Visit* earlier = nullptr;
   for (const records::Visit& v : visitsOfChild) {
-    if (v.here()) return &v;
-    if (v.in.date == today || v.out->date == today) last = &v;
+    if (v.voided) continue;  // signed in by mistake: as if never
+    if (v.here() && !(v.in.date < today)) return &v;
+    if (v.here())
+      earlier = &v;
+    else if (v.in.date == today || v.out->date == today)
+      last = &v;
   }
-  return last;
+  return last != nullptr ? last : earlier;
 }
 
 std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<records::Visit>& visits,
@@ -69,10 +82,12 @@ std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<recor
     if (!records::IsCurrentChild(child, today)) continue;
     const std::string key = records::NameKey(child);
     const std::vector<records::Visit> ofChild = byChild.of(key);
-    lines.push_back({i, Padded(key, kNameWidth) + "  " +
-                            Padded(TodayState(TodaysVisit(ofChild, today)), kStateWidth) + "  " +
+    // A longer state takes its room from the allergies.
+    const std::string state = TodayState(TodaysVisit(ofChild, today), today);
+    const std::size_t stateWidth = std::max(kStateWidth, state.size());
+    lines.push_back({i, Padded(key, kNameWidth) + "  " + Padded(state, stateWidth) + "  " +
                             Padded(records::StoredText(child.bytes(), records::child::allergies),
-                                   kAllergiesWidth)});
+                                   kAllergiesWidth + kStateWidth - stateWidth)});
   }
   return lines;
 }

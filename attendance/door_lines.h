@@ -22,8 +22,8 @@ void DrawDoorHeading(services::AppState& state, std::string_view heading, std::s
 // A door list titled `title`, which also ends on `alsoEndsOn`, in the door lists' colours.
 kit::PickListSpec DoorList(const kit::Ui& ui, std::string title, int alsoEndsOn);
 
-// The visit of today among the child's visits: the one still open (also since an earlier
-// day), else the last that began or ended today; none when there is neither.
+// The visit of today among the child's visits: the one open since today, else the last that
+// began or ended today, else one left open since an earlier day; none when there is none.
 const records::Visit* TodaysVisit(const std::vector<records::Visit>& visitsOfChild,
                                   const platform::CalendarDate& today);
 
@@ -33,7 +33,7 @@ struct DoorLine {
 };
 
 // Each line shows today's visit as "IN 08:05" while the child is here, "OUT 16:40" once it
-// ended, and blank without one.
+// ended, "IN Fri 08:20" for a visit left open since an earlier day, and blank without one.
 std::vector<DoorLine> DoorLines(records::Roster& roster, const std::vector<records::Visit>& visits,
                                 const platform::CalendarDate& today);
 

@@ -1,11 +1,13 @@
 #include "attendance/attendance.h"
 #include "attendance/door_lines.h"
 #include "attendance/door_moment.h"
+#include "attendance/earlier_visit_question.h"
 #include "attendance/person_choice.h"
 #include "attendance/times_correction.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
 #include "records/child_names.h"
+#include "records/visit_corrections.h"
 #include "services/attendance_store.h"
 #include "services/services.h"
 
@@ -27,15 +29,26 @@ void Tell(services::AppState& state, const std::string& text) {
 
 // Signs the child in or out now, asking who brings or collects the child. The change is
 // decided on the file as it is then, so a change the other terminal made first is kept.
-// What to say before a later failure to read the list when the change was stored.
+// A visit left open since an earlier day does not keep the child in: signing the child in
+// asks first whether to close it. What to say before a later failure to read the list when
+// the change was stored.
 std::string_view SignInOrOut(services::AppState& state, records::AttendanceStore& store,
-                             const records::ChildRecord& child, const records::Visit* open) {
+                             const records::ChildRecord& child, const records::Visit* open,
+                             const records::Visit* earlier) {
   const std::string name = records::NameKey(child);
+  std::optional<EarlierVisitAnswer> answer;
+  if (!open && earlier) {
+    answer = AskAboutEarlierVisit(state, *earlier);
+    if (!answer) return {};
+  }
   const auto person = ChoosePerson(state, child, open ? Errand::Collects : Errand::Brings);
   if (!person) return {};
   const records::Moment now = Now(state.clock);
   const auto done = open ? records::SignOut(store, open->id, now, person->name, !person->onList)
-                         : records::SignIn(store, name, now, person->name, !person->onList);
+                    : answer && answer->closeAt
+                        ? records::CloseEarlierAndSignIn(store, earlier->id, *answer->closeAt, name,
+                                                         now, person->name, !person->onList)
+                        : records::SignIn(store, name, now, person->name, !person->onList);
   if (!done) {
     Tell(state, done.message());
     return {};
@@ -73,13 +86,14 @@ void RunSignInOut(services::AppState& state) {
     const records::ChildRecord& child = state.roster.at(lines[chosen].rosterIndex);
     const std::vector<records::Visit> visits = records::VisitsOf(*recent, records::NameKey(child));
     const records::Visit* open = nullptr;
+    const records::Visit* earlier = nullptr;
     for (const records::Visit& v : visits)
-      if (v.here()) open = &v;
+      if (v.here() && !v.voided) (v.in.date < now.date ? earlier : open) = &v;
     if (key == kit::key::F3) {
       if (const auto failure = CorrectTodaysTimes(state, store, child, visits, now.date))
         Tell(state, failure->message);
     } else {
-      kept = SignInOrOut(state, store, child, open);
+      kept = SignInOrOut(state, store, child, open, earlier);
     }
   }
 }

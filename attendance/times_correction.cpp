@@ -1,46 +1,13 @@
 #include "attendance/times_correction.h"
 
 #include "attendance/door_lines.h"
+#include "attendance/time_field.h"
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "kit/window.h"
 #include "records/child_names.h"
 
 namespace attendance {
-
-namespace {
-
-constexpr const char* kTimePicture = "##:##";
-
-std::string DigitsOf(int minute) {
-  const std::string text = records::TimeText(minute);
-  return text.substr(0, 2) + text.substr(3, 2);
-}
-
-// The minute typed as four digits; none for blank, and for anything else not a time.
-std::optional<int> TypedMinute(std::string_view digits) {
-  if (digits.size() != 4) return std::nullopt;
-  return records::MinuteOfTimeText(std::string(digits.substr(0, 2)) + ":" +
-                                   std::string(digits.substr(2, 2)));
-}
-
-bool Blank(std::string_view digits) {
-  return digits.find_first_not_of(' ') == std::string_view::npos;
-}
-
-kit::ItemSpec TimeItem(std::string label, int row, bool mayBeBlank) {
-  kit::ItemSpec item = kit::PictureItem(std::move(label), 14, row, kTimePicture);
-  item.accepts = [mayBeBlank](std::string_view value) {
-    return (mayBeBlank && Blank(value)) || TypedMinute(value).has_value();
-  };
-  item.eraseOnFirstKey = true;
-  item.closesUp = true;
-  item.refusal = mayBeBlank ? "A time such as 16:40, or blank while the child is here"
-                            : "A time such as 08:05";
-  return item;
-}
-
-}  // namespace
 
 std::optional<platform::Failure> CorrectTodaysTimes(
     services::AppState& state, records::AttendanceStore& store, const records::ChildRecord& child,

@@ -46,7 +46,7 @@ void RunWhoIsHere(services::AppState& state) {
     if (!recent) return services::ShowProblem(state.ui, services::BoxLines(recent.message()));
     std::vector<records::Visit> here;
     std::copy_if(recent->begin(), recent->end(), std::back_inserter(here),
-                 [](const records::Visit& v) { return v.here(); });
+                 [](const records::Visit& v) { return v.here() && !v.voided; });
     std::vector<std::string> lines;
     for (const records::Visit& v : here) lines.push_back(HereLine(v, now.date));
 

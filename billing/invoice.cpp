@@ -90,9 +90,11 @@ void RunInvoice(services::AppState& state) {
   if (const std::string note = RateUnitNote(child); !note.empty()) WriteBottomLine(state.ui, note);
 
   // Esc in the weekly-hours window leaves the invoice as a whole.
+  const platform::DateTime now = state.clock.now();
+  platform::CalendarDate hoursDay{now.year, now.month, now.day};
   std::optional<WeeklyHours> week;
   if (IsHourly(child)) {
-    week = RunWeeklyHours(state);
+    week = RunWeeklyHours(state, hoursDay);
     if (!week) {
       state.printer.abandonJob();
       return;
@@ -108,9 +110,28 @@ void RunInvoice(services::AppState& state) {
     invoice.setValue(InvoiceItem::HoursWatched, week->total);
     invoice.setActive(InvoiceItem::HoursWatched, true);
   }
-  if (!RunToStorablePeriod(invoice, state.ui)) {
-    state.printer.abandonJob();
-    return;
+  // An invoice bills the hours of its own week: a Through date of another week than the
+  // window showed opens it again on that week, and the form once more on its hours, when
+  // either week holds hours attended (hours typed by hand for a week without visits stay).
+  for (;;) {
+    if (!RunToStorablePeriod(invoice, state.ui)) {
+      state.printer.abandonJob();
+      return;
+    }
+    if (!week) break;
+    const platform::CalendarDate through =
+        HoursWeekDay(invoice.value(InvoiceItem::PeriodThrough), hoursDay);
+    if (records::WeekOf(through)[0] == records::WeekOf(hoursDay)[0]) break;
+    if (!week->filled && AttendedMinutes(state, through) == std::array<int, records::kWeekdays>{})
+      break;
+    hoursDay = through;
+    week = RunWeeklyHours(state, hoursDay);
+    if (!week) {
+      state.printer.abandonJob();
+      return;
+    }
+    invoice.setValue(InvoiceItem::HoursWatched, week->total);
+    InvoiceKeyHook(invoice, state.currentChild, kit::key::Tab);
   }
   // A last recalculation, as a Tab would make it: the amounts as they are stored and printed.
   InvoiceKeyHook(invoice, state.currentChild, kit::key::Tab);

@@ -142,7 +142,18 @@ void DrawProviderData(kit::Ui& ui, const records::ProviderRecord& provider);
 struct WeeklyHours {
   std::array<std::string, records::kWeekdays> hours;
   std::string total;
+  bool filled = false;  // whether it opened with hours attended
 };
-std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state);
+// The minutes the child attended on each day of the week that holds `day`, of the visits
+// that count (none when the visits cannot be read).
+std::array<int, records::kWeekdays> AttendedMinutes(services::AppState& state,
+                                                    const platform::CalendarDate& day);
+// The window filled from the child's visits of the week that holds `day`.
+std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state,
+                                          const platform::CalendarDate& day);
+// The day whose week the invoice bills by the hour: its Through date when one is given (as
+// picture digits), else today.
+platform::CalendarDate HoursWeekDay(std::string_view throughDigits,
+                                    const platform::CalendarDate& today);
 
 }  // namespace billing

@@ -21,34 +21,39 @@ kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
   return layout;
 }
 
-// Fills each day of this week that the child attended with its hours, from the sign-ins;
-// the days stay empty when the visits cannot be read.
-void FillAttendedHours(services::AppState& state, kit::Form& form) {
-  const platform::DateTime now = state.clock.now();
-  const platform::CalendarDate today{now.year, now.month, now.day};
-  records::AttendanceStore& store = services::OpenAttendanceStore(state);
-  const auto recent = store.recent(records::WeekOf(today)[0]);
-  if (!recent) return;
-  const auto minutes =
-      records::WeekMinutes(records::VisitsOf(*recent, records::NameKey(state.currentChild)), today);
-  for (std::size_t d = 0; d < records::kWeekdays; ++d)
-    if (minutes[d] > 0) form.setValue(d, records::HoursText(minutes[d]));
-}
-
 }  // namespace
 
-std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state) {
+std::array<int, records::kWeekdays> AttendedMinutes(services::AppState& state,
+                                                    const platform::CalendarDate& day) {
+  records::AttendanceStore& store = services::OpenAttendanceStore(state);
+  const auto recent = store.recent(records::WeekOf(day)[0]);
+  if (!recent) return {};
+  return records::WeekMinutes(records::VisitsOf(*recent, records::NameKey(state.currentChild)),
+                              day);
+}
+
+platform::CalendarDate HoursWeekDay(std::string_view throughDigits,
+                                    const platform::CalendarDate& today) {
+  return platform::DigitsDate(throughDigits).value_or(today);
+}
+
+std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state,
+                                          const platform::CalendarDate& day) {
   const kit::Window window(state.ui, WeeklyHoursWindow(state.ui));
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
   kit::Form form(state.ui, WeeklyHoursItems(), options);
-  FillAttendedHours(state, form);
+  // Each day of the week that the child attended is filled with its hours.
+  const auto minutes = AttendedMinutes(state, day);
+  for (std::size_t d = 0; d < records::kWeekdays; ++d)
+    if (minutes[d] > 0) form.setValue(d, records::HoursText(minutes[d]));
 
   // F10 finishes the window as Continue does.
   const int result = form.run();
   if (result != kContinueResult && result != kit::Finished) return std::nullopt;
   WeeklyHours week;
+  week.filled = minutes != std::array<int, records::kWeekdays>{};
   for (std::size_t d = 0; d < records::kWeekdays; ++d) week.hours[d] = form.value(d);
   week.total = AmountFieldText(WeeklyTotal(week.hours));
   return week;

@@ -56,7 +56,7 @@ e2e_expect_eq "header and visits on file" 4 "$(printf '%s\n' "$visits" | wc -l)"
 for row in 'AMY SMITH,1996-09-16,08:00,1996-09-16,12:30,4.50,BOB SMITH,JANE SMITH,no,no' \
   'BEN JONES,1996-09-16,08:00,1996-09-16,12:30,4.50,TOM JONES,TOM JONES,no,no' \
   'CAL YOUNG,1996-09-16,12:30,,,,RAY YOUNG,,no,no'; do
-  printf '%s\n' "$visits" | grep -qF "$row"$'\r' || e2e_fail "export lacks $row: $visits"
+  printf '%s\n' "$visits" | grep -qF "$row,no,no,"$'\r' || e2e_fail "export lacks $row: $visits"
 done
 
 # The folder opens again in both: the office sees Cal here, the door shows him in.

@@ -61,11 +61,11 @@ e2e_expect_eq "records whole" 0 "$(( $(stat -c %s "$dir/BRELOATT.400") % 114 ))"
 quit_office
 
 # The export and the sheet show the same visits.
-printf '%s\n' "$visits" | grep -qF $'BEN JONES,1996-09-16,08:00,1996-09-16,16:40,8.67,TOM JONES,UNCLE JOE,yes,no\r' ||
+printf '%s\n' "$visits" | grep -qF $'BEN JONES,1996-09-16,08:00,1996-09-16,16:40,8.67,TOM JONES,UNCLE JOE,yes,no,no,no,\r' ||
   e2e_fail "export lacks Ben's Monday: $visits"
-printf '%s\n' "$visits" | grep -qF $'AMY SMITH,1996-09-17,07:45,1996-09-17,12:00,4.25,BOB SMITH,BOB SMITH,no,no\r' ||
+printf '%s\n' "$visits" | grep -qF $'AMY SMITH,1996-09-17,07:45,1996-09-17,12:00,4.25,BOB SMITH,BOB SMITH,no,no,no,no,\r' ||
   e2e_fail "export lacks Amy's Tuesday: $visits"
-printf '%s\n' "$visits" | grep -qF $'CAL YOUNG,1996-09-20,08:30,,,,RAY YOUNG,,no,no\r' ||
+printf '%s\n' "$visits" | grep -qF $'CAL YOUNG,1996-09-20,08:30,,,,RAY YOUNG,,no,no,no,no,\r' ||
   e2e_fail "export lacks Cal still here: $visits"
 sheet=$("$XFER4" -C "$dir" attendance-sheet 09/1996 --child "amy smith")
 grep -qF "09/16 08:00 16:40        8.67    BOB SMITH              JANE SMITH" <<<"$sheet" ||

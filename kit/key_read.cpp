@@ -11,9 +11,10 @@ constexpr std::chrono::milliseconds kTimerSlack{5};
 
 }  // namespace
 
-EmptyRead ClassifyEmptyRead(int error, std::chrono::milliseconds left) {
+EmptyRead ClassifyEmptyRead(int error, std::chrono::milliseconds left, int earlierEarly) {
   if (error == EINTR || error == EAGAIN || error == EWOULDBLOCK) return EmptyRead::Retry;
   if (left <= kTimerSlack) return EmptyRead::TimedOut;
+  if (error == 0 && earlierEarly < kEarlyEmptyRetries) return EmptyRead::Retry;
   return EmptyRead::Failed;
 }
 

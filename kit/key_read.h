@@ -15,10 +15,17 @@ enum class EmptyRead {
   Failed,    // the keyboard cannot be read
 };
 
+// How many early empty answers without an error in a row are read again before the input
+// counts as closed: the terminal library clears errno after a read that a signal broke off,
+// so one such answer is no proof, while a closed input answers empty every time.
+inline constexpr int kEarlyEmptyRetries = 3;
+
 // `error` is errno after the read (0 when it set none); `left` is how much of the wait was
-// still to come when it answered. An answer before the wait was over with no error is the
-// end of the input (the terminal went away).
-EmptyRead ClassifyEmptyRead(int error, std::chrono::milliseconds left);
+// still to come when it answered; `earlierEarly` how many early empty answers without an error
+// came just before it, in a row. An answer before the wait was over with no error is read
+// again, and once it has come kEarlyEmptyRetries times more it is the end of the input (the
+// terminal went away).
+EmptyRead ClassifyEmptyRead(int error, std::chrono::milliseconds left, int earlierEarly);
 
 // The message of a failed read with `error`.
 std::string KeyboardFailureText(int error);

@@ -285,6 +285,7 @@ void TerminalBackend::Impl::feedMouse() {
 
 std::optional<KeyEvent> TerminalBackend::Impl::poll(std::chrono::milliseconds timeout) {
   const InputDecoder::Time end = Now() + timeout;
+  int earlyEmpty = 0;  // early empty answers without an error, in a row
   for (;;) {
     decoder_.tick(Now());
     if (std::optional<KeyEvent> event = decoder_.take()) {
@@ -303,10 +304,11 @@ std::optional<KeyEvent> TerminalBackend::Impl::poll(std::chrono::milliseconds ti
     const int got = wget_wch(stdscr, &ch);
     if (got == ERR) {
       const int error = errno;
-      switch (ClassifyEmptyRead(error, waitEnd - Now())) {
+      switch (ClassifyEmptyRead(error, waitEnd - Now(), earlyEmpty)) {
         case EmptyRead::Failed:
           throw KeyboardLost(KeyboardFailureText(error));
         case EmptyRead::Retry:
+          if (error == 0) ++earlyEmpty;
           continue;
         case EmptyRead::TimedOut:
           break;
@@ -318,6 +320,7 @@ std::optional<KeyEvent> TerminalBackend::Impl::poll(std::chrono::milliseconds ti
       }
       continue;
     }
+    earlyEmpty = 0;
     if (got == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
         resized();

@@ -6,6 +6,7 @@
 #include "pages/pdf.h"
 #include "platform/clock.h"
 #include "records/picture.h"
+#include "records/visit_standing.h"
 
 namespace pages {
 
@@ -29,8 +30,23 @@ std::string MonthAndDay(const platform::CalendarDate& d) {
   return text;
 }
 
+// 'v' for a voided visit, 'f' for one flagged for the office; 0 for the others.
+char StandingMark(const records::Visit& v) {
+  const records::Standing standing = records::StandingOf(v, v.in.date);
+  if (standing == records::Standing::Voided) return 'v';
+  if (standing == records::Standing::Flagged) return 'f';
+  return 0;
+}
+
+// At most two: '*', then one of 'v', 'f' and 'c' (a visit void or closed late at the door is
+// not marked as corrected).
 std::string Marks(const records::Visit& v) {
-  return std::string(v.notOnList ? "*" : "") + (v.corrected ? "c" : "");
+  std::string marks = v.notOnList ? "*" : "";
+  if (const char standing = StandingMark(v))
+    marks += standing;
+  else if (v.corrected && !v.closedAtDoor)
+    marks += 'c';
+  return marks;
 }
 
 // The time out, with the day when it is not the day in: "16:40", "06:30 09/17".
@@ -74,6 +90,12 @@ std::string ColumnsLine(const RowWidths& w, std::string_view first) {
 const std::vector<std::string> kLegend = {
     "* brought or collected by someone not on the child's list",
     "c times corrected by hand",
+};
+
+// Under a sheet that shows a void or a flagged visit.
+const std::vector<std::string> kStandingLegend = {
+    "v void (kept on file, counted nowhere)",
+    "f flagged for the office",
 };
 
 // Rows under a heading, the heading on each page, as many rows as the page holds (a row
@@ -156,14 +178,17 @@ Pages MonthSheet(const std::vector<records::Visit>& visitsOfChild, const std::st
   heading.push_back(ColumnsLine(kMonthRow, "Date"));
   std::vector<std::string> rows;
   int total = 0;
+  bool marked = false;
   for (const records::Visit& v : visitsOfChild) {
     if (v.in.date.year != year || v.in.date.month != month) continue;
     rows.push_back(VisitRow(v, MonthAndDay(v.in.date), kMonthRow));
-    total += records::VisitMinutes(v);
+    if (records::Billable(v)) total += records::VisitMinutes(v);
+    marked = marked || StandingMark(v) != 0;
   }
   std::vector<std::string> foot = {"", "Total hours for the month: " + records::HoursText(total),
                                    ""};
   foot.insert(foot.end(), kLegend.begin(), kLegend.end());
+  if (marked) foot.insert(foot.end(), kStandingLegend.begin(), kStandingLegend.end());
   return Paged(heading, rows, foot);
 }
 
@@ -175,10 +200,15 @@ Pages DaySheet(const std::vector<records::Visit>& visits, const platform::Calend
   heading.push_back("");
   heading.push_back(ColumnsLine(kDayRow, "Child"));
   std::vector<std::string> rows;
+  bool marked = false;
   for (const records::Visit& v : visits)
-    if (v.in.date == day) rows.push_back(VisitRow(v, v.childName, kDayRow));
+    if (v.in.date == day) {
+      rows.push_back(VisitRow(v, v.childName, kDayRow));
+      marked = marked || StandingMark(v) != 0;
+    }
   std::vector<std::string> foot = {""};
   foot.insert(foot.end(), kLegend.begin(), kLegend.end());
+  if (marked) foot.insert(foot.end(), kStandingLegend.begin(), kStandingLegend.end());
   return Paged(heading, rows, foot);
 }
 

@@ -59,6 +59,20 @@ int WriteFlushed(const std::filesystem::path& path, std::span<const std::uint8_t
   return fd.close() == 0 ? 0 : errno;
 }
 
+// The same for a file written a piece at a time.
+int WriteFlushed(const std::filesystem::path& path, const PieceWriter& pieces) {
+  sys::Unlink(path.c_str());
+  UniqueFd fd(
+      sys::Open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
+  if (!fd.ok()) return errno;
+  const int e = pieces([&](std::span<const std::uint8_t> piece) {
+    return WriteAll(fd, {reinterpret_cast<const char*>(piece.data()), piece.size()});
+  });
+  if (e != 0) return e;
+  if (sys::Fsync(fd.get()) != 0) return errno;
+  return fd.close() == 0 ? 0 : errno;
+}
+
 // One rename or removal of a journal. A file of the folder is named by its name; the file
 // a symbolic link of the folder points to, by its full path.
 struct Step {
@@ -380,12 +394,14 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
   for (const FileChange& c : changes) {
     const std::string name = c.target.filename().string();
     if (!PlainName(name)) return {ChangeOutcome::Unchanged, "unusable file name " + name};
-    Outcome<Step> step = StepFor(dir, name, c.contents.has_value(), staged);
+    Outcome<Step> step = StepFor(dir, name, c.contents.has_value() || c.pieces, staged);
     if (!step) return {ChangeOutcome::Unchanged, step.message()};
     plan.push_back(*step);
     // A file that is a link is emptied rather than removed: the link and the folders that
     // share the file through it stay as they are.
-    if (c.contents)
+    if (c.pieces)
+      contents.emplace_back(std::span<const std::uint8_t>{});  // written by its pieces
+    else if (c.contents)
       contents.emplace_back(*c.contents);
     else if (!plan.back().staged.empty())
       contents.emplace_back(std::span<const std::uint8_t>{});
@@ -394,7 +410,9 @@ ChangeOutcome ReplaceTogether(const std::filesystem::path& dir, std::span<const 
   }
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (!contents[i]) continue;
-    if (const int e = WriteFlushed(At(dir, plan[i].staged), *contents[i])) {
+    const std::filesystem::path to = At(dir, plan[i].staged);
+    if (const int e = changes[i].pieces ? WriteFlushed(to, changes[i].pieces)
+                                        : WriteFlushed(to, *contents[i])) {
       RemoveStaged(dir, plan, staged);
       return {ChangeOutcome::Unchanged, plan[i].target + " could not be written: " + Reason(e)};
     }

@@ -26,9 +26,17 @@ inline constexpr const char* kJournalFileName = "BRELO4.JNL";
 // that change's journal.
 inline constexpr const char* kChangeMarkFileName = "BRELO4.JNM";
 
+// Writes a new file a piece at a time: hands each piece to `put` in order and returns the
+// first errno `put` returns, or 0.
+using PieceSink = std::function<int(std::span<const std::uint8_t> piece)>;
+using PieceWriter = std::function<int(const PieceSink& put)>;
+
 struct FileChange {
   std::filesystem::path target;                       // a file directly in the folder
   std::optional<std::vector<std::uint8_t>> contents;  // none: the file is removed
+  // When given, the new file is what it writes (and `contents` is not read), so that a
+  // large file is never held whole.
+  PieceWriter pieces = {};
 };
 
 // The file system steps a change takes after its point of no return; a test replaces the

@@ -1,4 +1,5 @@
 #include "records/attendance_store.h"
+#include "records/visit_standing.h"
 
 namespace records {
 
@@ -6,6 +7,10 @@ namespace {
 
 platform::Failure Gone() {
   return {"That visit is no longer in the attendance file."};
+}
+
+platform::Failure Void() {
+  return {"That visit is void."};
 }
 
 // Why a child already in on `open` is not taken in again.
@@ -34,16 +39,18 @@ platform::Outcome<Visit> AttendanceStore::change(const Scope& scope, const Decis
 
 platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& childName,
                                 const Moment& at, const std::string& broughtBy, bool notOnList) {
-  return store.change({childName, std::nullopt},
-                      [&](const AttendanceFold& now) -> platform::Outcome<Visit> {
-                        if (const Visit* open = now.openVisitOf(childName)) return AlreadyIn(*open);
-                        Visit v;
-                        v.childName = VisitName(childName);
-                        v.in = at;
-                        v.broughtBy = broughtBy;
-                        v.notOnList = notOnList;
-                        return v;
-                      });
+  return store.change(
+      {childName, std::nullopt}, [&](const AttendanceFold& now) -> platform::Outcome<Visit> {
+        // A visit left open on an earlier day does not keep the child in today.
+        if (const Visit* open = now.openVisitOf(childName); open && !(open->in.date < at.date))
+          return AlreadyIn(*open);
+        Visit v;
+        v.childName = VisitName(childName);
+        v.in = at;
+        v.broughtBy = broughtBy;
+        v.notOnList = notOnList;
+        return v;
+      });
 }
 
 platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, const Moment& at,
@@ -52,6 +59,7 @@ platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, 
                       [&](const AttendanceFold& now) -> platform::Outcome<Visit> {
                         const Visit* open = now.visit(visitId);
                         if (open == nullptr) return Gone();
+                        if (open->voided) return Void();
                         if (!open->here())
                           return platform::Failure{open->childName + " was signed out at " +
                                                    TimeText(open->out->minute) + " already."};
@@ -70,6 +78,7 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
                       [&](const AttendanceFold& now) -> platform::Outcome<Visit> {
                         const Visit* visit = now.visit(visitId);
                         if (visit == nullptr) return Gone();
+                        if (visit->voided) return Void();
                         // Kept here, a closed visit opens again: not while the child is in on
                         // another one.
                         if (!out && !visit->here())
@@ -78,7 +87,12 @@ platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visi
                         Visit v = *visit;
                         v.in = in;
                         v.out = out;
+                        // Nobody collected a child still here.
+                        if (!out) v.collectedBy.clear();
                         v.corrected = true;
+                        // Typed at the door, a visit over 12 hours still waits for the office's
+                        // look.
+                        v.closedAtDoor = visit->closedAtDoor || VisitMinutes(v) > kLongVisitMinutes;
                         return v;
                       });
 }

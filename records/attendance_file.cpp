@@ -294,13 +294,9 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeOn(const platform::U
       const AttendanceBytes r = IndexRecordOf(*index);
       bytes.append(r.begin(), r.end());
     }
-  // A new visit is numbered by the place of its record.
-  for (Visit& visit : *visits) {
-    if (visit.id == Visit::kNewVisit)
-      visit.id = static_cast<std::uint32_t>(records + bytes.size() / kAttendanceRecordSize);
-    const AttendanceBytes record = AttendanceRecordOf(visit, visit.id);
+  for (const AttendanceBytes& record :
+       ChangeRecords(fold_, *visits, records + bytes.size() / kAttendanceRecordSize))
     bytes.append(record.begin(), record.end());
-  }
   int error = WriteAt(fd, BytesOf(bytes), end);
   if (error == 0 && platform::sys::Fsync(fd.get()) != 0) error = errno;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
@@ -357,10 +353,11 @@ platform::Outcome<> AttendanceFile::createWhenMissing() const {
 std::string AttendanceFileBytes(const std::vector<Visit>& visits) {
   std::string bytes;
   bytes.reserve(visits.size() * kAttendanceRecordSize);
-  for (std::size_t k = 0; k < visits.size(); ++k) {
-    const AttendanceBytes r = AttendanceRecordOf(visits[k], static_cast<std::uint32_t>(k));
+  // Each visit numbered by its place, followed by its reason when it has one.
+  std::vector<Visit> renumbered(visits);
+  for (Visit& visit : renumbered) visit.id = Visit::kNewVisit;
+  for (const AttendanceBytes& r : ChangeRecords(AttendanceFold{}, renumbered, 0))
     bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
-  }
   return bytes;
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "records/attendance_index.h"
+#include "records/attendance_reason.h"
+#include "records/visit_standing.h"
 
 namespace records {
 
@@ -61,7 +63,7 @@ AttendanceBytes AttendanceRecordOf(const Visit& visit, std::uint32_t id) {
   StoreCut(r, a::broughtBy, visit.broughtBy);
   StoreCut(r, a::collectedBy, visit.collectedBy);
   r[a::notOnList] = visit.notOnList ? 'Y' : 'N';
-  r[a::corrected] = visit.corrected ? 'Y' : 'N';
+  r[a::corrected] = visit.voided ? 'V' : visit.closedAtDoor ? 'D' : visit.corrected ? 'Y' : 'N';
   StoreUint32(r, a::visit, id);
   return r;
 }
@@ -77,7 +79,10 @@ std::optional<Visit> VisitOfRecord(std::span<const std::uint8_t> record) {
   v.broughtBy = StoredText(record, a::broughtBy);
   v.collectedBy = StoredText(record, a::collectedBy);
   v.notOnList = record[a::notOnList] == 'Y';
-  v.corrected = record[a::corrected] == 'Y';
+  const std::uint8_t mark = record[a::corrected];
+  v.voided = mark == 'V';
+  v.closedAtDoor = mark == 'D';
+  v.corrected = mark == 'Y' || v.voided || v.closedAtDoor;
   v.id = VisitIdOf(record);
   return v;
 }
@@ -107,6 +112,15 @@ void AttendanceFold::add(std::span<const std::uint8_t> bytes, const OpeningCheck
         reading_.unreadable.push_back(n);
       continue;
     }
+    if (IsReasonRecord(record)) {
+      if (keptFrom_) opens_.push_back(false);
+      const auto why = ReasonOfRecord(record);
+      if (why && why->visit < n && place_.contains(why->visit))
+        reading_.visits[place_[why->visit]].reason = why->text;
+      else if (!keptFrom_)
+        reading_.unreadable.push_back(n);
+      continue;
+    }
     const auto visit = VisitOfRecord(record);
     // A later record may only change a visit opened before it.
     const bool readable =
@@ -132,7 +146,10 @@ void AttendanceFold::take(const Visit& visit, std::uint64_t record) {
   }
   const std::size_t index = found->second;
   unplace(index);
+  // A reason stays the visit's until another one is given.
+  std::string reason = std::move(reading_.visits[index].reason);
   reading_.visits[index] = visit;
+  if (reading_.visits[index].reason.empty()) reading_.visits[index].reason = std::move(reason);
   lastRecord_[index] = record;
   place(index);
 }
@@ -246,21 +263,26 @@ bool AttendanceFold::opensVisit(std::uint32_t id, const OpeningCheck& opens) {
   return opensBefore_[id] = opens(id);
 }
 
+// A voided visit keeps nobody in: one without a time out counts as ended on its day in.
+std::int64_t AttendanceFold::endDay(const Visit& v) {
+  return DayNumber(v.out ? v.out->date : v.in.date);
+}
+
 void AttendanceFold::place(std::size_t index) {
   const Visit& v = reading_.visits[index];
-  if (v.here())
+  if (v.here() && !v.voided)
     open_.insert(index);
   else
-    byOutDay_.emplace(DayNumber(v.out->date), index);
+    byOutDay_.emplace(endDay(v), index);
 }
 
 void AttendanceFold::unplace(std::size_t index) {
   const Visit& v = reading_.visits[index];
-  if (v.here()) {
+  if (v.here() && !v.voided) {
     open_.erase(index);
     return;
   }
-  auto [from, to] = byOutDay_.equal_range(DayNumber(v.out->date));
+  auto [from, to] = byOutDay_.equal_range(endDay(v));
   for (auto at = from; at != to; ++at)
     if (at->second == index) {
       byOutDay_.erase(at);
@@ -276,8 +298,9 @@ const Visit* AttendanceFold::visit(std::uint32_t id) const {
 const Visit* AttendanceFold::openVisitOf(std::string_view nameKey) const {
   std::string key(nameKey);
   while (!key.empty() && key.back() == ' ') key.pop_back();
-  for (const std::size_t index : open_)
-    if (reading_.visits[index].childName == key) return &reading_.visits[index];
+  // The latest: one left open on an earlier day stays behind today's.
+  for (auto at = open_.rbegin(); at != open_.rend(); ++at)
+    if (reading_.visits[*at].childName == key) return &reading_.visits[*at];
   return nullptr;
 }
 
@@ -290,6 +313,20 @@ std::vector<Visit> AttendanceFold::recent(const platform::CalendarDate& from) co
   for (const std::size_t index : indices) out.push_back(reading_.visits[index]);
   // A fold keeping only recent visits places a later record of a visit left out at the end.
   std::sort(out.begin(), out.end(), [](const Visit& x, const Visit& y) { return x.id < y.id; });
+  return out;
+}
+
+std::vector<AttendanceBytes> ChangeRecords(const AttendanceFold& now, std::vector<Visit>& visits,
+                                           std::uint64_t first) {
+  std::vector<AttendanceBytes> out;
+  for (Visit& visit : visits) {
+    const std::uint64_t n = first + out.size();
+    const Visit* before = visit.id == Visit::kNewVisit ? nullptr : now.visit(visit.id);
+    if (visit.id == Visit::kNewVisit) visit.id = static_cast<std::uint32_t>(n);
+    out.push_back(AttendanceRecordOf(visit, visit.id));
+    if (!visit.reason.empty() && (before == nullptr || before->reason != visit.reason))
+      out.push_back(ReasonRecordOf({visit.id, visit.childName, visit.reason}));
+  }
   return out;
 }
 
@@ -384,7 +421,8 @@ std::array<int, 7> WeekMinutes(const std::vector<Visit>& visits,
   const auto week = WeekOf(date);
   std::array<int, 7> minutes{};
   for (const Visit& v : visits)
-    for (std::size_t d = 0; d < week.size(); ++d) minutes[d] += MinutesOnDay(v, week[d]);
+    if (Billable(v))
+      for (std::size_t d = 0; d < week.size(); ++d) minutes[d] += MinutesOnDay(v, week[d]);
   return minutes;
 }
 

@@ -36,8 +36,10 @@ constexpr StringField timeOut{50, 5};       // empty while the child is here
 constexpr StringField broughtBy{56, 25};    // who brought the child
 constexpr StringField collectedBy{82, 25};  // who collected the child
 constexpr std::size_t notOnList = 108;      // 'Y' when someone not on the child's list came
-constexpr std::size_t corrected = 109;      // 'Y' when a time was corrected by hand
-constexpr std::size_t visit = 110;          // 32-bit: record number of the visit's first record
+// 'Y' when a time was corrected by hand, 'D' when closed late at the door (for the office
+// to look at), 'V' when the visit was voided (signed in by mistake)
+constexpr std::size_t corrected = 109;
+constexpr std::size_t visit = 110;  // 32-bit: record number of the visit's first record
 }  // namespace attendance
 
 // A moment to the minute.
@@ -57,6 +59,11 @@ struct Visit {
   std::string collectedBy;
   bool notOnList = false;
   bool corrected = false;
+  bool closedAtDoor = false;  // closed later at the door, at a time typed then
+  bool voided = false;        // signed in by mistake: kept on file, counted nowhere
+  // Why it was last corrected or voided; a reason that differs from the one on file is
+  // written with the visit's new state.
+  std::string reason;
 
   static constexpr std::uint32_t kNewVisit = 0xFFFFFFFF;
   bool here() const { return !out.has_value(); }
@@ -108,8 +115,10 @@ class AttendanceFold {
 
   // Found without going through every visit.
   const Visit* visit(std::uint32_t id) const;
+  // The child's latest open visit.
   const Visit* openVisitOf(std::string_view nameKey) const;
-  // The visits still open and those that ended on `from` or later, in the order opened.
+  // The visits still open and those that ended on `from` or later (a voided one without a
+  // time out ends on its day in), in the order opened.
   std::vector<Visit> recent(const platform::CalendarDate& from) const;
 
   // The fold of a whole file that keeps only what `recent(from)` gives: each visit's last
@@ -138,6 +147,7 @@ class AttendanceFold {
   std::optional<AttendanceIndex> indexFor(const platform::CalendarDate& day) const;
 
  private:
+  static std::int64_t endDay(const Visit& v);
   void place(std::size_t index);
   void unplace(std::size_t index);
   bool opensVisit(std::uint32_t id, const OpeningCheck& opens);
@@ -163,6 +173,12 @@ class AttendanceFold {
   std::multimap<std::int64_t, std::size_t> byOutDay_;     // day number out -> index
 };
 
+// The records a change appends for `visits`, the first of them to be record number `first`
+// in the file: each visit's state, followed by a record of its reason when the reason
+// differs from the one `now` holds for it. A new visit is given its record's number.
+std::vector<AttendanceBytes> ChangeRecords(const AttendanceFold& now, std::vector<Visit>& visits,
+                                           std::uint64_t first);
+
 // "08:05" and back.
 std::string TimeText(int minute);
 std::optional<int> MinuteOfTimeText(std::string_view text);
@@ -181,7 +197,8 @@ int Weekday(const platform::CalendarDate& date);
 // Monday to Sunday of the week that holds `date`.
 std::array<platform::CalendarDate, 7> WeekOf(const platform::CalendarDate& date);
 
-// The minutes attended on each day, Monday to Sunday, of the week that holds `date`.
+// The minutes attended on each day, Monday to Sunday, of the week that holds `date`, of the
+// visits that count (visit_standing.h): open, voided and flagged visits are left out.
 std::array<int, 7> WeekMinutes(const std::vector<Visit>& visits,
                                const platform::CalendarDate& date);
 

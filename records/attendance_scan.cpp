@@ -1,6 +1,7 @@
 #include "records/attendance_scan.h"
 
 #include "records/attendance_index.h"
+#include "records/attendance_reason.h"
 
 namespace records {
 
@@ -13,6 +14,16 @@ void AttendanceScan::add(std::span<const std::uint8_t> records, const VisitState
     if (IsIndexRecord(record)) {
       opens_.push_back(false);
       if (!IndexOfRecord(record, n)) unreadable_.push_back(n);
+      continue;
+    }
+    if (IsReasonRecord(record)) {
+      opens_.push_back(false);
+      // A reason may only follow the state of a visit opened before it.
+      const auto why = ReasonOfRecord(record);
+      if (!why || why->visit >= n || !opens_[why->visit])
+        unreadable_.push_back(n);
+      else if (keepLast_)
+        reasons_[why->visit] = static_cast<std::uint32_t>(n);
       continue;
     }
     const std::uint32_t id = VisitIdOfRecord(record);

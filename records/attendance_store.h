@@ -61,7 +61,8 @@ platform::Outcome<Visit> SignIn(AttendanceStore& store, const std::string& child
                                 const Moment& at, const std::string& broughtBy, bool notOnList);
 platform::Outcome<Visit> SignOut(AttendanceStore& store, std::uint32_t visitId, const Moment& at,
                                  const std::string& collectedBy, bool notOnList);
-// New times of a visit, flagged as corrected; `out` none keeps the child here.
+// New times of a visit, flagged as corrected (and for the office when they make it longer
+// than 12 hours); `out` none keeps the child here.
 platform::Outcome<Visit> CorrectTimes(AttendanceStore& store, std::uint32_t visitId,
                                       const Moment& in, const std::optional<Moment>& out);
 // Every visit under `oldName` given `newName`, in one change decided on the visits as they

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libcups2-dev libpq-dev postgresql-15
           libgtest-dev libgmock-dev libbenchmark-dev
-          tmux faketime libfaketime cups cups-client cups-bsd ncurses-term python3 procps util-linux clang-format
+          tmux faketime libfaketime cups cups-client cups-bsd ncurses-term python3 procps util-linux clang-format strace
           libcairo2-dev fonts-dejavu-core nlohmann-json3-dev poppler-utils
           clang libclang-rt-14-dev)
 missing=()

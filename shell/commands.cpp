@@ -86,6 +86,7 @@ constexpr Command kCommands[] = {
     {601, attendance::RunSignInOut, Afterwards::DrawFrame, false},
     {602, attendance::RunWhoIsHere, Afterwards::DrawFrame, false},
     {603, attendance::RunAttendanceSheet, Afterwards::DrawFrame, false},
+    {604, attendance::RunCorrectVisit, Afterwards::DrawFrame, false},
     {701, billing::RunReceivePayment, Afterwards::DrawFrame, true},
     {702, billing::RunAccount, Afterwards::DrawFrame, true},
     {704, forms::RunFamilies, Afterwards::DrawFrame, true},

@@ -11,30 +11,31 @@ namespace store {
 
 namespace {
 
-// The last record of each visit of a scope, index records aside: of the visit $2, and of
-// the visits of the child $1 (the visit's child when $1 is NULL) whose last record leaves
-// the child here, each with the record that opened it. The child's records are read from
-// the index by child alone; a visit whose last record under the child's name leaves the
-// child here is looked up once more for a later record under another name (a rename). With them the
-// name, the count of rewrites and the last record's number, one row when the scope holds no visit.
+// The last record of each visit of a scope, index and reason records aside: of the visit
+// $2, and of the visits of the child $1 (the visit's child when $1 is NULL) whose last
+// record leaves the child here, each with the record that opened it. The child's records
+// are read from the index by child alone; a visit whose last record under the child's name
+// leaves the child here is looked up once more for a later record under another name (a
+// rename). With them the name, the count of rewrites and the last record's number, one row
+// when the scope holds no visit.
 constexpr const char* kScopeRecords =
     "WITH named AS (SELECT coalesce($1::text, (SELECT child_name FROM attendance "
-    "  WHERE visit = $2::bigint AND time_in <> 'INDEX' ORDER BY record_order DESC LIMIT 1)) "
-    "  AS name), "
+    "  WHERE visit = $2::bigint AND time_in <> 'INDEX' AND time_in <> 'WHY' "
+    "  ORDER BY record_order DESC LIMIT 1)) AS name), "
     "here AS (SELECT c.record_order FROM (SELECT DISTINCT ON (a.visit) a.visit, "
     "    a.record_order, a.date_out_digits FROM attendance a, named "
-    "    WHERE a.child_name = named.name AND a.time_in <> 'INDEX' "
+    "    WHERE a.child_name = named.name AND a.time_in <> 'INDEX' AND a.time_in <> 'WHY' "
     "    ORDER BY a.visit, a.record_order DESC) c "
     "  WHERE c.date_out_digits = '' AND NOT EXISTS (SELECT 1 FROM attendance b "
     "    WHERE b.visit = c.visit AND b.record_order > c.record_order "
-    "      AND b.time_in <> 'INDEX')), "
+    "      AND b.time_in <> 'INDEX' AND b.time_in <> 'WHY')), "
     "asked AS (SELECT max(record_order) AS record_order FROM attendance "
-    "  WHERE visit = $2::bigint AND time_in <> 'INDEX'), "
+    "  WHERE visit = $2::bigint AND time_in <> 'INDEX' AND time_in <> 'WHY'), "
     "scoped AS (SELECT r.record_order, r.record FROM attendance r "
     "  WHERE r.record_order IN (SELECT record_order FROM here UNION "
     "      SELECT record_order FROM asked) "
     "    AND EXISTS (SELECT 1 FROM attendance o WHERE o.record_order = r.visit + 1 "
-    "      AND o.visit = r.visit AND o.time_in <> 'INDEX')) "
+    "      AND o.visit = r.visit AND o.time_in <> 'INDEX' AND o.time_in <> 'WHY')) "
     "SELECT r.count, named.name, "
     "  (SELECT coalesce(max(record_order), 0) FROM attendance), s.record_order, s.record "
     "FROM attendance_rewrites r CROSS JOIN named LEFT JOIN scoped s ON true";
@@ -116,17 +117,14 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
   return visits->recent(from);
 }
 
-platform::Outcome<> PgAttendance::append(std::vector<records::Visit>& visits,
+platform::Outcome<> PgAttendance::append(const records::AttendanceFold& now,
+                                         std::vector<records::Visit>& visits,
                                          std::int64_t records) {
   // A new visit is numbered by the place of its record.
-  for (std::size_t k = 0; k < visits.size(); ++k) {
-    records::Visit& visit = visits[k];
-    if (visit.id == records::Visit::kNewVisit)
-      visit.id = static_cast<std::uint32_t>(records + static_cast<std::int64_t>(k));
+  const auto appended = records::ChangeRecords(now, visits, static_cast<std::uint64_t>(records));
+  for (std::size_t k = 0; k < appended.size(); ++k) {
     const auto order = records + static_cast<std::int64_t>(k) + 1;
-    if (auto inserted =
-            InsertAttendance(connection_, order, records::AttendanceRecordOf(visit, visit.id));
-        !inserted)
+    if (auto inserted = InsertAttendance(connection_, order, appended[k]); !inserted)
       return inserted;
   }
   return {};
@@ -138,7 +136,7 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeInTransaction
   if (!now) return now.failure();
   auto visits = decide(*now);
   if (!visits) return visits.failure();
-  if (auto appended = append(*visits, static_cast<std::int64_t>(now->reading().wholeRecords));
+  if (auto appended = append(*now, *visits, static_cast<std::int64_t>(now->reading().wholeRecords));
       !appended)
     return appended.failure();
   return visits;
@@ -198,7 +196,7 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
       if (!visits) return visits.failure();
       records = (*reading)->last;
     }
-    if (auto appended = append(*visits, records); !appended) return appended;
+    if (auto appended = append((*reading)->fold, *visits, records); !appended) return appended;
     made = std::move(*visits);
     return {};
   });

@@ -44,8 +44,10 @@ class PgAttendance : public records::AttendanceStore {
   platform::Outcome<records::AttendanceFold> fold();
   // None when a record of the scope cannot be read as a visit: the whole reading decides.
   platform::Outcome<std::optional<ScopeReading>> readScope(const Scope& scope);
-  // Appends the records of `visits` after the first `records`, numbering the new ones.
-  platform::Outcome<> append(std::vector<records::Visit>& visits, std::int64_t records);
+  // Appends the records of `visits` decided on `now` after the first `records`, numbering
+  // the new ones, each visit's reason after it when `now` holds another.
+  platform::Outcome<> append(const records::AttendanceFold& now,
+                             std::vector<records::Visit>& visits, std::int64_t records);
 
   PgConnection& connection_;
 };

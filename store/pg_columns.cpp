@@ -5,6 +5,7 @@
 
 #include "kit/screen.h"
 #include "platform/calendar_date.h"
+#include "records/attendance_reason.h"
 #include "records/byte_record.h"
 #include "store/exact_decimal.h"
 
@@ -187,16 +188,26 @@ PgColumns NotesColumns(const records::NotesRecord& notes) {
 
 PgColumns AttendanceColumns(const records::AttendanceBytes& record) {
   namespace at = records::attendance;
+  // A reason's record holds its text where a visit's holds the times out and the people.
+  const auto reason = records::ReasonOfRecord(record);
+  records::AttendanceBytes fields = record;
+  if (reason)
+    for (const StringField f : {at::dateOut, at::timeOut, at::broughtBy, at::collectedBy})
+      records::StoreCut(fields, f, "");
+  const std::uint8_t mark = record[at::corrected];
+  const auto flag = [](bool on) { return PgValue::Text(on ? "true" : "false"); };
   Builder row;
-  row.text(record, "child_name", at::childName);
-  row.date(record, "date_in", at::dateIn);
-  row.text(record, "time_in", at::timeIn);
-  row.date(record, "date_out", at::dateOut);
-  row.text(record, "time_out", at::timeOut);
-  row.text(record, "brought_by", at::broughtBy);
-  row.text(record, "collected_by", at::collectedBy);
-  row.add("not_on_list", PgValue::Text(record[at::notOnList] == 'Y' ? "true" : "false"));
-  row.add("corrected", PgValue::Text(record[at::corrected] == 'Y' ? "true" : "false"));
+  row.text(fields, "child_name", at::childName);
+  row.date(fields, "date_in", at::dateIn);
+  row.text(fields, "time_in", at::timeIn);
+  row.date(fields, "date_out", at::dateOut);
+  row.text(fields, "time_out", at::timeOut);
+  row.text(fields, "brought_by", at::broughtBy);
+  row.text(fields, "collected_by", at::collectedBy);
+  row.add("not_on_list", flag(record[at::notOnList] == 'Y'));
+  row.add("corrected", flag(mark == 'Y' || mark == 'D' || mark == 'V'));
+  row.add("voided", flag(mark == 'V'));
+  row.add("reason", PgValue::Text(reason ? kit::Cp437ToUtf8(reason->text) : std::string()));
   row.add("visit", PgValue::Number(records::ReadUint32(record, at::visit)));
   row.add("record", PgValue::Bytes(record));
   return std::move(row.columns);

@@ -241,7 +241,25 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "  $$BEGIN INSERT INTO child_removed (child_id) VALUES (0); RETURN NULL; END$$;\n"
     "CREATE TRIGGER children_emptied AFTER TRUNCATE ON child\n"
     "  FOR EACH STATEMENT EXECUTE FUNCTION note_children_emptied();\n",
-    // 6: the family accounts (store/pg_schema_ledger.h). Always the last step: when a step
+    // 6: a visit voided (signed in by mistake), and the reason of a correction or a void
+    // (on the row of the reason's own record, which follows the visit's new state; its time
+    // in reads 'WHY' and its date in is empty, so the view leaves it out). The view shows
+    // whether a visit is void, and a change's reads by visit and by child leave the reasons
+    // out as they do the index records.
+    "ALTER TABLE attendance ADD COLUMN voided boolean NOT NULL DEFAULT false;\n"
+    "ALTER TABLE attendance ADD COLUMN reason text NOT NULL DEFAULT '';\n"
+    "CREATE OR REPLACE VIEW visits AS\n"
+    "  SELECT DISTINCT ON (visit) visit, child_name, date_in, time_in, date_out, time_out,\n"
+    "         brought_by, collected_by, not_on_list, corrected, voided\n"
+    "    FROM attendance WHERE date_in IS NOT NULL\n"
+    "    ORDER BY visit, record_order DESC;\n"
+    "DROP INDEX attendance_visit;\n"
+    "CREATE INDEX attendance_visit ON attendance (visit, record_order)\n"
+    "  WHERE time_in <> 'INDEX' AND time_in <> 'WHY';\n"
+    "DROP INDEX attendance_child;\n"
+    "CREATE INDEX attendance_child ON attendance (child_name, visit, record_order)\n"
+    "  INCLUDE (date_out_digits) WHERE time_in <> 'INDEX' AND time_in <> 'WHY';\n",
+    // 7: the family accounts (store/pg_schema_ledger.h). Always the last step: when a step
     // of another change is put before it, only its number changes.
     kLedgerTablesStep,
 };

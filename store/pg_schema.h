@@ -9,8 +9,8 @@
 namespace store {
 
 // The schema this program reads and writes.
-// The last step (6) is the family accounts'.
-inline constexpr int kSchemaVersion = 6;
+// The last step (7) is the family accounts'.
+inline constexpr int kSchemaVersion = 7;
 
 // The database's schema version; 0 when it holds no BRELO tables.
 platform::Outcome<int> SchemaVersion(PgConnection& connection);

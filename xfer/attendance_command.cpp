@@ -5,12 +5,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pages/attendance.h"
+#include "records/attendance_reason.h"
 #include "records/attendance_record.h"
 #include "records/attendance_scan.h"
 #include "records/child_names.h"
+#include "records/visit_standing.h"
 #include "records/visits_by_child.h"
 #include "xfer/attendance_commands.h"
 #include "xfer/data_folder.h"
@@ -27,9 +30,9 @@ namespace {
 
 // The date out stands before the time out, as the date in before the time in, so that a
 // visit across midnight reads whole.
-constexpr std::string_view kVisitColumns[] = {"childName", "date",     "timeIn",    "dateOut",
-                                              "timeOut",   "hours",    "broughtBy", "collectedBy",
-                                              "notOnList", "corrected"};
+constexpr std::string_view kVisitColumns[] = {
+    "childName",   "date",      "timeIn",    "dateOut", "timeOut", "hours", "broughtBy",
+    "collectedBy", "notOnList", "corrected", "voided",  "flagged", "reason"};
 constexpr std::size_t kVisitColumnCount = std::size(kVisitColumns);
 
 // One cell of a visit's row: text, a number (none while the child is still there), or a
@@ -53,6 +56,9 @@ std::array<VisitCell, kVisitColumnCount> VisitCells(const records::Visit& v) {
       {VisitCell::Text, Utf8(v.collectedBy)},
       {VisitCell::Flag, {}, v.notOnList},
       {VisitCell::Flag, {}, v.corrected},
+      {VisitCell::Flag, {}, v.voided},
+      {VisitCell::Flag, {}, records::StandingOf(v, v.in.date) == records::Standing::Flagged},
+      {VisitCell::Text, Utf8(v.reason)},
   }};
 }
 
@@ -128,10 +134,19 @@ class LastStates {
       scan.add(read);
     }
     states_ = scan.lastStates();
+    reasons_ = scan.lastReasons();
   }
 
   // The records of the visits' last states, in the order the visits were opened.
   const std::vector<std::uint32_t>& inOrder() const { return states_; }
+
+  // The visit whose last state is record `n`, with its last reason.
+  records::Visit visit(std::uint32_t n) {
+    records::Visit v = *records::VisitOfRecord(record(n));
+    if (const auto why = reasons_.find(v.id); why != reasons_.end())
+      v.reason = records::ReasonOfRecord(record(why->second))->text;
+    return v;
+  }
 
   // Record `n` of the file; it stays until the next call.
   std::span<const std::uint8_t> record(std::uint32_t n) {
@@ -167,6 +182,7 @@ class LastStates {
   };
   const platform::SnapshotFile* file_;
   std::uint64_t whole_ = 0;
+  std::unordered_map<std::uint32_t, std::uint32_t> reasons_;  // visit -> its last reason
   std::vector<std::uint32_t> states_;
   std::vector<Held> held_;
   std::uint64_t uses_ = 0;
@@ -253,7 +269,7 @@ int RunExportAttendance(const Invocation& run) {
         const auto in = records::DateInOfRecord(record);
         if ((from && *in < *from) || (to && *in > *to)) continue;
       }
-      table.add(*records::VisitOfRecord(record));
+      table.add(visits.visit(n));
     }
     table.finish();
     return true;

@@ -55,6 +55,8 @@ class SortedChildRecords {
  public:
   SortedChildRecords(const platform::FolderSnapshot& folder, bool withArchive);
   std::size_t size() const { return fields_.children.size(); }
+  // The children's fields in that order, and the provider.
+  const ChildFieldSet& fields() const { return fields_; }
   // The i-th child in order; the record stays until the next call.
   const records::ChildRecord& at(std::size_t i);
 

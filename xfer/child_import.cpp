@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <new>
+#include <cstring>
 #include <optional>
 #include <set>
 
 #include "kit/field_editing.h"
 #include "kit/screen.h"
 #include "platform/outcome.h"
-#include "platform/present_memory.h"
 #include "records/age_rule.h"
 #include "records/picture.h"
 #include "records/real48.h"
@@ -303,15 +302,14 @@ const ChildColumn* ColumnNamed(std::string_view header) {
 
 }  // namespace
 
-// The records are their bytes back to back (see record_files.cpp).
-records::ChildRecord& ChildImport::record(std::size_t i) {
-  return *std::launder(
-      reinterpret_cast<records::ChildRecord*>(records.data() + i * records::kChildRecordSize));
+void ChildImport::fill(std::size_t i, records::ChildRecord& into) const {
+  std::memcpy(into.bytes().data(), heads.data() + i * kHeadSize, kHeadSize);
 }
 
-const records::ChildRecord& ChildImport::record(std::size_t i) const {
-  return *std::launder(reinterpret_cast<const records::ChildRecord*>(
-      records.data() + i * records::kChildRecordSize));
+records::ChildRecord ChildImport::record(std::size_t i) const {
+  records::ChildRecord child = records::ChildRecord::NewChild();
+  fill(i, child);
+  return child;
 }
 
 std::string ProblemText(const ImportProblem& p) {
@@ -359,12 +357,13 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
 
   // At most a row a line.
   const auto rows = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
-  result.records.reserve(rows * records::kChildRecordSize);
-  platform::AdviseHugePages(result.records.data(), result.records.capacity());
+  result.heads.reserve(rows * ChildImport::kHeadSize);
   result.lines.reserve(rows);
   // Every child starts as one of the two saved new children, made once.
   const records::ChildRecord newChild = SavedNewChild(false);
   const records::ChildRecord newMedicalChild = SavedNewChild(true);
+  // Each row is stored into the head of this record, then its head is kept.
+  records::ChildRecord child = records::ChildRecord::NewChild();
   while ((more = reader.next(row)) && *more) {
     if (row.fields.size() != columns.size()) {
       result.problems.push_back({row.line,
@@ -378,11 +377,9 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
     bool medical = false;
     for (std::size_t i = 0; i < columns.size(); ++i)
       medical = medical || (IsMedical(*columns[i]) && !row.fields[i].empty());
-    // Filled in its place in the table, never copied.
     const records::ChildRecord& blank = medical ? newMedicalChild : newChild;
-    result.records.insert(result.records.end(), blank.bytes().begin(), blank.bytes().end());
+    std::memcpy(child.bytes().data(), blank.bytes().data(), ChildImport::kHeadSize);
     result.lines.push_back(row.line);
-    records::ChildRecord& child = result.record(result.count() - 1);
     bool named = false;
     bool aged = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -400,6 +397,8 @@ ChildImport ImportChildren(std::string_view csv, bool asTyped, const platform::D
       child.setAge(static_cast<std::int8_t>(records::AgeFromBirthDate(birth, today)));
     }
     if (!named) result.problems.push_back({row.line, 0, {}, "the child has no name"});
+    result.heads.insert(result.heads.end(), child.bytes().begin(),
+                        child.bytes().begin() + ChildImport::kHeadSize);
   }
   return more ? std::move(result) : notCsv(more);
 }

@@ -23,15 +23,19 @@ struct ImportProblem {
 };
 
 struct ChildImport {
-  // The children's records back to back as a child file holds them, in the order of the
-  // table, so that the new child file can be made of them where they stand.
-  std::vector<std::uint8_t> records;
-  std::vector<std::size_t> lines;       // the table's line of each record
+  // Every column of the table is stored before a record's payment slots, and a new child's
+  // slots are free: each child is kept as the first kHeadSize bytes of its record, a sixth
+  // of it, back to back in the order of the table.
+  static constexpr std::size_t kHeadSize = records::kPaymentsOffset;
+  std::vector<std::uint8_t> heads;
+  std::vector<std::size_t> lines;       // the table's line of each child
   std::vector<ImportProblem> problems;  // when there is any, no child may be stored
 
   std::size_t count() const { return lines.size(); }
-  records::ChildRecord& record(std::size_t i);
-  const records::ChildRecord& record(std::size_t i) const;
+  // The child's head over the first bytes of `into`, which keeps the rest.
+  void fill(std::size_t i, records::ChildRecord& into) const;
+  // The child's whole record: its head before a new child's free slots.
+  records::ChildRecord record(std::size_t i) const;
 };
 
 // `today` gives the age of a child whose row has none, as the child form works it out from

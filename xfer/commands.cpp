@@ -14,6 +14,8 @@ constexpr std::string_view kStatementOptions[] = {"--output",  "--print",   "--p
                                                   "--archive", "--account", "--from", "--through"};
 constexpr std::string_view kReportOptions[] = {"--output", "--print", "--pdf", "--child"};
 constexpr std::string_view kCheckOptions[] = {"--output"};
+constexpr std::string_view kVisitOptions[] = {"--in",        "--out",   "--open",   "--brought",
+                                              "--collected", "--visit", "--reason", "--output"};
 constexpr std::string_view kCloseYearOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
                                                   "--force"};
 constexpr std::string_view kImportOptions[] = {"--dry-run", "--no-backup", "--backup-dir",
@@ -60,6 +62,13 @@ constexpr std::array kCommands{
             "child, the day's hours and the month's total; as text, printed or as a PDF.",
             kAttendanceSheetOptions, "xfer4 attendance-sheet 09/1996 --child \"Amy Smith\" --print",
             RunAttendanceSheet},
+    Command{"attendance", "add|correct|void CHILD MM/DD/YYYY | open",
+            "Types in a visit from a paper sheet (add), corrects one or voids one signed in "
+            "by mistake, with a reason; open lists the visits for the office to mend.",
+            kVisitOptions,
+            "xfer4 attendance correct \"Amy Smith\" 09/16/1996 --out 16:40 --reason \"Forgot "
+            "to sign out\"",
+            RunAttendanceChange, Framing::Changing},
     Command{"check", "",
             "Reads every data file and reports each problem; exit 0 clean, 1 problems, 2 "
             "usage or I/O error.",

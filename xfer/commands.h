@@ -56,6 +56,7 @@ int RunStatement(const Invocation& run);
 int RunEmergency(const Invocation& run);
 int RunReport(const Invocation& run);
 int RunAttendanceSheet(const Invocation& run);
+int RunAttendanceChange(const Invocation& run);
 int RunCheck(const Invocation& run);
 int RunBackup(const Invocation& run);
 int RunCloseYear(const Invocation& run);

@@ -32,7 +32,7 @@ store::StoreContents Applied(std::string_view command, const std::filesystem::pa
   const auto listing = Stored(command, platform::DosFolderListing::Read(image));
   std::vector<platform::FileChange> changes;
   for (const PlannedFile& file : plan.files) {
-    changes.push_back({listing.path(file.dosName), file.contents});
+    changes.push_back({listing.path(file.dosName), file.contents, file.pieces});
     names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
   }
   const platform::ChangeOutcome outcome =

@@ -56,15 +56,6 @@ bool ChildrenCsv(const ChildFields& children, Output& out) {
   return true;
 }
 
-// The child's payments, its entries of the history read when they are wanted.
-std::vector<Payment> PaymentsOfChild(const HistoryByName& history,
-                                     const records::ChildRecord& child) {
-  DataSet own;
-  own.history = history.of(StoredView(child.bytes(), records::child::childName));
-  IndexHistory(own);
-  return PaymentsOf(own, child);
-}
-
 bool PaymentsCsv(const HistoryByName& history, SortedChildRecords& children, Output& out) {
   CsvLine header(out);
   header << "childName";

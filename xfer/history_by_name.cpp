@@ -54,4 +54,12 @@ std::vector<records::HistoryRecord> HistoryByName::of(std::string_view name) con
   return entries;
 }
 
+std::vector<Payment> PaymentsOfChild(const HistoryByName& history,
+                                     const records::ChildRecord& child) {
+  DataSet own;
+  own.history = history.of(records::StoredView(child.bytes(), records::child::childName));
+  IndexHistory(own);
+  return PaymentsOf(own, child);
+}
+
 }  // namespace xfer

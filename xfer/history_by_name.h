@@ -10,6 +10,7 @@
 
 #include "platform/folder_snapshot.h"
 #include "records/payment_history.h"
+#include "xfer/payments.h"
 
 namespace xfer {
 
@@ -29,5 +30,10 @@ class HistoryByName {
   std::vector<std::string> names_;
   std::vector<Run> runs_;  // by name, then in file order
 };
+
+// Every payment of the child in the order entered (as PaymentsOf gives them), its entries of
+// the history read from the file.
+std::vector<Payment> PaymentsOfChild(const HistoryByName& history,
+                                     const records::ChildRecord& child);
 
 }  // namespace xfer

@@ -1,16 +1,18 @@
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "platform/file_io.h"
 #include "platform/plain_file.h"
 #include "platform/run_error.h"
 #include "records/child_names.h"
+#include "records/roster.h"
 #include "xfer/child_import.h"
 #include "xfer/commands.h"
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
 #include "xfer/folder_records.h"
-#include "xfer/record_files.h"
 #include "xfer/usage.h"
 #include "xfer/write_session.h"
 
@@ -32,6 +34,39 @@ std::string ReadTable(const std::filesystem::path& path) {
     throw Failure::Refused(path.string() + " could not be read (" + std::strerror(e) + ").");
   return text;
 }
+
+// The new child file: the records there and the added children, each a new child's record
+// under its head, in brelo4's order. It is written a mebibyte at a time from the records and
+// heads it keeps, so that the whole file is never held.
+struct NewChildFile {
+  std::vector<records::ChildRecord> there;
+  std::vector<std::uint8_t> addedHeads;  // ChildImport::kHeadSize bytes a child
+  std::vector<const std::uint8_t*> order;
+
+  int write(const platform::PieceSink& put) const {
+    constexpr std::size_t kSize = records::kChildRecordSize;
+    constexpr std::size_t kHead = ChildImport::kHeadSize;
+    constexpr std::size_t kPerPiece = (std::size_t{1} << 20) / kSize;
+    const records::ChildRecord blank = records::ChildRecord::NewChild();
+    const std::span<const std::uint8_t> freeSlots = std::span(blank.bytes()).subspan(kHead);
+    const std::less<const std::uint8_t*> before;
+    const std::uint8_t* headsEnd = addedHeads.data() + addedHeads.size();
+    std::vector<std::uint8_t> piece;
+    piece.reserve(kPerPiece * kSize);
+    for (const std::uint8_t* record : order) {
+      if (!before(record, addedHeads.data()) && before(record, headsEnd)) {
+        piece.insert(piece.end(), record, record + kHead);
+        piece.insert(piece.end(), freeSlots.begin(), freeSlots.end());
+      } else {
+        piece.insert(piece.end(), record, record + kSize);
+      }
+      if (piece.size() < kPerPiece * kSize) continue;
+      if (const int e = put(piece)) return e;
+      piece.clear();
+    }
+    return piece.empty() ? 0 : put(piece);
+  }
+};
 
 }  // namespace
 
@@ -57,13 +92,13 @@ int RunImport(const Invocation& run) {
     taken.add(folder.children, records::NameHolder::ChildFile);
     taken.add(folder.archived, records::NameHolder::Archive);
     taken.add(folder.history);
-    // The new child file is made where the table's records stand: the added ones moved
-    // together, the records there after them, then all sorted in brelo4's order in place.
-    constexpr std::size_t kSize = records::kChildRecordSize;
-    std::vector<std::uint8_t>& image = imported.records;
+    // The heads of the added children are moved together where the table's heads stand.
+    constexpr std::size_t kHead = ChildImport::kHeadSize;
+    std::vector<std::uint8_t>& heads = imported.heads;
+    records::ChildRecord child = records::ChildRecord::NewChild();
     std::size_t added = 0;
     for (std::size_t i = 0; i < imported.count(); ++i) {
-      const records::ChildRecord& child = imported.record(i);
+      imported.fill(i, child);
       const std::string name = ShownName(child);
       const std::string where = " (line " + std::to_string(imported.lines[i]) + ")";
       const auto holder = taken.holderOf(child);
@@ -75,20 +110,23 @@ int RunImport(const Invocation& run) {
       }
       plan.lines.push_back("added " + name + where);
       taken.add(child, records::NameHolder::ChildFile);
-      if (added != i) std::memmove(image.data() + added * kSize, image.data() + i * kSize, kSize);
+      if (added != i) std::memmove(heads.data() + added * kHead, heads.data() + i * kHead, kHead);
       ++added;
     }
     if (added == 0) return plan;
-    image.resize(added * kSize);
-    const std::span<const std::uint8_t> there = RecordBytes(folder.children);
-    image.insert(image.end(), there.begin(), there.end());
+    heads.resize(added * kHead);
+    auto newFile = std::make_shared<NewChildFile>();
+    newFile->there = std::move(folder.children);
+    newFile->addedHeads = std::move(heads);
     // Sorted as the records there followed by the added ones in the table's order.
-    std::vector<const std::uint8_t*> order;
-    order.reserve(image.size() / kSize);
-    for (std::size_t i = added; i < image.size() / kSize; ++i) order.push_back(&image[i * kSize]);
-    for (std::size_t i = 0; i < added; ++i) order.push_back(&image[i * kSize]);
-    SortInPlaceAsBrelo(image, std::move(order));
-    plan.files.push_back({records::kChildFileName, std::move(image)});
+    std::vector<const std::uint8_t*>& order = newFile->order;
+    order.reserve(newFile->there.size() + added);
+    for (const records::ChildRecord& there : newFile->there) order.push_back(there.bytes().data());
+    for (std::size_t i = 0; i < added; ++i) order.push_back(&newFile->addedHeads[i * kHead]);
+    records::SortNodesByName(order, true);
+    PlannedFile childFile{records::kChildFileName, std::vector<std::uint8_t>{}};
+    childFile.pieces = [newFile](const platform::PieceSink& put) { return newFile->write(put); };
+    plan.files.push_back(std::move(childFile));
     return plan;
   });
 }

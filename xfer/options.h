@@ -30,8 +30,13 @@ struct Options {
   std::optional<std::string> method;                // --method cash|cheque|card|transfer
   std::optional<std::string> reference;             // --ref TEXT
   std::optional<std::string> text;                  // --text TEXT
-  std::optional<std::string> reason;                // --reason TEXT
   std::optional<std::string> account;               // --account ACCOUNT
+  // A visit typed or corrected (xfer4 attendance).
+  std::optional<std::string> timeIn, timeOut;         // --in HH:MM, --out HH:MM
+  std::optional<std::string> broughtBy, collectedBy;  // --brought NAME, --collected NAME
+  std::optional<std::string> visitNumber;             // --visit N
+  std::optional<std::string> reason;                  // --reason TEXT (a visit's, an entry's)
+  bool stillOpen = false;                             // --open: no time out
   bool json = false;
   bool archive = false;  // archived children too
   bool dryRun = false;

@@ -11,6 +11,7 @@
 #include "xfer/ledger_commands.h"
 #include "xfer/payments.h"
 #include "xfer/sheets.h"
+#include "xfer/statement_children.h"
 #include "xfer/usage.h"
 
 namespace xfer {
@@ -22,28 +23,28 @@ int RunStatement(const Invocation& run) {
     throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
-  const DataSet data = ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps), true);
-  const auto children = ChosenChildren(run, data);
-  std::map<std::string, int> holders;
-  for (const records::ChildRecord& child : data.children) ++holders[records::NameKey(child)];
+  StatementChildren data(ReadFolder(run.source.dir(), run.console.folderSteps),
+                         run.options.childName);
+  std::map<std::string, int> holders = data.nameHolders();
   const auto statements = [&](const std::function<void(const Page&)>& take) {
     std::size_t made = 0;
     std::vector<Payment> ofYear;
-    for (const records::ChildRecord* child : children) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      const records::ChildRecord& child = data.child(i);
       ofYear.clear();
       bool closed = false;
-      for (Payment& p : PaymentsOf(data, *child)) {
+      for (Payment& p : data.paymentsOf(child)) {
         const auto date = EntryDate(p.entryDate);
         if (!date || date->year != *year) continue;
         closed = closed || p.slot == 0;
         ofYear.push_back(std::move(p));
       }
       if (ofYear.empty()) continue;
-      take(pages::Statement(data.provider, *child, ofYear, *year));
+      take(pages::Statement(data.provider(), child, ofYear, *year));
       ++made;
-      if (int& shared = holders[records::NameKey(*child)]; closed && shared > 1) {
+      if (int& shared = holders[records::NameKey(child)]; closed && shared > 1) {
         run.console.err << "xfer4: warning: " << shared << " children are named \""
-                        << ShownName(*child)
+                        << ShownName(child)
                         << "\"; the payment history cannot tell them apart, so its entries "
                            "under that name are on the statement of each\n";
         shared = 1;  // said once

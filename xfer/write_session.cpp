@@ -34,7 +34,8 @@ int CarryOut(const Invocation& run, std::string_view command, Plan plan,
   std::vector<platform::FileChange> changes;
   std::string names;
   for (PlannedFile& file : plan.files) {
-    changes.push_back({folder.listing().path(file.dosName), std::move(file.contents)});
+    changes.push_back(
+        {folder.listing().path(file.dosName), std::move(file.contents), std::move(file.pieces)});
     names += (names.empty() ? "" : ", ") + changes.back().target.filename().string();
   }
   const platform::ChangeOutcome outcome =

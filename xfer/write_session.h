@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/replace_together.h"
 #include "xfer/commands.h"
 
 namespace xfer {
@@ -17,6 +18,7 @@ namespace xfer {
 struct PlannedFile {
   std::string dosName;                                // e.g. records::kArchiveFileName
   std::optional<std::vector<std::uint8_t>> contents;  // none: the file is removed
+  platform::PieceWriter pieces = {};  // when given, writes the new file in place of contents
 };
 
 // What a command means to change: one line per change for the user, and the new files.

@@ -40,9 +40,28 @@ INSTANTIATE_TEST_SUITE_P(
         TodaysVisitCase{"open since an earlier day", {Stay(13, 13), Stay(15, std::nullopt)}, 1},
         TodaysVisitCase{"begun yesterday, ended today", {Stay(15, 16)}, 0},
         TodaysVisitCase{"the last of today's", {Stay(16, 16, 7), Stay(16, 16, 12)}, 1},
-        TodaysVisitCase{"open before a closed one of today",
-                        {Stay(16, std::nullopt, 12), Stay(16, 16, 7)},
-                        0}));
+        TodaysVisitCase{
+            "open before a closed one of today", {Stay(16, std::nullopt, 12), Stay(16, 16, 7)}, 0},
+        TodaysVisitCase{
+            "today's closed one before one left open", {Stay(15, std::nullopt), Stay(16, 16)}, 1},
+        TodaysVisitCase{"today's open one before one left open",
+                        {Stay(15, std::nullopt), Stay(16, std::nullopt)},
+                        1}));
+
+// A visit left open since Friday shows since when, its room taken from the allergies.
+TEST(DoorLinesTest, AVisitLeftOpenSaysSinceWhen) {
+  records::Roster roster;
+  records::ChildRecord child = records::ChildRecord::NewChild();
+  child.setPadded(records::child::childName, "Amy Smith");
+  child.setCut(records::child::allergies, "Peanuts");
+  roster.addRecord(child);
+  const records::Visit friday = Stay(13, std::nullopt);  // Friday Sep 13, 1996
+  const auto lines = DoorLines(roster, {friday}, {1996, 9, 16});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text.substr(25, 19), "  IN Fri 08:00  Pea");
+  EXPECT_EQ(lines[0].text.size(), 76u);
+  EXPECT_EQ(DoorLines(roster, {friday}, {1996, 9, 13})[0].text.substr(25, 16), "  IN 08:00   Pea");
+}
 
 // A child stays on the door's list to the end of the End Date's day; a date that is no real
 // date ends nothing.

@@ -51,6 +51,39 @@ TEST_F(AttendedHoursTest, TheWeekOfTheInvoiceIsFilledDayByDay) {
   EXPECT_EQ(days(), "9|4.25||2.00|6.50|||");
 }
 
+// Jack's visit from Friday 08:20 to Monday 08:10 (71.83 hours) waits for the office, and a
+// visit left open since Tuesday adds nothing: only Thursday's closed visit counts.
+TEST_F(AttendedHoursTest, OpenAndOverlongVisitsAreLeftOut) {
+  haveChildren({Child("AMY SMITH", 2.5L, "HOURLY")});
+  visit("AMY SMITH", On(9, 27, 8, 20), On(9, 30, 8, 10));
+  visit("AMY SMITH", On(10, 1, 8, 0), std::nullopt);
+  visit("AMY SMITH", On(10, 3, 8, 0), On(10, 3, 12, 0));
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_EQ(days(), "|||4.00||||");
+}
+
+// A Through date of last week bills last week's hours: the window opens again on that week.
+TEST_F(AttendedHoursTest, TheThroughDatesWeekIsTheInvoicesWeek) {
+  haveChildren({Child("AMY SMITH", 2.5L, "HOURLY")});
+  visit("AMY SMITH", On(9, 24, 8, 0), On(9, 24, 12, 0));
+  visit("AMY SMITH", On(10, 1, 8, 0), On(10, 1, 10, 0));
+  const auto lastWeek = [&] {
+    press(key::F10);  // this week's hours, as Continue
+    press(key::Tab);
+    type("09231996");
+    type("09291996");
+    press(key::F10);
+  };
+  lastWeek();
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_EQ(days(), "|4.00||||||");
+
+  lastWeek();
+  press(key::F10);  // last week's hours
+  EXPECT_TRUE(runOut([&] { invoice(); }));
+  EXPECT_EQ(shownAt(25, 7, 5), " 4.00");
+}
+
 TEST_F(AttendedHoursTest, WithoutVisitsTheWindowOpensEmpty) {
   haveChildren({Child("AMY SMITH", 2.5L, "HOURLY")});
   visit("BEN JONES", On(10, 2, 8, 0), On(10, 2, 9, 0));

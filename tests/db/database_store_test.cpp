@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "records/real48.h"
+#include "records/visit_corrections.h"
 #include "store/exact_decimal.h"
 #include "store/pg_rows.h"
 #include "store/pg_schema.h"
@@ -241,6 +242,41 @@ TEST_F(DatabaseTest, ASignInOfTheChildRecordedWhileADoorDecidedIsNotDoubled) {
   ASSERT_FALSE(*signedIn);
   EXPECT_EQ(signedIn->message(), "AMY was signed in at 08:05 already.");
   EXPECT_EQ(query("SELECT count(*) FROM attendance"), "1");
+}
+
+// A correction's reason follows the visit's state as a record of its own: a later change
+// of the child, named by the child or by the visit, still reads that child's visits alone
+// and finds the visit in its corrected state.
+TEST_F(DatabaseTest, AReasonRecordLeavesAChangeOfTheChildToItsOwnVisits) {
+  init();
+  auto door = openStore();
+  records::AttendanceStore& visits = door.attendance();
+  const auto in = records::SignIn(visits, "AMY", {{1997, 3, 3}, 8 * 60}, "FATHER", false);
+  ASSERT_TRUE(in) << in.message();
+  ASSERT_TRUE(records::CorrectVisit(visits, in->id, {{{1997, 3, 3}, 7 * 60 + 30}, {}, {}, {}},
+                                    "Came early"));
+  ASSERT_EQ(query("SELECT count(*) FROM attendance WHERE time_in = 'WHY'"), "1");
+  using Scope = records::AttendanceStore::Scope;
+  for (const Scope& scope : {Scope{"AMY", std::nullopt}, Scope{std::nullopt, in->id}}) {
+    bool alone = false;
+    int openSince = -1;
+    const auto decided = visits.changeVisitsOf(
+        scope,
+        [&](const records::AttendanceFold& now) -> platform::Outcome<std::vector<records::Visit>> {
+          alone = now.keptFrom().has_value();  // a reading of the whole table keeps every visit
+          if (const records::Visit* open = now.openVisitOf("AMY")) openSince = open->in.minute;
+          return std::vector<records::Visit>{};
+        });
+    ASSERT_TRUE(decided) << decided.message();
+    EXPECT_TRUE(alone) << (scope.childName ? "by name" : "by visit");
+    EXPECT_EQ(openSince, 7 * 60 + 30);
+  }
+  ASSERT_TRUE(records::SignOut(visits, in->id, {{1997, 3, 3}, 16 * 60}, "FATHER", false));
+  const auto reading = visits.read();
+  ASSERT_TRUE(reading) << reading.message();
+  ASSERT_EQ(reading->visits.size(), 1u);
+  EXPECT_EQ(reading->visits[0].reason, "Came early");
+  EXPECT_FALSE(reading->visits[0].here());
 }
 
 // A save whose transaction was under way at a reading, and committed after a later one

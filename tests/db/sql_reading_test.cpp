@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "records/attendance_index.h"
+#include "records/visit_corrections.h"
+#include "store/pg_columns.h"
 #include "store/pg_rows.h"
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
@@ -47,6 +51,23 @@ class SqlReadingTest : public ::testing::Test {
             records::AttendanceRecordOf(VisitOf("AMY", 3, true), 1)};
   }
 
+  // A record inserted as schema version 3 held it, without the columns of later steps.
+  static void InsertAsVersion3(store::PgConnection& connection, std::int64_t order,
+                               const records::AttendanceBytes& record) {
+    store::PgColumns columns = store::AttendanceColumns(record);
+    for (const std::string later : {"voided", "reason"}) {
+      const auto at = std::find(columns.names.begin(), columns.names.end(), later);
+      ASSERT_NE(at, columns.names.end()) << later;
+      columns.values.erase(columns.values.begin() + (at - columns.names.begin()));
+      columns.names.erase(at);
+    }
+    static const std::string fixed[] = {"record_order"};
+    const auto inserted =
+        connection.run(store::InsertStatement("attendance", fixed, columns),
+                       store::RowValues({store::PgValue::Number(order)}, columns));
+    ASSERT_TRUE(inserted.ok()) << inserted.failure.message;
+  }
+
   std::string server_;
   std::unique_ptr<db_test::TestDatabase> database_;
 };
@@ -62,8 +83,7 @@ TEST_F(SqlReadingTest, TheUpgradeFromTheVersionBeforeKeepsTheRowsAndFillsTheNewF
     ASSERT_TRUE(store::InsertChild(connection, Shelf::Roster, amy));
     ASSERT_TRUE(store::InsertChild(connection, Shelf::Roster, xfer_test::Child("NEVER BILLED")));
     std::int64_t order = 0;
-    for (const auto& record : ADay())
-      ASSERT_TRUE(store::InsertAttendance(connection, ++order, record));
+    for (const auto& record : ADay()) InsertAsVersion3(connection, ++order, record);
   }
   auto upgraded = store::PgStore::Open(database_->conninfo());
   ASSERT_TRUE(upgraded) << upgraded.message();
@@ -76,6 +96,7 @@ TEST_F(SqlReadingTest, TheUpgradeFromTheVersionBeforeKeepsTheRowsAndFillsTheNewF
   EXPECT_EQ(query("SELECT string_agg(format('%s %s %s', visit, child_name, coalesce(time_out, "
                   "'-')), ', ' ORDER BY visit) FROM visits"),
             "1 AMY 16:30, 2 BEN ");
+  EXPECT_EQ(query("SELECT count(*) FROM visits WHERE NOT voided"), "2");
   const auto contents = upgraded->contents();
   ASSERT_TRUE(contents) << contents.message();
   EXPECT_EQ(contents->attendance, ADay());
@@ -94,6 +115,30 @@ TEST_F(SqlReadingTest, TheUpgradeFromTheVersionBeforeKeepsTheRowsAndFillsTheNewF
   EXPECT_EQ(older->query("SELECT count(*) FROM information_schema.columns WHERE column_name = "
                          "'amount_paid_rounded'"),
             "0");
+}
+
+// A correction's reason is a record of its own, which the view leaves out as it does the
+// index records; a voided visit is there, shown void.
+TEST_F(SqlReadingTest, TheVisitsViewLeavesOutTheReasonsAndShowsAVoidedVisit) {
+  {
+    auto connection = connect();
+    ASSERT_TRUE(store::InitSchema(connection));
+  }
+  auto opened = store::PgStore::Open(database_->conninfo());
+  ASSERT_TRUE(opened) << opened.message();
+  records::AttendanceStore& visits = opened->attendance();
+  const auto amy = records::SignIn(visits, "AMY", {{1997, 3, 3}, 8 * 60}, "MOTHER", false);
+  const auto ben = records::SignIn(visits, "BEN", {{1997, 3, 3}, 8 * 60}, "MOTHER", false);
+  ASSERT_TRUE(amy && ben);
+  ASSERT_TRUE(records::CorrectVisit(visits, amy->id, {{{1997, 3, 3}, 7 * 60 + 30}, {}, {}, {}},
+                                    "Came early"));
+  ASSERT_TRUE(records::VoidVisit(visits, ben->id, "Signed in by mistake"));
+  EXPECT_EQ(query("SELECT string_agg(reason, ', ' ORDER BY record_order) FROM attendance "
+                  "WHERE time_in = 'WHY'"),
+            "Came early, Signed in by mistake");
+  EXPECT_EQ(query("SELECT string_agg(format('%s %s %s %s', visit, child_name, time_in, voided), "
+                  "', ' ORDER BY visit) FROM visits"),
+            "0 AMY 07:30 f, 1 BEN 08:00 t");
 }
 
 // The README's read-only role: it selects the payments and the visits (granting the tables

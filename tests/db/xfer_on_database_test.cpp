@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <thread>
 
+#include "records/attendance_file.h"
 #include "store/pg_store.h"
 #include "store/store_messages.h"
 #include "tests/db/database_folder.h"
@@ -90,6 +91,43 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsShowTheDatabaseAsTheyShowTheFolder) {
     EXPECT_EQ(fromDatabase.out, fromFiles[i].out);
     EXPECT_EQ(fromDatabase.err, fromFiles[i].err);
   }
+}
+
+// Visits typed in, corrected and voided keep their flags and reasons in the database, through
+// a copy in and a copy out, as in the folder.
+TEST_F(XferOnDatabaseTest, VisitCorrectionsAreKeptWithTheirReasons) {
+  writeWholeFolder();
+  ASSERT_EQ(
+      run({"attendance", "add", "AMY SMITH", "02/24/1997", "--in", "08:00", "--out", "12:00"}).code,
+      0);
+  ASSERT_EQ(
+      run({"attendance", "void", "AMY SMITH", "02/24/1997", "--reason", "Signed in by mistake"})
+          .code,
+      0);
+  copyIn();
+  const Outcome added =
+      onDatabase({"attendance", "add", "AMY SMITH", "02/25/1997", "--in", "08:00"});
+  ASSERT_EQ(added.code, 0) << added.err;
+  EXPECT_EQ(onDatabase({"attendance", "open"}).out,
+            "AMY SMITH  02/25/1997  08:00-open  open: never signed out\n");
+  const Outcome closed = onDatabase({"attendance", "correct", "AMY SMITH", "02/25/1997", "--out",
+                                     "16:00", "--reason", "From the paper sheet"});
+  ASSERT_EQ(closed.code, 0) << closed.err;
+  EXPECT_EQ(onDatabase({"attendance", "open"}).out, "No visit to mend.\n");
+
+  const Outcome out = db({"copy-out", "copied"});
+  ASSERT_EQ(out.code, 0) << out.err;
+  records::AttendanceFile copied(dir() / "copied");
+  const auto reading = copied.read();
+  ASSERT_TRUE(reading) << reading.message();
+  EXPECT_TRUE(reading->unreadable.empty());
+  ASSERT_GE(reading->visits.size(), 2u);  // after the whole folder's own
+  const records::Visit& voided = reading->visits[reading->visits.size() - 2];
+  const records::Visit& corrected = reading->visits.back();
+  EXPECT_TRUE(voided.voided);
+  EXPECT_EQ(voided.reason, "Signed in by mistake");
+  EXPECT_EQ(corrected.reason, "From the paper sheet");
+  EXPECT_EQ(corrected.out, (records::Moment{{1997, 2, 25}, 16 * 60}));
 }
 
 TEST_F(XferOnDatabaseTest, BackupOfTheDatabaseIsAFolderOfItsRecordsAndTheWorkstationFiles) {

@@ -169,6 +169,38 @@ TEST_F(ReplaceTogetherTest, OneFileWhoseRenameFailsStaysAsItWas) {
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
 }
 
+// A file written a piece at a time is whole and in order, or, when a piece cannot be
+// written, nothing changes and nothing is left behind.
+TEST_F(ReplaceTogetherTest, AFileWrittenInPiecesIsWholeOrNotThereAtAll) {
+  const auto pieces = [](int failAt) {
+    return [failAt](const PieceSink& put) {
+      int n = 0;
+      for (const std::string_view piece : {"new ", "chi", "ld"}) {
+        if (++n == failAt) return ENOSPC;
+        if (const int e = put(Bytes(piece))) return e;
+      }
+      return 0;
+    };
+  };
+  for (const int failAt : {0, 1, 3}) {
+    std::vector<FileChange> changes = both();
+    changes[0].contents = Bytes("ignored");
+    changes[0].pieces = pieces(failAt);
+    const ChangeOutcome outcome = ReplaceTogether(dir.path(), changes, kTestPrograms);
+    if (failAt == 0) {
+      EXPECT_EQ(outcome.state, ChangeOutcome::Done) << outcome.problem;
+      expectNew();
+    } else {
+      EXPECT_EQ(outcome.state, ChangeOutcome::Unchanged) << failAt;
+      EXPECT_NE(outcome.problem.find(std::strerror(ENOSPC)), std::string::npos) << outcome.problem;
+      expectOld();
+    }
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"ARCHIVE.400", "CHILD.400"}));
+    dir.writeFile("CHILD.400", "old child");
+    dir.writeFile("ARCHIVE.400", "old archive");
+  }
+}
+
 TEST_F(ReplaceTogetherTest, CreatesMissingFilesAndRemovesOnesWithoutContents) {
   const std::vector<FileChange> changes = {{dir.path() / "HISTORY.400", Bytes("history")},
                                            {dir.path() / "ARCHIVE.400", std::nullopt}};

@@ -9,6 +9,7 @@
 
 #include "records/attendance_file.h"
 #include "records/attendance_index.h"
+#include "records/attendance_reason.h"
 #include "records/attendance_scan.h"
 #include "records/visits_by_child.h"
 #include "tests/support/file_size_limit.h"
@@ -240,8 +241,9 @@ TEST_P(RecentReadingTest, GivesTheSameVisitsAsTheWholeReading) {
 }
 
 // The scan that reads a file a piece at a time finds what a whole reading finds: the same
-// records unreadable, each visit's last state, in the order opened; index records, sound
-// or not, appended after the visits.
+// records unreadable, each visit's last state and reason, in the order opened; index
+// records, sound or not, and reason records, for the first visit and for one no record
+// opened, appended after the visits.
 TEST_P(RecentReadingTest, TheScanFindsWhatTheWholeReadingFinds) {
   std::string file = GetParam().file;
   const bool indexed = file.size() % kAttendanceRecordSize == 0;
@@ -251,6 +253,10 @@ TEST_P(RecentReadingTest, TheScanFindsWhatTheWholeReadingFinds) {
     file.append(reinterpret_cast<const char*>(index.data()), index.size());
     index[attendance_index::listedCount] = 99;
     file.append(reinterpret_cast<const char*>(index.data()), index.size());
+    for (const std::uint32_t visit : {0u, 999u}) {
+      const AttendanceBytes why = ReasonRecordOf({visit, "Amy Smith", "Came early"});
+      file.append(reinterpret_cast<const char*>(why.data()), why.size());
+    }
   }
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   const AttendanceReading whole = ReadAttendance(bytes);
@@ -264,14 +270,22 @@ TEST_P(RecentReadingTest, TheScanFindsWhatTheWholeReadingFinds) {
                [&](std::uint64_t n, std::span<const std::uint8_t>) { told.push_back(n); });
     }
     std::vector<Visit> visits;
-    for (const std::uint32_t n : scan.lastStates())
-      visits.push_back(*VisitOfRecord(
-          bytes.subspan(std::size_t{n} * kAttendanceRecordSize, kAttendanceRecordSize)));
+    const auto record = [&](std::uint32_t n) {
+      return bytes.subspan(std::size_t{n} * kAttendanceRecordSize, kAttendanceRecordSize);
+    };
+    for (const std::uint32_t n : scan.lastStates()) {
+      visits.push_back(*VisitOfRecord(record(n)));
+      if (const auto why = scan.lastReasons().find(visits.back().id);
+          why != scan.lastReasons().end())
+        visits.back().reason = ReasonOfRecord(record(why->second))->text;
+    }
     EXPECT_EQ(visits, whole.visits) << GetParam().what;
     EXPECT_EQ(scan.unreadable(), whole.unreadable) << GetParam().what;
     EXPECT_EQ(scan.wholeRecords(), whole.wholeRecords);
-    // Every record but a sound index is told as a visit's state or is unreadable.
-    EXPECT_EQ(told.size() + scan.unreadable().size() + (indexed ? 1 : 0), scan.wholeRecords());
+    // Every record but a sound index or reason is told as a visit's state or is unreadable.
+    EXPECT_EQ(
+        told.size() + scan.unreadable().size() + (indexed ? 1 : 0) + scan.lastReasons().size(),
+        scan.wholeRecords());
   }
 }
 

@@ -82,6 +82,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {601, true, framed.at(5, 5)},    // sign in / out
       {602, true, framed.at(5, 5)},    // who is here
       {603, true, framed.at(5, 5)},    // attendance sheet
+      {604, true, framed.at(5, 5)},    // correct a visit
       {701, true, framed.at(5, 5)},    // receive a payment
       {702, true, framed.at(5, 5)},    // account
       {704, true, framed.at(5, 5)},    // families

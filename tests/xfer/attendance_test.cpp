@@ -35,17 +35,18 @@ TEST_F(AttendanceXferTest, ExportGivesOneRowPerVisitWithinTheDates) {
   ASSERT_EQ(all.code, 0) << all.err;
   const auto rows = ParseCsv(all.out);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0],
-            (std::vector<std::string>{"childName", "date", "timeIn", "dateOut", "timeOut", "hours",
-                                      "broughtBy", "collectedBy", "notOnList", "corrected"}));
-  EXPECT_EQ(rows[1],
-            (std::vector<std::string>{"AMY SMITH", "1996-09-16", "08:05", "1996-09-16", "16:40",
-                                      "8.58", "JANE SMITH", "Uncle Joe", "yes", "no"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"childName", "date", "timeIn", "dateOut", "timeOut",
+                                               "hours", "broughtBy", "collectedBy", "notOnList",
+                                               "corrected", "voided", "flagged", "reason"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"AMY SMITH", "1996-09-16", "08:05", "1996-09-16",
+                                               "16:40", "8.58", "JANE SMITH", "Uncle Joe", "yes",
+                                               "no", "no", "no", ""}));
   // Across midnight: the date out is the next day's.
-  EXPECT_EQ(rows[2], (std::vector<std::string>{"BEN JONES", "1996-09-17", "21:30", "1996-09-18",
-                                               "06:00", "8.50", "'=1+2", "", "no", "yes"}));
+  EXPECT_EQ(rows[2],
+            (std::vector<std::string>{"BEN JONES", "1996-09-17", "21:30", "1996-09-18", "06:00",
+                                      "8.50", "'=1+2", "", "no", "yes", "no", "no", ""}));
   EXPECT_EQ(rows[3], (std::vector<std::string>{"AMY SMITH", "1996-09-18", "08:00", "", "", "",
-                                               "JANE SMITH", "", "no", "no"}));
+                                               "JANE SMITH", "", "no", "no", "no", "no", ""}));
 
   const Outcome some = run({"export", "attendance", "--from", "09/17/1996", "--to", "09/17/1996"});
   EXPECT_EQ(ParseCsv(some.out).size(), 2u);
@@ -54,14 +55,17 @@ TEST_F(AttendanceXferTest, ExportGivesOneRowPerVisitWithinTheDates) {
             "[\n  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-16\", \"timeIn\": \"08:05\", "
             "\"dateOut\": \"1996-09-16\", \"timeOut\": \"16:40\", \"hours\": 8.58, \"broughtBy\": "
             "\"JANE SMITH\", "
-            "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false},\n"
+            "\"collectedBy\": \"Uncle Joe\", \"notOnList\": true, \"corrected\": false, "
+            "\"voided\": false, \"flagged\": false, \"reason\": \"\"},\n"
             "  {\"childName\": \"BEN JONES\", \"date\": \"1996-09-17\", \"timeIn\": \"21:30\", "
             "\"dateOut\": \"1996-09-18\", \"timeOut\": \"06:00\", \"hours\": 8.50, \"broughtBy\": "
             "\"=1+2\", "
-            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": true},\n"
+            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": true, "
+            "\"voided\": false, \"flagged\": false, \"reason\": \"\"},\n"
             "  {\"childName\": \"AMY SMITH\", \"date\": \"1996-09-18\", \"timeIn\": \"08:00\", "
             "\"dateOut\": \"\", \"timeOut\": \"\", \"hours\": null, \"broughtBy\": \"JANE SMITH\", "
-            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": false}\n]\n");
+            "\"collectedBy\": \"\", \"notOnList\": false, \"corrected\": false, "
+            "\"voided\": false, \"flagged\": false, \"reason\": \"\"}\n]\n");
   EXPECT_EQ(run({"export", "attendance", "--from", "02/30/1996"}).code, 2);
   EXPECT_EQ(run({"export", "children", "--from", "09/01/1996"}).code, 2);
 }

@@ -4,6 +4,7 @@
 #include "records/real48.h"
 #include "records/roster.h"
 #include "tests/xfer/writing_fixture.h"
+#include "xfer/child_columns.h"
 #include "xfer/child_import.h"
 
 namespace xfer_test {
@@ -50,6 +51,20 @@ TEST(ImportChildren, StoresEachValueAsTheFormStoresWhatIsTyped) {
   const xfer::ChildImport typed = Import("childName,notes\nAmy Smith,abc\n", true);
   EXPECT_EQ(Stored(typed.record(0), c::childName), "Amy Smith" + std::string(16, ' '));
   EXPECT_EQ(Stored(typed.record(0), c::notes), "abc" + std::string(29, ' '));
+}
+
+// An imported child is kept as the bytes before its payment slots: every column must be
+// stored there, or a value given for it would be lost.
+TEST(ImportChildren, EveryColumnIsStoredBeforeThePaymentSlots) {
+  for (const xfer::ChildColumn& column : xfer::ChildColumns()) {
+    using K = xfer::ColumnKind;
+    const std::size_t end = column.kind == K::Age    ? column.offset + 1
+                            : column.kind == K::Rate ? column.offset + 10
+                            : column.kind == K::Money
+                                ? column.offset + 6
+                                : column.field.offset + 1u + column.field.capacity;
+    EXPECT_LE(end, xfer::ChildImport::kHeadSize) << column.header;
+  }
 }
 
 TEST(ImportChildren, EveryBadValueIsReportedWithItsLineAndColumn) {
@@ -231,6 +246,10 @@ TEST_F(ImportCommandTest, EqualNamesLandAsTheRosterSortsThemAfterTheRecordsThere
   const std::string csv =
       "childName,room\nZOE BROWN,1\nADAM,2\nBOB GREEN,3\nZOE BROWN,4\nADAM,5\nAMY,6\n";
   writeFile("new.csv", csv);
+  // A record there keeps its payments.
+  records::ChildRecord paid = FormChild("ZOE BROWN");
+  AddPayment(paid, {"Mar 1, 1996", "03011996", "03071996", 80, 0});
+  writeFolder({paid, FormChild("BOB GREEN")});
   const std::string before = readFile("BRELOINF.400");
   const Outcome r = run({"import", "children", "new.csv", "--allow-same-name", "--no-backup"});
   ASSERT_EQ(r.code, 0) << r.err;
