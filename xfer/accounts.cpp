@@ -10,6 +10,7 @@
 #include "xfer/data_folder.h"
 #include "xfer/failure.h"
 #include "xfer/field_text.h"
+#include "xfer/record_source.h"
 #include "xfer/usage.h"
 
 namespace xfer {
@@ -31,7 +32,7 @@ std::string Two(int n) {
 AccountsStore::AccountsStore(const Invocation& run)
     : dataDir_(run.dataDir), database_(run.source.database().has_value()) {
   if (const auto& database = run.source.database()) {
-    auto opened = store::PgStore::Open(*database);
+    auto opened = store::PgStore::Open(*database, kProgramName);
     if (!opened) throw Failure::Told(opened.message());
     store_ = std::make_unique<store::PgStore>(std::move(*opened));
   } else {
