@@ -1,6 +1,10 @@
 // The accounts' commands on a database give what they give on a folder of the same records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
 #include "tests/db/database_folder.h"
 
 namespace {
@@ -47,6 +51,15 @@ TEST_F(LedgerOnDatabaseTest, AMonthOnTheDatabaseGivesTheFiguresOfTheFolder) {
                                                     {"statement", "--account", "SMITH", "--from",
                                                      "03/01/1996", "--through", "03/31/1996"}})
       shown[database] += on(database, words).out;
+    // Each child's Balance Owed is its part: the 95.00 paid AMY's 50.00 and 45.00 of BEN's
+    // 73.13; AMY's charge is left.
+    const auto children =
+        nlohmann::json::parse(on(database, {"export", "children", "--json"}).out);
+    std::vector<long> owedCents;
+    for (const auto& child : children)
+      owedCents.push_back(std::lround(child["balanceOwed"].get<double>() * 100));
+    EXPECT_EQ(owedCents, (std::vector<long>{12000, 2813, 0})) << "database " << database;
+    EXPECT_EQ(on(database, {"check"}).code, 0);
   }
   EXPECT_EQ(shown[1], shown[0]);
   EXPECT_NE(shown[0].find(R"("balance": "148.13")"), std::string::npos) << shown[0];
