@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/db/database_folder.h"
@@ -53,8 +52,7 @@ TEST_F(LedgerOnDatabaseTest, AMonthOnTheDatabaseGivesTheFiguresOfTheFolder) {
       shown[database] += on(database, words).out;
     // Each child's Balance Owed is its part: the 95.00 paid AMY's 50.00 and 45.00 of BEN's
     // 73.13; AMY's charge is left.
-    const auto children =
-        nlohmann::json::parse(on(database, {"export", "children", "--json"}).out);
+    const auto children = nlohmann::json::parse(on(database, {"export", "children", "--json"}).out);
     std::vector<long> owedCents;
     for (const auto& child : children)
       owedCents.push_back(std::lround(child["balanceOwed"].get<double>() * 100));

@@ -227,6 +227,23 @@ TEST_F(AccountsTest, CheckNamesAReversalThatIsNotExactlyOpposite) {
       << r.out;
 }
 
+// Each child's Balance Owed is checked against its part once the accounts are started; before,
+// a Balance Owed is no concern of the accounts.
+TEST_F(AccountsTest, CheckNamesABalanceOwedThatIsNotTheChildsPart) {
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+  month();
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+  writeChildren({Owing("AMY SMITH", 50.0L), Owing("BEN SMITH", 28.13L), Owing("CARA JONES", -10)});
+  const Outcome r = run({"check"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("BRELOINF.400: AMY SMITH: Balance Owed 50.00 is not the child's part of "
+                       "the accounts (120.00)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("BEN SMITH: Balance Owed"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("CARA JONES: Balance Owed"), std::string::npos) << r.out;
+}
+
 // A backup holds the accounts, and a restore of one made before they were started takes
 // them away again with the rest of what came after it.
 TEST_F(AccountsTest, BackupAndRestoreTakeTheAccountsAlong) {
