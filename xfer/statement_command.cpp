@@ -12,6 +12,7 @@
 #include "xfer/payments.h"
 #include "xfer/sheets.h"
 #include "xfer/usage.h"
+#include "xfer/year_statements.h"
 
 namespace xfer {
 
@@ -22,7 +23,10 @@ int RunStatement(const Invocation& run) {
     throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
-  const DataSet data = ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps), true);
+  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
+  const DataSet data = ReadDataSet(folder, true);
+  if (const auto accounts = StartedLedger(folder))
+    return RunAccountsYearStatements(run, *year, data, *accounts);
   const auto children = ChosenChildren(run, data);
   std::map<std::string, int> holders;
   for (const records::ChildRecord& child : data.children) ++holders[records::NameKey(child)];

@@ -47,6 +47,7 @@ TEST_F(LedgerOnDatabaseTest, AMonthOnTheDatabaseGivesTheFiguresOfTheFolder) {
                                                     {"ageing", "--as-of", "04/07/1996", "--json"},
                                                     {"ledger", "--json"},
                                                     {"family", "list"},
+                                                    {"statement", "1996"},
                                                     {"statement", "--account", "SMITH", "--from",
                                                      "03/01/1996", "--through", "03/31/1996"}})
       shown[database] += on(database, words).out;
@@ -61,6 +62,7 @@ TEST_F(LedgerOnDatabaseTest, AMonthOnTheDatabaseGivesTheFiguresOfTheFolder) {
   }
   EXPECT_EQ(shown[1], shown[0]);
   EXPECT_NE(shown[0].find(R"("balance": "148.13")"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Family:          SMITH"), std::string::npos) << shown[0];
   EXPECT_EQ(database_->query("SELECT count(*) FROM ledger_entry"), "7");
   EXPECT_EQ(database_->query("SELECT sum(amount) FROM ledger_entry_money"), "148.13");
 }
