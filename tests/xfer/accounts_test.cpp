@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/instance_lock.h"
 #include "records/data_files.h"
 #include "tests/xfer/xfer_fixture.h"
 
@@ -225,6 +226,26 @@ TEST_F(AccountsTest, CheckNamesAReversalThatIsNotExactlyOpposite) {
   EXPECT_NE(r.out.find("BRELOLED.400: entry 6 is not exactly opposite to entry 5"),
             std::string::npos)
       << r.out;
+}
+
+// With brelo4's office copy holding the folder, a payment appends its entry alone and says
+// that the office sets the Balance Owed; without it, the Balance Owed follows at once.
+TEST_F(AccountsTest, APaymentBesideTheOfficeLeavesTheChildFileToIt) {
+  ok({"accounts", "start", "03/01/1996"});
+  const std::string children = readFile("BRELOINF.400");
+  {
+    const auto office = platform::InstanceLock::Acquire(dir(), "brelo4", "brelo4");
+    ASSERT_TRUE(office);
+    const Outcome r = run({"pay", "Amy Smith", "20", "--date", "03/02/1996", "--method", "cash"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "xfer4: brelo4 has the folder open; it sets the children's Balance Owed at its next "
+              "change of the account.\n");
+    EXPECT_EQ(readFile("BRELOINF.400"), children);
+  }
+  ok({"pay", "Amy Smith", "5", "--date", "03/02/1996", "--method", "cash"});
+  EXPECT_NE(readFile("BRELOINF.400"), children);
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
 }
 
 // Each child's Balance Owed is checked against its part once the accounts are started; before,
