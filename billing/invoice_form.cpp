@@ -1,3 +1,4 @@
+#include "billing/hourly_charge.h"
 #include "billing/invoice.h"
 #include "kit/amount_text.h"
 #include "kit/field_editing.h"
@@ -123,7 +124,7 @@ void InvoiceKeyHook(InvoiceForm& invoice, const records::ChildRecord& child, int
   invoice.setValue(Total, AmountFieldText(read(AmountDue) + read(AmountPastDue)));
   invoice.setValue(BalanceOwed, AmountFieldText(read(Total) - read(AmountPaid)));
   if (PaidByTheHour(child))
-    invoice.setValue(AmountDue, AmountFieldText(read(HoursWatched) * RateOf(child)));
+    invoice.setValue(AmountDue, HourlyAmountText(invoice.value(HoursWatched), RateOf(child)));
 }
 
 InvoiceValues ValuesOf(const InvoiceForm& invoice,

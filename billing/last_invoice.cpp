@@ -1,4 +1,5 @@
 #include "billing/billing.h"
+#include "billing/hourly_charge.h"
 #include "billing/invoice.h"
 #include "printing/printing.h"
 #include "services/services.h"
@@ -25,7 +26,7 @@ InvoiceValues LastInvoiceValues(const records::ChildRecord& child,
   v.total = AmountFieldText(ReadAmount(v.balanceOwed) + ReadAmount(v.amountPaid));
   long double due = 0.0L;
   if (PaidByTheHour(child))
-    due = ReadAmount(AmountFieldText(ReadAmount(v.hoursWatched) * RateOf(child)));
+    due = ReadAmount(HourlyAmountText(v.hoursWatched, RateOf(child)));
   else if (IsWeekly(child))
     due = ReadAmount(AmountFieldText(RateOf(child)));
   v.amountDue = AmountFieldText(due);

@@ -83,4 +83,43 @@ Page Statement(const records::ProviderRecord& provider, const records::ChildReco
   return page;
 }
 
+Page FamilyStatement(const records::ProviderRecord& provider, std::string_view family,
+                     std::span<const records::ChildRecord* const> children,
+                     std::span<const FamilyPayment> payments, int year) {
+  const std::string y = std::to_string(year);
+  Page page;
+  auto& l = page.lines;
+  l.push_back("YEAR-END STATEMENT OF CHILD-CARE PAYMENTS FOR " + y);
+  l.emplace_back();
+  for (std::string& line : ProviderLines(provider)) l.push_back(std::move(line));
+  l.emplace_back();
+  l.push_back(Label("Family:", family));
+  std::string names;
+  for (const records::ChildRecord* child : children)
+    names += (names.empty() ? "" : ", ") + StoredText(child->bytes(), c::childName);
+  l.push_back(Label("Children:", names));
+  l.push_back(Label("Parents:", children.empty() ? "" : Parents(*children.front())));
+  l.emplace_back();
+  const std::string head = LeftJustify("Date paid", 14, ' ') + LeftJustify("Child", 22, ' ') +
+                           LeftJustify("Period or receipt", 26, ' ') +
+                           RightJustify("Amount paid", kAmountWidth, ' ');
+  l.push_back(head);
+  l.push_back(std::string(head.size(), '-'));
+  long double total = 0;
+  for (const FamilyPayment& p : payments) {
+    total += p.payment.amountPaid;
+    const std::string what = p.receipt.empty() ? Period(p.payment) : "Receipt " + p.receipt;
+    l.push_back(LeftJustify(p.payment.entryDate, 14, ' ') +
+                LeftJustify(p.child.substr(0, 21), 22, ' ') + LeftJustify(what, 26, ' ') +
+                RightJustify(kit::AmountText(p.payment.amountPaid, 2), kAmountWidth, ' '));
+  }
+  l.push_back(std::string(head.size(), '-'));
+  l.push_back(LeftJustify("Total paid in " + y, 62, ' ') +
+              RightJustify(kit::AmountText(total, 2), kAmountWidth, ' '));
+  l.emplace_back();
+  l.push_back("This statement of the payments for the care of the children named above is");
+  l.push_back("for the parents' claim for dependent-care expenses.");
+  return page;
+}
+
 }  // namespace pages

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "pages/page.h"
 #include "records/child_record.h"
@@ -16,5 +18,20 @@ namespace pages {
 // date, period and amount, and the year's total.
 Page Statement(const records::ProviderRecord& provider, const records::ChildRecord& child,
                std::span<const records::PaymentEntry> payments, int year);
+
+// A payment on a family's statement: the child it was for (empty for one to the family) and
+// its receipt (empty for one entered before the accounts were started).
+struct FamilyPayment {
+  std::string child;
+  std::string receipt;
+  records::PaymentEntry payment;
+};
+
+// The same statement for a family: the family, its children and the parents of the first,
+// each payment with its date, the child, its period or receipt and its amount, and the
+// year's total.
+Page FamilyStatement(const records::ProviderRecord& provider, std::string_view family,
+                     std::span<const records::ChildRecord* const> children,
+                     std::span<const FamilyPayment> payments, int year);
 
 }  // namespace pages

@@ -58,6 +58,37 @@ ledger::Ledger WithEntries(const ledger::Ledger& now, std::vector<ledger::Entry>
   return after;
 }
 
+std::vector<std::pair<std::string, ledger::Money>> OwedAfterChange(
+    const ledger::Ledger& now, std::vector<ledger::Entry>& entries,
+    const std::optional<std::vector<ledger::Family>>& families) {
+  std::vector<std::pair<std::string, ledger::Money>> owed;
+  ledger::Ledger after = WithEntries(now, entries);
+  if (families) after.families = *families;
+  if (!after.started()) return owed;
+  std::set<std::string> touched;
+  const ledger::AccountIndex accounts(after.families);
+  for (const ledger::Entry& entry : entries) touched.insert(accounts.of(entry));
+  if (families) {
+    // The children of each family made, changed or removed, in their accounts after it.
+    const auto changed = [](const ledger::Family& family,
+                            const std::vector<ledger::Family>& others) {
+      const ledger::Family* other = ledger::FamilyNamed(others, family.name);
+      return other == nullptr || other->children != family.children;
+    };
+    for (const auto& [these, others] : {std::pair{&now.families, &std::as_const(after).families},
+                                        std::pair{&std::as_const(after).families, &now.families}})
+      for (const ledger::Family& family : *these)
+        if (changed(family, *others))
+          for (const std::string& child : family.children)
+            touched.insert(AccountOfChild(after, child));
+  }
+  for (const std::string& account : touched) {
+    auto parts = OwedParts(after, account);
+    owed.insert(owed.end(), parts.begin(), parts.end());
+  }
+  return owed;
+}
+
 platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
     AppState& state, const records::LedgerStore::Decision& decide) {
   return state.keeper->changeAccounts(
@@ -67,31 +98,7 @@ platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
         RosterAccountsChange change;
         change.entries = std::move(made->entries);
         change.families = std::move(made->families);
-        ledger::Ledger after = WithEntries(now, change.entries);
-        if (change.families) after.families = *change.families;
-        if (!after.started()) return change;
-        std::set<std::string> touched;
-        const ledger::AccountIndex accounts(after.families);
-        for (const ledger::Entry& entry : change.entries) touched.insert(accounts.of(entry));
-        if (change.families) {
-          // The children of each family made, changed or removed, in their accounts after it.
-          const auto changed = [](const ledger::Family& family,
-                                  const std::vector<ledger::Family>& others) {
-            const ledger::Family* other = ledger::FamilyNamed(others, family.name);
-            return other == nullptr || other->children != family.children;
-          };
-          for (const auto& [families, others] :
-               {std::pair{&now.families, &std::as_const(after).families},
-                std::pair{&std::as_const(after).families, &now.families}})
-            for (const ledger::Family& family : *families)
-              if (changed(family, *others))
-                for (const std::string& child : family.children)
-                  touched.insert(AccountOfChild(after, child));
-        }
-        for (const std::string& account : touched) {
-          auto parts = OwedParts(after, account);
-          change.owed.insert(change.owed.end(), parts.begin(), parts.end());
-        }
+        change.owed = OwedAfterChange(now, change.entries, change.families);
         return change;
       });
 }

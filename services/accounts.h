@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,15 @@ std::string AccountOfChild(const ledger::Ledger& ledger, std::string_view child)
 // The ledger with `entries` appended, each numbered ledger::Entry::kNew given the next
 // number (the store keeps numbers given).
 ledger::Ledger WithEntries(const ledger::Ledger& now, std::vector<ledger::Entry>& entries);
+
+// The Balance Owed a change keeps (`entries` appended to `now`, each numbered
+// ledger::Entry::kNew given its number in place, or `families` in place of those there):
+// the part after it of each child of the accounts its entries belong to, and for a change
+// of the families of every child of a family made, changed or removed. None before the
+// accounts are started.
+std::vector<std::pair<std::string, ledger::Money>> OwedAfterChange(
+    const ledger::Ledger& now, std::vector<ledger::Entry>& entries,
+    const std::optional<std::vector<ledger::Family>>& families);
 
 // A change of the accounts as the ledger's seam takes one (entries, or the families), made
 // through the keeper with the Balance Owed of every child it concerns kept equal to the

@@ -2,9 +2,11 @@
 
 #include "ledger/money.h"
 #include "platform/door_lock.h"
+#include "platform/instance_lock.h"
 #include "platform/workstation.h"
 #include "records/child_names.h"
 #include "records/data_files.h"
+#include "services/accounts.h"
 #include "store/folder_store.h"
 #include "store/pg_store.h"
 #include "xfer/data_folder.h"
@@ -30,7 +32,10 @@ std::string Two(int n) {
 }  // namespace
 
 AccountsStore::AccountsStore(const Invocation& run)
-    : dataDir_(run.dataDir), database_(run.source.database().has_value()) {
+    : dataDir_(run.dataDir),
+      database_(run.source.database().has_value()),
+      command_(run.command.name),
+      err_(run.console.err) {
   if (const auto& database = run.source.database()) {
     auto opened = store::PgStore::Open(*database, kProgramName);
     if (!opened) throw Failure::Told(opened.message());
@@ -58,16 +63,35 @@ ledger::Ledger AccountsStore::read() {
 }
 
 std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Decision& decide) {
+  // The Balance Owed of every child the change concerns is set to the child's part in the
+  // same change as its entries.
+  const store::AccountsDecision keepingOwed =
+      [&](const ledger::Ledger& now) -> platform::Outcome<store::AccountsChange> {
+    auto made = decide(now);
+    if (!made) return made.failure();
+    store::AccountsChange change;
+    change.entries = std::move(made->entries);
+    change.families = std::move(made->families);
+    change.owed = services::OwedAfterChange(now, change.entries, change.families);
+    return change;
+  };
+  if (database_) return Got(store_->changeAccounts(keepingOwed)).entries;
   // In a folder the change holds the door's share of it, as the door does, so that it waits
   // for no writing command and none replaces the files under it.
-  std::optional<platform::DoorLock> share;
-  if (!database_) {
-    auto shared = platform::DoorLock::Share(dataDir_, "xfer4 cannot change the accounts",
-                                            records::kDoorPrograms);
-    if (!shared) throw Failure::Refused(shared.message() + ".");
-    share.emplace(std::move(*shared));
-  }
-  return Got(store_->ledger().change(decide));
+  auto shared = platform::DoorLock::Share(dataDir_, "xfer4 cannot change the accounts",
+                                          records::kDoorPrograms);
+  if (!shared) throw Failure::Refused(shared.message() + ".");
+  // The child file is rewritten only while no brelo4 holds the folder: the office keeps the
+  // children in memory and writes them back whole, which would undo a Balance Owed set
+  // beside it, or lose its own change. With the office open the entries alone are appended
+  // and the office sets the Balance Owed at its next change of the account.
+  auto office = platform::InstanceLock::Acquire(dataDir_, "xfer4 " + command_,
+                                                records::kFolderPrograms.anyHolder);
+  if (office) return Got(store_->changeAccounts(keepingOwed)).entries;
+  auto made = Got(store_->ledger().change(decide));
+  err_ << "xfer4: brelo4 has the folder open; it sets the children's Balance Owed at its next "
+          "change of the account.\n";
+  return made;
 }
 
 void RequireStarted(const ledger::Ledger& ledger) {

@@ -27,12 +27,15 @@ class AccountsStore {
   std::vector<records::ChildRecord> children();
   records::ProviderRecord provider();
   ledger::Ledger read();
-  // Made as the seam makes it; a refusal or a failure throws a refusing Failure.
+  // Made as the seam makes it, with the Balance Owed of every child it concerns kept equal
+  // to the child's part in the same change; a refusal or a failure throws a refusing Failure.
   std::vector<ledger::Entry> change(const records::LedgerStore::Decision& decide);
 
  private:
   std::filesystem::path dataDir_;
   bool database_ = false;
+  std::string command_;
+  std::ostream& err_;
   std::unique_ptr<store::DataStore> store_;
 };
 

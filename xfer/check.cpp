@@ -81,7 +81,7 @@ class Checker {
     for (const FileRule& rule : kFileRules) checkFile(rule);
     checkHistoryOwners();
     CheckLedger(
-        folder_, [&](const std::string& name) { return childNames_.contains(name); },
+        folder_, [&](const std::string& name) { return childNames_.contains(name); }, balancesOwed_,
         report_.problems);
     if (const auto& underWay = folder_.changeUnderWay()) {
       problem(platform::kJournalFileName,
@@ -143,7 +143,8 @@ class Checker {
         const auto record =
             std::span<const std::uint8_t>(read).subspan(i * rule.recordSize, rule.recordSize);
         const std::size_t n = first + i + 1;
-        if (rule.recordSize == records::kChildRecordSize) checkChild(shown, n, record);
+        if (rule.recordSize == records::kChildRecordSize)
+          checkChild(shown, n, record, std::string_view(rule.name) == records::kChildFileProbe);
         if (rule.recordSize == records::kHistoryRecordSize) checkHistory(shown, n, record);
         if (rule.recordSize == records::ProviderRecord::kSize &&
             std::string_view(rule.name) == records::kProviderFileName) {
@@ -247,11 +248,13 @@ class Checker {
     ++report_.payments;
   }
 
-  void checkChild(const std::string& file, std::size_t n, std::span<const std::uint8_t> r) {
+  void checkChild(const std::string& file, std::size_t n, std::span<const std::uint8_t> r,
+                  bool inChildFile) {
     ++report_.children;
     records::ChildRecord child(records::ChildRecord::Unfilled{});
     std::copy(r.begin(), r.end(), child.bytes().begin());
     ++childNames_[records::NameKey(child)];
+    if (inChildFile) balancesOwed_.emplace_back(records::NameKey(child), child.balanceOwed());
     // The record's place and name, made only for a record that has a problem.
     auto report = [&](std::string_view field, const std::string& text) {
       const bool nameReadable = r[records::child::childName.offset] <= 25;
@@ -300,6 +303,7 @@ class Checker {
   std::map<std::string, std::size_t> childNames_;    // children under each name, of the
                                                      // child file and the archive
   std::map<std::string, std::size_t> historyNames_;  // entries under each name
+  std::vector<std::pair<std::string, long double>> balancesOwed_;  // of the child file
   std::map<std::string, std::size_t>::iterator lastHistoryName_ = historyNames_.end();
 };
 

@@ -1,19 +1,49 @@
 #include "xfer/ledger_check.h"
 
+#include <optional>
 #include <set>
 
 #include "ledger/balance.h"
+#include "ledger/decimal.h"
 #include "ledger/reversal.h"
+#include "platform/dos_name.h"
 #include "records/data_files.h"
 #include "records/ledger_file.h"
 #include "records/ledger_record.h"
+#include "services/accounts.h"
+#include "store/exact_decimal.h"
+#include "store/owed_balance.h"
 #include "xfer/data_folder.h"
 #include "xfer/field_text.h"
 
 namespace xfer {
 
+namespace {
+
+// The Balance Owed of each child differing from its part, once the accounts are started.
+void CheckBalancesOwed(const ledger::Ledger& ledger,
+                       const std::vector<std::pair<std::string, long double>>& balancesOwed,
+                       std::vector<std::string>& problems) {
+  if (!ledger.started()) return;
+  records::ChildRecord kept(records::ChildRecord::Unfilled{});
+  for (const auto& [name, owed] : balancesOwed) {
+    const ledger::Money part = services::ChildPart(ledger, name);
+    store::SetBalanceOwed(kept, part);
+    if (kept.balanceOwed() == owed) continue;
+    const auto exact = store::ExactDecimal(owed);
+    const auto shown = exact ? ledger::RoundedAmount(*exact) : std::nullopt;
+    problems.push_back(platform::DosShortName(records::kChildFileName) + ": " + Utf8(name) +
+                       ": Balance Owed " + (shown ? ledger::AmountText(*shown) : "?") +
+                       " is not the child's part of the accounts (" + ledger::AmountText(part) +
+                       ")");
+  }
+}
+
+}  // namespace
+
 void CheckLedger(const platform::FolderSnapshot& folder,
                  const std::function<bool(const std::string&)>& isChild,
+                 const std::vector<std::pair<std::string, long double>>& balancesOwed,
                  std::vector<std::string>& problems) {
   const std::string entriesFile = records::kLedgerFileName;
   const std::string familiesFile = records::kFamilyFileName;
@@ -59,6 +89,7 @@ void CheckLedger(const platform::FolderSnapshot& folder,
                          ") are not its balance (" +
                          ledger::AmountText(ledger::BalanceOf(account.entries)) + ")");
   }
+  CheckBalancesOwed(ledger, balancesOwed, problems);
 }
 
 }  // namespace xfer

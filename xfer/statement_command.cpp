@@ -13,6 +13,7 @@
 #include "xfer/sheets.h"
 #include "xfer/statement_children.h"
 #include "xfer/usage.h"
+#include "xfer/year_statements.h"
 
 namespace xfer {
 
@@ -23,8 +24,10 @@ int RunStatement(const Invocation& run) {
     throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
-  StatementChildren data(ReadFolder(run.source.dir(), run.console.folderSteps),
-                         run.options.childName);
+  platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
+  if (const auto accounts = StartedLedger(folder))
+    return RunAccountsYearStatements(run, *year, ReadDataSet(folder, true), *accounts);
+  StatementChildren data(std::move(folder), run.options.childName);
   std::map<std::string, int> holders = data.nameHolders();
   const auto statements = [&](const std::function<void(const Page&)>& take) {
     std::size_t made = 0;

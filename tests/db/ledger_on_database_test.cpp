@@ -1,6 +1,9 @@
 // The accounts' commands on a database give what they give on a folder of the same records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include "tests/db/database_folder.h"
 
 namespace {
@@ -44,12 +47,22 @@ TEST_F(LedgerOnDatabaseTest, AMonthOnTheDatabaseGivesTheFiguresOfTheFolder) {
                                                     {"ageing", "--as-of", "04/07/1996", "--json"},
                                                     {"ledger", "--json"},
                                                     {"family", "list"},
+                                                    {"statement", "1996"},
                                                     {"statement", "--account", "SMITH", "--from",
                                                      "03/01/1996", "--through", "03/31/1996"}})
       shown[database] += on(database, words).out;
+    // Each child's Balance Owed is its part: the 95.00 paid AMY's 50.00 and 45.00 of BEN's
+    // 73.13; AMY's charge is left.
+    const auto children = nlohmann::json::parse(on(database, {"export", "children", "--json"}).out);
+    std::vector<long> owedCents;
+    for (const auto& child : children)
+      owedCents.push_back(std::lround(child["balanceOwed"].get<double>() * 100));
+    EXPECT_EQ(owedCents, (std::vector<long>{12000, 2813, 0})) << "database " << database;
+    EXPECT_EQ(on(database, {"check"}).code, 0);
   }
   EXPECT_EQ(shown[1], shown[0]);
   EXPECT_NE(shown[0].find(R"("balance": "148.13")"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Family:          SMITH"), std::string::npos) << shown[0];
   EXPECT_EQ(database_->query("SELECT count(*) FROM ledger_entry"), "7");
   EXPECT_EQ(database_->query("SELECT sum(amount) FROM ledger_entry_money"), "148.13");
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/instance_lock.h"
 #include "records/data_files.h"
 #include "tests/xfer/xfer_fixture.h"
 
@@ -225,6 +226,80 @@ TEST_F(AccountsTest, CheckNamesAReversalThatIsNotExactlyOpposite) {
   EXPECT_NE(r.out.find("BRELOLED.400: entry 6 is not exactly opposite to entry 5"),
             std::string::npos)
       << r.out;
+}
+
+// With brelo4's office copy holding the folder, a payment appends its entry alone and says
+// that the office sets the Balance Owed; without it, the Balance Owed follows at once.
+TEST_F(AccountsTest, APaymentBesideTheOfficeLeavesTheChildFileToIt) {
+  ok({"accounts", "start", "03/01/1996"});
+  const std::string children = readFile("BRELOINF.400");
+  {
+    const auto office = platform::InstanceLock::Acquire(dir(), "brelo4", "brelo4");
+    ASSERT_TRUE(office);
+    const Outcome r = run({"pay", "Amy Smith", "20", "--date", "03/02/1996", "--method", "cash"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "xfer4: brelo4 has the folder open; it sets the children's Balance Owed at its next "
+              "change of the account.\n");
+    EXPECT_EQ(readFile("BRELOINF.400"), children);
+  }
+  ok({"pay", "Amy Smith", "5", "--date", "03/02/1996", "--method", "cash"});
+  EXPECT_NE(readFile("BRELOINF.400"), children);
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+}
+
+// Each child's Balance Owed is checked against its part once the accounts are started; before,
+// a Balance Owed is no concern of the accounts.
+TEST_F(AccountsTest, CheckNamesABalanceOwedThatIsNotTheChildsPart) {
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+  month();
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+  writeChildren({Owing("AMY SMITH", 50.0L), Owing("BEN SMITH", 28.13L), Owing("CARA JONES", -10)});
+  const Outcome r = run({"check"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("BRELOINF.400: AMY SMITH: Balance Owed 50.00 is not the child's part of "
+                       "the accounts (120.00)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("BEN SMITH: Balance Owed"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("CARA JONES: Balance Owed"), std::string::npos) << r.out;
+}
+
+// Once the accounts are started the year-end statement is one per account: the payments
+// entered before them from the payment slots, those since from the ledger, so that the
+// invoice's payment (a slot and an entry) counts once and a reversed one not at all.
+TEST_F(AccountsTest, TheYearEndStatementCountsEachPaymentOncePerFamily) {
+  records::ChildRecord amy = Owing("AMY SMITH", 50.0L), cara = Owing("CARA JONES", 0);
+  AddPayment(amy, {"Feb 15, 1996", "02011996", "02151996", 40, 8});
+  AddPayment(amy, {"Mar 15, 1996", "03111996", "03151996", 30, 8});  // the invoice's slot
+  AddPayment(cara, {"Feb 20, 1996", "02191996", "02201996", 25, 8});
+  writeFolder({amy, Owing("BEN SMITH", 73.125L), cara});
+  const std::string before = ok({"statement", "1996"});
+  month();
+  // The invoice's payment of Mar 15 as the ledger has it beside its slot.
+  ok({"pay", "SMITH", "30", "--date", "03/15/1996", "--method", "cash", "--child", "Amy Smith"});
+  const std::string statements = ok({"statement", "1996"});
+  EXPECT_NE(before, statements);
+  // The family's page first (AMY SMITH is the first child), then CARA's own.
+  const std::size_t cut = statements.find("YEAR-END STATEMENT", 1);
+  ASSERT_NE(cut, std::string::npos) << statements;
+  const std::string smith = statements.substr(0, cut), cara_page = statements.substr(cut);
+  const auto has = [](const std::string& page, const char* line) {
+    EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
+  };
+  has(cara_page, "Child:           CARA JONES");
+  has(cara_page, "Feb 20, 1996    02/19/1996 to 02/20/1996         25.00");
+  has(cara_page, "Mar 12, 1996                                     10.00");
+  has(cara_page, "Total paid in 1996                               35.00");
+  has(smith, "Family:          SMITH");
+  has(smith, "Children:        AMY SMITH, BEN SMITH");
+  has(smith,
+      "Feb 15, 1996  AMY SMITH             02/01/1996 to 02/15/1996         40.00\n"
+      "Mar 11, 1996                        Receipt R2                       95.00\n"
+      "Mar 15, 1996  AMY SMITH             Receipt R4                       30.00\n"
+      "---");
+  has(smith, "Total paid in 1996                                                  165.00");
+  EXPECT_EQ(smith.find("950.00"), std::string::npos) << smith;
 }
 
 // A backup holds the accounts, and a restore of one made before they were started takes
