@@ -84,7 +84,7 @@ void ReceivingAPayment(benchmark::State& state) {
       payment.account = account;
       payment.amount = ledger::Money::Cents(-100);
       payment.method = ledger::Method::Cash;
-      payment.receipt = ledger::NextReceipt(now.entries);
+      payment.receipt = ledger::NextReceipt(now);
       balance = ledger::BalanceOf(ledger::EntriesOfAccount(now, account)) + payment.amount;
       return platform::Outcome<records::LedgerChange>(records::LedgerChange{{payment}, {}});
     });
