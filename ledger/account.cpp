@@ -58,11 +58,12 @@ namespace {
 // Where the entries that can be the account's are, by the ledger's index: its own child's
 // (a child alone), its family's children's, and those with no child under its name in any
 // case; in the order appended, each once.
-std::vector<std::size_t> PlacesOfAccount(const Ledger& ledger, std::string_view account) {
+std::vector<std::size_t> PlacesOfAccount(const Ledger& ledger, const std::vector<Family>& families,
+                                         std::string_view account) {
   const EntryIndex& index = ledger.index;
   const std::string name(account);
   std::vector<std::size_t> places = index.ofChild(name);
-  for (const Family& family : ledger.families)
+  for (const Family& family : families)
     if (family.name == account)
       for (const std::string& child : family.children) {
         const std::vector<std::size_t>& more = index.ofChild(child);
@@ -78,14 +79,21 @@ std::vector<std::size_t> PlacesOfAccount(const Ledger& ledger, std::string_view 
 }  // namespace
 
 std::vector<Entry> EntriesOfAccount(const Ledger& ledger, std::string_view account) {
-  const AccountIndex index(ledger.families);
+  return EntriesOfAccount(ledger, ledger.families, {}, account);
+}
+
+std::vector<Entry> EntriesOfAccount(const Ledger& ledger, const std::vector<Family>& families,
+                                    std::span<const Entry> appended, std::string_view account) {
+  const AccountIndex index(families);
   std::vector<Entry> entries;
   if (ledger.index.covers(ledger.entries)) {
-    for (const std::size_t place : PlacesOfAccount(ledger, account))
+    for (const std::size_t place : PlacesOfAccount(ledger, families, account))
       if (index.of(ledger.entries[place]) == account) entries.push_back(ledger.entries[place]);
-    return entries;
+  } else {
+    for (const Entry& entry : ledger.entries)
+      if (index.of(entry) == account) entries.push_back(entry);
   }
-  for (const Entry& entry : ledger.entries)
+  for (const Entry& entry : appended)
     if (index.of(entry) == account) entries.push_back(entry);
   return entries;
 }

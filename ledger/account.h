@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,7 +26,7 @@ struct Family {
 struct Ledger {
   std::vector<Family> families;
   std::vector<Entry> entries;
-  EntryIndex index;
+  EntryIndex index{};
   bool started() const { return !entries.empty(); }
 };
 
@@ -48,6 +49,10 @@ class AccountIndex {
 
 // The entries of the account of that name, in the order appended.
 std::vector<Entry> EntriesOfAccount(const Ledger& ledger, std::string_view account);
+// The same once a change is made: with `families` in place of the ledger's and `appended`
+// after its entries, without copying the ledger.
+std::vector<Entry> EntriesOfAccount(const Ledger& ledger, const std::vector<Family>& families,
+                                    std::span<const Entry> appended, std::string_view account);
 
 // One account with its entries, in the order they were appended.
 struct Account {

@@ -67,9 +67,13 @@ platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
         RosterAccountsChange change;
         change.entries = std::move(made->entries);
         change.families = std::move(made->families);
-        ledger::Ledger after = WithEntries(now, change.entries);
-        if (change.families) after.families = *change.families;
-        if (!after.started()) return change;
+        // The ledger after the change, of the families and each touched account's entries
+        // only: the ledger itself is not copied.
+        std::uint32_t next = ledger::NextEntryNumber(now);
+        for (ledger::Entry& entry : change.entries)
+          if (entry.number == ledger::Entry::kNew) entry.number = next++;
+        ledger::Ledger after{change.families ? *change.families : now.families, {}, {}};
+        if (!now.started() && change.entries.empty()) return change;
         std::set<std::string> touched;
         const ledger::AccountIndex accounts(after.families);
         for (const ledger::Entry& entry : change.entries) touched.insert(accounts.of(entry));
@@ -89,6 +93,7 @@ platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
                   touched.insert(AccountOfChild(after, child));
         }
         for (const std::string& account : touched) {
+          after.entries = ledger::EntriesOfAccount(now, after.families, change.entries, account);
           auto parts = OwedParts(after, account);
           change.owed.insert(change.owed.end(), parts.begin(), parts.end());
         }

@@ -67,6 +67,17 @@ TEST(EntryIndex, FindsWhatGoingThroughEveryEntryFinds) {
       EXPECT_EQ(Numbers(ledger::EntriesOfAccount(indexed, account)),
                 Numbers(ledger::EntriesOfAccount(scanned, account)))
           << account << (moved ? " moved" : "");
+    // Once a change is made: other families and entries appended, without a copy.
+    const std::vector<ledger::Family> regrouped = {{"Smith", {"CARL"}}, {"JONES", {"AMY"}}};
+    const std::vector<Entry> appended = {Make(10, EntryKind::Charge, "CARL", "", 10),
+                                         Make(11, EntryKind::Payment, "", "jones", -10, 6)};
+    ledger::Ledger whole = scanned;
+    whole.families = regrouped;
+    whole.entries.insert(whole.entries.end(), appended.begin(), appended.end());
+    for (const char* account : {"Smith", "JONES", "BEN", "DAN", "SMITH"})
+      EXPECT_EQ(Numbers(ledger::EntriesOfAccount(indexed, regrouped, appended, account)),
+                Numbers(ledger::EntriesOfAccount(whole, account)))
+          << account << (moved ? " moved" : "");
     EXPECT_EQ(ledger::NextReceipt(indexed), 6u);
     EXPECT_EQ(ledger::NextEntryNumber(indexed), 10u);
     for (std::uint32_t number = 0; number <= 10; ++number) {
