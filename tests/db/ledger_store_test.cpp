@@ -276,7 +276,9 @@ TEST_P(LedgerStoreTest, AKeptLedgerSeesWhatAnotherWorkstationAppendedOrARestoreP
       });
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.message(), "entry 1 was reversed already, by entry 4");
+  // Put back, and entries of the same numbers as those read entered again elsewhere.
   ASSERT_TRUE(open()->replaceContents(*copy));
+  append({Charge("AMY", 300), Charge("AMY", 400)});
   const auto made =
       here->ledger().change([](const ledger::Ledger& now) -> platform::Outcome<LedgerChange> {
         EXPECT_EQ(ledger::NextReceipt(now), 1u);
@@ -285,10 +287,11 @@ TEST_P(LedgerStoreTest, AKeptLedgerSeesWhatAnotherWorkstationAppendedOrARestoreP
         return LedgerChange{{*reversal}, {}};
       });
   ASSERT_TRUE(made) << made.message();
-  EXPECT_EQ(made->at(0).number, 3u);
+  EXPECT_EQ(made->at(0).number, 5u);
   const auto read = here->ledger().read();
   ASSERT_TRUE(read) << read.message();
-  EXPECT_EQ(read->entries.size(), 3u);
+  EXPECT_EQ(read->entries.size(), 5u);
+  EXPECT_EQ(read->entries.at(3).amount, Money::Cents(400));
   EXPECT_TRUE(ledger::RuleProblems(read->entries).empty());
 }
 
