@@ -140,7 +140,8 @@ platform::Outcome<> PgLedger::catchUp() {
   if (!entries.ok()) return ReadFailure(entries.failure);
   const int rows = entries.value->rows();
   const std::size_t before = kept_.entries.size();
-  kept_.entries.reserve(before + static_cast<std::size_t>(rows));
+  // Reserved on a first reading only: a change's few rows take the vector's own growth.
+  if (before == 0) kept_.entries.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
     auto entry = records::EntryOfRecord(entries.value->binaryBytes(row, 0));
     if (!entry) {
