@@ -94,7 +94,7 @@ void Reverse(services::AppState& state, const ledger::Entry& entry) {
   }
   const auto made = services::ChangeKeepingOwed(
       state, [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
-        auto reversal = ledger::ReversalOf(now.entries, entry.number, Today(state), reason);
+        auto reversal = ledger::ReversalOf(now, entry.number, Today(state), reason);
         if (!reversal) return reversal.failure();
         reversal->workstation = platform::WorkstationName();
         reversal->user = platform::UserName();

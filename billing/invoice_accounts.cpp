@@ -63,7 +63,7 @@ std::vector<ledger::Entry> InvoiceEntries(const ledger::Ledger& now, std::string
     payment.child = child;
     payment.text = "Invoice";
     payment.amount = -paid;
-    payment.receipt = ledger::NextReceipt(now.entries);
+    payment.receipt = ledger::NextReceipt(now);
     entries.push_back(payment);
   }
   return entries;

@@ -120,7 +120,7 @@ void RunReceivePayment(services::AppState& state) {
     ledger::Money balance;
     const auto made = services::ChangeKeepingOwed(
         state, [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
-          payment->receipt = ledger::NextReceipt(now.entries);
+          payment->receipt = ledger::NextReceipt(now);
           balance =
               ledger::BalanceOf(ledger::EntriesOfAccount(now, payer.account)) + payment->amount;
           return records::LedgerChange{{*payment}, {}};

@@ -53,10 +53,47 @@ std::string AccountIndex::of(const Entry& entry) const {
   return family != familyOfChild_.end() ? family->second : entry.child;
 }
 
+namespace {
+
+// Where the entries that can be the account's are, by the ledger's index: its own child's
+// (a child alone), its family's children's, and those with no child under its name in any
+// case; in the order appended, each once.
+std::vector<std::size_t> PlacesOfAccount(const Ledger& ledger, const std::vector<Family>& families,
+                                         std::string_view account) {
+  const EntryIndex& index = ledger.index;
+  const std::string name(account);
+  std::vector<std::size_t> places = index.ofChild(name);
+  for (const Family& family : families)
+    if (family.name == account)
+      for (const std::string& child : family.children) {
+        const std::vector<std::size_t>& more = index.ofChild(child);
+        places.insert(places.end(), more.begin(), more.end());
+      }
+  const std::vector<std::size_t>& own = index.ofAccount(AccountCapitals(account));
+  places.insert(places.end(), own.begin(), own.end());
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  return places;
+}
+
+}  // namespace
+
 std::vector<Entry> EntriesOfAccount(const Ledger& ledger, std::string_view account) {
-  const AccountIndex index(ledger.families);
+  return EntriesOfAccount(ledger, ledger.families, {}, account);
+}
+
+std::vector<Entry> EntriesOfAccount(const Ledger& ledger, const std::vector<Family>& families,
+                                    std::span<const Entry> appended, std::string_view account) {
+  const AccountIndex index(families);
   std::vector<Entry> entries;
-  for (const Entry& entry : ledger.entries)
+  if (ledger.index.covers(ledger.entries)) {
+    for (const std::size_t place : PlacesOfAccount(ledger, families, account))
+      if (index.of(ledger.entries[place]) == account) entries.push_back(ledger.entries[place]);
+  } else {
+    for (const Entry& entry : ledger.entries)
+      if (index.of(entry) == account) entries.push_back(entry);
+  }
+  for (const Entry& entry : appended)
     if (index.of(entry) == account) entries.push_back(entry);
   return entries;
 }
@@ -96,6 +133,16 @@ std::uint32_t NextReceipt(const std::vector<Entry>& entries) {
   std::uint32_t last = 0;
   for (const Entry& entry : entries) last = std::max(last, entry.receipt);
   return last + 1;
+}
+
+std::uint32_t NextEntryNumber(const Ledger& ledger) {
+  return ledger.index.covers(ledger.entries) ? ledger.index.nextEntryNumber()
+                                             : NextEntryNumber(ledger.entries);
+}
+
+std::uint32_t NextReceipt(const Ledger& ledger) {
+  return ledger.index.covers(ledger.entries) ? ledger.index.nextReceipt()
+                                             : NextReceipt(ledger.entries);
 }
 
 }  // namespace ledger

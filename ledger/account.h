@@ -4,12 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "ledger/entry.h"
+#include "ledger/entry_index.h"
 
 namespace ledger {
 
@@ -19,10 +21,12 @@ struct Family {
 };
 
 // What the accounts hold: the families, in the order they were made, and every entry in
-// the order it was appended.
+// the order it was appended. A store that keeps the ledger keeps `index` up to its entries,
+// so that an account or a number is found without going through them all.
 struct Ledger {
   std::vector<Family> families;
   std::vector<Entry> entries;
+  EntryIndex index{};
   bool started() const { return !entries.empty(); }
 };
 
@@ -45,6 +49,10 @@ class AccountIndex {
 
 // The entries of the account of that name, in the order appended.
 std::vector<Entry> EntriesOfAccount(const Ledger& ledger, std::string_view account);
+// The same once a change is made: with `families` in place of the ledger's and `appended`
+// after its entries, without copying the ledger.
+std::vector<Entry> EntriesOfAccount(const Ledger& ledger, const std::vector<Family>& families,
+                                    std::span<const Entry> appended, std::string_view account);
 
 // One account with its entries, in the order they were appended.
 struct Account {
@@ -61,5 +69,8 @@ std::optional<Account> AccountNamed(const Ledger& ledger, std::string_view name)
 // The next entry number and the next receipt number: one more than any given.
 std::uint32_t NextEntryNumber(const std::vector<Entry>& entries);
 std::uint32_t NextReceipt(const std::vector<Entry>& entries);
+// The same of a ledger, by its index while it covers the entries.
+std::uint32_t NextEntryNumber(const Ledger& ledger);
+std::uint32_t NextReceipt(const Ledger& ledger);
 
 }  // namespace ledger

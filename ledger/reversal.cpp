@@ -10,17 +10,14 @@ std::string EntryName(std::uint32_t number) {
   return "entry " + std::to_string(number);
 }
 
-}  // namespace
-
-platform::Outcome<Entry> ReversalOf(const std::vector<Entry>& entries, std::uint32_t number,
-                                    const CalendarDate& date, const std::string& reason) {
-  const Entry* reversed = nullptr;
-  for (const Entry& entry : entries) {
-    if (entry.number == number) reversed = &entry;
-    if (entry.reverses == number && entry.kind == EntryKind::Reversal)
-      return platform::Failure{EntryName(number) + " was reversed already, by " +
-                               EntryName(entry.number)};
-  }
+// The reversal of `reversed` (the last entry numbered `number`, if any), which `earlier` (the
+// first reversal of it, if any) may have reversed already.
+platform::Outcome<Entry> ReversalOfFound(const Entry* reversed, const Entry* earlier,
+                                         std::uint32_t number, const CalendarDate& date,
+                                         const std::string& reason) {
+  if (earlier != nullptr)
+    return platform::Failure{EntryName(number) + " was reversed already, by " +
+                             EntryName(earlier->number)};
   if (reversed == nullptr) return platform::Failure{"there is no " + EntryName(number)};
   if (reversed->kind == EntryKind::Reversal)
     return platform::Failure{EntryName(number) + " is a reversal and cannot be reversed; enter " +
@@ -39,6 +36,29 @@ platform::Outcome<Entry> ReversalOf(const std::vector<Entry>& entries, std::uint
   reversal.reference = reversed->reference;
   reversal.reverses = number;
   return reversal;
+}
+
+}  // namespace
+
+platform::Outcome<Entry> ReversalOf(const std::vector<Entry>& entries, std::uint32_t number,
+                                    const CalendarDate& date, const std::string& reason) {
+  const Entry* reversed = nullptr;
+  for (const Entry& entry : entries) {
+    if (entry.number == number) reversed = &entry;
+    if (entry.reverses == number && entry.kind == EntryKind::Reversal)
+      return ReversalOfFound(reversed, &entry, number, date, reason);
+  }
+  return ReversalOfFound(reversed, nullptr, number, date, reason);
+}
+
+platform::Outcome<Entry> ReversalOf(const Ledger& ledger, std::uint32_t number,
+                                    const CalendarDate& date, const std::string& reason) {
+  if (!ledger.index.covers(ledger.entries)) return ReversalOf(ledger.entries, number, date, reason);
+  const auto at = [&](std::size_t place) {
+    return place < ledger.entries.size() ? &ledger.entries[place] : nullptr;
+  };
+  return ReversalOfFound(at(ledger.index.find(number)), at(ledger.index.reversalOf(number)), number,
+                         date, reason);
 }
 
 std::vector<std::string> RuleProblems(const std::vector<Entry>& entries) {

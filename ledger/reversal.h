@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/account.h"
 #include "ledger/entry.h"
 #include "platform/outcome.h"
 
@@ -16,6 +17,9 @@ namespace ledger {
 // already, or `date` is before the entry's. Its number is left to the store; where, by whom and
 // when it is made to the caller.
 platform::Outcome<Entry> ReversalOf(const std::vector<Entry>& entries, std::uint32_t number,
+                                    const CalendarDate& date, const std::string& reason);
+// The same among a ledger's entries, found by its index while it covers them.
+platform::Outcome<Entry> ReversalOf(const Ledger& ledger, std::uint32_t number,
                                     const CalendarDate& date, const std::string& reason);
 
 // What breaks the ledger's rules, a line each: entry numbers and receipt numbers unique, every

@@ -174,6 +174,7 @@ platform::Outcome<> LedgerFile::catchUp() {
   if (!fd->ok()) {
     consumed_ = 0;
     kept_.entries.clear();
+    kept_.index.clear();
     return {};
   }
   struct stat st {};
@@ -184,6 +185,7 @@ platform::Outcome<> LedgerFile::catchUp() {
     inode_ = st.st_ino;
     consumed_ = 0;
     kept_.entries.clear();
+    kept_.index.clear();
   }
   const std::uint64_t wholeEnd = size - size % kEntryRecordSize;
   if (wholeEnd > consumed_) {
@@ -192,6 +194,7 @@ platform::Outcome<> LedgerFile::catchUp() {
     auto more = ReadEntries(BytesOf(*bytes), consumed_ / kEntryRecordSize);
     if (!more) return FileFailure(p, more.message());
     kept_.entries.insert(kept_.entries.end(), more->begin(), more->end());
+    kept_.index.add(kept_.entries);
     consumed_ += bytes->size() - bytes->size() % kEntryRecordSize;
   }
   return {};
@@ -249,7 +252,7 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::changeLocked(
     return made->entries;
   }
   if (made->entries.empty()) return made->entries;
-  std::uint32_t next = ledger::NextEntryNumber(kept_.entries);
+  std::uint32_t next = ledger::NextEntryNumber(kept_);
   std::string bytes;
   for (ledger::Entry& entry : made->entries) {
     if (entry.number == ledger::Entry::kNew) entry.number = next++;
@@ -273,6 +276,7 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::changeLocked(
     return ErrnoFailure(p, "could not take the change; nothing was recorded", error);
   }
   kept_.entries.insert(kept_.entries.end(), made->entries.begin(), made->entries.end());
+  kept_.index.add(kept_.entries);
   consumed_ += bytes.size();
   return made->entries;
 }

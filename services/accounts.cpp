@@ -62,9 +62,13 @@ std::vector<std::pair<std::string, ledger::Money>> OwedAfterChange(
     const ledger::Ledger& now, std::vector<ledger::Entry>& entries,
     const std::optional<std::vector<ledger::Family>>& families) {
   std::vector<std::pair<std::string, ledger::Money>> owed;
-  ledger::Ledger after = WithEntries(now, entries);
-  if (families) after.families = *families;
-  if (!after.started()) return owed;
+  // The ledger after the change, of the families and each touched account's entries only:
+  // the ledger itself is not copied.
+  std::uint32_t next = ledger::NextEntryNumber(now);
+  for (ledger::Entry& entry : entries)
+    if (entry.number == ledger::Entry::kNew) entry.number = next++;
+  if (!now.started() && entries.empty()) return owed;
+  ledger::Ledger after{families ? *families : now.families, {}, {}};
   std::set<std::string> touched;
   const ledger::AccountIndex accounts(after.families);
   for (const ledger::Entry& entry : entries) touched.insert(accounts.of(entry));
@@ -83,6 +87,7 @@ std::vector<std::pair<std::string, ledger::Money>> OwedAfterChange(
             touched.insert(AccountOfChild(after, child));
   }
   for (const std::string& account : touched) {
+    after.entries = ledger::EntriesOfAccount(now, after.families, entries, account);
     auto parts = OwedParts(after, account);
     owed.insert(owed.end(), parts.begin(), parts.end());
   }

@@ -20,8 +20,8 @@ std::string TimestampText(const platform::DateTime& t) {
          Two(t.minute) + ":" + Two(t.second);
 }
 
-platform::Outcome<ledger::Ledger> ReadLedger(PgConnection& connection) {
-  ledger::Ledger ledger;
+platform::Outcome<std::vector<ledger::Family>> ReadFamilies(PgConnection& connection) {
+  std::vector<ledger::Family> read;
   auto families =
       connection.run("SELECT record FROM family ORDER BY family_order", {}, PgResults::Binary);
   if (!families.ok()) return ReadFailure(families.failure);
@@ -30,20 +30,13 @@ platform::Outcome<ledger::Ledger> ReadLedger(PgConnection& connection) {
     if (!family)
       return platform::Failure{"the family table's row " + std::to_string(row + 1) +
                                " holds no family"};
-    ledger.families.push_back(std::move(*family));
+    read.push_back(std::move(*family));
   }
-  auto entries =
-      connection.run("SELECT record FROM ledger_entry ORDER BY entry", {}, PgResults::Binary);
-  if (!entries.ok()) return ReadFailure(entries.failure);
-  ledger.entries.reserve(static_cast<std::size_t>(entries.value->rows()));
-  for (int row = 0; row < entries.value->rows(); ++row) {
-    auto entry = records::EntryOfRecord(entries.value->binaryBytes(row, 0));
-    if (!entry)
-      return platform::Failure{"the ledger_entry table's row " + std::to_string(row + 1) +
-                               " holds no entry"};
-    ledger.entries.push_back(std::move(*entry));
-  }
-  return ledger;
+  return read;
+}
+
+std::string TextOf(std::span<const std::uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
 }
 
 PgValue Utf8(std::string_view cp437) {
@@ -180,8 +173,50 @@ platform::Outcome<> ReplaceLedgerRows(PgConnection& connection,
   return CopyLedgerRowsIn(connection, families, entries);
 }
 
+platform::Outcome<> PgLedger::catchUp() {
+  auto families = ReadFamilies(connection_);
+  if (!families) return families.failure();
+  kept_.families = std::move(*families);
+  std::int64_t last = 0;
+  if (!kept_.entries.empty()) {
+    last = kept_.entries.back().number;
+    const PgValue number[] = {PgValue::Number(last)};
+    auto version = connection_.run("SELECT xmin::text FROM ledger_entry WHERE entry = $1", number,
+                                   PgResults::Binary);
+    if (!version.ok()) return ReadFailure(version.failure);
+    if (version.value->rows() != 1 || TextOf(version.value->binaryBytes(0, 0)) != lastVersion_) {
+      kept_.entries.clear();
+      kept_.index.clear();
+      last = 0;
+    }
+  }
+  const PgValue after[] = {PgValue::Number(last)};
+  auto entries =
+      connection_.run("SELECT record, xmin::text FROM ledger_entry WHERE entry > $1 ORDER BY entry",
+                      after, PgResults::Binary);
+  if (!entries.ok()) return ReadFailure(entries.failure);
+  const int rows = entries.value->rows();
+  const std::size_t before = kept_.entries.size();
+  // Reserved on a first reading only: a change's few rows take the vector's own growth.
+  if (before == 0) kept_.entries.reserve(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    auto entry = records::EntryOfRecord(entries.value->binaryBytes(row, 0));
+    if (!entry) {
+      kept_.entries.resize(before);
+      return platform::Failure{"the ledger_entry table's row " +
+                               std::to_string(before + static_cast<std::size_t>(row) + 1) +
+                               " holds no entry"};
+    }
+    kept_.entries.push_back(std::move(*entry));
+  }
+  if (rows > 0) lastVersion_ = TextOf(entries.value->binaryBytes(rows - 1, 1));
+  kept_.index.add(kept_.entries);
+  return {};
+}
+
 platform::Outcome<ledger::Ledger> PgLedger::read() {
-  return ReadLedger(connection_);
+  if (auto caught = catchUp(); !caught) return caught.failure();
+  return kept_;
 }
 
 platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& decide) {
@@ -189,14 +224,15 @@ platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& d
   auto changed = InTransaction(
       connection_, Transaction::Change,
       [&]() -> platform::Outcome<> {
-        auto now = ReadLedger(connection_);
-        if (!now) return now.failure();
-        auto change = decide(*now);
+        // Decided on the ledger brought up to the tables as they stand under the lock; the
+        // rows this change inserts are read back by the next one.
+        if (auto caught = catchUp(); !caught) return caught;
+        auto change = decide(kept_);
         if (!change) return change.failure();
         if (change->families && !change->entries.empty())
           return platform::Failure{"a change of the families writes no entries"};
         if (change->families) return ReplaceFamilies(connection_, *change->families);
-        std::uint32_t next = ledger::NextEntryNumber(now->entries);
+        std::uint32_t next = ledger::NextEntryNumber(kept_);
         for (ledger::Entry& entry : change->entries) {
           if (entry.number == ledger::Entry::kNew) entry.number = next++;
           if (auto inserted = InsertEntry(connection_, entry); !inserted) return inserted;

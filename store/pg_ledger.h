@@ -1,7 +1,9 @@
 // The accounts in the database's tables family, family_child and ledger_entry: each change
 // is one transaction that takes the tables for itself (readers go on), decides on the
 // ledger as it is and inserts its rows, so that two workstations reversing one entry at
-// once are taken one after the other.
+// once are taken one after the other. The ledger read is kept: a later reading takes only
+// the rows inserted since, by entry number, unless the rows were put back meanwhile (a
+// restore), which the row version of the last entry read tells.
 #pragma once
 
 #include <span>
@@ -23,6 +25,10 @@ class PgLedger : public records::LedgerStore {
 
  private:
   PgConnection& connection_;
+  ledger::Ledger kept_;
+  std::string lastVersion_;  // the row version of kept_'s last entry
+  // Brings what was read up to the tables as they are now.
+  platform::Outcome<> catchUp();
 };
 
 // An entry's columns as its ledger_entry row holds them, all but the key `entry` (the record's

@@ -68,7 +68,7 @@ int RunPay(const Invocation& run) {
         payment.amount = -amount;
         payment.method = *method;
         payment.reference = reference;
-        payment.receipt = ledger::NextReceipt(now.entries);
+        payment.receipt = ledger::NextReceipt(now);
         MarkMade(run, payment);
         balance = ledger::BalanceOf(EntriesOf(now, account)) + payment.amount;
         return records::LedgerChange{{payment}, {}};
@@ -135,7 +135,7 @@ int RunReverse(const Invocation& run) {
   AccountsStore accounts(run);
   const auto made = accounts.change(
       [&](const ledger::Ledger& ledger) -> platform::Outcome<records::LedgerChange> {
-        auto reversal = ledger::ReversalOf(ledger.entries, number, today, reason);
+        auto reversal = ledger::ReversalOf(ledger, number, today, reason);
         if (!reversal) return reversal.failure();
         MarkMade(run, *reversal);
         return records::LedgerChange{{*reversal}, {}};

@@ -27,7 +27,9 @@ TEST(HourlyCharge, IsTheExactProductRoundedHalfUpOnce) {
     SCOPED_TRACE(c.hours);
     const auto charge = billing::HourlyCharge(c.hours, records::RoundToReal48(c.rate));
     ASSERT_EQ(charge.has_value(), c.cents.has_value());
-    if (charge) EXPECT_EQ(charge->cents(), *c.cents);
+    if (charge) {
+      EXPECT_EQ(charge->cents(), *c.cents);
+    }
   }
   EXPECT_EQ(billing::AmountFieldText(billing::ReadAmount("0.50") * records::RoundToReal48(1.05L)),
             "0.52");

@@ -99,12 +99,13 @@ class AccountsMonthTest : public ::testing::TestWithParam<Kind>, public testing_
 
   void start() {
     if (GetParam() == Kind::Database)
-      state.keeper = std::make_unique<services::DatabaseKeeper>(open());
+      state.keeper = std::make_unique<services::DatabaseKeeper>(open(), ui);
     else
       state.keeper = std::make_unique<services::FolderKeeper>();
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
     state.keeper->open(state, *folder);
+    state.keeper->finishOpening(state);
   }
   void run(std::int16_t code) {
     ui.setLastKey(key::Enter);

@@ -250,6 +250,51 @@ TEST_P(LedgerStoreTest, TheDatabaseShowsMoneyAndKeepsEntriesAppendOnly) {
   EXPECT_EQ(database_->query("SELECT count(*) FROM ledger_entry"), "2");
 }
 
+// A workstation that keeps its store open decides, through its kept ledger's index, on what
+// another one appended meanwhile (a receipt, a reversal), and on what a restore put back.
+TEST_P(LedgerStoreTest, AKeptLedgerSeesWhatAnotherWorkstationAppendedOrARestorePutBack) {
+  append({Charge("AMY", 100), Charge("AMY", 200)});
+  const auto copy = open()->contents();
+  ASSERT_TRUE(copy) << copy.message();
+  auto here = open();
+  ASSERT_TRUE(here->ledger().read());
+  Entry payment = Charge("", -50);
+  payment.kind = EntryKind::Payment;
+  payment.account = "AMY";
+  payment.receipt = 1;
+  Entry reversal = Charge("AMY", -100);
+  reversal.kind = EntryKind::Reversal;
+  reversal.reverses = 1;
+  append({payment, reversal});
+  const auto refused =
+      here->ledger().change([](const ledger::Ledger& now) -> platform::Outcome<LedgerChange> {
+        EXPECT_EQ(ledger::NextReceipt(now), 2u);
+        EXPECT_EQ(ledger::EntriesOfAccount(now, "AMY").size(), 4u);
+        auto again = ledger::ReversalOf(now, 1, {1996, 3, 2}, "twice");
+        if (!again) return again.failure();
+        return LedgerChange{{*again}, {}};
+      });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.message(), "entry 1 was reversed already, by entry 4");
+  // Put back, and entries of the same numbers as those read entered again elsewhere.
+  ASSERT_TRUE(open()->replaceContents(*copy));
+  append({Charge("AMY", 300), Charge("AMY", 400)});
+  const auto made =
+      here->ledger().change([](const ledger::Ledger& now) -> platform::Outcome<LedgerChange> {
+        EXPECT_EQ(ledger::NextReceipt(now), 1u);
+        auto reversal = ledger::ReversalOf(now, 1, {1996, 3, 2}, "put back");
+        if (!reversal) return reversal.failure();
+        return LedgerChange{{*reversal}, {}};
+      });
+  ASSERT_TRUE(made) << made.message();
+  EXPECT_EQ(made->at(0).number, 5u);
+  const auto read = here->ledger().read();
+  ASSERT_TRUE(read) << read.message();
+  EXPECT_EQ(read->entries.size(), 5u);
+  EXPECT_EQ(read->entries.at(3).amount, Money::Cents(400));
+  EXPECT_TRUE(ledger::RuleProblems(read->entries).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, LedgerStoreTest,
                          ::testing::Values(Kind::Folder, Kind::Database), [](const auto& info) {
                            return info.param == Kind::Folder ? "Folder" : "Database";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ledger/reversal.h"
 #include "records/data_files.h"
 #include "records/ledger_record.h"
 #include "tests/support/temp_dir.h"
@@ -70,6 +71,32 @@ TEST_F(LedgerFileTest, ADamagedRecordIsToldAndRefusesEveryChange) {
   std::ofstream(dir_.path() / records::kFamilyFileName, std::ios::binary) << "short";
   EXPECT_EQ(records::LedgerFile(dir_.path()).read().message(),
             "BRELOFAM.400 is damaged: it ends in a partial record");
+}
+
+// A workstation that keeps its ledger open sees through its index what another one appended
+// meanwhile: the next receipt number, the account's entries and a reversal made there.
+TEST_F(LedgerFileTest, AKeptLedgerSeesWhatAnotherWorkstationAppended) {
+  records::LedgerFile here(dir_.path()), there(dir_.path());
+  ASSERT_TRUE(Append(here, {Charge(100)}));
+  ASSERT_TRUE(here.read());
+  ledger::Entry payment = Charge(-40);
+  payment.kind = ledger::EntryKind::Payment;
+  payment.receipt = 1;
+  ASSERT_TRUE(Append(there, {payment}));
+  ledger::Entry reversal = Charge(-100);
+  reversal.kind = ledger::EntryKind::Reversal;
+  reversal.reverses = 1;
+  ASSERT_TRUE(Append(there, {reversal}));
+  const auto made = here.change([](const ledger::Ledger& now) -> platform::Outcome<LedgerChange> {
+    EXPECT_EQ(ledger::NextReceipt(now), 2u);
+    EXPECT_EQ(ledger::EntriesOfAccount(now, "AMY").size(), 3u);
+    auto again = ledger::ReversalOf(now, 1, {1996, 4, 1}, "twice");
+    if (!again) return again.failure();
+    return LedgerChange{{*again}, {}};
+  });
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.message(), "entry 1 was reversed already, by entry 3");
+  EXPECT_EQ(ledger::NextEntryNumber(*here.read()), 4u);
 }
 
 }  // namespace
