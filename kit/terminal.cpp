@@ -22,6 +22,17 @@
 #include "kit/terminal_restore.h"
 #include "kit/word_wrap.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// A newterm that fails on an unknown terminal type keeps the few bytes it had set up, and
+// the library offers no way to give them back; the program ends right after it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:new_prescr\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 namespace kit {
 
 static_assert(raw::Down == KEY_DOWN && raw::Up == KEY_UP && raw::Left == KEY_LEFT &&
@@ -153,15 +164,23 @@ class TerminalBackend::Impl {
 
 TerminalBackend::Impl::Impl(TerminalOptions options)
     : options_(options), decoder_(options.escWait) {
-  if (const std::optional<std::string> problem = TerminalTypeProblem(TerminalType()))
-    throw TerminalUnusable(*problem);
+  const std::string_view type = TerminalType();
+  if (type.empty()) throw TerminalUnusable(TerminalTypeProblem(type).value());
   unicode_ = UseEnvironmentsCharacterSet();
   terminal_restore::Arm();
+  // The screen's own reading of the terminal description tells whether the terminal can
+  // be used, so that the description is read once.
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
     terminal_restore::Disarm();
-    throw TerminalUnusable("the terminal cannot be used (TERM=" + std::string(TerminalType()) +
-                           ")");
+    throw TerminalUnusable(TerminalTypeProblem(type).value_or(
+        "the terminal cannot be used (TERM=" + std::string(type) + ")"));
+  }
+  if (std::optional<std::string> problem = LoadedTerminalProblem(type)) {
+    endwin();
+    terminal_restore::Disarm();
+    delscreen(term_);
+    throw TerminalUnusable(*problem);
   }
   set_term(term_);
   ::raw();

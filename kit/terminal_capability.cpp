@@ -22,11 +22,15 @@ std::optional<std::string> TerminalTypeProblem(std::string_view term) {
   int status = 0;
   if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK)
     return "the terminal type TERM=" + name + " is not known here" + std::string(kAdvice);
-  const bool usable = HasCapability("cup") && tigetflag("hc") <= 0;
+  std::optional<std::string> problem = LoadedTerminalProblem(term);
   del_curterm(cur_term);
-  if (!usable)
-    return "this terminal cannot move the cursor (TERM=" + name + ")" + std::string(kAdvice);
-  return std::nullopt;
+  return problem;
+}
+
+std::optional<std::string> LoadedTerminalProblem(std::string_view term) {
+  if (HasCapability("cup") && tigetflag("hc") <= 0) return std::nullopt;
+  return "this terminal cannot move the cursor (TERM=" + std::string(term) + ")" +
+         std::string(kAdvice);
 }
 
 }  // namespace kit

@@ -12,4 +12,8 @@ namespace kit {
 // after the program's name, or nothing when it can.
 std::optional<std::string> TerminalTypeProblem(std::string_view term);
 
+// The same for the description of `term` already loaded as the current terminal (as a
+// screen started on it has), which is then not read again.
+std::optional<std::string> LoadedTerminalProblem(std::string_view term);
+
 }  // namespace kit
