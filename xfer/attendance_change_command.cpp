@@ -19,6 +19,7 @@
 #include "xfer/field_text.h"
 #include "xfer/folder_records.h"
 #include "xfer/output.h"
+#include "xfer/record_source.h"
 #include "xfer/usage.h"
 
 namespace xfer {
@@ -80,7 +81,7 @@ struct VisitStore {
 VisitStore OpenVisits(const Invocation& run) {
   VisitStore visits;
   if (const auto& conninfo = run.source.database()) {
-    auto database = store::PgStore::Open(*conninfo);
+    auto database = store::PgStore::Open(*conninfo, kProgramName);
     if (!database) throw Failure::Told("attendance: " + database.message());
     visits.database = std::make_unique<store::PgStore>(std::move(*database));
     return visits;
