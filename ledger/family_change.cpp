@@ -66,10 +66,14 @@ platform::Outcome<std::vector<Family>> WithoutFamily(const Ledger& ledger,
   return families;
 }
 
-RenamedAccounts AccountsAfterRename(const Ledger& ledger, const std::string& from,
-                                    const std::string& to) {
+platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
+                                                       const std::string& from,
+                                                       const std::string& to) {
   RenamedAccounts renamed;
   if (from == to) return renamed;
+  if (const Family* holder = FamilyOf(ledger.families, to);
+      holder && FamilyOf(ledger.families, from))
+    return platform::Failure{to + " belongs to the family " + Quoted(holder->name) + " already"};
   std::vector<Family> families = ledger.families;
   bool familyChanged = false;
   for (Family& family : families)

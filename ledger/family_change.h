@@ -29,12 +29,13 @@ platform::Outcome<std::vector<Family>> WithoutFamily(const Ledger& ledger, const
 
 // The accounts after the child named `from` was renamed `to`: the families with the child's
 // name replaced, and every entry with the child's entries under the new name. Each is nothing
-// when none of it changes.
+// when none of it changes. Refused when both names are in families: a child is in one.
 struct RenamedAccounts {
   std::optional<std::vector<Family>> families;
   std::optional<std::vector<Entry>> entries;
 };
-RenamedAccounts AccountsAfterRename(const Ledger& ledger, const std::string& from,
-                                    const std::string& to);
+platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
+                                                       const std::string& from,
+                                                       const std::string& to);
 
 }  // namespace ledger

@@ -160,11 +160,15 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
     return false;
   }
   const auto renamedAccounts = ledger::AccountsAfterRename(accounts->ledger(), oldKey, newKey);
-  if (renamedAccounts.families)
+  if (!renamedAccounts) {
+    Refuse(state, previous, renamedAccounts.message());
+    return false;
+  }
+  if (renamedAccounts->families)
     others.push_back({folder->path(records::kFamilyFileName),
-                      records::FamilyFileBytes(*renamedAccounts.families)});
-  if (renamedAccounts.entries)
-    others.push_back({accounts->path(), accounts->withChildrenOf(*renamedAccounts.entries)});
+                      records::FamilyFileBytes(*renamedAccounts->families)});
+  if (renamedAccounts->entries)
+    others.push_back({accounts->path(), accounts->withChildrenOf(*renamedAccounts->entries)});
   const platform::AlsoSteps also{
       {records::VisitsRenameStep(oldKey, newKey)},
       [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(visits, step); }};

@@ -295,10 +295,11 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
     accounts.emplace(std::move(*hold));
     const auto renamed = ledger::AccountsAfterRename(
         accounts->ledger(), records::NameKey(opened.record), records::NameKey(changed));
-    if (renamed.families)
-      files.push_back({records::kFamilyFileName, records::FamilyFileBytes(*renamed.families)});
-    if (renamed.entries)
-      files.push_back({records::kLedgerFileName, accounts->withChildrenOf(*renamed.entries)});
+    if (!renamed) return platform::Failure{"nothing was stored: " + renamed.message()};
+    if (renamed->families)
+      files.push_back({records::kFamilyFileName, records::FamilyFileBytes(*renamed->families)});
+    if (renamed->entries)
+      files.push_back({records::kLedgerFileName, accounts->withChildrenOf(*renamed->entries)});
   }
   if (auto stored = Replace(dir_, files, also); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);

@@ -251,7 +251,9 @@ platform::Outcome<> PgLedger::renameChildInTransaction(const std::string& from,
       "LOCK TABLE family, family_child, ledger_entry IN SHARE ROW EXCLUSIVE MODE");
   if (!locked.ok()) return ChangeFailure(locked.failure);
   if (auto caught = catchUp(); !caught) return caught;
-  const ledger::RenamedAccounts renamed = ledger::AccountsAfterRename(kept_, from, to);
+  const auto outcome = ledger::AccountsAfterRename(kept_, from, to);
+  if (!outcome) return platform::Failure{"nothing was stored: " + outcome.message()};
+  const ledger::RenamedAccounts& renamed = *outcome;
   if (renamed.families) {
     const ledger::Family* family = ledger::FamilyOf(*renamed.families, to);
     const PgValue record[] = {Utf8(from), PgValue::Bytes(records::FamilyRecordOf(*family))};

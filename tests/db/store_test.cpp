@@ -292,6 +292,21 @@ TEST_P(StoreTest, ARenameTakesTheChildsFamilyAndEntries) {
   ASSERT_TRUE(own);
   EXPECT_EQ(ledger::BalanceOf(own->entries), ledger::Money::Cents(7313));
   EXPECT_FALSE(ledger::AccountNamed(*after, "CAL"));
+
+  // A name in another family is refused: a child is in one family.
+  ASSERT_TRUE(
+      made({{}, std::vector<ledger::Family>{{"SMITH", {"BEN", "AMELIA"}}, {"JONES", {"CARL"}}}}));
+  const auto ben = open()->children(Shelf::Roster)->at(1);
+  ChildRecord asCarl = ben.record;
+  asCarl.setPadded(records::child::childName, "CARL");
+  const auto refused = open()->renameChild(ben, asCarl);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.message().find("CARL belongs to the family \"JONES\" already"),
+            std::string::npos)
+      << refused.message();
+  EXPECT_EQ(open()->children(Shelf::Roster)->at(1).record, ben.record);
+  EXPECT_EQ(open()->ledger().read()->families[0].children,
+            (std::vector<std::string>{"BEN", "AMELIA"}));
 }
 
 // A rename whose visits cannot be renamed (the database refuses their rows, the folder's
