@@ -66,4 +66,30 @@ platform::Outcome<std::vector<Family>> WithoutFamily(const Ledger& ledger,
   return families;
 }
 
+platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
+                                                       const std::string& from,
+                                                       const std::string& to) {
+  RenamedAccounts renamed;
+  if (from == to) return renamed;
+  if (const Family* holder = FamilyOf(ledger.families, to);
+      holder && FamilyOf(ledger.families, from))
+    return platform::Failure{to + " belongs to the family " + Quoted(holder->name) + " already"};
+  std::vector<Family> families = ledger.families;
+  bool familyChanged = false;
+  for (Family& family : families)
+    for (std::string& child : family.children)
+      if (child == from) {
+        child = to;
+        familyChanged = true;
+      }
+  if (familyChanged) renamed.families = std::move(families);
+  const auto concerns = [&](const Entry& entry) { return entry.child == from; };
+  if (std::any_of(ledger.entries.begin(), ledger.entries.end(), concerns)) {
+    renamed.entries = ledger.entries;
+    for (Entry& entry : *renamed.entries)
+      if (concerns(entry)) entry.child = to;
+  }
+  return renamed;
+}
+
 }  // namespace ledger

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,16 @@ platform::Outcome<std::vector<Family>> WithoutChildren(std::vector<Family> famil
                                                        const std::vector<std::string>& children);
 // The families without the family `name`, refused while entries of its own name it.
 platform::Outcome<std::vector<Family>> WithoutFamily(const Ledger& ledger, const std::string& name);
+
+// The accounts after the child named `from` was renamed `to`: the families with the child's
+// name replaced, and every entry with the child's entries under the new name. Each is nothing
+// when none of it changes. Refused when both names are in families: a child is in one.
+struct RenamedAccounts {
+  std::optional<std::vector<Family>> families;
+  std::optional<std::vector<Entry>> entries;
+};
+platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
+                                                       const std::string& from,
+                                                       const std::string& to);
 
 }  // namespace ledger

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -70,6 +71,30 @@ std::vector<std::uint8_t> HeldLedgerFile::withAppended(std::vector<ledger::Entry
     if (entry.number == ledger::Entry::kNew) entry.number = next++;
     next = std::max(next, entry.number + 1);
     const EntryBytes record = EntryRecordOf(entry);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> HeldLedgerFile::withChildrenOf(
+    const std::vector<ledger::Entry>& entries) const {
+  std::vector<std::uint8_t> bytes = whole_;
+  const std::size_t from = entry::child.offset;
+  const std::size_t to = from + 1 + entry::child.capacity;
+  for (std::size_t i = 0; i < entries.size() && i < ledger_.entries.size(); ++i) {
+    if (entries[i].child == ledger_.entries[i].child) continue;
+    const EntryBytes record = EntryRecordOf(entries[i]);
+    std::copy(record.begin() + static_cast<std::ptrdiff_t>(from),
+              record.begin() + static_cast<std::ptrdiff_t>(to),
+              bytes.begin() + static_cast<std::ptrdiff_t>(i * kEntryRecordSize + from));
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> FamilyFileBytes(const std::vector<ledger::Family>& families) {
+  std::vector<std::uint8_t> bytes;
+  for (const ledger::Family& family : families) {
+    const FamilyBytes record = FamilyRecordOf(family);
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return bytes;

@@ -25,6 +25,10 @@ class HeldLedgerFile {
   // The file's whole records followed by `entries`; an entry numbered ledger::Entry::kNew
   // is given the next number first. A record cut short at the end is left off.
   std::vector<std::uint8_t> withAppended(std::vector<ledger::Entry>& entries) const;
+  // The file's whole records with each entry's child as `entries` (the ledger's entries in
+  // its order, some of them given another child's name) hold it; the rest of each record
+  // stays byte for byte.
+  std::vector<std::uint8_t> withChildrenOf(const std::vector<ledger::Entry>& entries) const;
 
  private:
   HeldLedgerFile() = default;
@@ -33,5 +37,8 @@ class HeldLedgerFile {
   std::vector<std::uint8_t> whole_;
   ledger::Ledger ledger_;
 };
+
+// The families file holding `families`, in their order.
+std::vector<std::uint8_t> FamilyFileBytes(const std::vector<ledger::Family>& families);
 
 }  // namespace records

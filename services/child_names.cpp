@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "ledger/family_change.h"
 #include "platform/dos_name.h"
 #include "records/attendance_file.h"
 #include "records/child_names.h"
+#include "records/held_ledger_file.h"
 #include "records/visits_journal_step.h"
 #include "services/kept_files.h"
 #include "services/question_box.h"
@@ -150,6 +152,23 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
       bytes.insert(bytes.end(), entry.bytes().begin(), entry.bytes().end());
     others.push_back({folder->path(records::kHistoryFileName), std::move(bytes)});
   }
+  // The child's family and entries follow too, the entries file held meanwhile as an
+  // invoice holds it: no entry is appended under the old name in between.
+  const auto accounts = records::HeldLedgerFile::Hold(state.dir);
+  if (!accounts) {
+    Refuse(state, previous, accounts.message());
+    return false;
+  }
+  const auto renamedAccounts = ledger::AccountsAfterRename(accounts->ledger(), oldKey, newKey);
+  if (!renamedAccounts) {
+    Refuse(state, previous, renamedAccounts.message());
+    return false;
+  }
+  if (renamedAccounts->families)
+    others.push_back({folder->path(records::kFamilyFileName),
+                      records::FamilyFileBytes(*renamedAccounts->families)});
+  if (renamedAccounts->entries)
+    others.push_back({accounts->path(), accounts->withChildrenOf(*renamedAccounts->entries)});
   const platform::AlsoSteps also{
       {records::VisitsRenameStep(oldKey, newKey)},
       [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(visits, step); }};

@@ -18,11 +18,11 @@ enum class NameChoice { Store, GoBack };
 NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previous);
 
 // Stores state.currentChild at the roster's current node, which held `previous`, and saves
-// the child file. When the name changed, the child's entries of the payment history and its
-// visits are renamed in the same change, unless another child of the roster or the archive
-// keeps the old name (their entries and visits cannot be told apart, and stay under it). If
-// that cannot be done, a box says why and nothing changes (the roster, the current child and
-// the files keep `previous`). True when saved.
+// the child file. When the name changed, the child's entries of the payment history, its
+// visits, its place in its family and its accounts' entries are renamed in the same change, unless
+// another child of the roster or the archive keeps the old name (their entries and visits cannot be
+// told apart, and stay under it). If that cannot be done, a box says why and nothing changes (the
+// roster, the current child and the files keep `previous`). True when saved.
 bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
                       const platform::ChangeSteps& steps = platform::SystemSteps());
 

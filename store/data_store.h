@@ -119,8 +119,9 @@ class DataStore {
   virtual platform::Outcome<StoredChild> saveChild(const StoredChild& opened,
                                                    const records::ChildRecord& changed,
                                                    Change change) = 0;
-  // The same for an edit that renamed the child: the payment history's entries and the
-  // visits under the old name follow it (see child_rename.h), in the same step as the child.
+  // The same for an edit that renamed the child: the payment history's entries, the visits,
+  // the family and the accounts' entries under the old name follow it (see child_rename.h),
+  // in the same step as the child.
   virtual platform::Outcome<StoredChild> renameChild(const StoredChild& opened,
                                                      const records::ChildRecord& changed) = 0;
   // Removes the child `opened` read; refused when it changed since.

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "ledger/family_change.h"
 #include "platform/dos_name.h"
 #include "platform/file_io.h"
 #include "platform/file_stamp.h"
@@ -285,6 +286,20 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
     also = {
         {records::VisitsRenameStep(records::NameKey(opened.record), records::NameKey(changed))},
         [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(attendance_, step); }};
+  }
+  // The child's family and entries follow in the same change, the entries file held.
+  std::optional<records::HeldLedgerFile> accounts;
+  if (VisitsFollowRename(opened.record, changed, others)) {
+    auto hold = records::HeldLedgerFile::Hold(dir_);
+    if (!hold) return platform::Failure{"nothing was stored: " + hold.message()};
+    accounts.emplace(std::move(*hold));
+    const auto renamed = ledger::AccountsAfterRename(
+        accounts->ledger(), records::NameKey(opened.record), records::NameKey(changed));
+    if (!renamed) return platform::Failure{"nothing was stored: " + renamed.message()};
+    if (renamed->families)
+      files.push_back({records::kFamilyFileName, records::FamilyFileBytes(*renamed->families)});
+    if (renamed->entries)
+      files.push_back({records::kLedgerFileName, accounts->withChildrenOf(*renamed->entries)});
   }
   if (auto stored = Replace(dir_, files, also); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);

@@ -245,4 +245,45 @@ platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& d
   return made;
 }
 
+platform::Outcome<> PgLedger::renameChildInTransaction(const std::string& from,
+                                                       const std::string& to) {
+  auto locked = connection_.runScript(
+      "LOCK TABLE family, family_child, ledger_entry IN SHARE ROW EXCLUSIVE MODE");
+  if (!locked.ok()) return ChangeFailure(locked.failure);
+  if (auto caught = catchUp(); !caught) return caught;
+  const auto outcome = ledger::AccountsAfterRename(kept_, from, to);
+  if (!outcome) return platform::Failure{"nothing was stored: " + outcome.message()};
+  const ledger::RenamedAccounts& renamed = *outcome;
+  if (renamed.families) {
+    const ledger::Family* family = ledger::FamilyOf(*renamed.families, to);
+    const PgValue record[] = {Utf8(from), PgValue::Bytes(records::FamilyRecordOf(*family))};
+    auto recorded = connection_.run(
+        "UPDATE family SET record = $2 WHERE family_order = "
+        "(SELECT family_order FROM family_child WHERE child_name = $1)",
+        record);
+    if (!recorded.ok()) return ChangeFailure(recorded.failure);
+    const PgValue names[] = {Utf8(from), Utf8(to)};
+    auto child =
+        connection_.run("UPDATE family_child SET child_name = $2 WHERE child_name = $1", names);
+    if (!child.ok()) return ChangeFailure(child.failure);
+  }
+  if (!renamed.entries) return {};
+  for (std::size_t i = 0; i < renamed.entries->size(); ++i) {
+    const ledger::Entry& entry = (*renamed.entries)[i];
+    if (entry.child == kept_.entries[i].child) continue;
+    const PgValue values[] = {PgValue::Number(entry.number), Utf8(entry.child),
+                              PgValue::Bytes(records::EntryRecordOf(entry))};
+    auto updated = connection_.run(
+        "UPDATE ledger_entry SET child_name = $2, record = $3 WHERE entry = $1", values);
+    if (!updated.ok()) return ChangeFailure(updated.failure);
+  }
+  // A kept ledger looks at its last entry's row version only: written again, it tells
+  // every reader that rows before it changed.
+  const PgValue last[] = {PgValue::Number(kept_.entries.back().number)};
+  auto touched =
+      connection_.run("UPDATE ledger_entry SET child_name = child_name WHERE entry = $1", last);
+  if (!touched.ok()) return ChangeFailure(touched.failure);
+  return {};
+}
+
 }  // namespace store

@@ -22,6 +22,10 @@ class PgLedger : public records::LedgerStore {
 
   platform::Outcome<ledger::Ledger> read() override;
   platform::Outcome<std::vector<ledger::Entry>> change(const Decision& decide) override;
+  // Inside the caller's transaction: the child named `from` is `to` in its family and its
+  // entries. The last entry's row is written again too, so that every kept ledger (this
+  // one's and other workstations') reads the entries again.
+  platform::Outcome<> renameChildInTransaction(const std::string& from, const std::string& to);
 
  private:
   PgConnection& connection_;

@@ -1,6 +1,7 @@
 // The schema step that adds the family accounts: tables a SQL user reads directly, the
 // amount in whole cents beside a view in money. The entries are append-only: the programs
-// never change or remove one, and the table refuses an UPDATE; an entry is reversed at
+// never change or remove one, and the table refuses an UPDATE but of the child's name alone
+// (in its column and its record's field: a child renamed); an entry is reversed at
 // most once (a UNIQUE on the entry reversed) and a receipt number is given once.
 #pragma once
 
@@ -35,7 +36,14 @@ inline constexpr const char* kLedgerTablesStep =
     "  CHECK ((kind = 'reversal') = (reverses IS NOT NULL)));\n"
     "CREATE INDEX ledger_entry_date ON ledger_entry (entry_date);\n"
     "CREATE FUNCTION ledger_entry_unchanged() RETURNS trigger LANGUAGE plpgsql AS\n"
-    "  $$ BEGIN RAISE EXCEPTION 'a ledger entry is never changed: enter its reversal'; END $$;\n"
+    "  $$ BEGIN\n"
+    "    IF to_jsonb(NEW) - 'child_name' - 'record' = to_jsonb(OLD) - 'child_name' - 'record'\n"
+    "       AND substr(NEW.record, 1, 41) = substr(OLD.record, 1, 41)\n"
+    "       AND substr(NEW.record, 68) = substr(OLD.record, 68) THEN\n"
+    "      RETURN NEW;\n"
+    "    END IF;\n"
+    "    RAISE EXCEPTION 'a ledger entry is never changed: enter its reversal';\n"
+    "  END $$;\n"
     "CREATE TRIGGER ledger_entry_append_only BEFORE UPDATE ON ledger_entry\n"
     "  FOR EACH ROW EXECUTE FUNCTION ledger_entry_unchanged();\n"
     "CREATE VIEW ledger_entry_money AS\n"

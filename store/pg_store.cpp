@@ -259,7 +259,9 @@ platform::Outcome<StoredChild> PgStore::renameChild(const StoredChild& opened,
     auto visits = attendance_->changeInTransaction(
         records::RenamingVisits(records::NameKey(opened.record), records::NameKey(changed)));
     if (!visits) return visits.failure();
-    return {};
+    // And the child's family and entries, last.
+    return ledger_->renameChildInTransaction(records::NameKey(opened.record),
+                                             records::NameKey(changed));
   });
   if (!saved) return saved.failure();
   return StoredChild{opened.shelf, opened.key, version, changed};

@@ -241,7 +241,19 @@ TEST_P(LedgerStoreTest, TheDatabaseShowsMoneyAndKeepsEntriesAppendOnly) {
                              "ledger_entry_money WHERE entry = 1"),
             "SMITH 73.13 2");
   EXPECT_EQ(database_->query("SELECT sum(amount_cents) FROM ledger_entry"), "0");
-  EXPECT_THROW(database_->query("UPDATE ledger_entry SET amount_cents = 0"), std::exception);
+  // Nothing of an entry changes but its child's name (in its column and its record's field).
+  for (const char* change : {"amount_cents = 0", "text = 'X'", "child_name = 'X', text = 'X'",
+                             "record = overlay(record PLACING '\\x01'::bytea FROM 100)",
+                             "record = overlay(record PLACING '\\x01'::bytea FROM 41)",
+                             "record = overlay(record PLACING '\\x01'::bytea FROM 68)"}) {
+    SCOPED_TRACE(change);
+    EXPECT_THROW(database_->query(std::string("UPDATE ledger_entry SET ") + change),
+                 std::exception);
+  }
+  EXPECT_NO_THROW(database_->query(
+      "UPDATE ledger_entry SET child_name = 'AMELIA', "
+      "record = overlay(record PLACING '\\x06414d454c4941'::bytea FROM 42) WHERE entry = 1"));
+  EXPECT_EQ(database_->query("SELECT child_name FROM ledger_entry WHERE entry = 1"), "AMELIA");
   EXPECT_THROW(database_->query("INSERT INTO ledger_entry SELECT 3, entry_date, kind, account, "
                                 "child_name, text, amount_cents, method, reference, receipt, "
                                 "reverses, workstation, user_name, made_at, record FROM "

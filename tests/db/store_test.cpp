@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "ledger/balance.h"
 #include "records/attendance_index.h"
 #include "records/real48.h"
 #include "store/folder_store.h"
@@ -231,6 +232,81 @@ TEST_P(StoreTest, ARenameTakesTheChildsHistoryUnlessAnotherChildKeepsTheName) {
     EXPECT_FALSE(store->renameChild(*opened, amy));
     EXPECT_EQ(*open()->history(), *after);
   }
+}
+
+// A rename takes the child's family and entries along: its part of the family's balance and
+// its own account's entries are under the new name, for a store that kept the ledger read
+// before the rename as for one opened after; nothing is left under the old name.
+TEST_P(StoreTest, ARenameTakesTheChildsFamilyAndEntries) {
+  auto store = open();
+  ASSERT_TRUE(store->replaceContents({}));
+  const ChildRecord amy = PaidChild("AMY", 12.5);
+  const auto opened = store->addChild(Shelf::Roster, amy);
+  ASSERT_TRUE(opened) << opened.message();
+  ASSERT_TRUE(store->addChild(Shelf::Roster, PaidChild("BEN", 3)));
+  ASSERT_TRUE(store->addChild(Shelf::Roster, PaidChild("CAL", 3)));
+  const auto made = [&](records::LedgerChange change) {
+    return store->ledger().change(
+        [&](const ledger::Ledger&) { return platform::Outcome<records::LedgerChange>(change); });
+  };
+  ASSERT_TRUE(made({{}, std::vector<ledger::Family>{{"SMITH", {"BEN", "AMY"}}}}));
+  ledger::Entry amys = OpeningOf("AMY"), bens = OpeningOf("BEN"), cals = OpeningOf("CAL");
+  amys.number = ledger::Entry::kNew;
+  bens.number = ledger::Entry::kNew;
+  bens.amount = ledger::Money::Cents(500);
+  cals.number = ledger::Entry::kNew;
+  ASSERT_TRUE(made({{amys, bens, cals, amys}, std::nullopt}));
+  auto kept = open();
+  ASSERT_TRUE(kept->ledger().read());
+  ChildRecord amelia = amy;
+  amelia.setPadded(records::child::childName, "AMELIA");
+
+  const auto renamed = open()->renameChild(*opened, amelia);
+  ASSERT_TRUE(renamed) << renamed.message();
+  const auto fresh = open();
+  for (store::DataStore* reader : {kept.get(), fresh.get()}) {
+    const auto after = reader->ledger().read();
+    ASSERT_TRUE(after) << after.message();
+    ASSERT_EQ(after->families.size(), 1u);
+    EXPECT_EQ(after->families[0].children, (std::vector<std::string>{"BEN", "AMELIA"}));
+    std::vector<std::string> children;
+    for (const ledger::Entry& entry : after->entries) children.push_back(entry.child);
+    EXPECT_EQ(children, (std::vector<std::string>{"AMELIA", "BEN", "CAL", "AMELIA"}));
+    const auto parts = ledger::ChildParts(after->families[0], after->entries);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].child, "AMELIA");
+    EXPECT_EQ(parts[1].part, ledger::Money::Cents(2 * 7313));
+    const auto family = ledger::AccountNamed(*after, "SMITH");
+    ASSERT_TRUE(family);
+    EXPECT_EQ(ledger::BalanceOf(family->entries), ledger::Money::Cents(2 * 7313 + 500));
+    EXPECT_FALSE(ledger::AccountNamed(*after, "AMY"));
+  }
+  // A child alone is its own account, under its new name.
+  const auto cal = open()->children(Shelf::Roster)->back();
+  ChildRecord carl = cal.record;
+  carl.setPadded(records::child::childName, "CARL");
+  ASSERT_TRUE(open()->renameChild(cal, carl));
+  const auto after = kept->ledger().read();
+  ASSERT_TRUE(after) << after.message();
+  const auto own = ledger::AccountNamed(*after, "CARL");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(ledger::BalanceOf(own->entries), ledger::Money::Cents(7313));
+  EXPECT_FALSE(ledger::AccountNamed(*after, "CAL"));
+
+  // A name in another family is refused: a child is in one family.
+  ASSERT_TRUE(
+      made({{}, std::vector<ledger::Family>{{"SMITH", {"BEN", "AMELIA"}}, {"JONES", {"CARL"}}}}));
+  const auto ben = open()->children(Shelf::Roster)->at(1);
+  ChildRecord asCarl = ben.record;
+  asCarl.setPadded(records::child::childName, "CARL");
+  const auto refused = open()->renameChild(ben, asCarl);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.message().find("CARL belongs to the family \"JONES\" already"),
+            std::string::npos)
+      << refused.message();
+  EXPECT_EQ(open()->children(Shelf::Roster)->at(1).record, ben.record);
+  EXPECT_EQ(open()->ledger().read()->families[0].children,
+            (std::vector<std::string>{"BEN", "AMELIA"}));
 }
 
 // A rename whose visits cannot be renamed (the database refuses their rows, the folder's

@@ -14,6 +14,7 @@
 
 #include "platform/replace_together.h"
 #include "records/attendance_file.h"
+#include "records/ledger_file.h"
 #include "records/payment_history.h"
 #include "shell/commands.h"
 #include "tests/forms/forms_fixture.h"
@@ -150,6 +151,47 @@ TEST_F(ChildNamesTest, ARenameTakesTheChildsHistoryEntriesInOneChange) {
   EXPECT_EQ(nameInFile(0), "ABE");
   EXPECT_EQ(dir.readFile("BRELOPAY.400"),
             EntryBytes("ABE", 1) + EntryBytes("BOB", 2) + EntryBytes("ABE", 3));
+}
+
+// The child's family and entries follow the rename in the same change; a child in no family
+// without entries leaves both files as they were.
+TEST_F(ChildNamesTest, ARenameTakesTheChildsFamilyAndEntriesInOneChange) {
+  add("Cal");
+  records::LedgerFile accounts(dir.path());
+  ledger::Entry opening;
+  opening.number = ledger::Entry::kNew;
+  opening.date = {1996, 9, 2};
+  opening.kind = ledger::EntryKind::Opening;
+  opening.amount = ledger::Money::Cents(7313);
+  opening.madeAt = {1996, 9, 2, 9, 0, 0};
+  const auto made = [&](records::LedgerChange change) {
+    ASSERT_TRUE(accounts.change(
+        [&](const ledger::Ledger&) { return platform::Outcome<records::LedgerChange>(change); }));
+  };
+  ledger::Entry bobs = opening, amys = opening;
+  bobs.child = "BOB";
+  made({{}, std::vector<ledger::Family>{{"SMITH", {"BOB"}}}});
+  made({{bobs}, {}});
+  const auto before = files();
+  rename("Amy");
+  auto now = files();
+  EXPECT_EQ(now["BRELOLED.400"], before.at("BRELOLED.400")) << "the child has no entries";
+  EXPECT_EQ(now["BRELOFAM.400"], before.at("BRELOFAM.400")) << "the child has no family";
+
+  amys.child = "AMY";
+  made({{}, std::vector<ledger::Family>{{"SMITH", {"BOB", "AMY"}}}});
+  made({{amys}, {}});
+  rename("Ann");
+  EXPECT_EQ(nameInFile(0), "ANN");
+  const auto after = records::LedgerFile(dir.path()).read();
+  ASSERT_TRUE(after) << after.message();
+  ASSERT_EQ(after->families.size(), 1u);
+  EXPECT_EQ(after->families[0].children, (std::vector<std::string>{"BOB", "ANN"}));
+  ASSERT_EQ(after->entries.size(), 2u);
+  EXPECT_EQ(after->entries[0].child, "BOB");
+  EXPECT_EQ(after->entries[1].child, "ANN");
+  EXPECT_EQ(after->entries[1].amount, ledger::Money::Cents(7313));
+  EXPECT_EQ(files().size(), 3u) << "no journal or staged file is left";
 }
 
 // Two children of one name: the history cannot tell whose its entries are, so renaming one

@@ -5,6 +5,7 @@
 
 #include "platform/instance_lock.h"
 #include "records/data_files.h"
+#include "store/folder_store.h"
 #include "tests/xfer/xfer_fixture.h"
 
 namespace xfer_test {
@@ -193,6 +194,25 @@ TEST_F(AccountsTest, FamiliesKeepEachChildInOneAndTheirEntriesFollowThem) {
       {"account": "SMITH", "balance": "30.00"}])"));
   EXPECT_EQ(okJson({"family", "list", "--json"}),
             json::parse(R"([{"family": "SMITH", "children": ["AMY SMITH"]}])"));
+}
+
+// A child renamed takes its family and entries along: the accounts agree with the child
+// file and the Balances Owed as before, and nothing is left under the old name.
+TEST_F(AccountsTest, ARenamedChildKeepsItsFamilyAndItsPart) {
+  month();
+  const json balances = okJson({"balances", "--json"});
+  store::FolderStore folder(dir());
+  const auto children = folder.children(store::Shelf::Roster);
+  ASSERT_TRUE(children) << children.message();
+  records::ChildRecord amelia = children->front().record;
+  amelia.setPadded(records::child::childName, "AMELIA SMITH");
+  const auto renamed = folder.renameChild(children->front(), amelia);
+  ASSERT_TRUE(renamed) << renamed.message();
+  EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
+  EXPECT_EQ(okJson({"family", "list", "--json"}),
+            json::parse(R"([{"family": "SMITH", "children": ["AMELIA SMITH", "BEN SMITH"]}])"));
+  EXPECT_EQ(okJson({"balances", "--json"}), balances);
+  EXPECT_EQ(readFile(records::kLedgerFileName).find("AMY SMITH"), std::string::npos);
 }
 
 TEST_F(AccountsTest, WhatIsTypedWrongIsAUsageError) {
