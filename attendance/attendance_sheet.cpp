@@ -88,7 +88,7 @@ void RunAttendanceSheet(services::AppState& state) {
                                " ~C~hild's month ",
                                " ~D~ay's sheet "});
   if (which == services::Answer::Escaped) return;
-  records::AttendanceStore& store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::AttendanceStoreOf(state);
   if (which == services::Answer::First) {
     if (!services::ChooseChild(state)) return;
     const auto digits = TypedDigits(

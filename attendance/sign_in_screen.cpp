@@ -59,7 +59,7 @@ std::string_view SignInOrOut(services::AppState& state, records::AttendanceStore
 }  // namespace
 
 void RunSignInOut(services::AppState& state) {
-  records::AttendanceStore& store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::AttendanceStoreOf(state);
   std::size_t chosen = 0;
   std::string_view kept;
   for (;;) {

@@ -181,7 +181,7 @@ void CorrectOfDay(services::AppState& state, records::AttendanceStore& store,
 }  // namespace
 
 void RunCorrectVisit(services::AppState& state) {
-  records::AttendanceStore& store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::AttendanceStoreOf(state);
   const records::Moment now = Now(state.clock);
   const auto reading = store.read();
   if (!reading) return Tell(state, reading.message());

@@ -39,7 +39,7 @@ void PrintWhoIsHere(services::AppState& state, const std::vector<records::Visit>
 }  // namespace
 
 void RunWhoIsHere(services::AppState& state) {
-  records::AttendanceStore& store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::AttendanceStoreOf(state);
   for (;;) {
     const records::Moment now = Now(state.clock);
     const auto recent = store.recent(now.date);

@@ -25,7 +25,7 @@ kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
 
 std::array<int, records::kWeekdays> AttendedMinutes(services::AppState& state,
                                                     const platform::CalendarDate& day) {
-  records::AttendanceStore& store = services::OpenAttendanceStore(state);
+  records::AttendanceStore& store = services::AttendanceStoreOf(state);
   const auto recent = store.recent(records::WeekOf(day)[0]);
   if (!recent) return {};
   return records::WeekMinutes(records::VisitsOf(*recent, records::NameKey(state.currentChild)),

@@ -138,7 +138,7 @@ platform::Outcome<std::vector<ledger::Entry>> DatabaseKeeper::changeAccounts(
             return platform::Failure{"A child was not read from the database; nothing was stored."};
           Known& known = known_[found->second];
           touched.push_back(&known);
-          stored.children.emplace_back(Opened(known, *known.record), record);
+          stored.children.emplace_back(ToSaveOver(known, *known.record), record);
         }
         return stored;
       });

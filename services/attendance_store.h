@@ -6,7 +6,7 @@
 
 namespace services {
 
-inline records::AttendanceStore& OpenAttendanceStore(AppState& state) {
+inline records::AttendanceStore& AttendanceStoreOf(AppState& state) {
   return state.keeper->attendance(state);
 }
 

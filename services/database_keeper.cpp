@@ -150,14 +150,15 @@ void DatabaseKeeper::rebuild(AppState& state, std::vector<store::StoredChild> ch
   rosterRead_ = true;
 }
 
-DatabaseKeeper::Known* DatabaseKeeper::opened(const AppState& state) {
+DatabaseKeeper::Known* DatabaseKeeper::currentAsRead(const AppState& state) {
   const std::uint32_t node = state.roster.currentNode();
   if (node == 0 || node > state.roster.count()) return nullptr;
   const auto found = places_.find(&state.roster.at(node));
   return found == places_.end() ? nullptr : &known_[found->second];
 }
 
-store::StoredChild DatabaseKeeper::Opened(const Known& known, const records::ChildRecord& record) {
+store::StoredChild DatabaseKeeper::ToSaveOver(const Known& known,
+                                              const records::ChildRecord& record) {
   return {store::Shelf::Roster, known.version.key, known.version.version, record};
 }
 
@@ -190,12 +191,12 @@ bool DatabaseKeeper::storeAdded(AppState& state) {
 }
 
 bool DatabaseKeeper::storeEdited(AppState& state, const records::ChildRecord& previous) {
-  Known* child = opened(state);
+  Known* child = currentAsRead(state);
   const bool renamed = records::NameKey(previous) != records::NameKey(state.currentChild);
   auto saved = child == nullptr
                    ? platform::Outcome<store::StoredChild>(platform::Failure{std::string(kNotRead)})
-               : renamed ? store_->renameChild(Opened(*child, previous), state.currentChild)
-                         : store_->saveChild(Opened(*child, previous), state.currentChild,
+               : renamed ? store_->renameChild(ToSaveOver(*child, previous), state.currentChild)
+                         : store_->saveChild(ToSaveOver(*child, previous), state.currentChild,
                                              store::Change::Edit);
   if (!saved) {
     // The roster keeps the child as read; what the form changed is given up.
@@ -209,10 +210,10 @@ bool DatabaseKeeper::storeEdited(AppState& state, const records::ChildRecord& pr
 }
 
 bool DatabaseKeeper::storePayment(AppState& state) {
-  Known* child = opened(state);
+  Known* child = currentAsRead(state);
   auto saved = child == nullptr
                    ? platform::Outcome<store::StoredChild>(platform::Failure{std::string(kNotRead)})
-                   : store_->saveChild(Opened(*child, state.currentChild), state.currentChild,
+                   : store_->saveChild(ToSaveOver(*child, state.currentChild), state.currentChild,
                                        store::Change::Invoice);
   if (!saved) {
     // The roster's child holds the payment that was not stored: the next reading fetches

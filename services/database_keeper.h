@@ -55,9 +55,9 @@ class DatabaseKeeper : public DataKeeper {
   void rebuild(AppState& state, std::vector<store::StoredChild> children);
   void rebuildWithout(AppState& state, const std::vector<std::int64_t>& keys);
   // What the roster's current node was read as; null when it was not read from the store.
-  Known* opened(const AppState& state);
+  Known* currentAsRead(const AppState& state);
   // The child as read, to be saved over.
-  static store::StoredChild Opened(const Known& known, const records::ChildRecord& record);
+  static store::StoredChild ToSaveOver(const Known& known, const records::ChildRecord& record);
 
   ServerPatience patience_;
   std::unique_ptr<store::DataStore> store_;

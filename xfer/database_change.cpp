@@ -17,19 +17,19 @@ namespace xfer {
 namespace {
 
 template <typename T>
-T Stored(std::string_view command, platform::Outcome<T> outcome) {
+T OrThrowTold(std::string_view command, platform::Outcome<T> outcome) {
   if (!outcome) throw Failure::Told(std::string(command) + ": " + outcome.message());
   return std::move(*outcome);
 }
 
-void Stored(std::string_view command, platform::Outcome<> outcome) {
+void OrThrowTold(std::string_view command, platform::Outcome<> outcome) {
   if (!outcome) throw Failure::Told(std::string(command) + ": " + outcome.message());
 }
 
 // Carries the plan out on the records laid out in `image`; the records it leaves there.
 store::StoreContents Applied(std::string_view command, const std::filesystem::path& image,
                              const Plan& plan, std::string& names) {
-  const auto listing = Stored(command, platform::DosFolderListing::Read(image));
+  const auto listing = OrThrowTold(command, platform::DosFolderListing::Read(image));
   std::vector<platform::FileChange> changes;
   for (const PlannedFile& file : plan.files) {
     changes.push_back({listing.path(file.dosName), file.contents, file.pieces});
@@ -40,7 +40,7 @@ store::StoreContents Applied(std::string_view command, const std::filesystem::pa
   if (outcome.state != platform::ChangeOutcome::Done || !outcome.problem.empty())
     throw Failure::Told(std::string(command) + " failed: " + outcome.problem +
                         ". Nothing was changed.");
-  return Stored(command, store::FolderStore(image).contents());
+  return OrThrowTold(command, store::FolderStore(image).contents());
 }
 
 }  // namespace
@@ -48,13 +48,13 @@ store::StoreContents Applied(std::string_view command, const std::filesystem::pa
 int RunDatabaseChange(const Invocation& run, std::string_view command,
                       const std::function<Plan()>& makePlan, const std::function<bool()>& confirm) {
   std::ostream& out = run.console.out;
-  auto database = Stored(command, store::PgStore::Open(*run.source.database(), kProgramName));
+  auto database = OrThrowTold(command, store::PgStore::Open(*run.source.database(), kProgramName));
 
   // Asked before the change begins, so that no workstation waits on the answer; the change
   // then goes ahead only when its plan is still the one the user agreed to.
   std::optional<Plan> asked;
   if (confirm && !run.options.dryRun) {
-    run.source.show(Stored(command, database.contents()));
+    run.source.layOut(OrThrowTold(command, database.contents()));
     asked = makePlan();
     ShowLines(out, asked->lines);
     if (asked->files.empty()) {
@@ -69,7 +69,7 @@ int RunDatabaseChange(const Invocation& run, std::string_view command,
 
   if (run.options.dryRun) {
     // A dry run stores nothing, so it reads the records without holding the tables.
-    run.source.show(Stored(command, database.contents()));
+    run.source.layOut(OrThrowTold(command, database.contents()));
     const Plan plan = makePlan();
     if (!plan.files.empty())
       out << "Dry run, nothing was changed. xfer4 " << command << " would change:\n";
@@ -78,9 +78,9 @@ int RunDatabaseChange(const Invocation& run, std::string_view command,
     return kExitOk;
   }
 
-  auto change = Stored(command, store::PgWholeChange::Begin(database.connection()));
-  const store::StoreContents before = Stored(command, change.contents());
-  run.source.show(before);
+  auto change = OrThrowTold(command, store::PgWholeChange::Begin(database.connection()));
+  const store::StoreContents before = OrThrowTold(command, change.contents());
+  run.source.layOut(before);
   const Plan plan = makePlan();
   if (asked && plan.lines != asked->lines) {
     throw Failure::Refused(
@@ -100,8 +100,8 @@ int RunDatabaseChange(const Invocation& run, std::string_view command,
   }
   std::string names;
   const store::StoreContents after = Applied(command, run.source.dir(), plan, names);
-  Stored(command, change.store(after));
-  Stored(command, change.commit());
+  OrThrowTold(command, change.store(after));
+  OrThrowTold(command, change.commit());
   out << "Changed " << names << " in the database.\n";
   return kExitOk;
 }

@@ -26,19 +26,19 @@ namespace xfer {
 namespace {
 
 template <typename T>
-T Checked(platform::Outcome<T> outcome) {
+T OrThrowRefused(platform::Outcome<T> outcome) {
   if (!outcome) throw Failure::Refused(outcome.message());
   return std::move(*outcome);
 }
 
-void Checked(platform::Outcome<> outcome) {
+void OrThrowRefused(platform::Outcome<> outcome) {
   if (!outcome) throw Failure::Refused(outcome.message());
 }
 
 // The connection string of --database, or else of the folder's Database.400.
 std::string ConnectionString(const Invocation& run) {
-  if (!run.options.database) Checked(platform::DosFolderListing::Read(run.dataDir));
-  auto setting = Checked(NamedDatabase(run.options, run.dataDir));
+  if (!run.options.database) OrThrowRefused(platform::DosFolderListing::Read(run.dataDir));
+  auto setting = OrThrowRefused(NamedDatabase(run.options, run.dataDir));
   if (!setting) {
     throw Failure::Refused(
         "no database named: give --database CONNINFO, or put the connection "
@@ -73,7 +73,7 @@ std::string Summary(const store::StoreContents& contents) {
 
 // A folder the database is copied out into must hold no data files: nothing is overwritten.
 void RefuseFolderWithData(const std::filesystem::path& dir) {
-  const auto listing = Checked(platform::DosFolderListing::Read(dir));
+  const auto listing = OrThrowRefused(platform::DosFolderListing::Read(dir));
   const bool dataFile = std::ranges::any_of(listing.names(), platform::IsDataFileName);
   if (dataFile || listing.find(platform::kJournalFileName))
     throw Failure::Refused(dir.string() +
@@ -84,8 +84,8 @@ void RefuseFolderWithData(const std::filesystem::path& dir) {
 std::filesystem::path BackUpDatabase(const Invocation& run, const store::StoreContents& current) {
   const std::filesystem::path root = BackupRoot(run);
   const ScratchFolder scratch(root);
-  Checked(store::FolderStore(scratch.path()).replaceContents(current));
-  const auto copy = Checked(platform::FolderSnapshot::Take(scratch.path()));
+  OrThrowRefused(store::FolderStore(scratch.path()).replaceContents(current));
+  const auto copy = OrThrowRefused(platform::FolderSnapshot::Take(scratch.path()));
   return WriteBackup(DataFilesOf(copy), root, run.console.clock.now());
 }
 
@@ -93,29 +93,30 @@ int Init(const Invocation& run) {
   auto connection = store::PgConnection::Open(ConnectionString(run), kProgramName);
   if (!connection)
     throw Failure::Refused("cannot connect to the database: " + connection.message());
-  Checked(store::InitSchema(*connection));
+  OrThrowRefused(store::InitSchema(*connection));
   run.console.out << "Made BRELO's tables (schema version " << store::kSchemaVersion
                   << ") in the database.\n";
   return kExitOk;
 }
 
 int CopyIn(const Invocation& run) {
-  if (!Checked(platform::DosFolderListing::Read(run.dataDir)).find(records::kChildFileProbe)) {
+  if (!OrThrowRefused(platform::DosFolderListing::Read(run.dataDir))
+           .find(records::kChildFileProbe)) {
     throw Failure::Refused(run.dataDir.string() +
                            " holds no child file; name the BRELO data folder with -C DIR");
   }
-  const store::StoreContents contents = Checked(store::FolderStore(run.dataDir).contents());
-  auto database = Checked(store::PgStore::Open(ConnectionString(run), kProgramName));
-  if (!Checked(database.empty())) {
+  const store::StoreContents contents = OrThrowRefused(store::FolderStore(run.dataDir).contents());
+  auto database = OrThrowRefused(store::PgStore::Open(ConnectionString(run), kProgramName));
+  if (!OrThrowRefused(database.empty())) {
     if (!run.options.replace) {
       throw Failure::Refused(
           "the database holds data already; give --replace to put the folder's "
           "data in its place (a backup of the database is made first)");
     }
-    const auto backup = BackUpDatabase(run, Checked(database.contents()));
+    const auto backup = BackUpDatabase(run, OrThrowRefused(database.contents()));
     run.console.out << "Backup of the database: " << backup.string() << "\n";
   }
-  Checked(database.replaceContents(contents));
+  OrThrowRefused(database.replaceContents(contents));
   run.console.out << "Copied " << Summary(contents) << " into the database.\n";
   return kExitOk;
 }
@@ -126,9 +127,9 @@ int CopyOut(const Invocation& run) {
   std::filesystem::create_directories(target, error);
   if (error) throw Failure::Refused("cannot make " + target.string() + ": " + error.message());
   RefuseFolderWithData(target);
-  auto database = Checked(store::PgStore::Open(ConnectionString(run), kProgramName));
-  const store::StoreContents contents = Checked(database.contents());
-  Checked(store::FolderStore(target).replaceContents(contents));
+  auto database = OrThrowRefused(store::PgStore::Open(ConnectionString(run), kProgramName));
+  const store::StoreContents contents = OrThrowRefused(database.contents());
+  OrThrowRefused(store::FolderStore(target).replaceContents(contents));
   run.console.out << "Copied " << Summary(contents) << " into " << target.string() << "\n";
   return kExitOk;
 }

@@ -66,16 +66,16 @@ RecordSource::RecordSource(std::filesystem::path dataDir, std::optional<std::str
 
 const std::filesystem::path& RecordSource::dir() const {
   if (!image_) return dataDir_;
-  if (!shown_) show(ReadDatabase(*database_, unreadableExitCode_));
+  if (!laidOut_) layOut(ReadDatabase(*database_, unreadableExitCode_));
   return image_->path();
 }
 
-void RecordSource::show(const store::StoreContents& contents) const {
+void RecordSource::layOut(const store::StoreContents& contents) const {
   const std::filesystem::path& image = image_->path();
   if (auto written = store::FolderStore(image).replaceContents(contents); !written)
     throw Failure::Told("cannot lay out the database's records in " + image.string() + ": " +
                         written.message());
-  shown_ = true;
+  laidOut_ = true;
   const auto listing = platform::DosFolderListing::Read(dataDir_);
   if (!listing) return;
   for (const char* name : records::kWorkstationFiles) {

@@ -50,20 +50,20 @@ class RecordSource {
   // The database's connection string; nothing for the folder's own files.
   const std::optional<std::string>& database() const { return database_; }
   // The folder whose data files hold the records. For a database the first call reads all
-  // of its records at one moment into the private folder, unless show() put some there.
+  // of its records at one moment into the private folder, unless layOut() put some there.
   // Throws a Failure when the database cannot be reached or read.
   const std::filesystem::path& dir() const;
   // Puts `contents` into the private folder as data files, with the workstation's own files
   // of the data folder beside them (a writing command does, inside its transaction). Throws a
   // Failure when they cannot be written.
-  void show(const store::StoreContents& contents) const;
+  void layOut(const store::StoreContents& contents) const;
 
  private:
   std::filesystem::path dataDir_;
   std::optional<std::string> database_;
   int unreadableExitCode_;
   std::unique_ptr<ScratchFolder> image_;
-  mutable bool shown_ = false;  // the private folder holds the database's records
+  mutable bool laidOut_ = false;  // the private folder holds the database's records
 };
 
 }  // namespace xfer
