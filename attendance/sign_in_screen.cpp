@@ -72,14 +72,14 @@ void RunSignInOut(services::AppState& state) {
     std::vector<std::string> items;
     for (const DoorLine& line : lines) items.push_back(line.text);
     DrawDoorHeading(state, kHeading, kKeyHint);
-    kit::PickListSpec spec =
+    kit::PickListSpec look =
         DoorList(state.ui,
                  " Sign in / out  " +
                      platform::DateText({now.date.year, now.date.month, now.date.day}) + " ",
                  kit::key::F3);
-    spec.start = chosen;
+    look.start = chosen;
     // The list stays in view behind the questions about the chosen child.
-    kit::PickList list(state.ui, std::move(spec), std::move(items));
+    kit::PickList list(state.ui, std::move(look), std::move(items));
     chosen = list.run();
     const int key = state.ui.lastKey();
     if (key == kit::key::Esc || key == kit::key::CloseClick) return;

@@ -63,8 +63,8 @@ std::string VisitLine(const records::Visit& v, const platform::CalendarDate& tod
 // The list to choose from; its first line leads to any child and date. None on Esc.
 std::optional<std::size_t> Choose(services::AppState& state, const std::string& title,
                                   std::vector<std::string> lines) {
-  kit::PickListSpec spec = DoorList(state.ui, title, 0);
-  const std::size_t chosen = kit::RunPickList(state.ui, spec, lines);
+  kit::PickListSpec look = DoorList(state.ui, title, 0);
+  const std::size_t chosen = kit::RunPickList(state.ui, look, lines);
   const int key = state.ui.lastKey();
   if (key == kit::key::Esc || key == kit::key::CloseClick) return std::nullopt;
   return chosen;

@@ -49,17 +49,24 @@ std::vector<std::string> ProviderLines(const records::ProviderRecord& provider) 
   };
 }
 
+// The title of a year-end statement and the provider's lines under it.
+Page StatementHeading(const records::ProviderRecord& provider, const std::string& year) {
+  Page page;
+  auto& l = page.lines;
+  l.push_back("YEAR-END STATEMENT OF CHILD-CARE PAYMENTS FOR " + year);
+  l.emplace_back();
+  for (std::string& line : ProviderLines(provider)) l.push_back(std::move(line));
+  l.emplace_back();
+  return page;
+}
+
 }  // namespace
 
 Page Statement(const records::ProviderRecord& provider, const records::ChildRecord& child,
                std::span<const records::PaymentEntry> payments, int year) {
   const std::string y = std::to_string(year);
-  Page page;
+  Page page = StatementHeading(provider, y);
   auto& l = page.lines;
-  l.push_back("YEAR-END STATEMENT OF CHILD-CARE PAYMENTS FOR " + y);
-  l.emplace_back();
-  for (std::string& line : ProviderLines(provider)) l.push_back(std::move(line));
-  l.emplace_back();
   l.push_back(Label("Child:", StoredText(child.bytes(), c::childName)));
   l.push_back(Label("Parents:", Parents(child)));
   l.emplace_back();
@@ -87,12 +94,8 @@ Page FamilyStatement(const records::ProviderRecord& provider, std::string_view f
                      std::span<const records::ChildRecord* const> children,
                      std::span<const FamilyPayment> payments, int year) {
   const std::string y = std::to_string(year);
-  Page page;
+  Page page = StatementHeading(provider, y);
   auto& l = page.lines;
-  l.push_back("YEAR-END STATEMENT OF CHILD-CARE PAYMENTS FOR " + y);
-  l.emplace_back();
-  for (std::string& line : ProviderLines(provider)) l.push_back(std::move(line));
-  l.emplace_back();
   l.push_back(Label("Family:", family));
   std::string names;
   for (const records::ChildRecord* child : children)

@@ -272,6 +272,14 @@ PgOutcome<PgResult> PgConnection::ready() {
   return {PgResult(nullptr), {}};
 }
 
+PgOutcome<PgResult> PgConnection::sendText(std::string_view sql) {
+  if (auto usable = ready(); !usable.ok()) return usable;
+  const std::string text(sql);
+  if (PQsendQuery(connection_.get(), text.c_str()) == 0)
+    return {std::nullopt, drop(PgFailure::Lost, FirstLine(PQerrorMessage(connection_.get())))};
+  return {PgResult(nullptr), {}};
+}
+
 namespace {
 
 // Tells the patience that the statement's wait is over, however it ends.
@@ -308,10 +316,7 @@ PgOutcome<PgResult> PgConnection::run(std::string_view sql, std::span<const PgVa
 PgOutcome<PgResult> PgConnection::runScript(std::string_view sql) {
   const Clock::time_point began = Clock::now();
   const WaitEnd end{patience_, asked_};
-  if (auto usable = ready(); !usable.ok()) return usable;
-  const std::string text(sql);
-  if (PQsendQuery(connection_.get(), text.c_str()) == 0)
-    return {std::nullopt, drop(PgFailure::Lost, FirstLine(PQerrorMessage(connection_.get())))};
+  if (auto sent = sendText(sql); !sent.ok()) return sent;
   return collect(began);
 }
 
@@ -319,10 +324,7 @@ PgOutcome<PgResult> PgConnection::copyIn(std::string_view sql,
                                          const std::function<std::string_view()>& next) {
   const Clock::time_point began = Clock::now();
   const WaitEnd end{patience_, asked_};
-  if (auto usable = ready(); !usable.ok()) return usable;
-  const std::string text(sql);
-  if (PQsendQuery(connection_.get(), text.c_str()) == 0)
-    return {std::nullopt, drop(PgFailure::Lost, FirstLine(PQerrorMessage(connection_.get())))};
+  if (auto sent = sendText(sql); !sent.ok()) return sent;
   auto started = collect(began);
   if (!started.ok()) return started;
   pg_conn* conn = connection_.get();
@@ -351,10 +353,7 @@ PgOutcome<PgResult> PgConnection::copyOut(std::string_view sql,
                                           const std::function<bool(std::span<const char>)>& take) {
   const Clock::time_point began = Clock::now();
   const WaitEnd end{patience_, asked_};
-  if (auto usable = ready(); !usable.ok()) return usable;
-  const std::string text(sql);
-  if (PQsendQuery(connection_.get(), text.c_str()) == 0)
-    return {std::nullopt, drop(PgFailure::Lost, FirstLine(PQerrorMessage(connection_.get())))};
+  if (auto sent = sendText(sql); !sent.ok()) return sent;
   auto started = collect(began);
   if (!started.ok()) return started;
   pg_conn* conn = connection_.get();

@@ -149,6 +149,8 @@ class PgConnection {
   // connects again. The failure to report.
   PgFailure drop(PgFailure::Kind kind, std::string message);
   PgOutcome<PgResult> ready();
+  // Sends a text of statements on a ready connection, to be collected.
+  PgOutcome<PgResult> sendText(std::string_view sql);
 
   Parameters parameters_;
   std::unique_ptr<pg_conn, Finish> connection_;

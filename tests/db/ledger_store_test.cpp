@@ -13,6 +13,7 @@
 #include "store/folder_store.h"
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
+#include "tests/db/both_stores.h"
 #include "tests/db/test_database.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,7 +24,7 @@ using ledger::EntryKind;
 using ledger::Money;
 using records::LedgerChange;
 
-enum class Kind { Folder, Database };
+using Kind = db_test::StoreKind;
 
 Entry Charge(std::string child, std::int64_t cents) {
   Entry e;
@@ -38,26 +39,8 @@ Entry Charge(std::string child, std::int64_t cents) {
   return e;
 }
 
-class LedgerStoreTest : public ::testing::TestWithParam<Kind> {
+class LedgerStoreTest : public db_test::BothStoresTest {
  protected:
-  void SetUp() override {
-    if (GetParam() == Kind::Folder) return;
-    const auto server = db_test::ServerConnectionString();
-    if (!server) GTEST_SKIP() << db_test::kNoServer;
-    database_ = std::make_unique<db_test::TestDatabase>(*server);
-    auto connection = store::PgConnection::Open(database_->conninfo());
-    ASSERT_TRUE(connection) << connection.message();
-    ASSERT_TRUE(store::InitSchema(*connection));
-  }
-
-  // A store of the same data, as another workstation opens it.
-  std::unique_ptr<store::DataStore> open() const {
-    if (GetParam() == Kind::Folder) return std::make_unique<store::FolderStore>(folder_.path());
-    auto database = store::PgStore::Open(database_->conninfo());
-    EXPECT_TRUE(database) << database.message();
-    return std::make_unique<store::PgStore>(std::move(*database));
-  }
-
   std::vector<Entry> append(std::vector<Entry> entries) const {
     auto made = open()->ledger().change([&](const ledger::Ledger&) {
       return platform::Outcome<LedgerChange>(LedgerChange{entries, {}});
@@ -65,9 +48,6 @@ class LedgerStoreTest : public ::testing::TestWithParam<Kind> {
     EXPECT_TRUE(made) << made.message();
     return made ? *made : std::vector<Entry>{};
   }
-
-  testing_support::TempDir folder_;
-  std::unique_ptr<db_test::TestDatabase> database_;
 };
 
 TEST_P(LedgerStoreTest, EntriesAndFamiliesComeBackAsWrittenAndNewEntriesAreNumbered) {
@@ -308,8 +288,6 @@ TEST_P(LedgerStoreTest, AKeptLedgerSeesWhatAnotherWorkstationAppendedOrARestoreP
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, LedgerStoreTest,
-                         ::testing::Values(Kind::Folder, Kind::Database), [](const auto& info) {
-                           return info.param == Kind::Folder ? "Folder" : "Database";
-                         });
+                         ::testing::Values(Kind::Folder, Kind::Database), db_test::StoreKindName);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
 #include "store/store_messages.h"
+#include "tests/db/both_stores.h"
 #include "tests/db/test_database.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
@@ -24,7 +25,7 @@ using records::ChildRecord;
 using store::Change;
 using store::Shelf;
 
-enum class Kind { Folder, Database };
+using Kind = db_test::StoreKind;
 
 // A child whose bytes hold what typed columns cannot: bytes past a text's length byte, a
 // damaged rate and a 6-byte real whose exponent byte is 0 with bits set behind it.
@@ -64,34 +65,13 @@ ledger::Entry OpeningOf(std::string child) {
   return entry;
 }
 
-class StoreTest : public ::testing::TestWithParam<Kind> {
+class StoreTest : public db_test::BothStoresTest {
  protected:
-  void SetUp() override {
-    if (GetParam() == Kind::Folder) return;
-    const auto server = db_test::ServerConnectionString();
-    if (!server) GTEST_SKIP() << db_test::kNoServer;
-    database_ = std::make_unique<db_test::TestDatabase>(*server);
-    auto connection = store::PgConnection::Open(database_->conninfo());
-    ASSERT_TRUE(connection) << connection.message();
-    ASSERT_TRUE(store::InitSchema(*connection));
-  }
-
-  // A store of the same data, as a second workstation opens it.
-  std::unique_ptr<store::DataStore> open() const {
-    if (GetParam() == Kind::Folder) return std::make_unique<store::FolderStore>(folder_.path());
-    auto database = store::PgStore::Open(database_->conninfo());
-    EXPECT_TRUE(database) << database.message();
-    return std::make_unique<store::PgStore>(std::move(*database));
-  }
-
   static std::vector<ChildRecord> Records(const std::vector<store::StoredChild>& children) {
     std::vector<ChildRecord> records;
     for (const auto& child : children) records.push_back(child.record);
     return records;
   }
-
-  testing_support::TempDir folder_;
-  std::unique_ptr<db_test::TestDatabase> database_;
 };
 
 TEST_P(StoreTest, ChildrenComeBackInTheOrderAddedOnTheirShelfByteForByte) {
@@ -586,8 +566,6 @@ TEST_P(StoreTest, AnIndexRecordIsNoStateOfTheVisitItPointsAt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, StoreTest, ::testing::Values(Kind::Folder, Kind::Database),
-                         [](const auto& info) {
-                           return info.param == Kind::Folder ? "Folder" : "Database";
-                         });
+                         db_test::StoreKindName);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "store/folder_store.h"
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
+#include "tests/db/both_stores.h"
 #include "tests/db/test_database.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,38 +18,18 @@ namespace {
 
 using records::Moment;
 
-enum class Kind { Folder, Database };
+using Kind = db_test::StoreKind;
 
 constexpr platform::CalendarDate kFriday{2027, 1, 1}, kMonday{2027, 1, 4};
 
-class VisitCorrectionTest : public ::testing::TestWithParam<Kind> {
+class VisitCorrectionTest : public db_test::BothStoresTest {
  protected:
-  void SetUp() override {
-    if (GetParam() == Kind::Folder) return;
-    const auto server = db_test::ServerConnectionString();
-    if (!server) GTEST_SKIP() << db_test::kNoServer;
-    database_ = std::make_unique<db_test::TestDatabase>(*server);
-    auto connection = store::PgConnection::Open(database_->conninfo());
-    ASSERT_TRUE(connection) << connection.message();
-    ASSERT_TRUE(store::InitSchema(*connection));
-  }
-
-  std::unique_ptr<store::DataStore> open() const {
-    if (GetParam() == Kind::Folder) return std::make_unique<store::FolderStore>(folder_.path());
-    auto database = store::PgStore::Open(database_->conninfo());
-    EXPECT_TRUE(database) << database.message();
-    return std::make_unique<store::PgStore>(std::move(*database));
-  }
-
   std::vector<records::Visit> visits() const {
     auto reading = open()->attendance().read();
     EXPECT_TRUE(reading) << reading.message();
     EXPECT_TRUE(reading->unreadable.empty());
     return reading ? reading->visits : std::vector<records::Visit>{};
   }
-
-  testing_support::TempDir folder_;
-  std::unique_ptr<db_test::TestDatabase> database_;
 };
 
 // Jack signed in on Friday and never out: on Monday he is signed in anew, not out, and
@@ -221,8 +202,6 @@ TEST_P(VisitCorrectionTest, RefusedCorrectionsChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, VisitCorrectionTest,
-                         ::testing::Values(Kind::Folder, Kind::Database), [](const auto& info) {
-                           return info.param == Kind::Folder ? "Folder" : "Database";
-                         });
+                         ::testing::Values(Kind::Folder, Kind::Database), db_test::StoreKindName);
 
 }  // namespace
