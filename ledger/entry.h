@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ledger/billing.h"
 #include "ledger/money.h"
 #include "platform/calendar_date.h"
 #include "platform/clock.h"
@@ -45,6 +46,8 @@ struct Entry {
   std::string workstation;     // where and by whom it was made, and when
   std::string user;
   platform::DateTime madeAt;
+  // What a billed charge (and a payer's part of one) bills; none for other entries.
+  std::optional<Billed> billed;
 };
 
 // "R7"; empty for none.
