@@ -3,7 +3,7 @@
 # Each folder may include itself and the folders listed for it, lowest layer first:
 #   kit, platform -> ledger -> records -> store -> services -> forms, printing -> billing, attendance -> shell
 # pages stands on records and serves printing, billing and xfer; xfer stands beside shell on
-# services, store, records, platform, pages and printing; the installer uses only kit and
+# services, store, records, platform, pages and kit; the installer uses only kit and
 # platform. xfer is in parts, each a folder of its own included as "xfer/PART/file.h":
 #   xfer/base -> xfer/formats -> xfer/access -> xfer/operations -> xfer/cli
 # and nothing sits in xfer/ itself.
@@ -14,14 +14,14 @@ set(below_platform "")
 set(below_ledger platform)
 set(below_records kit platform ledger)
 set(below_pages kit platform ledger records)
-set(below_store kit platform ledger records)
+set(below_store platform ledger records)
 set(below_services kit platform ledger records store)
 set(below_forms kit platform ledger records store services)
 set(below_printing kit platform ledger records pages store services)
 set(below_billing kit platform ledger records pages store services forms printing)
 set(below_attendance kit platform ledger records pages store services forms printing)
 set(below_shell kit platform ledger records pages store services forms printing billing attendance)
-set(below_xfer_all kit platform ledger records pages store services printing)
+set(below_xfer_all kit platform ledger records pages store services)
 set(below_xfer "")
 set(below_xfer/base ${below_xfer_all})
 set(below_xfer/formats ${below_xfer_all} xfer/base)

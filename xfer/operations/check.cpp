@@ -10,7 +10,6 @@
 #include "platform/dos_name.h"
 #include "platform/replace_together.h"
 #include "platform/run_error.h"
-#include "printing/driver_files.h"
 #include "records/attendance_record.h"
 #include "records/attendance_scan.h"
 #include "records/attendance_store.h"
@@ -18,6 +17,7 @@
 #include "records/child_names.h"
 #include "records/child_record.h"
 #include "records/data_files.h"
+#include "records/driver_files.h"
 #include "records/payment_history.h"
 #include "records/printer_driver.h"
 #include "records/real48.h"
@@ -48,7 +48,7 @@ constexpr std::array kFileRules{
     FileRule{records::kNotesFileName, records::NotesRecord::kSize, false, false},
     FileRule{records::kCurrentDriverName, records::kPrinterDriverSize, true, true},
     FileRule{records::kDriversName, records::kPrinterDriverSize, false, false},
-    FileRule{records::kDriverListName, printing::kDriverNameRecordSize, false, false},
+    FileRule{records::kDriverListName, records::kDriverNameRecordSize, false, false},
     FileRule{records::kMenuFileName, 0, true, false},
     FileRule{records::kAttendanceFileName, records::kAttendanceRecordSize, false, false},
 };
