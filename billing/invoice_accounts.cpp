@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "billing/billed_days.h"
 #include "ledger/decimal.h"
 #include "records/child_names.h"
 #include "services/accounts.h"
@@ -54,6 +55,7 @@ std::vector<ledger::Entry> InvoiceEntries(const ledger::Ledger& now, std::string
     charge.child = child;
     charge.text = ChargeText(invoice);
     charge.amount = due;
+    charge.billed = InvoiceBilled(child, invoice.weekdayHours, invoice.hoursWeek, due);
     entries.push_back(charge);
   }
   if (const ledger::Money paid = FieldCents(invoice.amountPaid); paid != ledger::Money{}) {
