@@ -59,7 +59,9 @@ WeekDays BilledDays(const std::vector<ledger::Entry>& entries, std::string_view 
     if (entry.kind != ledger::EntryKind::Charge || !entry.billed || reversed.contains(entry.number))
       continue;
     const ledger::Billed& what = *entry.billed;
-    if (what.kind != ledger::ChargeKind::Tuition || records::SameNameKey(what.child) != key)
+    // The entry's child follows a rename; a payer's part names the child in what it bills only.
+    const std::string_view billedChild = entry.child.empty() ? what.child : entry.child;
+    if (what.kind != ledger::ChargeKind::Tuition || records::SameNameKey(billedChild) != key)
       continue;
     for (std::size_t d = 0; d < week.size(); ++d)
       if (week[d] >= what.from && week[d] <= what.through) billed[d] = true;

@@ -77,6 +77,8 @@ TEST(BilledDays, LiveTuitionChargesOfTheChildCoverTheirDays) {
   payerPart.child.clear();
   payerPart.account = "COUNTY";
   payerPart.billed->payerPart = true;
+  Entry renamed = Charge(9, "AMY SMITH", {1996, 10, 1}, {1996, 10, 1});
+  renamed.billed->child = "AMY JONES";  // the name it was billed under
   Entry plain = Charge(8, "AMY SMITH", {1996, 10, 6}, {1996, 10, 6});
   plain.billed.reset();  // a charge typed on the account bills no day
   const struct {
@@ -109,6 +111,7 @@ TEST(BilledDays, LiveTuitionChargesOfTheChildCoverTheirDays) {
        ".T....."},
       {"a payer's part", {payerPart}, ".....S."},
       {"no billed days", {plain}, "......."},
+      {"billed before a rename", {renamed}, ".T....."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Days(billing::BilledDays(c.entries, "AMY SMITH", kFriday)), c.days) << c.what;
