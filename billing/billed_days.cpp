@@ -79,6 +79,18 @@ std::string BilledDaysLine(const WeekDays& billed, std::size_t width) {
   return line.substr(0, width);
 }
 
+WeekDays BilledMeanwhile(const std::array<std::string, records::kWeekdays>& weekdayHours,
+                         const WeekDays& before, const WeekDays& now) {
+  WeekDays meanwhile{};
+  for (std::size_t d = 0; d < meanwhile.size(); ++d)
+    meanwhile[d] = now[d] && !before[d] && ReadAmount(weekdayHours[d]) > 0;
+  return meanwhile;
+}
+
+std::string DayNames(const WeekDays& days) {
+  return DaysText(days, kDaysLooks[0]);
+}
+
 ledger::Billed InvoiceBilled(std::string_view child,
                              const std::array<std::string, records::kWeekdays>& weekdayHours,
                              const platform::CalendarDate& day, ledger::Money amount) {

@@ -24,6 +24,13 @@ WeekDays BilledDays(const std::vector<ledger::Entry>& entries, std::string_view 
 // days in two letters, when that does not fit. Empty when no day is billed.
 std::string BilledDaysLine(const WeekDays& billed, std::size_t width);
 
+// The days with hours in `weekdayHours` (Monday first) that are billed `now` but were not
+// `before`: billed meanwhile, by an invoice of another workstation.
+WeekDays BilledMeanwhile(const std::array<std::string, records::kWeekdays>& weekdayHours,
+                         const WeekDays& before, const WeekDays& now);
+// "Mon Tue Wed"
+std::string DayNames(const WeekDays& days);
+
 // What an invoice's tuition charge of `amount` bills in the week that holds `day`: the first
 // to the last day with hours in `weekdayHours` (Monday first), or the whole week when no day
 // has hours (a child billed by the week).

@@ -148,6 +148,7 @@ void RunInvoice(services::AppState& state) {
   // The hours are those of the window's week; a child without the window is billed for
   // the invoice's own week.
   values.hoursWeek = week ? hoursDay : HoursWeekDay(values.periodThrough, today);
+  if (week) values.billedAtOpen = billedIn(hoursDay);
   // The payment is stored once and is kept before anything waits for the user: the
   // printer's boxes may be left by closing the terminal. The printout changes nothing.
   if (accounts) {

@@ -96,6 +96,7 @@ struct InvoiceValues {
   std::array<std::string, kNoteLines> noteLines;
   std::array<std::string, records::kWeekdays> weekdayHours;  // Monday first
   platform::CalendarDate hoursWeek;  // a day of the week whose hours the invoice bills
+  WeekDays billedAtOpen{};           // the days of that week billed when its window opened
 };
 InvoiceValues ValuesOf(const InvoiceForm& invoice,
                        const std::array<std::string, records::kWeekdays>& weekdayHours);

@@ -100,6 +100,15 @@ bool PostInvoice(services::AppState& state, const InvoiceValues& invoice) {
   auto posted = state.keeper->changeAccounts(
       state,
       [&](const ledger::Ledger& ledger) -> platform::Outcome<services::RosterAccountsChange> {
+        // The window filled in the days not billed when it opened; a day whose hours another
+        // workstation billed since is not billed twice.
+        const WeekDays meanwhile =
+            BilledMeanwhile(invoice.weekdayHours, invoice.billedAtOpen,
+                            BilledDays(ledger.entries, key, invoice.hoursWeek));
+        if (FieldCents(invoice.amountDue) != ledger::Money{} && meanwhile != WeekDays{})
+          return platform::Failure{"The hours of " + DayNames(meanwhile) +
+                                   " were billed meanwhile, on another invoice. Nothing was "
+                                   "stored: make the invoice again."};
         services::RosterAccountsChange change;
         records::ChildRecord child = opened;
         if (!HasRoomForPayment(child)) change.history.push_back(MoveOldestOut(child));

@@ -168,6 +168,16 @@ TEST(InvoiceBilled, TheFirstToTheLastDayWithHoursOrTheWholeWeek) {
   }
 }
 
+TEST(BilledMeanwhile, TheDaysWithHoursBilledSinceTheWindowOpened) {
+  const WeekDays before{true, false, false, false, false, false, false};
+  const WeekDays now{true, true, true, false, true, false, false};
+  const std::array<std::string, 7> hours{"8", "4.25", "", "2", "0.00", "", ""};
+  const WeekDays meanwhile = billing::BilledMeanwhile(hours, before, now);
+  EXPECT_EQ(Days(meanwhile), ".T.....");
+  EXPECT_EQ(billing::DayNames(meanwhile), "Tue");
+  EXPECT_EQ(Days(billing::BilledMeanwhile(hours, now, now)), ".......");
+}
+
 TEST(InvoiceEntries, TheChargeBillsTheInvoicesDaysAndThePaymentNone) {
   billing::InvoiceValues invoice;
   invoice.amountDue = "  10.63";
