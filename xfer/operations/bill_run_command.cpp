@@ -47,10 +47,6 @@ std::string_view StateWord(ledger::LineState state) {
   return "";
 }
 
-ledger::BillingSetup SetupOf(const ledger::Ledger&) {
-  return {};
-}
-
 ledger::RunInputs InputsOf(const ledger::Ledger& books,
                            const std::vector<records::ChildRecord>& roster,
                            const std::vector<records::Visit>& visits,
@@ -62,7 +58,7 @@ ledger::RunInputs InputsOf(const ledger::Ledger& books,
   inputs.through = through;
   inputs.children = records::RunChildrenOf(roster, books.families, from);
   inputs.visits = records::RunVisitsOf(visits, inputs.children, from, through, today);
-  inputs.setup = SetupOf(books);
+  inputs.setup = books.setup;
   return inputs;
 }
 
