@@ -108,7 +108,7 @@ void WriteJson(Output& out, const ledger::BillRun& run, const Posting& posting) 
   if (!run.toReverse.empty()) {
     out << ",\n\"reversed\": [";
     for (std::size_t k = 0; k < run.toReverse.size(); ++k)
-      out << (k ? ", " : "") << run.toReverse[k].number;
+      out << (k ? ", " : "") << std::to_string(run.toReverse[k].number);
     out << "]";
   }
   if (posting.posted) {
