@@ -1,50 +1,26 @@
-// The billing run from the shell: the March of two families typed in through xfer4's own
-// commands, listed, posted once, and a week billed again after a visit is added.
+// The billing run from the shell: the March of two families on a folder, listed, posted
+// once, a week billed again after a visit is typed in, and the invoices written.
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "records/attendance_record.h"
-#include "records/real48.h"
 #include "store/folder_store.h"
-#include "tests/support/march_run.h"
-#include "tests/xfer/xfer_fixture.h"
+#include "tests/xfer/march_folder.h"
 
 namespace xfer_test {
 namespace {
 
 using nlohmann::json;
 
-records::ChildRecord Rated(std::string_view name, long double rate, const char* per) {
-  records::ChildRecord child = Child(name);
-  child.setRateAmount(records::RoundToReal48(rate));
-  child.setCut(records::child::ratePer, per);
-  return child;
-}
-
-std::string Day(int day) {
-  return "03/" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "/2024";
-}
-
 class BillRunTest : public XferTest {
  protected:
   void SetUp() override {
     clock.set({2024, 3, 29, 19, 0, 0});
-    writeFolder({Rated("SMITH Amy", 120, "WEEKLY"), Rated("SMITH Ben", 3.25L, "HOURLY"),
-                 Rated("JONES Cara", 150, "WEEKLY")});
+    writeFolder(MarchChildren());
+    writeFile("BRELOATT.400", MarchAttendance());
     ok({"accounts", "start", "03/01/2024"});
     ok({"family", "add", "SMITH", "--child", "SMITH Amy", "--child", "SMITH Ben"});
     ok({"family", "add", "JONES", "--child", "JONES Cara"});
-    writeVisits();
-    keep({{}, {}, march::Setup()});
-    // JONES's deposit, held apart from its balance.
-    ledger::Entry deposit;
-    deposit.date = march::Mar(1);
-    deposit.kind = ledger::EntryKind::Deposit;
-    deposit.account = "JONES";
-    deposit.text = "Deposit";
-    deposit.amount = ledger::Money::Cents(-15000);
-    deposit.method = ledger::Method::Cheque;
-    keep({{deposit}, {}, {}});
+    for (const records::LedgerChange& change : MarchAccountChanges()) keep(change);
   }
   // A change of the accounts through the store seam.
   void keep(const records::LedgerChange& change) const {
@@ -53,22 +29,6 @@ class BillRunTest : public XferTest {
         [&](const ledger::Ledger&) { return platform::Outcome<records::LedgerChange>(change); });
     ASSERT_TRUE(made) << made.message();
   }
-  // The visits as the door leaves them: the flagged one closed late at the door.
-  void writeVisits() {
-    std::string bytes;
-    std::uint32_t id = 0;
-    for (const march::Stay& stay : march::Stays()) {
-      records::Visit v;
-      v.childName = stay.child;
-      v.in = {march::Mar(stay.day), march::Minute(stay.in)};
-      if (*stay.out != '\0') v.out = records::Moment{march::Mar(stay.day), march::Minute(stay.out)};
-      v.closedAtDoor = stay.state == ledger::VisitState::Flagged;
-      v.voided = stay.state == ledger::VisitState::Voided;
-      const records::AttendanceBytes record = records::AttendanceRecordOf(v, id++);
-      bytes.append(record.begin(), record.end());
-    }
-    writeFile("BRELOATT.400", bytes);
-  }
   std::string ok(std::vector<std::string_view> args) const {
     const Outcome r = run(args);
     EXPECT_EQ(r.code, 0) << args[0] << ": " << r.err;
@@ -76,7 +36,7 @@ class BillRunTest : public XferTest {
   }
   // A visit typed in from the paper sheet.
   void add(const march::Stay& stay) const {
-    const std::string day = Day(stay.day);
+    const std::string day = MarchDay(stay.day);
     ok({"attendance", "add", stay.child, day, "--in", stay.in, "--out", stay.out});
   }
   json runJson(std::vector<std::string_view> words) const {
