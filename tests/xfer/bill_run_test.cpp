@@ -1,5 +1,6 @@
 // The billing run from the shell: the March of two families on a folder, listed, posted
 // once, a week billed again after a visit is typed in, and the invoices written.
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -141,6 +142,19 @@ TEST_F(BillRunTest, WrongPeriodsAndInvoicesWithoutPostingAreUsageErrors) {
     EXPECT_EQ(r.code, 2) << c.problem;
     EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
   }
+}
+
+TEST_F(BillRunTest, APostedRunWritesTheInvoicesAsAPdfAndARunPostedAlreadyWritesNone) {
+  const std::string pdf = (dir() / "invoices.pdf").string();
+  const std::vector<std::string_view> words{"bill-run",   "--from", "03/25/2024", "--through",
+                                            "03/29/2024", "--post", "--pdf",      pdf};
+  ASSERT_EQ(run(words).code, 0);
+  EXPECT_EQ(readFile("invoices.pdf").substr(0, 5), "%PDF-");
+  std::filesystem::remove(pdf);
+  const Outcome again = run(words);
+  EXPECT_NE(again.out.find("was posted already"), std::string::npos) << again.out;
+  EXPECT_NE(again.err.find("no invoice: nothing was posted"), std::string::npos) << again.err;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace
