@@ -72,7 +72,7 @@ class RunBench {
     ledger::RunInputs inputs;
     inputs.from = kFrom;
     inputs.through = kThrough;
-    inputs.children = records::RunChildrenOf(roster_, families_, kFrom);
+    inputs.children = records::RunChildrenOf(roster_, families_, kFrom, kThrough);
     if (visits)
       inputs.visits = records::RunVisitsOf(*visits, inputs.children, kFrom, kThrough, kThrough);
     inputs.setup = setup_;

@@ -117,6 +117,18 @@ TEST(BillRun, AVisitAddedAfterItsWeekWasBilledReBillsThatWeekOnce) {
   EXPECT_TRUE(ledger::WorkOutRun(corrected, books.entries).postedAlready);
 }
 
+TEST(BillRun, AVisitVoidedAfterItsWeekWasBilledReBillsTheWeekWithoutIt) {
+  ledger::Ledger books;
+  Post(books, ledger::WorkOutRun(march::Inputs(11, 15), {}), Mar(15));
+  ledger::RunInputs voided = march::Inputs(11, 15);
+  voided.visits[3].state = ledger::VisitState::Voided;  // Ben's Mar 14
+  const BillRun run = ledger::WorkOutRun(voided, books.entries);
+  ASSERT_EQ(run.toReverse.size(), 2u);
+  // 15.00 hours: 48.75, and 10 % of it, 4.875, is 4.88.
+  EXPECT_EQ(Listed(run)[1], "SMITH|SMITH Ben|tuition|Tuition Mar 11-15|48.75|2");
+  EXPECT_EQ(Listed(run)[2], "SMITH|SMITH Ben|discount|Sibling discount Mar 11-15|-4.88|2");
+}
+
 TEST(BillRun, AReviewLeavesAChildOutOrTypesAChargeOver) {
   ledger::Ledger books;
   Post(books, ledger::WorkOutRun(march::Inputs(11, 15), {}), Mar(15));

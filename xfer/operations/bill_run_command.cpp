@@ -57,7 +57,7 @@ ledger::RunInputs InputsOf(const ledger::Ledger& books,
   ledger::RunInputs inputs;
   inputs.from = from;
   inputs.through = through;
-  inputs.children = records::RunChildrenOf(roster, books.families, from);
+  inputs.children = records::RunChildrenOf(roster, books.families, from, through);
   inputs.visits = records::RunVisitsOf(visits, inputs.children, from, through, today);
   inputs.setup = books.setup;
   return inputs;
