@@ -240,19 +240,21 @@ TEST(BillRun, OpenFlaggedAndVoidedVisitsAreNeverBilled) {
 }
 
 TEST(BillRun, DaysBilledByAnotherLiveChargeAreNotBilledAgain) {
-  // An invoice billed Ben's Mar 25 and Amy's whole week already.
+  // Invoices billed Ben's Mar 25 and Amy's whole week already, Amy's at another amount than
+  // her rate: the run bills neither again, nor reverses them.
   ledger::Ledger books;
   auto billedCharge = [&](const char* child, int from, int through, std::int64_t cents) {
     Entry e;
     e.number = ledger::NextEntryNumber(books.entries);
     e.date = Mar(through);
     e.child = child;
+    e.text = "Tuition 03/25/2024-03/29/2024";
     e.amount = C(cents);
     e.billed = ledger::Billed{ChargeKind::Tuition, child, Mar(from), Mar(through), C(cents)};
     books.entries.push_back(e);
   };
   billedCharge("SMITH Ben", 25, 25, 1625);
-  billedCharge("SMITH Amy", 25, 29, 12000);
+  billedCharge("SMITH Amy", 25, 31, 10000);
   ledger::RunInputs in = march::Inputs(25, 29);
   in.children.pop_back();
   in.children[1].familyOrder = 0;
