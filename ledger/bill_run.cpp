@@ -76,12 +76,13 @@ std::string PayerPartText(const std::string& span, const std::string& child) {
 }
 
 // Whether a run posted the billed charge: discounts and fees only a run makes; a tuition
-// charge of a run has the text the run gives it, where an invoice's has its own.
+// charge of a run has the text the run gives it, where an invoice's has its own (a payer's
+// part is told by the text before the child's name, which a rename may have changed since).
 bool PostedByRun(const Entry& entry) {
   const Billed& b = *entry.billed;
   if (b.kind != ChargeKind::Tuition) return true;
-  const std::string span = SpanText(b.from, b.through);
-  return entry.text == (b.payerPart ? PayerPartText(span, b.child) : TuitionText(span));
+  const std::string text = TuitionText(SpanText(b.from, b.through));
+  return b.payerPart ? entry.text.starts_with(text + " ") : entry.text == text;
 }
 
 // Whether the live charge is the run's own of the kinds and the span [from, through].

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/family_change.h"
 #include "ledger/run_figures.h"
 #include "tests/support/march_run.h"
 
@@ -127,6 +128,22 @@ TEST(BillRun, AVisitVoidedAfterItsWeekWasBilledReBillsTheWeekWithoutIt) {
   // 15.00 hours: 48.75, and 10 % of it, 4.875, is 4.88.
   EXPECT_EQ(Listed(run)[1], "SMITH|SMITH Ben|tuition|Tuition Mar 11-15|48.75|2");
   EXPECT_EQ(Listed(run)[2], "SMITH|SMITH Ben|discount|Sibling discount Mar 11-15|-4.88|2");
+}
+
+TEST(BillRun, ARenamedChildKeepsItsPostedCharges) {
+  ledger::Ledger books;
+  books.families = {{"SMITH", {"SMITH Amy", "SMITH Ben"}}, {"JONES", {"JONES Cara"}}};
+  books.setup = march::Setup();
+  Post(books, ledger::WorkOutRun(march::Inputs(25, 29), {}), Mar(29));
+  auto renamed = ledger::AccountsAfterRename(books, "JONES Cara", "JONES Carla");
+  ASSERT_TRUE(renamed) << renamed.message();
+  books.entries = *renamed->entries;
+  ledger::RunInputs in = march::Inputs(25, 29);
+  in.children[2].name = "JONES Carla";
+  for (ledger::RunVisit& v : in.visits)
+    if (v.child == "JONES Cara") v.child = "JONES Carla";
+  in.setup = renamed->setup.value_or(in.setup);
+  EXPECT_TRUE(ledger::WorkOutRun(in, books.entries).postedAlready);
 }
 
 TEST(BillRun, AReviewLeavesAChildOutOrTypesAChargeOver) {
