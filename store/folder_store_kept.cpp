@@ -1,5 +1,8 @@
 #include "store/folder_store_kept.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -66,6 +69,20 @@ void RefuseKeptFilesNotPlain(const platform::DosFolderListing& folder) {
   }
 }
 
+// Reads `size` bytes at `offset` of the file, as many calls as it takes: the bytes read, or
+// -1 with errno.
+ssize_t ReadAt(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
 std::string Refused(const std::string& why) {
   return "The child could not be renamed: " + why + ". Nothing was changed.";
 }
@@ -78,6 +95,7 @@ KeptChildFile::KeptChildFile(std::filesystem::path dir, records::AttendanceFile&
       visits_(visits),
       steps_(std::move(steps)),
       file_(dir, errors_),
+      reader_(dir, records::kChildFileName, records::kChildRecordSize, errors_),
       providerFile_(dir, records::kProviderFileName, records::ProviderRecord::kSize, errors_),
       notesFile_(dir, records::kNotesFileName, records::NotesRecord::kSize, errors_) {}
 
@@ -93,10 +111,13 @@ void KeptChildFile::open(const platform::DosFolderListing& folder) {
   }
   errors_.check();
   toLoad_ = file_.exists(folder);
-  if (toLoad_)
+  if (toLoad_) {
     file_.openChecked(folder);
-  else
+    reader_.reset(folder);
+    errors_.check();
+  } else {
     file_.createChecked(folder);
+  }
   // The provider: every record in turn, so the last one stays.
   provider_.emplace();
   if (!folder.find(records::kProviderFileName)) {
@@ -119,34 +140,25 @@ void KeptChildFile::open(const platform::DosFolderListing& folder) {
 }
 
 void KeptChildFile::finishOpening() {
-  if (!std::exchange(toLoad_, false)) {
-    knowAll();
-    return;
+  // The children are read by the keeper's first reading, right after: a failure then ends
+  // the run with BRELO's error number, as a failure here would.
+  checkedReading_ = std::exchange(toLoad_, false);
+  if (!checkedReading_) {
+    nodes_.clear();
+    byKey_.clear();
+    inFile_ = 0;
+    ++reading_;
+    read_ = true;
   }
-  file_.loadRoster(roster_, current_);
-  errors_.check();
-  knowAll();
 }
 
 void KeptChildFile::close() {
   if (!opened_) return;
+  if (reader_.isOpen()) reader_.close();
   file_.closeChecked();
   providerFile_.close();
   notesFile_.close();
   errors_.check();
-}
-
-void KeptChildFile::knowAll() {
-  versions_.clear();
-  byKey_.clear();
-  for (std::uint32_t node = 1; node <= roster_.count(); ++node) {
-    const records::ChildRecord* record = &roster_.at(node);
-    versions_[record] = {nextKey_, 1};
-    byKey_[nextKey_++] = record;
-  }
-  ++reading_;
-  read_ = true;
-  stampSaved();
 }
 
 void KeptChildFile::stampSaved() {
@@ -155,56 +167,225 @@ void KeptChildFile::stampSaved() {
   stamp_ = found ? platform::StampOf(*found) : std::nullopt;
 }
 
-platform::Outcome<> KeptChildFile::readWhenReplaced() {
-  // A change of several files that waits (a step of it failed once it was decided) is
-  // finished first, so that no command sees a child renamed without its visits.
-  if (office_) {
-    std::error_code error;
-    const bool waiting = std::filesystem::exists(dir_ / platform::kJournalFileName, error);
-    if (auto finished = file_.finishWaitingChange(); !finished) return finished;
-    // The office's records are what its file holds, whatever the change put there.
-    if (waiting) stampSaved();
-  }
-  if (opened_) {
-    if (!read_) finishOpening();
-    return {};
-  }
-  // Another program replaces the file whole, so each reading sees one saved state, and a
-  // file of the same stamp as the one read last holds what the roster holds.
-  const auto folder = platform::DosFolderListing::Read(dir_);
-  const auto found = folder ? folder->find(records::kChildFileProbe) : std::nullopt;
-  // Taken before the reading: a file replaced meanwhile is read again next time.
-  const auto stamp = found ? platform::StampOf(*found) : std::nullopt;
-  if (read_ && stamp && stamp == stamp_) return {};
-  auto bytes = RecordFileBytes(dir_, records::kChildFileProbe, records::kChildRecordSize);
-  if (!bytes) return bytes.failure();
-  records::Roster roster;
-  const std::span<records::ChildRecord> block =
-      roster.newLoadBlock(bytes->size() / records::kChildRecordSize);
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    std::memcpy(block[i].bytes().data(), bytes->data() + i * records::kChildRecordSize,
-                records::kChildRecordSize);
-    roster.addLoaded(block[i]);
-  }
-  bytes->clear();
-  roster.sort(records::Roster::kNameKey, true);
-  roster_ = std::move(roster);
-  knowAll();
-  stamp_ = stamp;
+platform::Outcome<> KeptChildFile::finishWaiting() {
+  if (!office_ || !read_) return {};
+  std::error_code error;
+  if (!std::filesystem::exists(dir_ / platform::kJournalFileName, error)) return {};
+  auto whole = wholeRoster();
+  if (!whole) return whole.failure();
+  holdAll(*whole);
+  if (auto finished = file_.finishWaitingChange(); !finished) return finished;
+  stampSaved();
   return {};
 }
 
-StoredChild KeptChildFile::storedOf(const records::ChildRecord& record) const {
-  const Version& version = versions_.at(&record);
-  return {Shelf::Roster, version.key, version.version, record};
+platform::Outcome<bool> KeptChildFile::toRead(std::optional<platform::FileStamp>& stamp) const {
+  // The office copy holds the folder alone: its file holds what it knows.
+  if (opened_) return checkedReading_ || !read_;
+  // Another program replaces the file whole, so each reading sees one saved state, and a
+  // file of the same stamp as the one read last holds what was read.
+  const auto folder = platform::DosFolderListing::Read(dir_);
+  const auto found = folder ? folder->find(records::kChildFileProbe) : std::nullopt;
+  // Taken before the reading: a file replaced meanwhile is read again next time.
+  stamp = found ? platform::StampOf(*found) : std::nullopt;
+  return checkedReading_ || !read_ || !(stamp && stamp == stamp_);
+}
+
+platform::Outcome<> KeptChildFile::readWhenReplaced() {
+  if (auto finished = finishWaiting(); !finished) return finished;
+  std::optional<platform::FileStamp> stamp;
+  const auto due = toRead(stamp);
+  if (!due) return due.failure();
+  if (!*due) return {};
+  if (auto read = readThrough(nullptr); !read) return read;
+  if (!opened_) stamp_ = stamp;
+  return {};
+}
+
+platform::Outcome<> KeptChildFile::readThrough(const ChildTaker* take) {
+  const bool checked = std::exchange(checkedReading_, false);
+  const std::string shown = platform::DosShortName(records::kChildFileName);
+  std::uint64_t size = 0;
+  platform::OpenedFile plain;
+  if (checked) {
+    size = reader_.byteSize();
+    // Too large to load: the run ends, the file left as it was.
+    if (!platform::FitsInMemory(size))
+      errors_.fail(platform::err::NotEnoughMemory, "loading " + shown);
+    reader_.seek(0);
+    errors_.check();
+  } else {
+    const auto folder = platform::DosFolderListing::Read(dir_);
+    if (!folder) return platform::Failure{shown + " cannot be looked for: " + folder.message()};
+    if (const auto path = folder->find(records::kChildFileProbe)) {
+      plain = platform::OpenPlainFile(*path);
+      if (plain.state == platform::OpenedFile::NotPlain ||
+          plain.state == platform::OpenedFile::TooLarge)
+        return platform::Failure{shown + " " + plain.problem()};
+      if (plain.state != platform::OpenedFile::Opened)
+        return platform::Failure{shown + " could not be read: " + std::strerror(plain.error)};
+      struct stat status {};
+      if (::fstat(plain.fd.get(), &status) != 0)
+        return platform::Failure{shown + " could not be read: " + std::strerror(errno)};
+      size = static_cast<std::uint64_t>(status.st_size);
+      if (size % records::kChildRecordSize != 0) {
+        return platform::Failure{shown + " is damaged: it is not a whole number of " +
+                                 std::to_string(records::kChildRecordSize) +
+                                 "-byte records (run \"xfer4 check\" there)"};
+      }
+    }
+  }
+  const std::uint64_t count = size / records::kChildRecordSize;
+  std::vector<std::unique_ptr<Child>> nodes;
+  nodes.reserve(count);
+  constexpr std::uint64_t kBatch = 256;
+  static_assert(sizeof(records::ChildRecord) == records::kChildRecordSize);
+  std::vector<records::ChildRecord> batch(std::min(count, kBatch),
+                                          records::ChildRecord(records::ChildRecord::Unfilled{}));
+  for (std::uint64_t done = 0; done < count;) {
+    const auto n = static_cast<std::size_t>(std::min(count - done, kBatch));
+    const std::span<std::uint8_t> bytes(batch.front().bytes().data(),
+                                        n * records::kChildRecordSize);
+    if (checked) {
+      reader_.read(bytes);
+      errors_.check();
+    } else {
+      const auto offset = static_cast<off_t>(done * records::kChildRecordSize);
+      const ssize_t got = ReadAt(plain.fd.get(), bytes.data(), bytes.size(), offset);
+      if (got != static_cast<ssize_t>(bytes.size()))
+        return platform::Failure{shown +
+                                 " could not be read: " + std::strerror(got < 0 ? errno : EIO)};
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      auto child = std::make_unique<Child>();
+      std::copy_n(batch[k].bytes().begin(), kHead, child->head.begin());
+      child->key = nextKey_++;
+      child->at = done + k;
+      if (take != nullptr) (*take)(true, StoredOf(*child, batch[k]));
+      nodes.push_back(std::move(child));
+    }
+    done += n;
+  }
+  // A record cut short at the end is read on its own, so that it fails as a short read.
+  if (checked && size % records::kChildRecordSize != 0) {
+    records::ChildRecord partial(records::ChildRecord::Unfilled{});
+    reader_.read(partial.bytes());
+    errors_.check();
+  }
+  // The office's saves go through the child file's own descriptor.
+  if (checked) {
+    reader_.close();
+    errors_.check();
+  }
+  nodes_ = std::move(nodes);
+  byKey_.clear();
+  for (const auto& child : nodes_) byKey_[child->key] = child.get();
+  inFile_ = count;
+  sort();
+  ++reading_;
+  read_ = true;
+  return {};
+}
+
+void KeptChildFile::sort() {
+  std::vector<const std::uint8_t*> heads;
+  heads.reserve(nodes_.size());
+  std::unordered_map<const std::uint8_t*, std::unique_ptr<Child>> byHead;
+  byHead.reserve(nodes_.size());
+  for (auto& child : nodes_) {
+    heads.push_back(child->head.data());
+    byHead.emplace(child->head.data(), std::move(child));
+  }
+  // The roster's own sort, on the names alone: equal names land as they do in the roster.
+  records::SortNodesByName(heads, true);
+  for (std::size_t k = 0; k < heads.size(); ++k) nodes_[k] = std::move(byHead.at(heads[k]));
+}
+
+platform::Outcome<records::ChildRecord> KeptChildFile::recordOf(const Child& child) const {
+  if (child.changed) return *child.changed;
+  const std::string shown = platform::DosShortName(records::kChildFileName);
+  const auto folder = platform::DosFolderListing::Read(dir_);
+  if (!folder) return platform::Failure{shown + " cannot be looked for: " + folder.message()};
+  const auto path = folder->find(records::kChildFileProbe);
+  if (!path) return platform::Failure{shown + " could not be read: " + std::strerror(ENOENT)};
+  const platform::OpenedFile file = platform::OpenPlainFile(*path);
+  if (file.state != platform::OpenedFile::Opened)
+    return platform::Failure{shown + " " + file.problem()};
+  records::ChildRecord record(records::ChildRecord::Unfilled{});
+  const ssize_t got = ReadAt(file.fd.get(), record.bytes().data(), records::kChildRecordSize,
+                             static_cast<off_t>(child.at * records::kChildRecordSize));
+  if (got != static_cast<ssize_t>(records::kChildRecordSize))
+    return platform::Failure{shown + " could not be read: " + std::strerror(got < 0 ? errno : EIO)};
+  return record;
+}
+
+platform::Outcome<records::Roster> KeptChildFile::wholeRoster() const {
+  records::Roster whole;
+  std::span<records::ChildRecord> file;
+  if (inFile_ > 0) {
+    const std::string shown = platform::DosShortName(records::kChildFileName);
+    const auto folder = platform::DosFolderListing::Read(dir_);
+    if (!folder) return platform::Failure{shown + " cannot be looked for: " + folder.message()};
+    const auto path = folder->find(records::kChildFileProbe);
+    if (!path) return platform::Failure{shown + " could not be read: " + std::strerror(ENOENT)};
+    const platform::OpenedFile in = platform::OpenPlainFile(*path);
+    if (in.state != platform::OpenedFile::Opened)
+      return platform::Failure{shown + " " + in.problem()};
+    try {
+      file = whole.newLoadBlock(inFile_);
+    } catch (const std::bad_alloc&) {
+      return platform::Failure{"There is not enough memory to save the child file."};
+    }
+    const std::size_t bytes = file.size() * records::kChildRecordSize;
+    const ssize_t got = ReadAt(in.fd.get(), file.front().bytes().data(), bytes, 0);
+    if (got != static_cast<ssize_t>(bytes))
+      return platform::Failure{shown +
+                               " could not be read: " + std::strerror(got < 0 ? errno : EIO)};
+  }
+  for (const auto& child : nodes_) {
+    if (whole.addLoaded(child->changed ? *child->changed : file[child->at]) != 0)
+      return platform::Failure{"There is not enough memory to save the child file."};
+  }
+  return whole;
+}
+
+void KeptChildFile::holdAll(const records::Roster& whole) {
+  for (std::size_t k = 0; k < nodes_.size(); ++k)
+    if (!nodes_[k]->changed)
+      nodes_[k]->changed =
+          std::make_unique<records::ChildRecord>(whole.at(static_cast<std::uint32_t>(k + 1)));
+}
+
+void KeptChildFile::inFileInOrder() {
+  for (std::size_t k = 0; k < nodes_.size(); ++k) {
+    nodes_[k]->at = k;
+    nodes_[k]->changed.reset();
+  }
+  inFile_ = nodes_.size();
+}
+
+StoredChild KeptChildFile::StoredOf(const Child& child, const records::ChildRecord& record) {
+  return {Shelf::Roster, child.key, child.version, record};
 }
 
 platform::Outcome<ShelfChanges> KeptChildFile::changes(const std::string& since,
                                                        const ChildTaker& take) {
-  if (auto read = readWhenReplaced(); !read) return read.failure();
+  if (auto finished = finishWaiting(); !finished) return finished.failure();
+  std::optional<platform::FileStamp> stamp;
+  const auto due = toRead(stamp);
+  if (!due) return due.failure();
+  if (*due) {
+    // Read through, each record handed over as it is read.
+    if (auto read = readThrough(&take); !read) return read.failure();
+    if (!opened_) stamp_ = stamp;
+    return ShelfChanges{{}, {}, true, "kept " + std::to_string(reading_)};
+  }
   const std::string mark = "kept " + std::to_string(reading_);
   if (since == mark) return ShelfChanges{{}, {}, false, mark};
-  for (std::uint32_t node = 1; node <= roster_.count(); ++node) take(true, storedOf(record(node)));
+  auto whole = wholeRoster();
+  if (!whole) return whole.failure();
+  for (std::size_t k = 0; k < nodes_.size(); ++k)
+    take(true, StoredOf(*nodes_[k], whole->at(static_cast<std::uint32_t>(k + 1))));
   return ShelfChanges{{}, {}, true, mark};
 }
 
@@ -212,69 +393,90 @@ platform::Outcome<std::vector<StoredChild>> KeptChildFile::children(
     std::span<const std::int64_t> keys) {
   if (auto read = readWhenReplaced(); !read) return read.failure();
   std::vector<StoredChild> found;
-  for (std::uint32_t node = 1; node <= roster_.count(); ++node) {
-    const StoredChild child = storedOf(record(node));
-    if (std::find(keys.begin(), keys.end(), child.key) != keys.end()) found.push_back(child);
+  for (const auto& child : nodes_) {
+    if (std::find(keys.begin(), keys.end(), child->key) == keys.end()) continue;
+    auto record = recordOf(*child);
+    if (!record) return record.failure();
+    found.push_back(StoredOf(*child, *record));
   }
   return found;
 }
 
-platform::Outcome<std::uint32_t> KeptChildFile::nodeAsOpened(const StoredChild& opened,
-                                                             Change change) const {
+platform::Outcome<std::size_t> KeptChildFile::placeAsOpened(const StoredChild& opened,
+                                                            Change change) const {
   const auto known = byKey_.find(opened.key);
   if (opened.shelf != Shelf::Roster || known == byKey_.end())
     return platform::Failure{RemovedElsewhereMessage()};
-  if (versions_.at(known->second).version != opened.version)
+  if (known->second->version != opened.version)
     return platform::Failure{ChangedElsewhereMessage(change)};
-  for (std::uint32_t node = 1; node <= roster_.count(); ++node)
-    if (&record(node) == known->second) return node;
+  for (std::size_t k = 0; k < nodes_.size(); ++k)
+    if (nodes_[k].get() == known->second) return k;
   return platform::Failure{RemovedElsewhereMessage()};
 }
 
-void KeptChildFile::changed(std::uint32_t node, const records::ChildRecord& changed) {
-  roster_.replaceRecord(node, changed);
-  ++versions_.at(&record(node)).version;
+void KeptChildFile::changed(std::size_t place, const records::ChildRecord& record) {
+  Child& child = *nodes_[place];
+  child.changed = std::make_unique<records::ChildRecord>(record);
+  std::copy_n(record.bytes().begin(), kHead, child.head.begin());
+  ++child.version;
 }
 
-void KeptChildFile::restored(std::uint32_t node, const records::ChildRecord& was) {
-  roster_.replaceRecord(node, was);
-  --versions_.at(&record(node)).version;
+void KeptChildFile::restored(std::size_t place, const records::ChildRecord& was) {
+  changed(place, was);
+  nodes_[place]->version -= 2;
 }
 
 void KeptChildFile::save() {
   office_ = true;
-  const auto saved = file_.saveRoster(roster_, current_);
+  // A change left waiting is finished first, its records held: the places in the file are
+  // then those of the file as it stands.
+  if (auto finished = finishWaiting(); !finished) {
+    unsaved_ = platform::Failure{"The child file could not be saved: " + finished.message() +
+                                 " Your previous file is unchanged."};
+    return;
+  }
+  auto whole = wholeRoster();
+  if (!whole) {
+    unsaved_ = platform::Failure{"The child file could not be saved: " + whole.message() +
+                                 ". Your previous file is unchanged."};
+    return;
+  }
+  const auto saved = file_.saveRoster(*whole, current_);
   stampSaved();
   if (!saved) {
     unsaved_ = saved.failure();
     return;
   }
+  inFileInOrder();
   unsaved_.reset();
   if (saved->unconfirmed) note_ = StoreNote{saved->unconfirmed->message, true};
 }
 
-platform::Outcome<StoredChild> KeptChildFile::addChild(const records::ChildRecord& child) {
+platform::Outcome<StoredChild> KeptChildFile::addChild(const records::ChildRecord& record) {
   if (auto read = readWhenReplaced(); !read) return read.failure();
   // After the last child, so that the sort alone decides where it goes.
-  roster_.goTo(roster_.count());
-  if (roster_.addRecord(child) != 0) return platform::Failure{"There is no memory for the child."};
-  const records::ChildRecord* added = &roster_.at(roster_.currentNode());
-  versions_[added] = {nextKey_, 1};
-  byKey_[nextKey_++] = added;
-  roster_.sort(records::Roster::kNameKey, true);
+  auto child = std::make_unique<Child>();
+  std::copy_n(record.bytes().begin(), kHead, child->head.begin());
+  child->key = nextKey_++;
+  child->changed = std::make_unique<records::ChildRecord>(record);
+  Child& added = *child;
+  byKey_[added.key] = &added;
+  nodes_.push_back(std::move(child));
+  sort();
   save();
-  return storedOf(*added);
+  return StoredOf(added, record);
 }
 
 platform::Outcome<StoredChild> KeptChildFile::saveChild(const StoredChild& opened,
-                                                        const records::ChildRecord& child,
+                                                        const records::ChildRecord& record,
                                                         Change change) {
   if (auto read = readWhenReplaced(); !read) return read.failure();
-  const auto node = nodeAsOpened(opened, change);
-  if (!node) return node.failure();
-  changed(*node, child);
+  const auto place = placeAsOpened(opened, change);
+  if (!place) return place.failure();
+  changed(*place, record);
+  const Child& child = *nodes_[*place];
   save();
-  return storedOf(record(*node));
+  return StoredOf(child, record);
 }
 
 platform::Outcome<StoredChild> KeptChildFile::renameChild(const StoredChild& opened,
@@ -282,10 +484,11 @@ platform::Outcome<StoredChild> KeptChildFile::renameChild(const StoredChild& ope
                                                           const ArchiveReading& readArchive,
                                                           const HistoryReading& readHistory) {
   if (auto read = readWhenReplaced(); !read) return read.failure();
-  const auto node = nodeAsOpened(opened, Change::Edit);
-  if (!node) return node.failure();
-  const records::ChildRecord previous = record(*node);
-  const std::string oldKey = records::NameKey(previous);
+  const auto place = placeAsOpened(opened, Change::Edit);
+  if (!place) return place.failure();
+  const auto previous = recordOf(*nodes_[*place]);
+  if (!previous) return platform::Failure{Refused(previous.message())};
+  const std::string oldKey = records::NameKey(*previous);
   const std::string newKey = records::NameKey(child);
   const auto history = readHistory();
   if (!history) return platform::Failure{Refused(history.message())};
@@ -300,12 +503,14 @@ platform::Outcome<StoredChild> KeptChildFile::renameChild(const StoredChild& ope
   bool keptByAnother = std::any_of(archived->begin(), archived->end(), [&](const auto& other) {
     return records::NameKey(other) == oldKey;
   });
-  for (std::uint32_t k = 1; k <= roster_.count() && !keptByAnother; ++k)
-    keptByAnother = k != *node && records::NameKey(record(k)) == oldKey;
+  for (std::size_t k = 0; k < nodes_.size() && !keptByAnother; ++k)
+    keptByAnother =
+        k != *place && records::StoredText(nodes_[k]->head, records::child::childName) == oldKey;
+  const Child& renamed = *nodes_[*place];
   if (keptByAnother) {
-    changed(*node, child);
+    changed(*place, child);
     save();
-    return storedOf(record(*node));
+    return StoredOf(renamed, child);
   }
 
   // The visits are renamed in the same change, under a hold of the attendance file that
@@ -329,40 +534,45 @@ platform::Outcome<StoredChild> KeptChildFile::renameChild(const StoredChild& ope
   const platform::AlsoSteps also{
       {records::VisitsRenameStep(oldKey, newKey)},
       [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(visits_, step); }};
-  changed(*node, child);
+  changed(*place, child);
+  auto whole = wholeRoster();
+  if (!whole) {
+    restored(*place, *previous);
+    return platform::Failure{Refused(whole.message())};
+  }
   office_ = true;
-  const auto change = file_.saveRosterTogether(roster_, current_, std::move(others), steps_, also);
+  const auto change = file_.saveRosterTogether(*whole, current_, std::move(others), steps_, also);
   stampSaved();
   if (change.state == platform::ChangeOutcome::Unchanged) {
-    restored(*node, previous);
+    restored(*place, *previous);
     return platform::Failure{Refused(change.problem)};
   }
   unsaved_.reset();
   const bool done = change.state == platform::ChangeOutcome::Done;
+  // A change left waiting puts its files in place later: until then they are held here.
+  if (done)
+    inFileInOrder();
+  else
+    holdAll(*whole);
   if (!change.problem.empty()) {
     note_ = StoreNote{
         (done ? "The child was renamed, but " : "The rename of the child is not finished: ") +
             change.problem + ".",
         done};
   }
-  return storedOf(record(*node));
+  return StoredOf(renamed, child);
 }
 
 platform::Outcome<> KeptChildFile::removeChild(const StoredChild& opened) {
   if (auto read = readWhenReplaced(); !read) return read.failure();
-  const auto node = nodeAsOpened(opened, Change::Edit);
-  if (!node) return node.failure();
-  records::Roster without;
-  std::unordered_map<const records::ChildRecord*, Version> versions;
-  for (std::uint32_t k = 1; k <= roster_.count(); ++k) {
-    if (k == *node) continue;
-    if (without.addRecord(record(k)) != 0) return platform::Failure{"There is no memory left."};
-    versions[&without.at(without.currentNode())] = versions_.at(&record(k));
-  }
-  roster_ = std::move(without);
-  versions_ = std::move(versions);
-  byKey_.clear();
-  for (const auto& [place, version] : versions_) byKey_[version.key] = place;
+  const auto place = placeAsOpened(opened, Change::Edit);
+  if (!place) return place.failure();
+  // The file's records are held first: the places of the others change with the save.
+  auto whole = wholeRoster();
+  if (!whole) return whole.failure();
+  holdAll(*whole);
+  byKey_.erase(nodes_[*place]->key);
+  nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(*place));
   save();
   if (unsaved_) return *unsaved_;
   return {};
@@ -377,13 +587,8 @@ platform::Outcome<> KeptChildFile::saveAgain() {
 
 void KeptChildFile::giveUpUnsaved() {
   unsaved_.reset();
-  if (opened_) {
-    file_.loadRoster(roster_, current_);
-    knowAll();
-  } else {
-    read_ = false;
-    (void)readWhenReplaced();
-  }
+  // Read again from the file at the next reading, without the change.
+  read_ = false;
 }
 
 platform::Outcome<> KeptChildFile::saveProvider(const records::ProviderRecord& record) {
@@ -425,18 +630,33 @@ platform::Outcome<AccountsChanged> KeptChildFile::changeAccounts(
   if (whole) return changeTogether(decide, readHistory);
   if (!made) return made.failure();
   AccountsChanged done{std::move(*made), {}};
-  for (const auto& [name, amount] : owed) {
-    for (std::uint32_t node = 1; node <= roster_.count(); ++node) {
-      records::ChildRecord child = record(node);
-      if (records::NameKey(child) != name || !SetBalanceOwed(child, amount)) continue;
-      changed(node, child);
-      done.children.push_back(storedOf(record(node)));
-    }
-  }
   // A save that fails is told and offered again before the next change, as every save of
   // the child file is: the entries are kept, and so is the Balance Owed in memory meanwhile.
+  if (auto owing = owedSet(owed, nullptr); !owing)
+    return owing.failure();
+  else
+    done.children = std::move(*owing);
   if (!done.children.empty()) save();
   return done;
+}
+
+platform::Outcome<std::vector<StoredChild>> KeptChildFile::owedSet(
+    const std::vector<std::pair<std::string, ledger::Money>>& owed,
+    std::vector<std::pair<std::size_t, records::ChildRecord>>* before) {
+  std::vector<StoredChild> set;
+  for (const auto& [name, amount] : owed) {
+    for (std::size_t k = 0; k < nodes_.size(); ++k) {
+      if (records::StoredText(nodes_[k]->head, records::child::childName) != name) continue;
+      auto record = recordOf(*nodes_[k]);
+      if (!record) return record.failure();
+      records::ChildRecord child = *record;
+      if (!SetBalanceOwed(child, amount)) continue;
+      if (before != nullptr) before->emplace_back(k, *record);
+      changed(k, child);
+      set.push_back(StoredOf(*nodes_[k], child));
+    }
+  }
+  return set;
 }
 
 platform::Outcome<AccountsChanged> KeptChildFile::changeTogether(
@@ -462,40 +682,53 @@ platform::Outcome<AccountsChanged> KeptChildFile::changeTogether(
     all.insert(all.end(), change->history.begin(), change->history.end());
     others.push_back({folder->path(records::kHistoryFileName), HistoryBytes(all)});
   }
-  // The roster takes the changed children; they go back when the change is not made.
-  std::vector<std::pair<std::uint32_t, records::ChildRecord>> before;
+  // The children take their change; they go back when the change is not made.
+  std::vector<std::pair<std::size_t, records::ChildRecord>> before;
+  const auto putBack = [&] {
+    for (auto k = before.rbegin(); k != before.rend(); ++k) restored(k->first, k->second);
+  };
+  AccountsChanged done{{}, {}};
   for (const auto& [opened, child] : change->children) {
-    const auto node = nodeAsOpened(opened, Change::Invoice);
-    if (!node) {
-      for (auto k = before.rbegin(); k != before.rend(); ++k) restored(k->first, k->second);
-      return node.failure();
+    const auto place = placeAsOpened(opened, Change::Invoice);
+    auto was = place ? recordOf(*nodes_[*place])
+                     : platform::Outcome<records::ChildRecord>(place.failure());
+    if (!was) {
+      putBack();
+      return was.failure();
     }
-    before.emplace_back(*node, record(*node));
-    changed(*node, child);
+    before.emplace_back(*place, *was);
+    changed(*place, child);
+    done.children.push_back(StoredOf(*nodes_[*place], child));
   }
-  for (const auto& [name, amount] : change->owed) {
-    for (std::uint32_t node = 1; node <= roster_.count(); ++node) {
-      records::ChildRecord child = record(node);
-      if (records::NameKey(child) != name || !SetBalanceOwed(child, amount)) continue;
-      before.emplace_back(node, record(node));
-      changed(node, child);
-    }
+  auto owing = owedSet(change->owed, &before);
+  if (!owing) {
+    putBack();
+    return owing.failure();
+  }
+  done.children.insert(done.children.end(), owing->begin(), owing->end());
+  auto whole = wholeRoster();
+  if (!whole) {
+    putBack();
+    return platform::Failure{"Nothing was stored: " + whole.message()};
   }
   office_ = true;
   const platform::ChangeOutcome outcome =
-      file_.saveRosterTogether(roster_, current_, std::move(others), steps_);
+      file_.saveRosterTogether(*whole, current_, std::move(others), steps_);
   stampSaved();
   if (outcome.state == platform::ChangeOutcome::Unchanged) {
-    for (auto k = before.rbegin(); k != before.rend(); ++k) restored(k->first, k->second);
+    putBack();
     return platform::Failure{"Nothing was stored: " + outcome.problem};
   }
   unsaved_.reset();
-  if (outcome.state == platform::ChangeOutcome::Pending)
+  if (outcome.state == platform::ChangeOutcome::Done) {
+    inFileInOrder();
+  } else {
+    holdAll(*whole);
     note_ = StoreNote{"The change is decided but not finished: " + outcome.problem +
                           ". The next start of BRELO finishes it.",
                       true};
-  AccountsChanged done{std::move(change->entries), {}};
-  for (const auto& [node, was] : before) done.children.push_back(storedOf(record(node)));
+  }
+  done.entries = std::move(change->entries);
   return done;
 }
 
