@@ -51,9 +51,6 @@ void StoreKeeper::open(AppState& state, const platform::DosFolderListing& folder
   // A failure left by the driver's step ends the run before the data files are touched.
   state.errors.check();
   store_->open(folder);
-  const auto provider = store_->provider();
-  const auto notes = store_->notes();
-  if (provider && notes) takeRecords(state, *provider, *notes);
 }
 
 // The children are read before the first key too; a reading that fails now is made again,

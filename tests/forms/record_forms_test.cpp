@@ -90,6 +90,7 @@ TEST_F(RecordFormsTest, AProviderChangeIsSavedInTheRecordStartUpShows) {
                                                store::FolderStore::Keeping::ChildRecords),
           ui);
       state.keeper->open(state, *platform::DosFolderListing::Read(dir.path()));
+      state.keeper->finishOpening(state);
     };
     start();
     press(key::Tab);  // Providers Name
