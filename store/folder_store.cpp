@@ -387,7 +387,9 @@ platform::Outcome<> FolderStore::appendHistory(std::span<const records::HistoryR
 
 platform::Outcome<records::ProviderRecord> FolderStore::provider() {
   if (kept_ && kept_->provider()) return *kept_->provider();
-  return KeptOf<records::ProviderRecord>(dir_, records::kProviderFileName, kProviderKept);
+  auto now = KeptOf<records::ProviderRecord>(dir_, records::kProviderFileName, kProviderKept);
+  if (kept_) return kept_->providerRead(now);
+  return now;
 }
 
 platform::Outcome<> FolderStore::saveProvider(const records::ProviderRecord& record) {
@@ -397,7 +399,9 @@ platform::Outcome<> FolderStore::saveProvider(const records::ProviderRecord& rec
 
 platform::Outcome<records::NotesRecord> FolderStore::notes() {
   if (kept_ && kept_->notes()) return *kept_->notes();
-  return KeptOf<records::NotesRecord>(dir_, records::kNotesFileName, kNotesKept);
+  auto now = KeptOf<records::NotesRecord>(dir_, records::kNotesFileName, kNotesKept);
+  if (kept_) return kept_->notesRead(now);
+  return now;
 }
 
 platform::Outcome<> FolderStore::saveNotes(const records::NotesRecord& record) {

@@ -591,6 +591,17 @@ void KeptChildFile::giveUpUnsaved() {
   read_ = false;
 }
 
+records::ProviderRecord KeptChildFile::providerRead(
+    const platform::Outcome<records::ProviderRecord>& now) {
+  if (now) providerRead_ = *now;
+  return providerRead_;
+}
+
+records::NotesRecord KeptChildFile::notesRead(const platform::Outcome<records::NotesRecord>& now) {
+  if (now) notesRead_ = *now;
+  return notesRead_;
+}
+
 platform::Outcome<> KeptChildFile::saveProvider(const records::ProviderRecord& record) {
   if (auto saved = SaveRecordInPlace(providerFile_, kProviderKept, record.bytes()); !saved)
     return saved;

@@ -65,6 +65,10 @@ class KeptChildFile {
   // reads the files each time.
   const std::optional<records::ProviderRecord>& provider() const { return provider_; }
   const std::optional<records::NotesRecord>& notes() const { return notes_; }
+  // At the door, which reads the files each time: the record as read now, or the one read
+  // last (blank before any) when the file cannot be read now, so that the door goes on.
+  records::ProviderRecord providerRead(const platform::Outcome<records::ProviderRecord>& now);
+  records::NotesRecord notesRead(const platform::Outcome<records::NotesRecord>& now);
   platform::Outcome<> saveProvider(const records::ProviderRecord& record);
   platform::Outcome<> saveNotes(const records::NotesRecord& record);
 
@@ -136,6 +140,8 @@ class KeptChildFile {
   platform::TypedFile notesFile_;
   std::optional<records::ProviderRecord> provider_;
   std::optional<records::NotesRecord> notes_;
+  records::ProviderRecord providerRead_;  // at the door, the last reading that could be made
+  records::NotesRecord notesRead_;
   bool opened_ = false;  // by the office copy's start
   bool toLoad_ = false;  // open() found a child file to read
   // Whether this copy holds the folder as the office copy: it opened the files or saved the
