@@ -240,8 +240,7 @@ platform::Outcome<> KeptChildFile::readThrough(const ChildTaker* take) {
   nodes.reserve(count);
   constexpr std::uint64_t kBatch = 256;
   static_assert(sizeof(records::ChildRecord) == records::kChildRecordSize);
-  std::vector<records::ChildRecord> batch(std::min(count, kBatch),
-                                          records::ChildRecord(records::ChildRecord::Unfilled{}));
+  std::vector<records::ChildRecord> batch(static_cast<std::size_t>(std::min(count, kBatch)));
   for (std::uint64_t done = 0; done < count;) {
     const auto n = static_cast<std::size_t>(std::min(count - done, kBatch));
     const std::span<std::uint8_t> bytes(batch.front().bytes().data(),
