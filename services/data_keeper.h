@@ -70,6 +70,11 @@ class DataKeeper {
   // An invoice's payment, already in the roster's current child. When it is not kept, the
   // printer's note says why the invoice is not printed.
   virtual bool storePayment(AppState& state) = 0;
+  // A change the store kept without having it on disk (state.unsavedChildren says why):
+  // saved again, true when it is on disk now; or given up, the children then read again as
+  // they are stored.
+  virtual bool saveAgain(AppState& state) = 0;
+  virtual void giveUpUnsaved(AppState& state) = 0;
 
   // The provider's and the notes form's records, in their place.
   virtual platform::Outcome<> storeProvider(AppState& state,

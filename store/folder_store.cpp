@@ -19,6 +19,8 @@
 #include "records/ledger_record.h"
 #include "records/visits_journal_step.h"
 #include "store/child_rename.h"
+#include "store/folder_store_files.h"
+#include "store/folder_store_kept.h"
 #include "store/owed_balance.h"
 #include "store/store_messages.h"
 
@@ -61,15 +63,6 @@ platform::Outcome<Bytes> ReadOpened(const std::filesystem::path& path,
   return Bytes(text.begin(), text.end());
 }
 
-// The bytes of the folder's file of that name; empty when there is none.
-platform::Outcome<Bytes> ReadFile(const std::filesystem::path& dir, const char* name) {
-  auto listing = platform::DosFolderListing::Read(dir);
-  if (!listing) return listing.failure();
-  const auto path = listing->find(name);
-  if (!path) return Bytes{};
-  return ReadOpened(*path, platform::OpenPlainFile(*path));
-}
-
 // Whether a record is kept as its bytes alone (the attendance's and the accounts' records).
 template <typename Record>
 constexpr bool kIsByteArray =
@@ -106,9 +99,10 @@ platform::Outcome<std::vector<Record>> RecordsOf(const Bytes& bytes, const std::
 template <typename Record, std::size_t Size>
 platform::Outcome<std::vector<Record>> ReadRecords(const std::filesystem::path& dir,
                                                    const char* name) {
-  auto bytes = ReadFile(dir, name);
-  if (!bytes) return bytes.failure();
-  return RecordsOf<Record, Size>(*bytes, (dir / platform::DosShortName(name)).string());
+  auto text = RecordFileBytes(dir, name, Size);
+  if (!text) return text.failure();
+  return RecordsOf<Record, Size>(Bytes(text->begin(), text->end()),
+                                 (dir / platform::DosShortName(name)).string());
 }
 
 // The same, from a snapshot of the folder.
@@ -202,10 +196,56 @@ platform::Outcome<> SaveKept(const std::filesystem::path& dir, const char* name,
 
 }  // namespace
 
-FolderStore::FolderStore(std::filesystem::path dir)
-    : dir_(dir), attendance_(dir), ledger_(std::move(dir)) {}
+FolderStore::FolderStore(std::filesystem::path dir, Keeping keeping, platform::ChangeSteps steps)
+    : dir_(dir), attendance_(dir), ledger_(dir) {
+  if (keeping == Keeping::ChildRecords)
+    kept_ = std::make_unique<KeptChildFile>(std::move(dir), attendance_, std::move(steps));
+}
+
+FolderStore::~FolderStore() = default;
+
+void FolderStore::open(const platform::DosFolderListing& folder) {
+  if (kept_) kept_->open(folder);
+}
+
+void FolderStore::finishOpening() {
+  if (kept_) kept_->finishOpening();
+}
+
+void FolderStore::close() {
+  if (kept_) kept_->close();
+}
+
+std::optional<platform::Failure> FolderStore::unsaved() const {
+  return kept_ ? kept_->unsaved() : std::nullopt;
+}
+
+platform::Outcome<> FolderStore::saveAgain() {
+  return kept_ ? kept_->saveAgain() : platform::Outcome<>{};
+}
+
+void FolderStore::giveUpUnsaved() {
+  if (kept_) kept_->giveUpUnsaved();
+}
+
+std::optional<StoreNote> FolderStore::takeNote() {
+  return kept_ ? kept_->takeNote() : std::nullopt;
+}
+
+platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::string& since,
+                                                     const ChildTaker& take) {
+  if (KeptChildFile* records = kept(shelf)) return records->changes(since, take);
+  return DataStore::changes(shelf, since, take);
+}
 
 platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
+  if (KeptChildFile* kept = this->kept(shelf)) {
+    std::vector<StoredChild> children;
+    auto read =
+        kept->changes({}, [&](bool, StoredChild&& child) { children.push_back(std::move(child)); });
+    if (!read) return read.failure();
+    return children;
+  }
   auto records = ReadShelf(dir_, shelf);
   if (!records) return records.failure();
   std::vector<StoredChild> children;
@@ -215,6 +255,13 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
 }
 
 platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::string& since) {
+  if (KeptChildFile* kept = this->kept(shelf)) {
+    std::vector<StoredChild> children;
+    auto read = kept->changes(
+        since, [&](bool, StoredChild&& child) { children.push_back(std::move(child)); });
+    if (read) read->stored = std::move(children);
+    return read;
+  }
   auto listing = platform::DosFolderListing::Read(dir_);
   if (!listing) return listing.failure();
   const auto path = listing->find(FileOf(shelf));
@@ -229,6 +276,7 @@ platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::str
 
 platform::Outcome<std::vector<StoredChild>> FolderStore::children(
     Shelf shelf, std::span<const std::int64_t> keys) {
+  if (KeptChildFile* kept = this->kept(shelf)) return kept->children(keys);
   auto all = this->children(shelf);
   if (!all) return all.failure();
   std::erase_if(*all, [&](const StoredChild& child) {
@@ -239,6 +287,7 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(
 
 platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,
                                                      const records::ChildRecord& record) {
+  if (KeptChildFile* kept = this->kept(shelf)) return kept->addChild(record);
   auto records = ReadShelf(dir_, shelf);
   if (!records) return records.failure();
   records->push_back(record);
@@ -250,6 +299,8 @@ platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,
 platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
                                                       const records::ChildRecord& changed,
                                                       Change change) {
+  if (KeptChildFile* kept = this->kept(opened.shelf))
+    return kept->saveChild(opened, changed, change);
   auto records = ReadShelf(dir_, opened.shelf);
   if (!records) return records.failure();
   const auto index = StillAsOpened(*records, opened, change);
@@ -262,6 +313,9 @@ platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
 
 platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opened,
                                                         const records::ChildRecord& changed) {
+  if (KeptChildFile* kept = this->kept(opened.shelf))
+    return kept->renameChild(
+        opened, changed, [&] { return archived(); }, [&] { return history(); });
   auto records = ReadShelf(dir_, opened.shelf);
   if (!records) return records.failure();
   const auto index = StillAsOpened(*records, opened, Change::Edit);
@@ -310,12 +364,17 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
 }
 
 platform::Outcome<> FolderStore::removeChild(const StoredChild& opened) {
+  if (KeptChildFile* kept = this->kept(opened.shelf)) return kept->removeChild(opened);
   auto records = ReadShelf(dir_, opened.shelf);
   if (!records) return records.failure();
   const auto index = StillAsOpened(*records, opened, Change::Edit);
   if (!index) return index.failure();
   records->erase(records->begin() + static_cast<std::ptrdiff_t>(*index));
   return Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}});
+}
+
+platform::Outcome<std::vector<records::ChildRecord>> FolderStore::archived() {
+  return ReadShelf(dir_, Shelf::Archive);
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> FolderStore::history() {
@@ -331,18 +390,26 @@ platform::Outcome<> FolderStore::appendHistory(std::span<const records::HistoryR
 }
 
 platform::Outcome<records::ProviderRecord> FolderStore::provider() {
-  return KeptOf<records::ProviderRecord>(dir_, records::kProviderFileName, kProviderKept);
+  if (kept_ && kept_->provider()) return *kept_->provider();
+  auto now = KeptOf<records::ProviderRecord>(dir_, records::kProviderFileName, kProviderKept);
+  if (kept_) return kept_->providerRead(now);
+  return now;
 }
 
 platform::Outcome<> FolderStore::saveProvider(const records::ProviderRecord& record) {
+  if (kept_) return kept_->saveProvider(record);
   return SaveKept(dir_, records::kProviderFileName, kProviderKept, record);
 }
 
 platform::Outcome<records::NotesRecord> FolderStore::notes() {
-  return KeptOf<records::NotesRecord>(dir_, records::kNotesFileName, kNotesKept);
+  if (kept_ && kept_->notes()) return *kept_->notes();
+  auto now = KeptOf<records::NotesRecord>(dir_, records::kNotesFileName, kNotesKept);
+  if (kept_) return kept_->notesRead(now);
+  return now;
 }
 
 platform::Outcome<> FolderStore::saveNotes(const records::NotesRecord& record) {
+  if (kept_) return kept_->saveNotes(record);
   return SaveKept(dir_, records::kNotesFileName, kNotesKept, record);
 }
 
@@ -396,6 +463,7 @@ platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) 
 }
 
 platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDecision& decide) {
+  if (kept_) return kept_->changeAccounts(decide, ledger_, [&] { return history(); });
   auto held = records::HeldLedgerFile::Hold(dir_);
   if (!held) return held.failure();
   auto change = decide(held->ledger());

@@ -12,7 +12,8 @@
 #include "records/ledger_file.h"
 #include "records/ledger_record.h"
 #include "records/payment_history.h"
-#include "services/folder_keeper.h"
+#include "services/store_keeper.h"
+#include "store/folder_store.h"
 #include "tests/billing/accounts_fixture.h"
 
 namespace billing_test {
@@ -148,10 +149,14 @@ TEST_F(InvoiceAccountsTest, ARenameThatFailsBetweenTheFilesIsFinishedWhole) {
   // until the journal is finished.
   auto calls = std::make_shared<int>(0);
   const platform::ChangeSteps real = platform::SystemSteps();
-  state.keeper = std::make_unique<services::FolderKeeper>(platform::ChangeSteps{
-      [calls, real](const std::filesystem::path& from, const std::filesystem::path& to) {
-        return ++*calls == 1 ? real.rename(from, to) : EIO;
-      }});
+  state.keeper = std::make_unique<services::StoreKeeper>(
+      std::make_unique<store::FolderStore>(
+          dir.path(), store::FolderStore::Keeping::ChildRecords,
+          platform::ChangeSteps{
+              [calls, real](const std::filesystem::path& from, const std::filesystem::path& to) {
+                return ++*calls == 1 ? real.rename(from, to) : EIO;
+              }}),
+      ui);
   haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
   startAccounts({{"AMY SMITH", 1000}});
   invoiceWith("50");

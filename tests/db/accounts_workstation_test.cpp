@@ -9,8 +9,8 @@
 #include "records/child_names.h"
 #include "records/real48.h"
 #include "services/colours.h"
-#include "services/database_keeper.h"
 #include "services/services.h"
+#include "services/store_keeper.h"
 #include "shell/commands.h"
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
@@ -74,7 +74,7 @@ class AccountsWorkstationTest : public ::testing::Test, public testing_support::
   }
 
   void start() {
-    state.keeper = std::make_unique<services::DatabaseKeeper>(open(), ui);
+    state.keeper = std::make_unique<services::StoreKeeper>(open(), ui);
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
     state.keeper->open(state, *folder);
