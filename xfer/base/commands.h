@@ -75,5 +75,6 @@ int RunReverse(const Invocation& run);
 int RunLedger(const Invocation& run);
 int RunBalances(const Invocation& run);
 int RunAgeing(const Invocation& run);
+int RunBillRun(const Invocation& run);
 
 }  // namespace xfer
