@@ -31,7 +31,17 @@ constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--b
 constexpr std::string_view kDatabaseOptions[] = {"--replace", "--backup-dir"};
 constexpr std::string_view kFamilyOptions[] = {"--child", "--json", "--output"};
 constexpr std::string_view kPayOptions[] = {"--date",   "--method", "--ref", "--child",
-                                            "--output", "--print",  "--pdf"};
+                                            "--output", "--print",  "--pdf", "--deposit"};
+constexpr std::string_view kSubsidyOptions[] = {"--payer", "--amount", "--per", "--from",
+                                                "--through"};
+constexpr std::string_view kSettingsOptions[] = {"--closing",
+                                                 "--grace",
+                                                 "--block",
+                                                 "--block-fee",
+                                                 "--sibling-discount",
+                                                 "--weekly-without-visits"};
+constexpr std::string_view kApplyDepositOptions[] = {"--date", "--child"};
+constexpr std::string_view kRefundDepositOptions[] = {"--date", "--method", "--ref"};
 constexpr std::string_view kChargeOptions[] = {"--date", "--child", "--text"};
 constexpr std::string_view kReverseOptions[] = {"--reason", "--date"};
 constexpr std::string_view kLedgerOptions[] = {"--from", "--through", "--json", "--output"};
@@ -120,8 +130,9 @@ constexpr std::array kCommands{
             kFamilyOptions, "xfer4 family add SMITH --child \"Amy Smith\" --child \"Ben Smith\"",
             RunFamily, Framing::Changing},
     Command{"pay", "ACCOUNT AMOUNT --date MM/DD/YYYY --method METHOD",
-            "Records a payment to a family's account (or a child's), gives it a receipt number "
-            "and writes the receipt where asked.",
+            "Records a payment to a family's account (or a child's, or a payer's), gives it a "
+            "receipt number and writes the receipt where asked; with --deposit, a deposit held "
+            "apart from the balance until applied.",
             kPayOptions, "xfer4 pay SMITH 105.00 --date 03/22/1996 --method card --print", RunPay,
             Framing::Changing},
     Command{"charge", "ACCOUNT AMOUNT --date MM/DD/YYYY --child CHILD --text TEXT",
@@ -134,6 +145,37 @@ constexpr std::array kCommands{
             "dated today or --date.",
             kReverseOptions, "xfer4 reverse 12 --reason \"typed 950 for 95\"", RunReverse,
             Framing::Changing},
+    Command{"apply-deposit", "ACCOUNT AMOUNT",
+            "Applies part or all of the deposit an account holds to its balance, where it pays "
+            "as a payment does; dated today or --date.",
+            kApplyDepositOptions, "xfer4 apply-deposit JONES 150.00", RunApplyDeposit,
+            Framing::Changing},
+    Command{"refund-deposit", "ACCOUNT AMOUNT",
+            "Gives back part or all of the deposit an account holds; dated today or --date.",
+            kRefundDepositOptions, "xfer4 refund-deposit JONES 150.00 --method cheque",
+            RunRefundDeposit, Framing::Changing},
+    Command{"payer",
+            "add NAME",
+            "Adds a payer who pays a part of some children's tuition (a county): an account of "
+            "its own, under a name no family or child has.",
+            {},
+            "xfer4 payer add COUNTY",
+            RunPayer,
+            Framing::Changing},
+    Command{"subsidy",
+            "add CHILD --payer NAME --amount AMOUNT --per week|hour|percent --from MM/DD/YYYY",
+            "Gives a child a payer's part of its tuition from a date (through --through): an "
+            "amount a week or an hour, or a percent of each tuition charge.",
+            kSubsidyOptions,
+            "xfer4 subsidy add \"Cara Jones\" --payer COUNTY --amount 110.00 --per week --from "
+            "03/01/1996",
+            RunSubsidy, Framing::Changing},
+    Command{"settings", "",
+            "Shows the billing settings, or changes those given: the closing time, the late "
+            "fee's grace, block and fee per block, the sibling discount and whether a weekly "
+            "child is billed a week without any visit.",
+            kSettingsOptions, "xfer4 settings --closing 18:00 --block 15 --block-fee 5.00",
+            RunSettings, Framing::Changing},
     Command{"ledger", "[ACCOUNT]",
             "The entries of every account, or of one, with the running balance.", kLedgerOptions,
             "xfer4 ledger SMITH --from 03/01/1996 --through 03/31/1996", RunLedger},

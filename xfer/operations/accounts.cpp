@@ -1,5 +1,6 @@
 #include "xfer/operations/accounts.h"
 
+#include "ledger/billing_setup.h"
 #include "ledger/money.h"
 #include "platform/door_lock.h"
 #include "platform/instance_lock.h"
@@ -125,6 +126,9 @@ ChosenAccount AccountChosen(const ledger::Ledger& ledger,
   if (cp437)
     if (const ledger::Family* family = ledger::FamilyNamed(ledger.families, *cp437))
       return {family->name, family, {}};
+  if (cp437)
+    if (const ledger::Payer* payer = ledger::PayerNamed(ledger.setup, *cp437))
+      return {payer->name, nullptr, {}};
   bool named = false;
   for (const records::ChildRecord& child : children) named = named || NamedAs(child, typed);
   if (!named) {
@@ -140,6 +144,21 @@ ChosenAccount AccountChosen(const ledger::Ledger& ledger,
   const std::string child = ChildKeyNamed(children, typed);
   const ledger::Family* family = ledger::FamilyOf(ledger.families, child);
   return {family ? family->name : child, family, child};
+}
+
+std::string ChildOfAccount(const std::vector<records::ChildRecord>& roster,
+                           const ChosenAccount& account, const std::string& typed) {
+  const std::string child = ChildKeyNamed(roster, typed);
+  const bool inAccount = account.family ? ledger::FamilyOf({*account.family}, child) != nullptr
+                                        : child == account.name;
+  if (!inAccount)
+    throw Failure::Refused(Utf8(child) + " is not in the account " + Utf8(account.name) + ".");
+  return child;
+}
+
+void Address(ledger::Entry& entry, const ChosenAccount& account, const std::string& child) {
+  entry.child = child;
+  entry.account = child.empty() ? account.name : std::string();
 }
 
 std::vector<ledger::Entry> EntriesOf(const ledger::Ledger& ledger, const ChosenAccount& account) {

@@ -49,7 +49,7 @@ void RequireStarted(const ledger::Ledger& ledger);
 std::string ChildKeyNamed(const std::vector<records::ChildRecord>& children,
                           std::string_view typed);
 
-// An account chosen by a family's name or a child's.
+// An account chosen by a family's name, a payer's or a child's.
 struct ChosenAccount {
   std::string name;                        // the account's name (CP437)
   const ledger::Family* family = nullptr;  // none for a child alone
@@ -58,6 +58,12 @@ struct ChosenAccount {
 ChosenAccount AccountChosen(const ledger::Ledger& ledger,
                             const std::vector<records::ChildRecord>& children,
                             std::string_view typed);
+// The child of --child, who must be in the chosen account; throws a refusing Failure
+// otherwise.
+std::string ChildOfAccount(const std::vector<records::ChildRecord>& roster,
+                           const ChosenAccount& account, const std::string& typed);
+// The entry's child and account as the seam keeps them: a child's entry follows the child.
+void Address(ledger::Entry& entry, const ChosenAccount& account, const std::string& child);
 // The entries of the chosen account, in the order appended.
 std::vector<ledger::Entry> EntriesOf(const ledger::Ledger& ledger, const ChosenAccount& account);
 
