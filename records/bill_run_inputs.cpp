@@ -75,6 +75,11 @@ std::vector<ledger::RunChild> RunChildrenOf(const std::vector<ChildRecord>& rost
   return children;
 }
 
+platform::CalendarDate FirstRunVisitDay(const platform::CalendarDate& from) {
+  // A week billed begins on the Monday of `from`; a visit may have begun the day before.
+  return ledger::DaysAfter(ledger::MondayOf(from), -1);
+}
+
 std::vector<ledger::RunVisit> RunVisitsOf(const std::vector<Visit>& visits,
                                           const std::vector<ledger::RunChild>& children,
                                           const platform::CalendarDate& from,
@@ -82,8 +87,7 @@ std::vector<ledger::RunVisit> RunVisitsOf(const std::vector<Visit>& visits,
                                           const platform::CalendarDate& today) {
   std::unordered_map<std::string, std::string> childOfVisitName;
   for (const ledger::RunChild& c : children) childOfVisitName.emplace(VisitName(c.name), c.name);
-  // A week billed begins on the Monday of `from`; a visit may have begun the day before.
-  const platform::CalendarDate first = ledger::DaysAfter(ledger::MondayOf(from), -1);
+  const platform::CalendarDate first = FirstRunVisitDay(from);
   std::vector<ledger::RunVisit> out;
   for (const Visit& visit : visits) {
     const auto child = childOfVisitName.find(visit.childName);

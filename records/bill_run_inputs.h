@@ -19,6 +19,11 @@ std::vector<ledger::RunChild> RunChildrenOf(const std::vector<ChildRecord>& rost
                                             const std::vector<ledger::Family>& families,
                                             const platform::CalendarDate& from);
 
+// The first day a visit the run of a period starting `from` counts may have ended on (the
+// day before the Monday of `from`'s week): the visits ended before it, and those still open
+// that began before it, play no part in the run, so a store need not read them.
+platform::CalendarDate FirstRunVisitDay(const platform::CalendarDate& from);
+
 // The visits of those children that touch the period's weeks, named as their children's
 // records are, standing as of `today` (a visit still open is open, whenever it began).
 std::vector<ledger::RunVisit> RunVisitsOf(const std::vector<Visit>& visits,

@@ -179,7 +179,8 @@ int RunBillRun(const Invocation& run) {
 
   AccountsStore accounts(run);
   const auto roster = accounts.children();
-  const auto visits = accounts.visits();
+  // Only the visits the run can count: a year of attendance on file costs no more than a week.
+  const auto visits = accounts.visitsEndedFrom(records::FirstRunVisitDay(from));
   ledger::Ledger books = accounts.read();
   ledger::BillRun listed =
       ledger::WorkOutRun(InputsOf(books, roster, visits, from, through, today), books.entries);
