@@ -63,7 +63,7 @@ ledger::Ledger AccountsStore::read() {
   return Got(store_->ledger().read());
 }
 
-std::vector<records::Visit> AccountsStore::visitsEndedFrom(const platform::CalendarDate& from) {
+std::vector<records::Visit> AccountsStore::visits(const platform::CalendarDate& from) {
   return Got(store_->attendance().recent(from));
 }
 
