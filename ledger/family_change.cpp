@@ -105,6 +105,12 @@ platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
       if (bills(entry)) entry.billed->child = to;
     }
   }
+  const auto subsidised = [&](const Subsidy& subsidy) { return subsidy.child == from; };
+  if (std::any_of(ledger.setup.subsidies.begin(), ledger.setup.subsidies.end(), subsidised)) {
+    renamed.setup = ledger.setup;
+    for (Subsidy& subsidy : renamed.setup->subsidies)
+      if (subsidised(subsidy)) subsidy.child = to;
+  }
   return renamed;
 }
 

@@ -38,6 +38,8 @@ platform::Outcome<std::vector<Family>> WithoutFamily(const Ledger& ledger, const
 struct RenamedAccounts {
   std::optional<std::vector<Family>> families;
   std::optional<std::vector<Entry>> entries;
+  // The billing setup with the child's subsidies under the new name.
+  std::optional<BillingSetup> setup = std::nullopt;
 };
 platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
                                                        const std::string& from,
