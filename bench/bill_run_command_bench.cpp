@@ -4,9 +4,14 @@
 // 2024, on a folder holding a year of attendance (250 weekdays, every child each day, as the
 // door leaves the file) paired in the same iteration with the same run on a folder holding
 // only December's. The run is listed (`/0`), or posted on a fresh copy of each folder
-// (`/1`: the copy made with the timing paused). Counters: year_ms, month_ms and x_month
-// (the year's time over the month's). Goal: x_month about 1.0 to 1.5, the cost growing with
-// the children and the period, not with the attendance file's age.
+// (`/1`: the copy made with the timing paused). `OnADatabase` lists the same runs on
+// databases of a server of the benchmark's own, each holding a folder's data (copied in by
+// xfer4 db copy-in when that case first runs, then analysed; a filter without it needs no
+// PostgreSQL): `/1` with the index records the door writes in the folder's file, `/0`
+// without any, as a database whose visits were recorded on it holds them.
+// Counters: year_ms, month_ms and x_month (the year's time over the month's). Goal: x_month
+// about 1.0 to 1.5, the cost growing with the children and the period, not with the
+// attendance file's age.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,12 +19,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/bench_roster.h"
+#include "bench/private_pg_server.h"
 #include "bench/xfer_folder.h"
 #include "records/attendance_index.h"
 #include "records/attendance_record.h"
@@ -38,6 +45,7 @@ constexpr CalendarDate kMonthStart{2024, 12, 1};
 constexpr CalendarDate kWeekStart{2024, 12, 23};
 constexpr CalendarDate kWeekEnd{2024, 12, 27};
 constexpr int kYearDays = 250;
+constexpr int kMonthDays = 22;  // December's weekdays
 
 // Runs xfer4 with these words and its output thrown away; the seconds it took.
 double RunXfer(const std::vector<std::string>& words) {
@@ -133,7 +141,7 @@ ledger::BillingSetup MakeSetup(const Roster& roster) {
 // between 15:00 and 18:29 (a few past closing), each visit its sign-in and its sign-out
 // record, each day led by the index its first change writes; each day's times the same
 // whatever `days`.
-void WriteAttendance(const fs::path& dir, const Roster& roster, int days) {
+void WriteAttendance(const fs::path& dir, const Roster& roster, int days, bool indexed = true) {
   std::vector<CalendarDate> dates;
   for (auto day = records::DayNumber(kLastDay); static_cast<int>(dates.size()) < days; --day) {
     const CalendarDate date = records::DateOfDayNumber(day);
@@ -150,7 +158,7 @@ void WriteAttendance(const fs::path& dir, const Roster& roster, int days) {
   for (const CalendarDate& date : dates) {
     // The same times on the same day in either file, so that both give the same run.
     std::mt19937 random(static_cast<unsigned>(records::DayNumber(date)));
-    append(records::IndexRecordOf({date, next(), {}}));
+    if (indexed) append(records::IndexRecordOf({date, next(), {}}));
     for (std::size_t k = 0; k < today.size(); ++k) {
       records::Visit& v = today[k];
       v = {};
@@ -194,7 +202,8 @@ class Prepared {
     RunXfer({"-C", base.string(), "accounts", "start", "01/01/2024"});
     Keep(base, {{}, roster.families, {}});
     Keep(base, {{}, {}, MakeSetup(roster)});
-    for (const auto& [name, days] : {std::pair{"year", kYearDays}, std::pair{"month", 22}}) {
+    for (const auto& [name, days] :
+         {std::pair{"year", kYearDays}, std::pair{"month", kMonthDays}}) {
       fs::copy(base, folder(name));
       WriteAttendance(folder(name), roster, days);
     }
@@ -218,10 +227,49 @@ Prepared& Folders() {
   return prepared;
 }
 
-// range(0): 7 for the week of Dec 23-27, 31 for December; range(1): 1 to post.
-void BillRunYearBesideMonth(benchmark::State& state) {
+// The folders' data on databases of their own, copied in once and analysed: as the folder
+// holds it, each day's records led by its index, and `bare`, without index records, as
+// visits recorded on a database are.
+class OnDatabases {
+ public:
+  explicit OnDatabases(const Prepared& folders) {
+    const fs::path bare = fs::path(folders.folder("year")).replace_filename("bare");
+    for (const std::string name : {"year", "month"}) {
+      copyIn(name, folders.folder(name));
+      fs::remove_all(bare);
+      fs::copy(folders.folder(name), bare);
+      WriteAttendance(bare, MakeRoster(), name == "year" ? kYearDays : kMonthDays, false);
+      copyIn(name + "_bare", bare);
+      fs::remove_all(bare);
+    }
+  }
+  const std::string& conninfo(const std::string& name) const { return conninfo_.at(name); }
+
+ private:
+  void copyIn(const std::string& name, const fs::path& folder) {
+    conninfo_[name] = server_.makeDatabase("bill_run_" + name);
+    RunXfer({"-C", folder.string(), "db", "copy-in", "--database", conninfo_[name]});
+    // With the table's statistics, as the server's autovacuum keeps them.
+    auto connection = store::PgConnection::Open(conninfo_[name]);
+    if (!connection || !connection->runScript("ANALYZE").ok())
+      throw std::runtime_error("cannot analyse the tables");
+  }
+  bench::PrivatePgServer server_;
+  std::map<std::string, std::string> conninfo_;
+};
+
+OnDatabases& Databases() {
+  static OnDatabases databases(Folders());
+  return databases;
+}
+
+// range(0): 7 for the week of Dec 23-27, 31 for December; range(1): on a folder 1 to post,
+// on a database 1 for the tables with the index records.
+void BillRun(benchmark::State& state, bool database) {
   Prepared& p = Folders();
-  const bool post = state.range(1) != 0;
+  const OnDatabases* db = database ? &Databases() : nullptr;
+  const bool post = !db && state.range(1) != 0;
+  const bool bare = db && state.range(1) == 0;
   const CalendarDate from = state.range(0) == 7 ? kWeekStart : kMonthStart;
   const CalendarDate through = state.range(0) == 7 ? kWeekEnd : kLastDay;
   double year = 0, month = 0;
@@ -231,8 +279,11 @@ void BillRunYearBesideMonth(benchmark::State& state) {
       state.PauseTiming();
       const fs::path dir = post ? p.freshCopy(name) : p.folder(name);
       state.ResumeTiming();
-      std::vector<std::string> words{"-C",         dir.string(), "bill-run",     "--from",
-                                     UsDate(from), "--through",  UsDate(through)};
+      std::vector<std::string> words{"-C", dir.string()};
+      if (db)
+        words.insert(words.end(),
+                     {"--database", db->conninfo(name + std::string(bare ? "_bare" : ""))});
+      words.insert(words.end(), {"bill-run", "--from", UsDate(from), "--through", UsDate(through)});
       if (post) words.push_back("--post");
       const double seconds = RunXfer(words);
       (std::string(name) == "year" ? year : month) += seconds;
@@ -246,7 +297,19 @@ void BillRunYearBesideMonth(benchmark::State& state) {
   state.counters["x_month"] = year / month;
 }
 
+void BillRunYearBesideMonth(benchmark::State& state) {
+  BillRun(state, false);
+}
+void BillRunYearBesideMonthOnADatabase(benchmark::State& state) {
+  BillRun(state, true);
+}
+
 BENCHMARK(BillRunYearBesideMonth)
+    ->ArgsProduct({{7, 31}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Listed only: a fresh database for each post would cost a copy-in.
+BENCHMARK(BillRunYearBesideMonthOnADatabase)
     ->ArgsProduct({{7, 31}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
