@@ -1,6 +1,7 @@
 #include "store/pg_attendance.h"
 
 #include <algorithm>
+#include <map>
 
 #include "records/attendance_index.h"
 #include "store/pg_columns.h"
@@ -47,9 +48,10 @@ constexpr const char* kScopeRecords =
 constexpr const char* kLastIndex =
     "SELECT record_order, record FROM attendance WHERE time_in = 'INDEX' "
     "AND date_out <= $1::date ORDER BY record_order DESC LIMIT 1";
-// The records of the numbers in $1 (an array), and those from record $1 on.
+// The records of the row numbers in $1 (an array), of the row $1, and those after row $1.
 constexpr const char* kRecordsListed =
     "SELECT record_order, record FROM attendance WHERE record_order = ANY($1::bigint[])";
+constexpr const char* kRecordAt = "SELECT record FROM attendance WHERE record_order = $1::bigint";
 constexpr const char* kRecordsFrom =
     "SELECT record FROM attendance WHERE record_order > $1::bigint ORDER BY record_order";
 
@@ -136,21 +138,25 @@ platform::Outcome<std::optional<records::AttendanceFold>> PgAttendance::indexedF
   const auto index = records::IndexOfRecord(*indexBytes, at);
   if (!index || from < index->day) return Found{};
 
-  std::string numbers = "{";
-  for (const std::uint32_t n : index->listed)
-    numbers += (numbers.size() > 1 ? "," : "") + std::to_string(std::uint64_t{n} + 1);
-  const PgValue listedValue[] = {PgValue::Text(numbers + "}")};
+  // Rows are numbered from 1, records from 0; a listed record comes before the index.
+  std::vector<std::uint32_t> rows;
+  for (const std::uint32_t n : index->listed) rows.push_back(n + 1);
+  const PgValue listedValue[] = {PgValue::Text(ArrayText(rows))};
   auto listedRows = connection_.run(kRecordsListed, listedValue, PgResults::Binary);
   if (!listedRows.ok()) return ReadFailure(listedRows.failure);
-  std::vector<std::pair<std::uint64_t, records::AttendanceBytes>> listed;
+  std::map<std::uint64_t, records::AttendanceBytes> found;
   for (int row = 0; row < listedRows.value->rows(); ++row) {
     auto record = RecordFromRow<records::AttendanceBytes>(listedRows.value->binaryBytes(row, 1));
     if (!record) return Found{};
-    listed.emplace_back(static_cast<std::uint64_t>(listedRows.value->number(row, 0) - 1), *record);
+    found.emplace(static_cast<std::uint64_t>(listedRows.value->number(row, 0) - 1), *record);
   }
-  if (listed.size() != index->listed.size()) return Found{};
-  std::sort(listed.begin(), listed.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // In the index's order, as the folder's first look takes them.
+  std::vector<std::pair<std::uint64_t, records::AttendanceBytes>> listed;
+  for (const std::uint32_t n : index->listed) {
+    const auto at = found.find(n);
+    if (at == found.end()) return Found{};
+    listed.emplace_back(n, at->second);
+  }
 
   const PgValue stretchFrom[] = {PgValue::Number(index->from)};
   auto stretchRows = connection_.run(kRecordsFrom, stretchFrom, PgResults::Binary);
@@ -168,8 +174,7 @@ platform::Outcome<std::optional<records::AttendanceFold>> PgAttendance::indexedF
   std::optional<platform::Failure> failed;
   const records::AttendanceFold::OpeningCheck opens = [&](std::uint32_t id) {
     const PgValue number[] = {PgValue::Number(std::int64_t{id} + 1)};
-    auto one = connection_.run("SELECT record FROM attendance WHERE record_order = $1::bigint",
-                               number, PgResults::Binary);
+    auto one = connection_.run(kRecordAt, number, PgResults::Binary);
     if (!one.ok()) {
       if (!failed) failed = ReadFailure(one.failure);
       return false;
@@ -195,8 +200,8 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
         if (!indexed) return indexed.failure();
         kept = std::move(*indexed);
         if (kept) return {};
-        // No index serves the day (a table copied in from a file written before indexes):
-        // the whole table.
+        // No index serves the day (visits recorded on the database write none; a file
+        // written before indexes has none): the whole table.
         auto whole = fold();
         if (!whole) return whole.failure();
         kept = std::move(*whole);
