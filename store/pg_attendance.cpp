@@ -1,7 +1,9 @@
 #include "store/pg_attendance.h"
 
 #include <algorithm>
+#include <map>
 
+#include "records/attendance_index.h"
 #include "store/pg_columns.h"
 #include "store/pg_rows.h"
 #include "store/pg_transaction.h"
@@ -39,6 +41,19 @@ constexpr const char* kScopeRecords =
     "SELECT r.count, named.name, "
     "  (SELECT coalesce(max(record_order), 0) FROM attendance), s.record_order, s.record "
     "FROM attendance_rewrites r CROSS JOIN named LEFT JOIN scoped s ON true";
+
+// The last index record that serves a first look from $1 (an index of that day or an
+// earlier one), searched from the table's end as the folder's file is; the index's day is
+// where a visit's record holds its date out.
+constexpr const char* kLastIndex =
+    "SELECT record_order, record FROM attendance WHERE time_in = 'INDEX' "
+    "AND date_out <= $1::date ORDER BY record_order DESC LIMIT 1";
+// The records of the row numbers in $1 (an array), of the row $1, and those after row $1.
+constexpr const char* kRecordsListed =
+    "SELECT record_order, record FROM attendance WHERE record_order = ANY($1::bigint[])";
+constexpr const char* kRecordAt = "SELECT record FROM attendance WHERE record_order = $1::bigint";
+constexpr const char* kRecordsFrom =
+    "SELECT record FROM attendance WHERE record_order > $1::bigint ORDER BY record_order";
 
 // Under the table's lock: the count of rewrites, the last record's number, and whether a
 // record of the child $1 or of the visits $2 came after record $3.
@@ -110,11 +125,91 @@ platform::Outcome<records::AttendanceReading> PgAttendance::read() {
   return visits->reading();
 }
 
+platform::Outcome<std::optional<records::AttendanceFold>> PgAttendance::indexedFold(
+    const platform::CalendarDate& from) {
+  using Found = std::optional<records::AttendanceFold>;
+  const PgValue day[] = {PgValue::Text(platform::IsoText(from))};
+  auto last = connection_.run(kLastIndex, day, PgResults::Binary);
+  if (!last.ok()) return ReadFailure(last.failure);
+  if (last.value->rows() == 0) return Found{};
+  const auto at = static_cast<std::uint64_t>(last.value->number(0, 0) - 1);
+  auto indexBytes = RecordFromRow<records::AttendanceBytes>(last.value->binaryBytes(0, 1));
+  if (!indexBytes) return Found{};
+  const auto index = records::IndexOfRecord(*indexBytes, at);
+  if (!index || from < index->day) return Found{};
+
+  // Rows are numbered from 1, records from 0; a listed record comes before the index.
+  std::vector<std::uint32_t> rows;
+  for (const std::uint32_t n : index->listed) rows.push_back(n + 1);
+  const PgValue listedValue[] = {PgValue::Text(ArrayText(rows))};
+  auto listedRows = connection_.run(kRecordsListed, listedValue, PgResults::Binary);
+  if (!listedRows.ok()) return ReadFailure(listedRows.failure);
+  std::map<std::uint64_t, records::AttendanceBytes> found;
+  for (int row = 0; row < listedRows.value->rows(); ++row) {
+    auto record = RecordFromRow<records::AttendanceBytes>(listedRows.value->binaryBytes(row, 1));
+    if (!record) return Found{};
+    found.emplace(static_cast<std::uint64_t>(listedRows.value->number(row, 0) - 1), *record);
+  }
+  // In the index's order, as the folder's first look takes them.
+  std::vector<std::pair<std::uint64_t, records::AttendanceBytes>> listed;
+  for (const std::uint32_t n : index->listed) {
+    const auto at = found.find(n);
+    if (at == found.end()) return Found{};
+    listed.emplace_back(n, at->second);
+  }
+
+  const PgValue stretchFrom[] = {PgValue::Number(index->from)};
+  auto stretchRows = connection_.run(kRecordsFrom, stretchFrom, PgResults::Binary);
+  if (!stretchRows.ok()) return ReadFailure(stretchRows.failure);
+  std::vector<std::uint8_t> stretch;
+  stretch.reserve(static_cast<std::size_t>(stretchRows.value->rows()) *
+                  records::kAttendanceRecordSize);
+  for (int row = 0; row < stretchRows.value->rows(); ++row) {
+    const auto bytes = stretchRows.value->binaryBytes(row, 0);
+    if (bytes.size() != records::kAttendanceRecordSize) return Found{};
+    stretch.insert(stretch.end(), bytes.begin(), bytes.end());
+  }
+  // Whether a record before the stretch opens a visit: asked of the few records a later
+  // one changes that the index does not list.
+  std::optional<platform::Failure> failed;
+  const records::AttendanceFold::OpeningCheck opens = [&](std::uint32_t id) {
+    const PgValue number[] = {PgValue::Number(std::int64_t{id} + 1)};
+    auto one = connection_.run(kRecordAt, number, PgResults::Binary);
+    if (!one.ok()) {
+      if (!failed) failed = ReadFailure(one.failure);
+      return false;
+    }
+    if (one.value->rows() == 0) return false;
+    const auto record = RecordFromRow<records::AttendanceBytes>(one.value->binaryBytes(0, 0));
+    const auto visit = record ? records::VisitOfRecord(*record) : std::nullopt;
+    return visit && visit->id == id;
+  };
+  auto fold = records::AttendanceFold::IndexedOf(*index, listed, stretch, from, opens);
+  if (failed) return *failed;
+  return fold;
+}
+
 platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
     const platform::CalendarDate& from) {
-  auto visits = fold();
-  if (!visits) return visits.failure();
-  return visits->recent(from);
+  // Read as one snapshot, so that the index, what it lists and its stretch belong together.
+  std::optional<records::AttendanceFold> kept;
+  auto read = InTransaction(
+      connection_, Transaction::Read,
+      [&]() -> platform::Outcome<> {
+        auto indexed = indexedFold(from);
+        if (!indexed) return indexed.failure();
+        kept = std::move(*indexed);
+        if (kept) return {};
+        // No index serves the day (visits recorded on the database write none; a file
+        // written before indexes has none): the whole table.
+        auto whole = fold();
+        if (!whole) return whole.failure();
+        kept = std::move(*whole);
+        return {};
+      },
+      "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  if (!read) return read.failure();
+  return kept->recent(from);
 }
 
 platform::Outcome<> PgAttendance::append(const records::AttendanceFold& now,

@@ -42,6 +42,11 @@ class PgAttendance : public records::AttendanceStore {
   };
 
   platform::Outcome<records::AttendanceFold> fold();
+  // The fold that keeps what `recent(from)` gives, read from the last index that serves
+  // `from`, what it lists and the records from its stretch on; none when no sound index
+  // serves it. Inside a transaction of the caller's.
+  platform::Outcome<std::optional<records::AttendanceFold>> indexedFold(
+      const platform::CalendarDate& from);
   // None when a record of the scope cannot be read as a visit: the whole reading decides.
   platform::Outcome<std::optional<ScopeReading>> readScope(const Scope& scope);
   // Appends the records of `visits` decided on `now` after the first `records`, numbering
