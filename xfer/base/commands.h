@@ -34,6 +34,12 @@ enum class Framing {
   Database,   // "db ACTION: ..."
 };
 
+// A command's own words for an option whose common help would mislead there.
+struct OptionHelp {
+  std::string_view option;
+  std::string_view help;
+};
+
 struct Command {
   std::string_view name;
   // The words it takes and the options it requires, as the usage line shows them.
@@ -43,6 +49,7 @@ struct Command {
   std::string_view example;
   int (*run)(const Invocation&);
   Framing framing = Framing::Reading;
+  std::span<const OptionHelp> ownHelp = {};
 };
 
 // Accepted by the program and by every command.

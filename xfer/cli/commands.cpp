@@ -49,6 +49,13 @@ constexpr std::string_view kAsOfOptions[] = {"--as-of", "--json", "--output"};
 constexpr std::string_view kBillRunOptions[] = {"--from",  "--through", "--post",  "--json",
                                                 "--print", "--pdf",     "--output"};
 
+constexpr OptionHelp kBillRunHelp[] = {
+    {"--from", "the period's first day"},
+    {"--through", "the period's last day"},
+    {"--json", "JSON instead of the table"},
+    {"--pdf", "write the posted run's invoices as a PDF file, one per account"},
+};
+
 constexpr std::array kCommands{
     Command{"export", "children|payments|attendance|ledger",
             "Writes every child (or every payment, every visit signed in at the door, "
@@ -190,7 +197,7 @@ constexpr std::array kCommands{
             "visits, with discounts, late pick-up fees and payers' parts; --post stores them "
             "(once) and -o, --pdf or --print then writes each family's invoice.",
             kBillRunOptions, "xfer4 bill-run --from 03/25/1996 --through 03/29/1996 --post",
-            RunBillRun, Framing::Changing},
+            RunBillRun, Framing::Changing, kBillRunHelp},
     Command{"db", "init | copy-in [--replace] [--backup-dir DIR] | copy-out DIR",
             "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
             "files into it, or copies it out as a folder of data files.",
