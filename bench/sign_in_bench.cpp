@@ -5,7 +5,7 @@
 // database on a server of the benchmark's own (commits flushed to the disk). One door, and
 // four doors at once, each signing its own children. Goals: the year at most 1.5x no visit;
 // four doors at most 2x one door (door_ms: what each door waits for its sign-in and
-// sign-out). Run on a release build.
+// sign-out). Run on a release build, by bench/run_sign_in_bench.sh for the README's table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

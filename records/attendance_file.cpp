@@ -322,16 +322,9 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::flushed(const platform::Un
   // before these included.
   int error = platform::sys::Fsync(fd.get()) != 0 ? errno : 0;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
-  if (error != 0) {
-    if (locked) return takeBack(fd, p, written, error, true);
-    const ChangeLock lock(fd);
-    struct stat st {};
-    // Cut off only while they are still the file's last records: what another program
-    // appended after them stays.
-    const bool last = lock.held() && platform::sys::Fstat(fd.get(), &st) == 0 &&
-                      static_cast<std::uint64_t>(st.st_size) == written.at + written.bytes.size();
-    return takeBack(fd, p, written, error, last);
-  }
+  // Once the lock has gone, another program may have read the records and decided on them:
+  // they stay, and the message says they may be recorded.
+  if (error != 0) return takeBack(fd, p, written, error, locked);
   // Nothing of this program's came between: the records follow what the fold holds.
   fold_.add(BytesOf(written.bytes));
   return std::move(written.visits);

@@ -65,7 +65,8 @@ class AttendanceFile : public AttendanceStore {
   platform::Outcome<Written> appendOn(const platform::UniqueFd& fd, const std::filesystem::path& p,
                                       const VisitsDecision& decide);
   // Flushes the written records to the disk (with the folder, when the change made the file)
-  // before the change is told as done; `locked` when the lock is still held.
+  // before the change is told as done; `locked` when the lock is still held, which is when a
+  // failed flush cuts them off again.
   platform::Outcome<std::vector<Visit>> flushed(const platform::UniqueFd& fd,
                                                 const std::filesystem::path& p, bool created,
                                                 Written written, bool locked);
