@@ -63,6 +63,10 @@ constexpr const char* kScopeCheck =
     "    AND (child_name = $1::text OR visit = ANY($2::bigint[]))) "
     "FROM attendance";
 
+// A change of one child's visits takes the table for numbering its records, and lets it go
+// at a commit that does not wait for the disk; it is told as done after waitForDisk.
+constexpr const char* kCommitWithoutWaiting = "SET LOCAL synchronous_commit TO off";
+
 // The ids as one array value: "{1,2,3}".
 std::string ArrayText(const std::vector<std::uint32_t>& ids) {
   std::string array = "{";
@@ -212,17 +216,35 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
   return kept->recent(from);
 }
 
-platform::Outcome<> PgAttendance::append(const records::AttendanceFold& now,
-                                         std::vector<records::Visit>& visits,
-                                         std::int64_t records) {
+platform::Outcome<std::int64_t> PgAttendance::append(const records::AttendanceFold& now,
+                                                     std::vector<records::Visit>& visits,
+                                                     std::int64_t records) {
   // A new visit is numbered by the place of its record.
   const auto appended = records::ChangeRecords(now, visits, static_cast<std::uint64_t>(records));
   for (std::size_t k = 0; k < appended.size(); ++k) {
     const auto order = records + static_cast<std::int64_t>(k) + 1;
     if (auto inserted = InsertAttendance(connection_, order, appended[k]); !inserted)
-      return inserted;
+      return inserted.failure();
   }
-  return {};
+  return records + static_cast<std::int64_t>(appended.size());
+}
+
+// A transaction that locks a row writes to the log, and its commit waits until the log is
+// on the disk up to its own end: past the commit of the change before it on this connection.
+// The doors waiting at once are served by one flush. A row removed meanwhile was removed by
+// a change committed later, which waited for the disk the same.
+platform::Outcome<> PgAttendance::waitForDisk(std::int64_t record) {
+  auto waited = connection_.runScript("BEGIN; SELECT 1 FROM attendance WHERE record_order = " +
+                                      std::to_string(record) + " FOR KEY SHARE; COMMIT");
+  if (waited.ok()) return {};
+  RollBack(connection_);
+  // The change is in the table; only whether it reached the disk is unknown.
+  if (waited.failure.kind != PgFailure::Refused)
+    return platform::Failure{LostDuringCommitMessage()};
+  return platform::Failure{
+      "The change was stored, but the database did not confirm that it is "
+      "on its disk: " +
+      waited.failure.message};
 }
 
 platform::Outcome<std::vector<records::Visit>> PgAttendance::changeInTransaction(
@@ -257,10 +279,12 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisits(
 // different children decide at the same time; taken, the table is asked whether the scope
 // changed meanwhile (then it is read and decided on again, now held still). The table is
 // held from the numbering of the new records to the commit, as every appended record is
-// numbered by its place.
+// numbered by its place; the wait for the disk comes after, so that the next door numbers
+// its records meanwhile.
 platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
     const Scope& scope, const VisitsDecision& decide) {
   std::vector<records::Visit> made;
+  std::int64_t last = 0;
   bool whole = false;
   auto changed = InTransaction(connection_, Transaction::Change, [&]() -> platform::Outcome<> {
     auto reading = readScope(scope);
@@ -272,7 +296,7 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
     auto visits = decide((*reading)->fold);
     if (!visits) return visits.failure();
     if (visits->empty()) return {};
-    auto taken = connection_.runScript(kLockAttendance);
+    auto taken = connection_.runScript(std::string(kCommitWithoutWaiting) + "; " + kLockAttendance);
     if (!taken.ok()) return ChangeFailure(taken.failure);
     const PgValue values[] = {(*reading)->name ? PgValue::Text(*(*reading)->name) : PgValue::Null(),
                               PgValue::Text(ArrayText((*reading)->visits)),
@@ -291,12 +315,16 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
       if (!visits) return visits.failure();
       records = (*reading)->last;
     }
-    if (auto appended = append((*reading)->fold, *visits, records); !appended) return appended;
+    auto appended = append((*reading)->fold, *visits, records);
+    if (!appended) return appended.failure();
+    last = *appended;
     made = std::move(*visits);
     return {};
   });
   if (whole) return changeVisits(decide);
   if (!changed) return changed.failure();
+  if (last > 0)
+    if (auto kept = waitForDisk(last); !kept) return kept.failure();
   return made;
 }
 
