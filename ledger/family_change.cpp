@@ -83,11 +83,16 @@ platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
         familyChanged = true;
       }
   if (familyChanged) renamed.families = std::move(families);
-  const auto concerns = [&](const Entry& entry) { return entry.child == from; };
+  const auto bills = [&](const Entry& entry) {
+    return entry.billed && entry.billed->child == from;
+  };
+  const auto concerns = [&](const Entry& entry) { return entry.child == from || bills(entry); };
   if (std::any_of(ledger.entries.begin(), ledger.entries.end(), concerns)) {
     renamed.entries = ledger.entries;
-    for (Entry& entry : *renamed.entries)
-      if (concerns(entry)) entry.child = to;
+    for (Entry& entry : *renamed.entries) {
+      if (entry.child == from) entry.child = to;
+      if (bills(entry)) entry.billed->child = to;
+    }
   }
   return renamed;
 }

@@ -28,7 +28,8 @@ platform::Outcome<std::vector<Family>> WithoutChildren(std::vector<Family> famil
 platform::Outcome<std::vector<Family>> WithoutFamily(const Ledger& ledger, const std::string& name);
 
 // The accounts after the child named `from` was renamed `to`: the families with the child's
-// name replaced, and every entry with the child's entries under the new name. Each is nothing
+// name replaced, and every entry with the child's entries (and what bills the child) under
+// the new name. Each is nothing
 // when none of it changes. Refused when both names are in families: a child is in one.
 struct RenamedAccounts {
   std::optional<std::vector<Family>> families;

@@ -47,7 +47,8 @@ platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeAccounts(
           return platform::Failure{"made whole through the change journal"};
         }
         owed = std::move(change->owed);
-        return records::LedgerChange{std::move(change->entries), std::move(change->families)};
+        return records::LedgerChange{std::move(change->entries), std::move(change->families),
+                                     std::move(change->setup)};
       });
   if (whole) return changeTogether(state, decide);
   if (!made) return made.failure();
@@ -72,8 +73,9 @@ platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeTogether(
   if (!held) return held.failure();
   auto change = decide(held->ledger());
   if (!change) return change.failure();
-  if (change->families && !change->entries.empty())
-    return platform::Failure{"a change of the families writes no entries"};
+  if (const auto mixed =
+          records::MixedChangeProblem(!change->entries.empty(), change->families, change->setup))
+    return platform::Failure{*mixed};
   auto folder = platform::DosFolderListing::Read(state.dir);
   if (!folder) return folder.failure();
   std::vector<platform::FileChange> others;
@@ -81,6 +83,12 @@ platform::Outcome<std::vector<ledger::Entry>> FolderKeeper::changeTogether(
     others.push_back({held->path(), held->withAppended(change->entries)});
   if (change->families)
     others.push_back({folder->path(records::kFamilyFileName), FamilyBytes(*change->families)});
+  if (change->setup) {
+    std::vector<std::uint8_t> bytes;
+    for (const records::BillingBytes& record : records::BillingRecordsOf(*change->setup))
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    others.push_back({folder->path(records::kBillingFileName), std::move(bytes)});
+  }
   if (!change->history.empty()) {
     auto history = ReadHistory(state.dir);
     if (!history) return history.failure();
@@ -127,11 +135,9 @@ platform::Outcome<std::vector<ledger::Entry>> DatabaseKeeper::changeAccounts(
         touched.clear();
         auto change = decide(now);
         if (!change) return change.failure();
-        store::AccountsChange stored{std::move(change->entries),
-                                     std::move(change->families),
-                                     {},
-                                     std::move(change->history),
-                                     std::move(change->owed)};
+        store::AccountsChange stored{
+            std::move(change->entries), std::move(change->families), {},
+            std::move(change->history), std::move(change->owed),     std::move(change->setup)};
         for (const auto& [node, record] : change->children) {
           const auto found = places_.find(&state.roster.at(node));
           if (found == places_.end())

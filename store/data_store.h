@@ -65,15 +65,18 @@ struct StoreContents {
   std::vector<records::NotesRecord> notes;           // the notes file's records
   std::vector<records::AttendanceBytes> attendance;  // the attendance file's records
   std::vector<records::FamilyBytes> families;        // the accounts' families
-  std::vector<records::EntryBytes> entries;          // the accounts' entries
+  // The accounts' entries, a billed entry's detail record after its entry's record.
+  std::vector<records::EntryBytes> entries;
+  std::vector<records::BillingBytes> billing = {};  // the billing setup's records
   bool operator==(const StoreContents&) const = default;
 };
 
 // A change of the accounts that children's records take part in (an invoice's payment slot,
 // a Balance Owed kept equal to the child's part): entries appended (an entry numbered
 // ledger::Entry::kNew is given the next number), children saved each against the version
-// it was opened at, entries appended to the payment history, and the families in place of
-// those there (a change holds families or entries, not both).
+// it was opened at, entries appended to the payment history, the families in place of
+// those there, and the billing setup in place of the one there (a change holds entries,
+// families or the setup, one of them).
 struct AccountsChange {
   std::vector<ledger::Entry> entries;
   std::optional<std::vector<ledger::Family>> families;
@@ -84,6 +87,7 @@ struct AccountsChange {
   // is asked for, so that a payment is not refused for an invoice of the family stored
   // meanwhile.
   std::vector<std::pair<std::string, ledger::Money>> owed;
+  std::optional<ledger::BillingSetup> setup = std::nullopt;
 };
 // What it wrote: the entries with their numbers, the children as now stored (those of
 // `children`, then those whose Balance Owed changed).

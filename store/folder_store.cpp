@@ -33,9 +33,10 @@ const char* FileOf(Shelf shelf) {
 }
 
 // The files brelo4 makes at its first start (the attendance file among them); the archive
-// and the history only xfer4 makes.
+// and the history only xfer4 makes, and the billing setup the first change of it.
 bool MadeAtFirstStart(std::string_view name) {
-  return name != records::kArchiveFileName && name != records::kHistoryFileName;
+  return name != records::kArchiveFileName && name != records::kHistoryFileName &&
+         name != records::kBillingFileName;
 }
 
 // FNV-1a over the record's bytes: equal records, equal versions.
@@ -73,7 +74,8 @@ platform::Outcome<Bytes> ReadFile(const std::filesystem::path& dir, const char* 
 template <typename Record>
 constexpr bool kIsByteArray =
     std::is_same_v<Record, records::AttendanceBytes> ||
-    std::is_same_v<Record, records::FamilyBytes> || std::is_same_v<Record, records::EntryBytes>;
+    std::is_same_v<Record, records::FamilyBytes> || std::is_same_v<Record, records::EntryBytes> ||
+    std::is_same_v<Record, records::BillingBytes>;
 
 // The records of a file's bytes, refused when they are not a whole number of records.
 template <typename Record, std::size_t Size>
@@ -371,9 +373,12 @@ platform::Outcome<StoreContents> FolderStore::contents() {
   auto entries = SnapshotRecords<records::EntryBytes, records::kEntryRecordSize>(
       *snapshot, records::kLedgerFileName);
   if (!entries) return entries.failure();
+  auto billing = SnapshotRecords<records::BillingBytes, records::kBillingRecordSize>(
+      *snapshot, records::kBillingFileName);
+  if (!billing) return billing.failure();
   return StoreContents{std::move(*children),  std::move(*archived), std::move(*history),
                        std::move(*providers), std::move(*notes),    std::move(*attendance),
-                       std::move(*families),  std::move(*entries)};
+                       std::move(*families),  std::move(*entries),  std::move(*billing)};
 }
 
 platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) {
@@ -384,7 +389,8 @@ platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) 
                         {records::kHistoryFileName, BytesOf(contents.history)},
                         {records::kAttendanceFileName, BytesOf(contents.attendance)},
                         {records::kFamilyFileName, BytesOf(contents.families)},
-                        {records::kLedgerFileName, BytesOf(contents.entries)}});
+                        {records::kLedgerFileName, BytesOf(contents.entries)},
+                        {records::kBillingFileName, BytesOf(contents.billing)}});
 }
 
 platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDecision& decide) {
@@ -393,10 +399,11 @@ platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDec
   auto change = decide(held->ledger());
   if (!change) return change.failure();
   AccountsChanged changed;
-  if (change->families && !change->entries.empty())
-    return platform::Failure{"a change of the families writes no entries"};
+  if (const auto mixed =
+          records::MixedChangeProblem(!change->entries.empty(), change->families, change->setup))
+    return platform::Failure{*mixed};
   if (change->entries.empty() && change->children.empty() && change->history.empty() &&
-      change->owed.empty() && !change->families)
+      change->owed.empty() && !change->families && !change->setup)
     return changed;
   auto roster = ReadShelf(dir_, Shelf::Roster);
   if (!roster) return roster.failure();
@@ -434,6 +441,9 @@ platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDec
     }
     files.push_back({records::kFamilyFileName, std::move(bytes)});
   }
+  if (change->setup)
+    files.push_back(
+        {records::kBillingFileName, BytesOf(records::BillingRecordsOf(*change->setup))});
   if (!change->history.empty()) {
     auto history = this->history();
     if (!history) return history.failure();

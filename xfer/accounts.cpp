@@ -72,6 +72,7 @@ std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Dec
     store::AccountsChange change;
     change.entries = std::move(made->entries);
     change.families = std::move(made->families);
+    change.setup = std::move(made->setup);
     change.owed = services::OwedAfterChange(now, change.entries, change.families);
     return change;
   };
