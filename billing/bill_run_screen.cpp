@@ -63,7 +63,8 @@ std::vector<records::ChildRecord> RosterChildren(services::AppState& state) {
   return children;
 }
 
-// The run's inputs but for the setup, which is the ledger's when the run is worked out.
+// The run's inputs but for the setup, which is the ledger's when the run is worked out
+// (and again when it is posted).
 struct Gathered {
   ledger::RunInputs inputs;
   std::vector<std::string> notBilled;
@@ -84,12 +85,8 @@ platform::Outcome<Gathered> Gather(services::AppState& state, const ledger::Ledg
   return gathered;
 }
 
-ledger::BillingSetup SetupOf(const ledger::Ledger&) {
-  return {};
-}
-
 ledger::BillRun WorkedOut(ledger::RunInputs inputs, const ledger::Ledger& ledger) {
-  inputs.setup = SetupOf(ledger);
+  inputs.setup = ledger.setup;
   return ledger::WorkOutRun(inputs, ledger.entries);
 }
 
@@ -100,7 +97,7 @@ void DrawSummary(services::AppState& state, const ledger::BillRun& reviewed,
   const std::uint8_t hint = services::Attr(state.ui, services::Role::KeyHint);
   screen.fill({1, 2, kit::kColumns, 3}, ' ', area);
   screen.fill({1, 20, kit::kColumns, 24}, ' ', area);
-  screen.write(4, 3, ReviewHeading(), hint);
+  screen.write(3, 3, ReviewHeading(), hint);
   std::string total = "Total " + ledger::AmountText(reviewed.total);
   if (reviewed.postedAlready) total = "Posted already   " + total;
   screen.write(67 - static_cast<int>(total.size()), 20, total, hint);

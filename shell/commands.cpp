@@ -92,6 +92,7 @@ constexpr Command kCommands[] = {
     {703, billing::RunBillRun, Afterwards::DrawFrame, true},
     {704, forms::RunFamilies, Afterwards::DrawFrame, true},
     {705, printing::RunAgeingReport, Afterwards::DrawFrame, false},
+    {706, forms::RunBillingSettings, Afterwards::DrawFrame, false},
 };
 
 void Finish(services::AppState& state, Afterwards afterwards) {

@@ -88,6 +88,7 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {703, true, framed.at(5, 5)},    // billing run
       {704, true, framed.at(5, 5)},    // families
       {705, true, framed.at(5, 5)},    // ageing
+      {706, true, framed.at(5, 5)},    // billing settings
   };
   for (const shell::Command& command : shell::CommandTable()) {
     SCOPED_TRACE(command.code);

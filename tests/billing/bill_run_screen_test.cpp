@@ -1,0 +1,113 @@
+// Billing, Billing run on a folder: the March of two families worked out, reviewed and
+// posted once, a child left out, a charge typed over.
+#include <map>
+
+#include "records/attendance_file.h"
+#include "tests/billing/accounts_fixture.h"
+#include "tests/support/march_run.h"
+
+namespace billing_test {
+namespace {
+
+using ledger::Money;
+
+records::Visit RecordOf(const march::Stay& stay) {
+  const ledger::RunVisit run = march::VisitOf(stay);
+  records::Visit visit;
+  visit.childName = run.child;
+  visit.in = {run.inDate, run.inMinute};
+  if (*stay.out != '\0') visit.out = records::Moment{run.outDate, run.outMinute};
+  visit.voided = stay.state == ledger::VisitState::Voided;
+  return visit;
+}
+
+class BillRunScreenTest : public AccountsTest {
+ protected:
+  void SetUp() override {
+    clock.set({2024, 3, 29, 16, 0, 0});  // Friday
+    haveChildren({Child("SMITH Amy", 120, "WEEKLY"), Child("SMITH Ben", 3.25L, "HOURLY"),
+                  Child("JONES Cara", 150, "WEEKLY")});
+    startAccounts({{"SMITH Amy", 0}, {"SMITH Ben", 0}, {"JONES Cara", 0}},
+                  {{"SMITH", {"SMITH Amy", "SMITH Ben"}}, {"JONES", {"JONES Cara"}}});
+    records::LedgerChange setup;
+    setup.setup = march::Setup();
+    change(setup);
+    std::vector<records::Visit> visits;
+    for (const march::Stay& stay : march::Stays()) visits.push_back(RecordOf(stay));
+    ASSERT_TRUE(
+        records::AttendanceFile(dir.path()).changeVisits([&](const records::AttendanceFold&) {
+          return platform::Outcome(visits);
+        }));
+  }
+  void billRun() {
+    ui.setLastKey(key::Enter);
+    billing::RunBillRun(state);
+  }
+  // What the run's charges added to each account, by the account the entry names or its
+  // child's family.
+  std::map<std::string, Money> billedByAccount() const {
+    std::map<std::string, Money> by;
+    const ledger::Ledger now = ledgerNow();
+    const ledger::AccountIndex accounts(now.families);
+    for (const ledger::Entry& e : now.entries)
+      if (e.billed) by[accounts.of(e)] += e.amount;
+    return by;
+  }
+};
+
+TEST_F(BillRunScreenTest, TheMarchRunIsListedForReviewThenPostedOnce) {
+  press(key::F10);  // this week, Monday to Friday
+  EXPECT_TRUE(runOut([&] { billRun(); }));
+  testing_support::ExpectGolden("billing/bill_run.txt",
+                                testing_support::ScreenGoldenText(backend.shown()));
+
+  press(key::F10);
+  press(key::F10);  // posts
+  billRun();
+  EXPECT_EQ(billedByAccount(), (std::map<std::string, Money>{{"COUNTY", Money::Cents(11000)},
+                                                             {"JONES", Money::Cents(4500)},
+                                                             {"SMITH", Money::Cents(18582)}}));
+  EXPECT_EQ(state.afterwardsNote,
+            "Billing run 03/25/2024 to 03/29/2024 posted: 6 entries, total 340.82");
+  const std::size_t posted = entries().size();
+
+  press(key::F10);
+  press(key::F10);  // again: refused, nothing added
+  EXPECT_TRUE(runOut([&] { billRun(); }));
+  EXPECT_TRUE(shows("posted already")) << backend.shown().textDump();
+  EXPECT_EQ(entries().size(), posted);
+}
+
+TEST_F(BillRunScreenTest, AChildLeftOutIsNotBilledAndATypedOverChargeKeepsItsWorkedOutValue) {
+  press(key::F10);
+  press(key::Down);  // Ben's tuition
+  press(key::F6);    // leaves Ben out
+  press(key::Up);    // Amy's tuition
+  press(key::Enter);
+  type("100");
+  press(key::F10);
+  press(key::F10);  // posts
+  billRun();
+  std::vector<ledger::Entry> billed;
+  for (const ledger::Entry& e : entries())
+    if (e.billed) billed.push_back(e);
+  ASSERT_EQ(billed.size(), 4u);  // Amy's tuition, Cara's and the county's parts, her fee
+  EXPECT_EQ(billed[0].child, "SMITH Amy");
+  EXPECT_EQ(billed[0].amount, Money::Cents(10000));
+  EXPECT_TRUE(billed[0].billed->typedOver);
+  EXPECT_EQ(billed[0].billed->workedOut, Money::Cents(12000));
+  for (const ledger::Entry& e : billed) EXPECT_NE(e.child, "SMITH Ben");
+}
+
+TEST_F(BillRunScreenTest, APeriodThatIsNoPeriodIsAskedAgain) {
+  type("03292024");
+  type("03252024");
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { billRun(); }));
+  EXPECT_TRUE(shows("The period needs two real dates, the first first."))
+      << backend.shown().textDump();
+  EXPECT_EQ(entries().size(), 3u);
+}
+
+}  // namespace
+}  // namespace billing_test
