@@ -37,10 +37,14 @@ platform::CalendarDate Today(services::AppState& state) {
 std::optional<Period> AskPeriod(services::AppState& state) {
   const ledger::CalendarDate monday = ledger::MondayOf(Today(state));
   for (;;) {
+    kit::ItemSpec fromItem =
+        kit::PictureItem("~F~rom", 12, 2, "##/##/####", 0, "The first day billed");
+    kit::ItemSpec throughItem =
+        kit::PictureItem("~T~hrough", 12, 3, "##/##/####", 0, "The last day billed");
+    // The dates offered are replaced whole by a date typed.
+    fromItem.eraseOnFirstKey = throughItem.eraseOnFirstKey = true;
     const auto typed = forms::AskInBox(
-        state, " Billing run ",
-        {kit::PictureItem("~F~rom", 12, 2, "##/##/####", 0, "The first day billed"),
-         kit::PictureItem("~T~hrough", 12, 3, "##/##/####", 0, "The last day billed")},
+        state, " Billing run ", {fromItem, throughItem},
         {platform::DigitsText(monday), platform::DigitsText(ledger::DaysAfter(monday, 4))});
     if (!typed) return std::nullopt;
     const auto from = platform::DigitsDate((*typed)[0]);

@@ -55,15 +55,15 @@ std::optional<ledger::Subsidy> TypeSubsidy(services::AppState& state, const std:
       kit::AmountItem("~A~mount", 16, 3, 5, 0, "A week's or an hour's amount, or the percent");
   amount.noMinus = true;
   amount.eraseOnFirstKey = true;
-  kit::ItemSpec per = kit::TextItem("~P~er", 16, 4, 7, 0, "week, hour or percent");
+  kit::ItemSpec per = kit::TextItem("~P~er", 16, 4, 8, 0, "week, hour or percent");
   kit::ItemSpec from = kit::PictureItem("~F~rom", 16, 5, "##/##/####", 0, "The first day paid");
+  from.eraseOnFirstKey = true;  // today offered, a date typed replaces it whole
   kit::ItemSpec through =
       kit::PictureItem("~T~hrough", 16, 6, "##/##/####", 0, "The last day paid; blank: no end");
   kit::FormOptions options;
   options.originCol = kFormFrame.left;
   options.originRow = kFormFrame.top;
   kit::Form form(state.ui, {amount, per, from, through}, options);
-  form.setValue(1, "week");
   form.setValue(2, platform::DigitsText(Today(state)));
   kit::Screen& screen = state.ui.screen();
   const std::uint8_t inside = services::Attr(state.ui, services::Role::ProviderInside);

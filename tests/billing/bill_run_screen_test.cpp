@@ -101,12 +101,21 @@ TEST_F(BillRunScreenTest, AChildLeftOutIsNotBilledAndATypedOverChargeKeepsItsWor
 
 TEST_F(BillRunScreenTest, APeriodThatIsNoPeriodIsAskedAgain) {
   type("03292024");
+  press(key::Tab);
   type("03252024");
   press(key::F10);
   EXPECT_TRUE(runOut([&] { billRun(); }));
   EXPECT_TRUE(shows("The period needs two real dates, the first first."))
       << backend.shown().textDump();
   EXPECT_EQ(entries().size(), 3u);
+
+  type("03112024");
+  press(key::Tab);
+  type("03152024");
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { billRun(); }));
+  EXPECT_TRUE(shows("Billing run 03/11/2024 to 03/15/2024")) << backend.shown().textDump();
+  EXPECT_TRUE(shows("Tuition Mar 11-15                   65.00")) << backend.shown().textDump();
 }
 
 }  // namespace
