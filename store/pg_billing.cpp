@@ -1,6 +1,6 @@
 #include "store/pg_billing.h"
 
-#include "kit/screen.h"
+#include "records/code_page.h"
 #include "store/pg_copy.h"
 #include "store/pg_rows.h"
 #include "store/store_messages.h"
@@ -10,7 +10,7 @@ namespace store {
 namespace {
 
 PgValue Utf8(std::string_view cp437) {
-  return PgValue::Text(kit::Cp437ToUtf8(cp437));
+  return PgValue::Text(records::Cp437ToUtf8(cp437));
 }
 
 // Hundredths of a percent as a numeric's text: 1050 is "10.50".
