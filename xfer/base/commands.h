@@ -80,5 +80,6 @@ int RunSubsidy(const Invocation& run);
 int RunSettings(const Invocation& run);
 int RunApplyDeposit(const Invocation& run);
 int RunRefundDeposit(const Invocation& run);
+int RunBillRun(const Invocation& run);
 
 }  // namespace xfer

@@ -16,6 +16,8 @@ constexpr std::array kOptions{
               [](Options& o, std::string_view) { o.json = true; }},
     OptionRow{"--print", "", "", "send it to the printer that Printer.400 names",
               [](Options& o, std::string_view) { o.print = true; }},
+    OptionRow{"--post", "", "", "store the run's charges in the accounts",
+              [](Options& o, std::string_view) { o.post = true; }},
     OptionRow{"--table", "", "", "one table of every current child on one page, for a trip",
               [](Options& o, std::string_view) { o.table = true; }},
     OptionRow{"--pdf", "", "FILE", "write a PDF file, one page per child",

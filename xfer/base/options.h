@@ -57,6 +57,7 @@ struct Options {
   bool asTyped = false;
   bool replace = false;  // copy into a database that holds data
   bool print = false;
+  bool post = false;   // store what the command works out
   bool table = false;  // the emergency table of all current children
   bool help = false;
   bool version = false;

@@ -46,6 +46,8 @@ constexpr std::string_view kChargeOptions[] = {"--date", "--child", "--text"};
 constexpr std::string_view kReverseOptions[] = {"--reason", "--date"};
 constexpr std::string_view kLedgerOptions[] = {"--from", "--through", "--json", "--output"};
 constexpr std::string_view kAsOfOptions[] = {"--as-of", "--json", "--output"};
+constexpr std::string_view kBillRunOptions[] = {"--from",  "--through", "--post",  "--json",
+                                                "--print", "--pdf",     "--output"};
 
 constexpr std::array kCommands{
     Command{"export", "children|payments|attendance|ledger",
@@ -183,6 +185,12 @@ constexpr std::array kCommands{
             "What every account owes by the age of its unpaid charges (0-30, 31-60, 61-90, over "
             "90 days) and its credit, as of a date (default today).",
             kAsOfOptions, "xfer4 ageing --as-of 03/31/1996", RunAgeing},
+    Command{"bill-run", "--from MM/DD/YYYY --through MM/DD/YYYY",
+            "Every current child's charges of the period, worked out from its rate and its "
+            "visits, with discounts, late pick-up fees and payers' parts; --post stores them "
+            "(once) and -o, --pdf or --print then writes each family's invoice.",
+            kBillRunOptions, "xfer4 bill-run --from 03/25/1996 --through 03/29/1996 --post",
+            RunBillRun, Framing::Changing},
     Command{"db", "init | copy-in [--replace] [--backup-dir DIR] | copy-out DIR",
             "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
             "files into it, or copies it out as a folder of data files.",

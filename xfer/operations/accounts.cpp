@@ -63,6 +63,10 @@ ledger::Ledger AccountsStore::read() {
   return Got(store_->ledger().read());
 }
 
+std::vector<records::Visit> AccountsStore::visits() {
+  return Got(store_->attendance().read()).visits;
+}
+
 std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Decision& decide) {
   // The Balance Owed of every child the change concerns is set to the child's part in the
   // same change as its entries.

@@ -27,6 +27,8 @@ class AccountsStore {
   std::vector<records::ChildRecord> children();
   records::ProviderRecord provider();
   ledger::Ledger read();
+  // Every visit as the attendance seam holds it now.
+  std::vector<records::Visit> visits();
   // Made as the seam makes it, with the Balance Owed of every child it concerns kept equal
   // to the child's part in the same change; a refusal or a failure throws a refusing Failure.
   std::vector<ledger::Entry> change(const records::LedgerStore::Decision& decide);
