@@ -9,7 +9,10 @@
 #include "kit/form.h"
 #include "kit/keys.h"
 #include "kit/pick_list.h"
+#include "ledger/ageing.h"
 #include "ledger/calendar_days.h"
+#include "ledger/run_invoice.h"
+#include "pages/family_invoice.h"
 #include "printing/print_job.h"
 #include "printing/printing.h"
 #include "services/accounts.h"
@@ -23,6 +26,8 @@ namespace {
 constexpr std::string_view kKeyHint =
     " Enter types over   F6 leaves a child out or in   F10 posts   Esc leaves ";
 constexpr std::size_t kSummaryWidth = 78;
+// A run covers at most a year and a week, as xfer4's does.
+constexpr int kLongestRunDays = 371;
 
 struct Period {
   ledger::CalendarDate from, through;
@@ -49,10 +54,13 @@ std::optional<Period> AskPeriod(services::AppState& state) {
     if (!typed) return std::nullopt;
     const auto from = platform::DigitsDate((*typed)[0]);
     const auto through = platform::DigitsDate((*typed)[1]);
-    if (from && through && !(*through < *from)) return Period{*from, *through};
+    std::string problem = "The period needs two real dates, the first first.";
+    if (from && through && !(*through < *from)) {
+      if (ledger::DaysBetween(*from, *through) < kLongestRunDays) return Period{*from, *through};
+      problem = "A run covers at most " + std::to_string(kLongestRunDays) + " days.";
+    }
     state.ui.bell();
-    services::ShowProblem(state.ui,
-                          services::BoxLines("The period needs two real dates, the first first."));
+    services::ShowProblem(state.ui, services::BoxLines(problem));
   }
 }
 
@@ -67,31 +75,26 @@ std::vector<records::ChildRecord> RosterChildren(services::AppState& state) {
   return children;
 }
 
-// The run's inputs but for the setup, which is the ledger's when the run is worked out
-// (and again when it is posted).
+// What the run is worked out from, read once: the ledger it is worked out on is read
+// again as the run is posted.
 struct Gathered {
-  ledger::RunInputs inputs;
-  std::vector<std::string> notBilled;
+  Period period;
+  platform::CalendarDate today;
+  std::vector<records::ChildRecord> roster;
+  std::vector<records::Visit> visits;
 };
 
-platform::Outcome<Gathered> Gather(services::AppState& state, const ledger::Ledger& ledger,
-                                   const Period& period) {
-  Gathered gathered;
-  RunChildren children = RunChildrenOf(RosterChildren(state), ledger);
-  gathered.inputs.children = std::move(children.children);
-  gathered.notBilled = std::move(children.notBilled);
-  gathered.inputs.from = period.from;
-  gathered.inputs.through = period.through;
+platform::Outcome<Gathered> Gather(services::AppState& state, const Period& period) {
   auto visits = state.keeper->attendance(state).read();
   if (!visits) return visits.failure();
-  for (const records::Visit& visit : visits->visits)
-    gathered.inputs.visits.push_back(RunVisitOf(visit));
-  return gathered;
+  return Gathered{period, Today(state), RosterChildren(state), std::move(visits->visits)};
 }
 
-ledger::BillRun WorkedOut(ledger::RunInputs inputs, const ledger::Ledger& ledger) {
-  inputs.setup = ledger.setup;
-  return ledger::WorkOutRun(inputs, ledger.entries);
+ledger::BillRun WorkedOut(const Gathered& gathered, const ledger::Ledger& ledger) {
+  return ledger::WorkOutRun(
+      RunInputsOf(gathered.roster, gathered.visits, ledger, gathered.period.from,
+                  gathered.period.through, gathered.today),
+      ledger.entries);
 }
 
 void DrawSummary(services::AppState& state, const ledger::BillRun& reviewed,
@@ -150,12 +153,12 @@ void TypeOver(services::AppState& state, const ledger::RunLine& line, RunReview&
 // Posts the run as reviewed, worked out again on the ledger as it stands then: the entries
 // written, or why none were.
 platform::Outcome<std::vector<ledger::Entry>> Post(services::AppState& state,
-                                                   const ledger::RunInputs& inputs,
+                                                   const Gathered& gathered,
                                                    const RunReview& review) {
   const ledger::CalendarDate today = Today(state);
   return services::ChangeKeepingOwed(
       state, [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
-        const ledger::BillRun run = Reviewed(WorkedOut(inputs, now), review);
+        const ledger::BillRun run = Reviewed(WorkedOut(gathered, now), review);
         if (run.postedAlready)
           return platform::Failure{"this run was posted already; posting it again adds nothing"};
         if (!run.hasChanges()) return platform::Failure{"the run holds no charge to post"};
@@ -166,6 +169,24 @@ platform::Outcome<std::vector<ledger::Entry>> Post(services::AppState& state,
       });
 }
 
+// One invoice for each account the run posted to, on the report printer; the bottom line
+// says when they were not printed (the run is posted all the same).
+void PrintInvoices(services::AppState& state, const Period& period,
+                   const std::vector<ledger::Entry>& posted) {
+  const auto after = state.keeper->ledger(state).read();
+  if (!after) {
+    state.afterwardsNote += ", invoices not printed";
+    return services::ShowProblem(state.ui, services::BoxLines(after.message()));
+  }
+  pages::Pages invoices;
+  for (const ledger::RunInvoice& invoice : ledger::RunInvoices(*after, posted))
+    invoices.push_back(
+        pages::FamilyInvoice(state.provider, invoice, Today(state), period.from, period.through));
+  if (invoices.empty()) return;
+  if (!printing::PrinterReadyCheck(state, false) || !printing::SendPages(state, invoices))
+    state.afterwardsNote += ", invoices not printed";
+}
+
 }  // namespace
 
 void RunBillRun(services::AppState& state) {
@@ -173,15 +194,16 @@ void RunBillRun(services::AppState& state) {
   if (!ledger) return;
   const auto period = AskPeriod(state);
   if (!period) return;
-  const auto gathered = Gather(state, *ledger, *period);
+  const auto gathered = Gather(state, *period);
   if (!gathered) return services::ShowProblem(state.ui, services::BoxLines(gathered.message()));
-  const ledger::BillRun worked = WorkedOut(gathered->inputs, *ledger);
+  const ledger::BillRun worked = WorkedOut(*gathered, *ledger);
+  const std::vector<std::string> notBilled = NotBilled(gathered->roster);
   RunReview review;
   std::size_t at = 0;
   for (;;) {
     const ledger::BillRun reviewed = Reviewed(worked, review);
     services::DrawFrame(state.ui);
-    DrawSummary(state, reviewed, worked, gathered->notBilled);
+    DrawSummary(state, reviewed, worked, notBilled);
     kit::PickListSpec list;
     list.window.frame = {2, 4, 79, 19};
     list.window.borderStyle = 2;
@@ -209,7 +231,7 @@ void RunBillRun(services::AppState& state) {
     } else if (key == kit::key::Enter) {
       TypeOver(state, line, review);
     } else if (key == kit::key::F10) {
-      const auto posted = Post(state, gathered->inputs, review);
+      const auto posted = Post(state, *gathered, review);
       if (!posted) {
         state.ui.bell();
         services::ShowProblem(state.ui,
@@ -220,6 +242,7 @@ void RunBillRun(services::AppState& state) {
                              DateShown(period->through) +
                              " posted: " + std::to_string(posted->size()) + " entries, total " +
                              ledger::AmountText(reviewed.total);
+      PrintInvoices(state, *period, *posted);
       return;
     }
   }

@@ -1,5 +1,6 @@
 // What brelo4's billing run works on: the roster's children with their accounts and rates,
-// the visits of the attendance seam and the day care's billing setup, for one period.
+// the visits of the attendance seam and the ledger's billing setup, for one period, as
+// xfer4's run reads them; and the children it cannot bill, named for the office.
 #pragma once
 
 #include <string>
@@ -12,18 +13,16 @@
 
 namespace billing {
 
-// The run's children: each family's children in the family's order, then the children in
-// no family in the order given. A child whose rate is neither HOURLY nor WEEKLY, or whose
-// rate no short decimal gives, is not billed and is named in `notBilled`.
-struct RunChildren {
-  std::vector<ledger::RunChild> children;
-  std::vector<std::string> notBilled;
-};
-RunChildren RunChildrenOf(const std::vector<records::ChildRecord>& roster,
-                          const ledger::Ledger& ledger);
+// The run's inputs from the records and the ledger as it is: its families order the
+// children, its setup gives the fees and the payers' parts.
+ledger::RunInputs RunInputsOf(const std::vector<records::ChildRecord>& roster,
+                              const std::vector<records::Visit>& visits,
+                              const ledger::Ledger& ledger, const platform::CalendarDate& from,
+                              const platform::CalendarDate& through,
+                              const platform::CalendarDate& today);
 
-// A visit as the run counts it: closed, open (never signed out, or still here), flagged for
-// the office's look, or voided.
-ledger::RunVisit RunVisitOf(const records::Visit& visit);
+// The roster's children a run does not bill for want of a rate it can bill: a Rate Per
+// neither HOURLY nor WEEKLY, or a rate no short decimal gives.
+std::vector<std::string> NotBilled(const std::vector<records::ChildRecord>& roster);
 
 }  // namespace billing

@@ -70,19 +70,26 @@ TEST_F(BillRunScreenTest, TheMarchRunIsListedForReviewThenPostedOnce) {
   EXPECT_EQ(state.afterwardsNote,
             "Billing run 03/25/2024 to 03/29/2024 posted: 6 entries, total 340.82");
   const std::size_t posted = entries().size();
+  // One invoice for each account posted to, in one job.
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  const std::string& job = printer->jobs()[0];
+  for (const char* account : {"INVOICE JONES", "INVOICE COUNTY", "INVOICE SMITH"})
+    EXPECT_NE(job.find(account), std::string::npos) << account << "\n" << job;
+  EXPECT_NE(job.find("Period: 03/25/2024 TO 03/29/2024"), std::string::npos) << job;
 
   press(key::F10);
   press(key::F10);  // again: refused, nothing added
   EXPECT_TRUE(runOut([&] { billRun(); }));
   EXPECT_TRUE(shows("posted already")) << backend.shown().textDump();
   EXPECT_EQ(entries().size(), posted);
+  EXPECT_EQ(printer->jobs().size(), 1u);
 }
 
 TEST_F(BillRunScreenTest, AChildLeftOutIsNotBilledAndATypedOverChargeKeepsItsWorkedOutValue) {
   press(key::F10);
-  press(key::Down);  // Ben's tuition
-  press(key::F6);    // leaves Ben out
-  press(key::Up);    // Amy's tuition
+  press(key::Down, 4);  // Ben's tuition, after JONES's three lines and Amy's
+  press(key::F6);       // leaves Ben out
+  press(key::Up);       // Amy's tuition
   press(key::Enter);
   type("100");
   press(key::F10);
@@ -91,11 +98,12 @@ TEST_F(BillRunScreenTest, AChildLeftOutIsNotBilledAndATypedOverChargeKeepsItsWor
   std::vector<ledger::Entry> billed;
   for (const ledger::Entry& e : entries())
     if (e.billed) billed.push_back(e);
-  ASSERT_EQ(billed.size(), 4u);  // Amy's tuition, Cara's and the county's parts, her fee
-  EXPECT_EQ(billed[0].child, "SMITH Amy");
-  EXPECT_EQ(billed[0].amount, Money::Cents(10000));
-  EXPECT_TRUE(billed[0].billed->typedOver);
-  EXPECT_EQ(billed[0].billed->workedOut, Money::Cents(12000));
+  ASSERT_EQ(billed.size(), 4u);  // Cara's and the county's parts, her fee, Amy's tuition
+  const ledger::Entry& amys = billed.back();
+  EXPECT_EQ(amys.child, "SMITH Amy");
+  EXPECT_EQ(amys.amount, Money::Cents(10000));
+  EXPECT_TRUE(amys.billed->typedOver);
+  EXPECT_EQ(amys.billed->workedOut, Money::Cents(12000));
   for (const ledger::Entry& e : billed) EXPECT_NE(e.child, "SMITH Ben");
 }
 

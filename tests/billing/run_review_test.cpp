@@ -14,36 +14,39 @@ namespace {
 using ledger::Money;
 using ledger::VisitState;
 
-TEST(RunGathering, ChildrenComeInTheirFamiliesOrderAndAChildWithoutABillableRateIsNamed) {
+TEST(RunGathering, ChildrenComeByAccountAndAChildWithoutABillableRateIsNamed) {
   const std::vector<records::ChildRecord> roster{billing_test::Child("CARL WEST", 90, "WEEKLY"),
                                                  billing_test::Child("BEN SMITH", 3.25L, "HOURLY"),
                                                  billing_test::Child("DORA DAY", 5, "DAILY"),
                                                  billing_test::Child("AMY SMITH", 120, "WEEKLY")};
   ledger::Ledger books;
   books.families = {{"SMITH", {"AMY SMITH", "GONE SMITH", "BEN SMITH"}}};
-  const billing::RunChildren run = billing::RunChildrenOf(roster, books);
+  books.setup.settings.blockFee = Money::Cents(500);
+  const ledger::RunInputs inputs =
+      billing::RunInputsOf(roster, {}, books, march::Mar(25), march::Mar(29), march::Mar(29));
   std::vector<std::string> listed;
-  for (const ledger::RunChild& c : run.children)
+  for (const ledger::RunChild& c : inputs.children)
     listed.push_back(c.name + "|" + c.account + "|" + std::to_string(c.familyOrder) + "|" +
                      (c.hourly ? "hourly" : "weekly") + "|" +
                      ledger::AmountText(*ledger::RoundToCents(c.rate)));
-  EXPECT_EQ(listed, (std::vector<std::string>{"AMY SMITH|SMITH|0|weekly|120.00",
-                                              "BEN SMITH|SMITH|1|hourly|3.25",
-                                              "CARL WEST|CARL WEST|0|weekly|90.00"}));
-  EXPECT_EQ(run.notBilled, std::vector<std::string>{"DORA DAY"});
+  EXPECT_EQ(listed, (std::vector<std::string>{"CARL WEST|CARL WEST|0|weekly|90.00",
+                                              "AMY SMITH|SMITH|0|weekly|120.00",
+                                              "BEN SMITH|SMITH|1|hourly|3.25"}));
+  EXPECT_EQ(inputs.setup, books.setup);
+  EXPECT_EQ(billing::NotBilled(roster), std::vector<std::string>{"DORA DAY"});
 }
 
 TEST(RunGathering, AVisitCountsOnlyClosedAndLookedAt) {
   records::Visit closed;
   closed.childName = "BEN SMITH";
-  closed.in = {{2024, 3, 25}, 8 * 60};
-  closed.out = records::Moment{{2024, 3, 25}, 13 * 60};
+  closed.in = {march::Mar(25), 8 * 60};
+  closed.out = records::Moment{march::Mar(25), 13 * 60};
   records::Visit open = closed;
   open.out.reset();
   records::Visit voided = closed;
   voided.voided = true;
   records::Visit long_ = closed;
-  long_.out = records::Moment{{2024, 3, 25}, 21 * 60};
+  long_.out = records::Moment{march::Mar(25), 21 * 60};
   const struct {
     records::Visit visit;
     VisitState state;
@@ -52,12 +55,13 @@ TEST(RunGathering, AVisitCountsOnlyClosedAndLookedAt) {
                {voided, VisitState::Voided},
                {long_, VisitState::Flagged}};
   for (const auto& c : cases) {
-    const ledger::RunVisit run = billing::RunVisitOf(c.visit);
-    EXPECT_EQ(run.state, c.state) << static_cast<int>(c.state);
-    EXPECT_EQ(run.child, "BEN SMITH");
-    EXPECT_EQ(run.inMinute, 8 * 60);
+    const ledger::RunInputs inputs =
+        billing::RunInputsOf({billing_test::Child("BEN SMITH", 3.25L, "HOURLY")}, {c.visit},
+                             ledger::Ledger{}, march::Mar(25), march::Mar(29), march::Mar(29));
+    ASSERT_EQ(inputs.visits.size(), 1u) << static_cast<int>(c.state);
+    EXPECT_EQ(inputs.visits[0].state, c.state) << static_cast<int>(c.state);
+    EXPECT_EQ(inputs.visits[0].inMinute, 8 * 60);
   }
-  EXPECT_EQ(billing::RunVisitOf(closed).outMinute, 13 * 60);
 }
 
 class RunReviewTest : public ::testing::Test {
