@@ -135,7 +135,7 @@ TEST_F(AccountScreenTest, AChildsSubsidiesAreListedAndOneIsAddedWithAPayerChosen
     change.setup = setup;
     return platform::Outcome<records::LedgerChange>(change);
   }));
-  press(key::Down, 2);  // BEN SMITH (SMITH)
+  press(key::Down, 4);  // BEN SMITH (SMITH), after the family and the two payers
   press(key::Enter);
   press(key::F6);
   press(key::Enter);  // (add a subsidy)

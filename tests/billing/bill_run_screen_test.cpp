@@ -32,8 +32,20 @@ class BillRunScreenTest : public AccountsTest {
     records::LedgerChange setup;
     setup.setup = march::Setup();
     change(setup);
+    ledger::Entry deposit;  // JONES's, held apart from the balance
+    deposit.date = march::Mar(1);
+    deposit.kind = ledger::EntryKind::Deposit;
+    deposit.account = "JONES";
+    deposit.text = "Deposit";
+    deposit.amount = Money::Cents(-15000);
+    deposit.method = ledger::Method::Cheque;
+    deposit.receipt = 1;
+    change({{deposit}, {}});
     std::vector<records::Visit> visits;
     for (const march::Stay& stay : march::Stays()) visits.push_back(RecordOf(stay));
+    addVisits(visits);
+  }
+  void addVisits(const std::vector<records::Visit>& visits) {
     ASSERT_TRUE(
         records::AttendanceFile(dir.path()).changeVisits([&](const records::AttendanceFold&) {
           return platform::Outcome(visits);
@@ -83,6 +95,38 @@ TEST_F(BillRunScreenTest, TheMarchRunIsListedForReviewThenPostedOnce) {
   EXPECT_TRUE(shows("posted already")) << backend.shown().textDump();
   EXPECT_EQ(entries().size(), posted);
   EXPECT_EQ(printer->jobs().size(), 1u);
+
+  // JONES's account shows the run's 40.00 and 5.00, the deposit held beside it.
+  press(key::Down);  // JONES, after SMITH
+  press(key::Enter);
+  EXPECT_TRUE(runOut([&] {
+    ui.setLastKey(key::Enter);
+    billing::RunAccount(state);
+  }));
+  EXPECT_TRUE(shows("Account JONES: balance 45.00, deposit 150.00")) << backend.shown().textDump();
+}
+
+TEST_F(BillRunScreenTest, AVisitAddedAfterItsWeekWasBilledShowsTheWeekChangedAndReBillsIt) {
+  clock.set({2024, 3, 15, 18, 0, 0});
+  press(key::F10);
+  press(key::F10);  // the week of Mar 11-15, posted
+  billRun();
+  addVisits({RecordOf(march::kBensFriday)});
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { billRun(); }));
+  EXPECT_TRUE(shows("SMITH Ben     tuition  Tuition Mar 11-15                   71.50  changed"))
+      << backend.shown().textDump();
+  EXPECT_TRUE(shows("SMITH Amy     tuition  Tuition Mar 11-17                  120.00  posted"))
+      << backend.shown().textDump();
+
+  press(key::F10);
+  press(key::F10);
+  billRun();
+  Money bens;
+  for (const ledger::Entry& e : entries())
+    if (e.child == "SMITH Ben") bens += e.amount;
+  // 65.00 - 6.50 reversed, 71.50 - 7.15 posted: one live charge of 71.50 for the week.
+  EXPECT_EQ(bens, Money::Cents(7150 - 715));
 }
 
 TEST_F(BillRunScreenTest, AChildLeftOutIsNotBilledAndATypedOverChargeKeepsItsWorkedOutValue) {
@@ -115,7 +159,7 @@ TEST_F(BillRunScreenTest, APeriodThatIsNoPeriodIsAskedAgain) {
   EXPECT_TRUE(runOut([&] { billRun(); }));
   EXPECT_TRUE(shows("The period needs two real dates, the first first."))
       << backend.shown().textDump();
-  EXPECT_EQ(entries().size(), 3u);
+  EXPECT_EQ(entries().size(), 4u);  // the openings and the deposit
 
   type("03112024");
   press(key::Tab);
