@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ledger/billing_setup.h"
+
 namespace ledger {
 
 namespace {
@@ -36,6 +38,15 @@ platform::Outcome<std::vector<Family>> WithChildren(std::vector<Family> families
     return platform::Failure{"a family holds at most " + std::to_string(kMostChildren) +
                              " children"};
   return families;
+}
+
+platform::Outcome<std::vector<Family>> FamiliesWithChildren(
+    const Ledger& ledger, const std::string& name, const std::vector<std::string>& children) {
+  if (!FamilyNamed(ledger.families, name))
+    if (const Payer* payer = PayerNamed(ledger.setup, name))
+      return platform::Failure{Quoted(name) + " is the payer " + Quoted(payer->name) +
+                               "'s account"};
+  return WithChildren(ledger.families, name, children);
 }
 
 platform::Outcome<std::vector<Family>> WithoutChildren(std::vector<Family> families,
@@ -93,6 +104,12 @@ platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
       if (entry.child == from) entry.child = to;
       if (bills(entry)) entry.billed->child = to;
     }
+  }
+  const auto subsidised = [&](const Subsidy& subsidy) { return subsidy.child == from; };
+  if (std::any_of(ledger.setup.subsidies.begin(), ledger.setup.subsidies.end(), subsidised)) {
+    renamed.setup = ledger.setup;
+    for (Subsidy& subsidy : renamed.setup->subsidies)
+      if (subsidised(subsidy)) subsidy.child = to;
   }
   return renamed;
 }

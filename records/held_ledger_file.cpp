@@ -126,4 +126,11 @@ std::vector<std::uint8_t> FamilyFileBytes(const std::vector<ledger::Family>& fam
   return bytes;
 }
 
+std::vector<std::uint8_t> BillingFileBytes(const ledger::BillingSetup& setup) {
+  std::vector<std::uint8_t> bytes;
+  for (const BillingBytes& record : BillingRecordsOf(setup))
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  return bytes;
+}
+
 }  // namespace records

@@ -41,5 +41,7 @@ class HeldLedgerFile {
 
 // The families file holding `families`, in their order.
 std::vector<std::uint8_t> FamilyFileBytes(const std::vector<ledger::Family>& families);
+// The billing setup's file holding `setup`.
+std::vector<std::uint8_t> BillingFileBytes(const ledger::BillingSetup& setup);
 
 }  // namespace records

@@ -169,6 +169,9 @@ bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
                       records::FamilyFileBytes(*renamedAccounts->families)});
   if (renamedAccounts->entries)
     others.push_back({accounts->path(), accounts->withChildrenOf(*renamedAccounts->entries)});
+  if (renamedAccounts->setup)
+    others.push_back({folder->path(records::kBillingFileName),
+                      records::BillingFileBytes(*renamedAccounts->setup)});
   const platform::AlsoSteps also{
       {records::VisitsRenameStep(oldKey, newKey)},
       [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(visits, step); }};

@@ -302,6 +302,8 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
       files.push_back({records::kFamilyFileName, records::FamilyFileBytes(*renamed->families)});
     if (renamed->entries)
       files.push_back({records::kLedgerFileName, accounts->withChildrenOf(*renamed->entries)});
+    if (renamed->setup)
+      files.push_back({records::kBillingFileName, records::BillingFileBytes(*renamed->setup)});
   }
   if (auto stored = Replace(dir_, files, also); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);

@@ -300,7 +300,8 @@ platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& d
 platform::Outcome<> PgLedger::renameChildInTransaction(const std::string& from,
                                                        const std::string& to) {
   auto locked = connection_.runScript(
-      "LOCK TABLE family, family_child, ledger_entry IN SHARE ROW EXCLUSIVE MODE");
+      "LOCK TABLE family, family_child, ledger_entry, billing_settings, payer, subsidy IN SHARE "
+      "ROW EXCLUSIVE MODE");
   if (!locked.ok()) return ChangeFailure(locked.failure);
   if (auto caught = catchUp(); !caught) return caught;
   const auto outcome = ledger::AccountsAfterRename(kept_, from, to);
@@ -319,6 +320,10 @@ platform::Outcome<> PgLedger::renameChildInTransaction(const std::string& from,
         connection_.run("UPDATE family_child SET child_name = $2 WHERE child_name = $1", names);
     if (!child.ok()) return ChangeFailure(child.failure);
   }
+  if (renamed.setup)
+    if (auto replaced = ReplaceBillingRows(connection_, records::BillingRecordsOf(*renamed.setup));
+        !replaced)
+      return replaced;
   if (!renamed.entries) return {};
   for (std::size_t i = 0; i < renamed.entries->size(); ++i) {
     const ledger::Entry& entry = (*renamed.entries)[i];

@@ -156,13 +156,14 @@ TEST_P(BillingDataTest, AWholeCopyTakesTheBillingDataAlong) {
   EXPECT_EQ(read->entries[1].billed, CarasWeek()[1].billed);
 }
 
-// A child renamed keeps what was billed for it under its new name, so that no day is billed
-// again.
-TEST_P(BillingDataTest, ARenameTakesWhatWasBilledForTheChild) {
+// A child renamed keeps what was billed for it and its subsidy under its new name, so that
+// no day is billed again and the payer still pays its part.
+TEST_P(BillingDataTest, ARenameTakesWhatWasBilledForTheChildAndItsSubsidy) {
   auto store = open();
   const auto opened = store->addChild(store::Shelf::Roster, xfer_test::Child("CARA JONES"));
   ASSERT_TRUE(opened) << opened.message();
   ASSERT_TRUE(change(*store, {CarasWeek(), {}}));
+  ASSERT_TRUE(change(*store, {{}, {}, CountySetup()}));
   const auto renamed = open()->renameChild(*opened, xfer_test::Child("CARA SMITH"));
   ASSERT_TRUE(renamed) << renamed.message();
   const auto read = open()->ledger().read();
@@ -174,6 +175,9 @@ TEST_P(BillingDataTest, ARenameTakesWhatWasBilledForTheChild) {
     EXPECT_EQ(entry.child, entry.billed->payerPart ? "" : "CARA SMITH");
   }
   EXPECT_EQ(read->entries[2].billed->workedOut, Money::Cents(500));
+  ASSERT_EQ(read->setup.subsidies.size(), 1u);
+  EXPECT_EQ(read->setup.subsidies[0].child, "CARA SMITH");
+  EXPECT_EQ(read->setup.payers, CountySetup().payers);
 }
 
 // What the tables hold for plain SQL, and what they refuse: a change of what an entry bills.

@@ -94,9 +94,17 @@ std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Dec
   auto office = platform::InstanceLock::Acquire(dataDir_, "xfer4 " + command_,
                                                 records::kFolderPrograms.anyHolder);
   if (office) return Got(store_->changeAccounts(keepingOwed)).entries;
-  auto made = Got(store_->ledger().change(decide));
-  err_ << "xfer4: brelo4 has the folder open; it sets the children's Balance Owed at its next "
-          "change of the account.\n";
+  bool setupOnly = false;
+  auto made = Got(store_->ledger().change(
+      [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+        auto change = decide(now);
+        setupOnly = change && change->setup.has_value();
+        return change;
+      }));
+  // A change of the billing setup sets no Balance Owed.
+  if (!setupOnly)
+    err_ << "xfer4: brelo4 has the folder open; it sets the children's Balance Owed at its next "
+            "change of the account.\n";
   return made;
 }
 
