@@ -14,7 +14,7 @@ ledger::RunInputs RunInputsOf(const std::vector<records::ChildRecord>& roster,
   ledger::RunInputs inputs;
   inputs.from = from;
   inputs.through = through;
-  inputs.children = records::RunChildrenOf(roster, ledger.families, from);
+  inputs.children = records::RunChildrenOf(roster, ledger.families, from, through);
   inputs.visits = records::RunVisitsOf(visits, inputs.children, from, through, today);
   inputs.setup = ledger.setup;
   return inputs;

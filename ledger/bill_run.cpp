@@ -291,6 +291,24 @@ BillRun WorkOutRun(const RunInputs& inputs, std::span<const Entry> entries) {
   return RunBuilder(inputs, entries).build();
 }
 
+void LeaveOut(BillRun& run, std::string_view child) {
+  std::erase_if(run.lines, [&](const RunLine& l) { return l.child == child; });
+  std::erase_if(run.toReverse,
+                [&](const Entry& e) { return e.billed && e.billed->child == child; });
+  run.total = Money();
+  for (const RunLine& l : run.lines) run.total += l.amount;
+  run.postedAlready = !run.lines.empty() && !run.hasChanges();
+}
+
+bool TypeOver(BillRun& run, std::size_t line, Money amount) {
+  if (line >= run.lines.size() || run.lines[line].state == LineState::Posted) return false;
+  RunLine& l = run.lines[line];
+  run.total += amount - l.amount;
+  l.amount = amount;
+  l.billed.typedOver = amount != l.billed.workedOut;
+  return true;
+}
+
 platform::Outcome<std::vector<Entry>> RunEntries(const BillRun& run, const Ledger& ledger,
                                                  const CalendarDate& date) {
   std::vector<Entry> entries;

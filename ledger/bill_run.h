@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ledger/account.h"
@@ -91,6 +92,13 @@ struct BillRun {
 };
 
 BillRun WorkOutRun(const RunInputs& inputs, std::span<const Entry> entries);
+
+// The run as reviewed before it is posted. LeaveOut drops the child's lines and the
+// reversals of its posted charges; TypeOver gives a line not posted yet the amount typed,
+// recorded as typed over with its worked-out value beside it (false for a line posted
+// already, which is reversed instead).
+void LeaveOut(BillRun& run, std::string_view child);
+bool TypeOver(BillRun& run, std::size_t line, Money amount);
 
 // The entries that post the run dated `date`: the reversals of `toReverse` first, then the
 // lines not posted yet, in the order listed; a Failure when a reversal cannot be made.

@@ -19,8 +19,8 @@ std::vector<RunInvoice> RunInvoices(const Ledger& after, std::span<const Entry> 
     auto invoice = std::find_if(invoices.begin(), invoices.end(),
                                 [&](const RunInvoice& i) { return i.account == account; });
     if (invoice == invoices.end()) {
-      invoices.push_back({account, {}, {}, {}, {}});
-      invoice = invoices.end() - 1;
+      invoice = invoices.insert(invoices.end(), RunInvoice{});
+      invoice->account = account;
     }
     invoice->charges.push_back(entry);
   }
@@ -33,16 +33,19 @@ std::vector<RunInvoice> RunInvoices(const Ledger& after, std::span<const Entry> 
       before.push_back(e);
       if (e.kind == EntryKind::Charge && e.billed) lastInvoice = e.number;
     }
+    const EntrySides sides(before);
     Money received;
     for (const Entry& e : before)
-      if (e.kind == EntryKind::Payment && e.number > lastInvoice) {
+      if ((e.kind == EntryKind::Payment || e.kind == EntryKind::DepositApplied) &&
+          e.number > lastInvoice) {
         invoice.payments.push_back(e);
-        received += e.amount;
+        received += sides.onBalance(e);
       }
     invoice.broughtForward = BalanceOf(before) - received;
     std::vector<Entry> through = before;
     through.insert(through.end(), invoice.charges.begin(), invoice.charges.end());
     invoice.balanceDue = BalanceOf(through);
+    invoice.depositHeld = DepositOf(through);
   }
   return invoices;
 }

@@ -14,10 +14,12 @@ namespace ledger {
 
 struct RunInvoice {
   std::string account;
-  std::vector<Entry> charges;   // the run's entries of the account, as posted
-  std::vector<Entry> payments;  // received since the last invoice, before the run
-  Money broughtForward;         // the balance before the run, those payments aside
-  Money balanceDue;             // broughtForward + payments + charges
+  std::vector<Entry> charges;  // the run's entries of the account, as posted
+  // Received since the last invoice, before the run: payments and deposits applied.
+  std::vector<Entry> payments;
+  Money broughtForward;  // the balance before the run, those payments aside
+  Money balanceDue;      // broughtForward + payments + charges
+  Money depositHeld;     // held apart from the balance, signed as a balance is
 };
 
 // `after` is the ledger once the run's entries `posted` (as numbered when stored) are in

@@ -32,6 +32,7 @@ std::string ChargeText(const ledger::Entry& e) {
 }
 
 std::string PaymentText(const ledger::Entry& e) {
+  if (e.kind == ledger::EntryKind::DepositApplied) return "Deposit applied";
   std::string text =
       "Payment " + ledger::ReceiptText(e.receipt) + " " + std::string(ledger::MethodName(e.method));
   if (!e.reference.empty()) text += " " + e.reference;
@@ -68,6 +69,8 @@ Page FamilyInvoice(const records::ProviderRecord& provider, const ledger::RunInv
   page.line(Row("Total of charges", charged));
   page.line(SeparatorLine('-'));
   page.line(Row("BALANCE DUE", invoice.balanceDue));
+  if (invoice.depositHeld != ledger::Money())
+    page.line(Row("Deposit held apart, not counted above", -invoice.depositHeld));
   return page.finish();
 }
 

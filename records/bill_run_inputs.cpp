@@ -13,9 +13,13 @@ namespace records {
 
 namespace {
 
-bool Current(const ChildRecord& child, const platform::CalendarDate& from) {
+// Whether the child is with the day care on some day of the period: begun by its end and
+// not ended before its start.
+bool Current(const ChildRecord& child, const platform::CalendarDate& from,
+             const platform::CalendarDate& through) {
+  const auto start = platform::DigitsDate(child.get(child::startDate));
   const auto end = platform::DigitsDate(child.get(child::endDate));
-  return !end || *end >= from;
+  return (!start || *start <= through) && (!end || *end >= from);
 }
 
 ledger::VisitState StateOf(const Visit& visit, const platform::CalendarDate& today) {
@@ -37,14 +41,15 @@ ledger::VisitState StateOf(const Visit& visit, const platform::CalendarDate& tod
 
 std::vector<ledger::RunChild> RunChildrenOf(const std::vector<ChildRecord>& roster,
                                             const std::vector<ledger::Family>& families,
-                                            const platform::CalendarDate& from) {
+                                            const platform::CalendarDate& from,
+                                            const platform::CalendarDate& through) {
   std::vector<ledger::RunChild> children;
   std::unordered_map<std::string, int> placed;  // an account's next order
   std::vector<std::string> accounts;            // in the order first met
   for (const ChildRecord& record : roster) {
     const RatePer per = RatePerOf(record);
     const auto rate = RateDecimal(record.rateAmount());
-    if (per == RatePer::Other || !rate || !Current(record, from)) continue;
+    if (per == RatePer::Other || !rate || !Current(record, from, through)) continue;
     ledger::RunChild child;
     child.name = NameKey(record);
     const ledger::Family* family = ledger::FamilyOf(families, child.name);

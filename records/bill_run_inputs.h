@@ -11,13 +11,14 @@
 
 namespace records {
 
-// The children billed for a period: those whose End Date is not before `from`, paid by the
-// week or by the hour at a rate that reads as a decimal, listed family by family in the
-// order each family's first child stands in `roster`; a family's order is its own order
-// among them.
+// The children billed for a period: those whose Start Date is not after `through` and whose
+// End Date is not before `from`, paid by the week or by the hour at a rate that reads as a decimal,
+// listed family by family in the order each family's first child stands in `roster`; a family's
+// order is its own order among them.
 std::vector<ledger::RunChild> RunChildrenOf(const std::vector<ChildRecord>& roster,
                                             const std::vector<ledger::Family>& families,
-                                            const platform::CalendarDate& from);
+                                            const platform::CalendarDate& from,
+                                            const platform::CalendarDate& through);
 
 // The visits of those children that touch the period's weeks, named as their children's
 // records are, standing as of `today` (a visit still open is open, whenever it began).

@@ -71,6 +71,13 @@ TEST_F(InvoiceAccountsTest, F10PostsTheChargeAndThePaymentWithTheSlot) {
   EXPECT_EQ(all[1].kind, EntryKind::Charge);
   EXPECT_EQ(all[1].amount, Money::Cents(8500));
   EXPECT_EQ(all[1].text, "Tuition 09/23/1996-09/27/1996");
+  // A weekly child's charge bills the whole week of the Through date.
+  EXPECT_EQ(all[1].billed, (ledger::Billed{ledger::ChargeKind::Tuition,
+                                           "AMY SMITH",
+                                           {1996, 9, 23},
+                                           {1996, 9, 29},
+                                           Money::Cents(8500)}));
+  EXPECT_FALSE(all[2].billed);
   EXPECT_EQ(all[2].kind, EntryKind::Payment);
   EXPECT_EQ(all[2].amount, Money::Cents(-5000));
   EXPECT_EQ(all[2].receipt, 1u);
@@ -160,7 +167,8 @@ TEST_F(InvoiceAccountsTest, ARecordCutShortAtTheEndIsLeftOffWhenTheInvoiceIsPost
   startAccounts({{"AMY SMITH", 1000}});
   dir.writeFile(records::kLedgerFileName, ledgerFile() + std::string(50, 'x'));  // a killed write
   invoiceWith("50");
-  EXPECT_EQ(ledgerFile().size(), 3 * records::kEntryRecordSize);
+  // The three entries and the record beside the charge of what it bills.
+  EXPECT_EQ(ledgerFile().size(), 4 * records::kEntryRecordSize);
   ASSERT_EQ(entries().size(), 3u);
   EXPECT_EQ(entries()[2].receipt, 1u);
 }

@@ -5,8 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "store/folder_store.h"
-#include "store/pg_store.h"
 #include "tests/db/database_folder.h"
 #include "tests/xfer/march_folder.h"
 
@@ -25,25 +23,8 @@ class BillRunOnDatabaseTest : public db_test::DatabaseFolderTest {
     writeFile("BRELOATT.400", xfer_test::MarchAttendance());
     ASSERT_EQ(db({"init"}).code, 0);
     ASSERT_EQ(db({"copy-in"}).code, 0);
-    for (const bool database : {false, true}) {
-      on(database, {"accounts", "start", "03/01/2024"});
-      on(database, {"family", "add", "SMITH", "--child", "SMITH Amy", "--child", "SMITH Ben"});
-      on(database, {"family", "add", "JONES", "--child", "JONES Cara"});
-      std::unique_ptr<store::DataStore> kept;
-      if (database) {
-        auto opened = store::PgStore::Open(database_->conninfo());
-        ASSERT_TRUE(opened) << opened.message();
-        kept = std::make_unique<store::PgStore>(std::move(*opened));
-      } else {
-        kept = std::make_unique<store::FolderStore>(dir());
-      }
-      for (const records::LedgerChange& change : xfer_test::MarchAccountChanges()) {
-        const auto made = kept->ledger().change([&](const ledger::Ledger&) {
-          return platform::Outcome<records::LedgerChange>(change);
-        });
-        ASSERT_TRUE(made) << made.message();
-      }
-    }
+    for (const bool database : {false, true})
+      for (const auto& words : xfer_test::MarchAccountCommands()) on(database, words);
   }
   Outcome on(bool onDatabase, std::vector<std::string_view> words) const {
     if (onDatabase) {

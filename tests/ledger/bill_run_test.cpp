@@ -117,6 +117,47 @@ TEST(BillRun, AVisitAddedAfterItsWeekWasBilledReBillsThatWeekOnce) {
   EXPECT_TRUE(ledger::WorkOutRun(corrected, books.entries).postedAlready);
 }
 
+TEST(BillRun, AVisitVoidedAfterItsWeekWasBilledReBillsTheWeekWithoutIt) {
+  ledger::Ledger books;
+  Post(books, ledger::WorkOutRun(march::Inputs(11, 15), {}), Mar(15));
+  ledger::RunInputs voided = march::Inputs(11, 15);
+  voided.visits[3].state = ledger::VisitState::Voided;  // Ben's Mar 14
+  const BillRun run = ledger::WorkOutRun(voided, books.entries);
+  ASSERT_EQ(run.toReverse.size(), 2u);
+  // 15.00 hours: 48.75, and 10 % of it, 4.875, is 4.88.
+  EXPECT_EQ(Listed(run)[1], "SMITH|SMITH Ben|tuition|Tuition Mar 11-15|48.75|2");
+  EXPECT_EQ(Listed(run)[2], "SMITH|SMITH Ben|discount|Sibling discount Mar 11-15|-4.88|2");
+}
+
+TEST(BillRun, AReviewLeavesAChildOutOrTypesAChargeOver) {
+  ledger::Ledger books;
+  Post(books, ledger::WorkOutRun(march::Inputs(11, 15), {}), Mar(15));
+  ledger::RunInputs corrected = march::Inputs(11, 15);
+  corrected.visits.push_back(march::VisitOf(march::kBensFriday));
+
+  // Ben left out: his posted week stays as it is.
+  BillRun run = ledger::WorkOutRun(corrected, books.entries);
+  ledger::LeaveOut(run, "SMITH Ben");
+  EXPECT_TRUE(run.toReverse.empty());
+  EXPECT_TRUE(run.postedAlready);
+  EXPECT_EQ(run.total, C(12000 + 4000 + 11000));
+
+  // Ben's new charge typed over: posted as typed, the worked-out value beside it; the next
+  // run finds it posted.
+  run = ledger::WorkOutRun(corrected, books.entries);
+  EXPECT_FALSE(ledger::TypeOver(run, 0, C(10000)));  // Amy's, posted already
+  ASSERT_TRUE(ledger::TypeOver(run, 1, C(7000)));
+  EXPECT_EQ(run.total, C(12000 + 7000 - 715 + 4000 + 11000));
+  Post(books, run, Mar(18));
+  const Entry& typed = books.entries[books.entries.size() - 2];
+  EXPECT_EQ(typed.amount, C(7000));
+  EXPECT_TRUE(typed.billed->typedOver);
+  EXPECT_EQ(typed.billed->workedOut, C(7150));
+  const BillRun again = ledger::WorkOutRun(corrected, books.entries);
+  EXPECT_TRUE(again.postedAlready);
+  EXPECT_EQ(again.lines[1].amount, C(7000));
+}
+
 TEST(BillRun, LateSignOutsOfAWeekAreOneFeeOfTheFamily) {
   const BillRun run = ledger::WorkOutRun(march::Inputs(18, 22), {});
   // Ben's 18:17 sign-out is two started blocks; his 10h17 visit is 33.42 of tuition (33.4208).

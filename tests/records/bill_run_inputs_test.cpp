@@ -10,12 +10,14 @@ namespace {
 
 using records::ChildRecord;
 
-ChildRecord Child(const char* name, long double rate, const char* per, const char* end = "") {
+ChildRecord Child(const char* name, long double rate, const char* per, const char* end = "",
+                  const char* start = "") {
   ChildRecord c = ChildRecord::NewChild();
   c.setPadded(records::child::childName, name);
   c.setRateAmount(records::RoundToReal48(rate));
   c.setCut(records::child::ratePer, per);
   c.setCut(records::child::endDate, end);
+  c.setCut(records::child::startDate, start);
   return c;
 }
 
@@ -27,7 +29,7 @@ TEST(BillRunInputs, TheCurrentChildrenFamilyByFamilyInTheFamilysOrder) {
                                         Child("SMITH Amy", 120, "WEEKLY"),
                                         Child("ALONE Dan", 3.1L, "HOURLY")};
   const std::vector<ledger::Family> families{{"SMITH", {"SMITH Amy", "SMITH Ben"}}};
-  const auto children = records::RunChildrenOf(roster, families, {2024, 3, 1});
+  const auto children = records::RunChildrenOf(roster, families, {2024, 3, 1}, {2024, 3, 31});
   std::vector<std::string> got;
   for (const auto& c : children)
     got.push_back(c.name + "|" + c.account + "|" + std::to_string(c.familyOrder) + "|" +

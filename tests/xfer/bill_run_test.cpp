@@ -1,9 +1,9 @@
 // The billing run from the shell: the March of two families on a folder, listed, posted
 // once, a week billed again after a visit is typed in, and the invoices written.
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "store/folder_store.h"
 #include "tests/xfer/march_folder.h"
 
 namespace xfer_test {
@@ -17,17 +17,7 @@ class BillRunTest : public XferTest {
     clock.set({2024, 3, 29, 19, 0, 0});
     writeFolder(MarchChildren());
     writeFile("BRELOATT.400", MarchAttendance());
-    ok({"accounts", "start", "03/01/2024"});
-    ok({"family", "add", "SMITH", "--child", "SMITH Amy", "--child", "SMITH Ben"});
-    ok({"family", "add", "JONES", "--child", "JONES Cara"});
-    for (const records::LedgerChange& change : MarchAccountChanges()) keep(change);
-  }
-  // A change of the accounts through the store seam.
-  void keep(const records::LedgerChange& change) const {
-    store::FolderStore folder(dir());
-    const auto made = folder.ledger().change(
-        [&](const ledger::Ledger&) { return platform::Outcome<records::LedgerChange>(change); });
-    ASSERT_TRUE(made) << made.message();
+    for (const auto& words : MarchAccountCommands()) ok(words);
   }
   std::string ok(std::vector<std::string_view> args) const {
     const Outcome r = run(args);
@@ -74,11 +64,15 @@ TEST_F(BillRunTest, TheRunOfMarch29IsPostedOnceToTheFamiliesAndTheCounty) {
             std::string::npos)
       << posted;
   const json balances = json::parse(ok({"balances", "--json"}));
-  std::map<std::string, std::string> balance;
-  for (const json& account : balances) balance[account["account"]] = account["balance"];
+  std::map<std::string, std::string> balance, deposit;
+  for (const json& account : balances) {
+    balance[account["account"]] = account["balance"];
+    deposit[account["account"]] = account["deposit"];
+  }
   // JONES's own 40.00 and its 5.00 fee: its deposit of 150.00 stays apart.
   EXPECT_EQ(balance, (std::map<std::string, std::string>{
                          {"COUNTY", "110.00"}, {"JONES", "45.00"}, {"SMITH", "185.82"}}));
+  EXPECT_EQ(deposit["JONES"], "-150.00");
 
   const std::string again = ok(period);
   EXPECT_NE(again.find("The run 03/25/2024 through 03/29/2024 was posted already; nothing was "
@@ -141,6 +135,19 @@ TEST_F(BillRunTest, WrongPeriodsAndInvoicesWithoutPostingAreUsageErrors) {
     EXPECT_EQ(r.code, 2) << c.problem;
     EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
   }
+}
+
+TEST_F(BillRunTest, APostedRunWritesTheInvoicesAsAPdfAndARunPostedAlreadyWritesNone) {
+  const std::string pdf = (dir() / "invoices.pdf").string();
+  const std::vector<std::string_view> words{"bill-run",   "--from", "03/25/2024", "--through",
+                                            "03/29/2024", "--post", "--pdf",      pdf};
+  ASSERT_EQ(run(words).code, 0);
+  EXPECT_EQ(readFile("invoices.pdf").substr(0, 5), "%PDF-");
+  std::filesystem::remove(pdf);
+  const Outcome again = run(words);
+  EXPECT_NE(again.out.find("was posted already"), std::string::npos) << again.out;
+  EXPECT_NE(again.err.find("no invoice: nothing was posted"), std::string::npos) << again.err;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace

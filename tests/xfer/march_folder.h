@@ -1,13 +1,12 @@
 // The March of two families (tests/support/march_run.h) as a data folder holds it: the
-// children's records, the visits as the door left them, the billing setup and JONES's
-// deposit as changes of the accounts.
+// children's records, the visits as the door left them, and the commands that make its
+// accounts.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "records/attendance_record.h"
-#include "records/ledger_store.h"
 #include "records/real48.h"
 #include "tests/support/march_run.h"
 #include "tests/xfer/xfer_fixture.h"
@@ -43,16 +42,18 @@ inline std::string MarchAttendance() {
   return bytes;
 }
 
-// The setup, then JONES's deposit of 150.00, held apart from its balance.
-inline std::vector<records::LedgerChange> MarchAccountChanges() {
-  ledger::Entry deposit;
-  deposit.date = march::Mar(1);
-  deposit.kind = ledger::EntryKind::Deposit;
-  deposit.account = "JONES";
-  deposit.text = "Deposit";
-  deposit.amount = ledger::Money::Cents(-15000);
-  deposit.method = ledger::Method::Cheque;
-  return {{{}, {}, march::Setup()}, {{deposit}, {}, {}}};
+// The accounts of the month as xfer4 makes them: started, the two families, the billing
+// settings, the county's subsidy of Cara and JONES's deposit of 150.00, held apart.
+inline std::vector<std::vector<std::string_view>> MarchAccountCommands() {
+  return {{"accounts", "start", "03/01/2024"},
+          {"family", "add", "SMITH", "--child", "SMITH Amy", "--child", "SMITH Ben"},
+          {"family", "add", "JONES", "--child", "JONES Cara"},
+          {"settings", "--closing", "18:00", "--grace", "0", "--block", "15", "--block-fee", "5.00",
+           "--sibling-discount", "10"},
+          {"payer", "add", "COUNTY"},
+          {"subsidy", "add", "JONES Cara", "--payer", "COUNTY", "--amount", "110.00", "--per",
+           "week", "--from", "03/01/2024"},
+          {"pay", "JONES", "150.00", "--date", "03/01/2024", "--method", "cheque", "--deposit"}};
 }
 
 // "03/05/2024"

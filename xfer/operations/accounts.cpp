@@ -63,8 +63,8 @@ ledger::Ledger AccountsStore::read() {
   return Got(store_->ledger().read());
 }
 
-std::vector<records::Visit> AccountsStore::visits() {
-  return Got(store_->attendance().read()).visits;
+std::vector<records::Visit> AccountsStore::visits(const platform::CalendarDate& from) {
+  return Got(store_->attendance().recent(from));
 }
 
 std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Decision& decide) {

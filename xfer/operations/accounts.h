@@ -27,8 +27,9 @@ class AccountsStore {
   std::vector<records::ChildRecord> children();
   records::ProviderRecord provider();
   ledger::Ledger read();
-  // Every visit as the attendance seam holds it now.
-  std::vector<records::Visit> visits();
+  // The visits as the attendance seam holds them now: those still open and those that
+  // ended on `from` or later, without reading older ones into values.
+  std::vector<records::Visit> visits(const platform::CalendarDate& from);
   // Made as the seam makes it, with the Balance Owed of every child it concerns kept equal
   // to the child's part in the same change; a refusal or a failure throws a refusing Failure.
   std::vector<ledger::Entry> change(const records::LedgerStore::Decision& decide);

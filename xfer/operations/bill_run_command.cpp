@@ -6,6 +6,7 @@
 
 #include "ledger/ageing.h"
 #include "ledger/bill_run.h"
+#include "ledger/calendar_days.h"
 #include "ledger/run_invoice.h"
 #include "pages/family_invoice.h"
 #include "records/bill_run_inputs.h"
@@ -56,7 +57,7 @@ ledger::RunInputs InputsOf(const ledger::Ledger& books,
   ledger::RunInputs inputs;
   inputs.from = from;
   inputs.through = through;
-  inputs.children = records::RunChildrenOf(roster, books.families, from);
+  inputs.children = records::RunChildrenOf(roster, books.families, from, through);
   inputs.visits = records::RunVisitsOf(visits, inputs.children, from, through, today);
   inputs.setup = books.setup;
   return inputs;
@@ -179,7 +180,8 @@ int RunBillRun(const Invocation& run) {
 
   AccountsStore accounts(run);
   const auto roster = accounts.children();
-  const auto visits = accounts.visits();
+  // The visits of the period's weeks, one that began the day before included.
+  const auto visits = accounts.visits(ledger::DaysAfter(ledger::MondayOf(from), -1));
   ledger::Ledger books = accounts.read();
   ledger::BillRun listed =
       ledger::WorkOutRun(InputsOf(books, roster, visits, from, through, today), books.entries);
