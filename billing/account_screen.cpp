@@ -188,7 +188,12 @@ void ApplyDeposit(services::AppState& state, const Payer& payer,
 void Subsidies(services::AppState& state, const ledger::Ledger& ledger, const Payer& payer) {
   if (!payer.child.empty()) return RunSubsidies(state, payer.child);
   const ledger::Family* family = ledger::FamilyNamed(ledger.families, payer.account);
-  if (family == nullptr || family->children.empty()) return;
+  if (family == nullptr || family->children.empty()) {
+    state.ui.bell();
+    return services::ShowProblem(
+        state.ui, services::BoxLines("A subsidy pays a part of a child's tuition: choose the "
+                                     "child, or its family."));
+  }
   kit::PickListSpec list;
   list.window.frame = {20, 6, 60, 18};
   list.window.borderStyle = 2;

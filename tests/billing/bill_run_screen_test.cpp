@@ -3,6 +3,7 @@
 #include <map>
 
 #include "records/attendance_file.h"
+#include "records/real48.h"
 #include "tests/billing/accounts_fixture.h"
 #include "tests/support/march_run.h"
 
@@ -82,6 +83,15 @@ TEST_F(BillRunScreenTest, TheMarchRunIsListedForReviewThenPostedOnce) {
   EXPECT_EQ(state.afterwardsNote,
             "Billing run 03/25/2024 to 03/29/2024 posted: 6 entries, total 340.82");
   const std::size_t posted = entries().size();
+  // Each child's Balance Owed is its part: Ben's discount takes off his own tuition, the
+  // deposit pays nothing.
+  const struct {
+    std::uint32_t node;
+    long double owed;
+  } parts[] = {{1, 45.0L}, {2, 120.0L}, {3, 65.82L}};  // JONES Cara, SMITH Amy, SMITH Ben
+  for (const auto& part : parts)
+    EXPECT_EQ(state.roster.at(part.node).balanceOwed(), records::RoundToReal48(part.owed))
+        << part.node;
   // One invoice for each account posted to, in one job.
   ASSERT_EQ(printer->jobs().size(), 1u);
   const std::string& job = printer->jobs()[0];
