@@ -67,16 +67,41 @@ void AddClosed(ChildDays& days, const RunVisit& visit) {
   days.signOuts.emplace_back(last, visit.outMinute);
 }
 
-// The days of `child`'s live charges of `kind` that bill another span than [from, through].
+std::string TuitionText(const std::string& span) {
+  return "Tuition " + span;
+}
+
+std::string PayerPartText(const std::string& span, const std::string& child) {
+  return Cut(TuitionText(span) + " " + child);
+}
+
+// Whether a run posted the billed charge: discounts and fees only a run makes; a tuition
+// charge of a run has the text the run gives it, where an invoice's has its own (a payer's
+// part is told by the text before the child's name, which a rename may have changed since).
+bool PostedByRun(const Entry& entry) {
+  const Billed& b = *entry.billed;
+  if (b.kind != ChargeKind::Tuition) return true;
+  const std::string text = TuitionText(SpanText(b.from, b.through));
+  return b.payerPart ? entry.text.starts_with(text + " ") : entry.text == text;
+}
+
+// Whether the live charge is the run's own of the kinds and the span [from, through].
+bool OwnCharge(const Entry& entry, std::initializer_list<ChargeKind> kinds, std::int64_t from,
+               std::int64_t through) {
+  const Billed& b = *entry.billed;
+  return std::find(kinds.begin(), kinds.end(), b.kind) != kinds.end() &&
+         DayNumber(b.from) == from && DayNumber(b.through) == through && PostedByRun(entry);
+}
+
+// The days that the child's live charges of `kind` bill, the run's own of the span [from,
+// through] aside.
 DaySet DaysBilledElsewhere(const std::vector<const Entry*>& live, ChargeKind kind,
                            std::int64_t from, std::int64_t through) {
   DaySet days;
   for (const Entry* entry : live) {
     const Billed& b = *entry->billed;
-    if (b.kind != kind) continue;
-    const std::int64_t f = DayNumber(b.from), t = DayNumber(b.through);
-    if (f == from && t == through) continue;
-    for (std::int64_t d = f; d <= t; ++d) days.insert(d);
+    if (b.kind != kind || OwnCharge(*entry, {kind}, from, through)) continue;
+    for (std::int64_t d = DayNumber(b.from); d <= DayNumber(b.through); ++d) days.insert(d);
   }
   return days;
 }
@@ -196,8 +221,8 @@ class RunBuilder {
       const Money share = PayerShare(subsidy, charge - payers, subsidised);
       if (share == Money()) continue;
       payers += share;
-      RunLine part = line(child, ChargeKind::Tuition, "Tuition " + span + " " + child.name, share,
-                          from, through);
+      RunLine part =
+          line(child, ChargeKind::Tuition, PayerPartText(span, child.name), share, from, through);
       part.account = subsidy.payer;
       part.billed.payerPart = true;
       payerLines.push_back(std::move(part));
@@ -241,12 +266,8 @@ class RunBuilder {
   void settle(std::vector<RunLine> group, const std::vector<const Entry*>& live,
               std::initializer_list<ChargeKind> kinds, std::int64_t from, std::int64_t through) {
     std::vector<const Entry*> posted;
-    for (const Entry* entry : live) {
-      const Billed& b = *entry->billed;
-      if (std::find(kinds.begin(), kinds.end(), b.kind) != kinds.end() &&
-          DayNumber(b.from) == from && DayNumber(b.through) == through)
-        posted.push_back(entry);
-    }
+    for (const Entry* entry : live)
+      if (OwnCharge(*entry, kinds, from, through)) posted.push_back(entry);
     std::multiset<LineKey> was, now;
     for (const Entry* entry : posted) was.insert(KeyOfEntry(*entry));
     for (const RunLine& l : group) now.insert(KeyOfLine(l));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/family_change.h"
 #include "ledger/run_figures.h"
 #include "tests/support/march_run.h"
 
@@ -129,6 +130,22 @@ TEST(BillRun, AVisitVoidedAfterItsWeekWasBilledReBillsTheWeekWithoutIt) {
   EXPECT_EQ(Listed(run)[2], "SMITH|SMITH Ben|discount|Sibling discount Mar 11-15|-4.88|2");
 }
 
+TEST(BillRun, ARenamedChildKeepsItsPostedCharges) {
+  ledger::Ledger books;
+  books.families = {{"SMITH", {"SMITH Amy", "SMITH Ben"}}, {"JONES", {"JONES Cara"}}};
+  books.setup = march::Setup();
+  Post(books, ledger::WorkOutRun(march::Inputs(25, 29), {}), Mar(29));
+  auto renamed = ledger::AccountsAfterRename(books, "JONES Cara", "JONES Carla");
+  ASSERT_TRUE(renamed) << renamed.message();
+  books.entries = *renamed->entries;
+  ledger::RunInputs in = march::Inputs(25, 29);
+  in.children[2].name = "JONES Carla";
+  for (ledger::RunVisit& v : in.visits)
+    if (v.child == "JONES Cara") v.child = "JONES Carla";
+  in.setup = renamed->setup.value_or(in.setup);
+  EXPECT_TRUE(ledger::WorkOutRun(in, books.entries).postedAlready);
+}
+
 TEST(BillRun, AReviewLeavesAChildOutOrTypesAChargeOver) {
   ledger::Ledger books;
   Post(books, ledger::WorkOutRun(march::Inputs(11, 15), {}), Mar(15));
@@ -240,19 +257,21 @@ TEST(BillRun, OpenFlaggedAndVoidedVisitsAreNeverBilled) {
 }
 
 TEST(BillRun, DaysBilledByAnotherLiveChargeAreNotBilledAgain) {
-  // An invoice billed Ben's Mar 25 and Amy's whole week already.
+  // Invoices billed Ben's Mar 25 and Amy's whole week already, Amy's at another amount than
+  // her rate: the run bills neither again, nor reverses them.
   ledger::Ledger books;
   auto billedCharge = [&](const char* child, int from, int through, std::int64_t cents) {
     Entry e;
     e.number = ledger::NextEntryNumber(books.entries);
     e.date = Mar(through);
     e.child = child;
+    e.text = "Tuition 03/25/2024-03/29/2024";
     e.amount = C(cents);
     e.billed = ledger::Billed{ChargeKind::Tuition, child, Mar(from), Mar(through), C(cents)};
     books.entries.push_back(e);
   };
   billedCharge("SMITH Ben", 25, 25, 1625);
-  billedCharge("SMITH Amy", 25, 29, 12000);
+  billedCharge("SMITH Amy", 25, 31, 10000);
   ledger::RunInputs in = march::Inputs(25, 29);
   in.children.pop_back();
   in.children[1].familyOrder = 0;

@@ -100,6 +100,24 @@ TEST(Deposit, TheStatementShowsItApartFromTheBalance) {
   EXPECT_EQ(reversal->amount, C(15000));
 }
 
+// A deposit of which a part was applied or refunded is reversed only once those are.
+TEST(Deposit, IsReversedWholeOnlyOnceNothingOfItIsApplied) {
+  ledger::Ledger ledger;
+  ledger.entries = {Make(1, 1, EntryKind::Deposit, -15000),
+                    Make(2, 2, EntryKind::DepositApplied, -500)};
+  const auto refused = ledger::ReversalOf(ledger, 1, {1996, 3, 3}, "typed wrong");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(
+      refused.message(),
+      "entry 1 is a deposit applied or refunded in part already; reverse those entries first");
+  ASSERT_TRUE(ledger::ReversalOf(ledger, 2, {1996, 3, 3}, "applied by mistake"));
+  ledger.entries.push_back(Make(3, 3, EntryKind::Reversal, 500, 2));
+  ledger.index.add(ledger.entries);
+  const auto reversal = ledger::ReversalOf(ledger, 1, {1996, 3, 3}, "typed wrong");
+  ASSERT_TRUE(reversal) << reversal.message();
+  EXPECT_EQ(reversal->amount, C(15000));
+}
+
 TEST(Payer, ItsNameIsNoFamilysNoChildsAndNoOtherPayers) {
   ledger::Ledger ledger;
   ledger.families = {{"JONES", {"CARA JONES"}}};

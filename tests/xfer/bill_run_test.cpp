@@ -96,6 +96,9 @@ TEST_F(BillRunTest, AVisitAddedAfterItsWeekWasPostedReBillsTheWeek) {
   EXPECT_EQ(rerun["lines"][2]["amount"], "-7.15");
   const json posted = runJson({"--from", "03/11/2024", "--through", "03/15/2024", "--post"});
   EXPECT_EQ(posted["posted"]["entries"], 4);
+  EXPECT_EQ(posted["posted"]["postedAlready"], false);
+  EXPECT_EQ(runJson({"--from", "03/11/2024", "--through", "03/15/2024", "--post"})["posted"],
+            json::parse(R"({"entries": 0, "postedAlready": true, "accounts": []})"));
   std::vector<std::string> amounts;
   for (const json& e : json::parse(ok({"ledger", "SMITH", "--json"})))
     amounts.push_back(e["amount"]);

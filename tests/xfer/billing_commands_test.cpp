@@ -130,5 +130,20 @@ TEST_F(BillingCommandsTest, ASubsidyNamesTheChildAndThePayerAsStored) {
   EXPECT_EQ(run({"check"}).code, 0) << run({"check"}).out;
 }
 
+// A deposit counts on the year-end statement once it pays: applied, not when it is received.
+TEST_F(BillingCommandsTest, TheYearEndStatementCountsADepositAsItIsApplied) {
+  jones();
+  ok({"pay", "JONES", "150", "--deposit", "--date", "03/04/1996", "--method", "cheque"});
+  ok({"pay", "JONES", "10", "--date", "03/05/1996", "--method", "cash"});
+  ok({"apply-deposit", "JONES", "40", "--date", "12/30/1996"});
+  const std::string statement = ok({"statement", "1996"});
+  EXPECT_NE(statement.find("Dec 30, 1996"), std::string::npos) << statement;
+  EXPECT_NE(statement.find("Total paid in 1996                                                   "
+                           "50.00"),
+            std::string::npos)
+      << statement;
+  EXPECT_EQ(statement.find("150.00"), std::string::npos) << statement;
+}
+
 }  // namespace
 }  // namespace xfer_test

@@ -114,6 +114,7 @@ void WriteJson(Output& out, const ledger::BillRun& run, const Posting& posting) 
   }
   if (posting.posted) {
     out << ",\n\"posted\": {\"entries\": " << std::to_string(posting.made.size())
+        << ", \"postedAlready\": " << (posting.made.empty() ? "true" : "false")
         << ", \"accounts\": [";
     for (std::size_t k = 0; k < posting.byAccount.size(); ++k)
       out << (k ? ", " : "") << "{\"account\": " << JsonString(Utf8(posting.byAccount[k].first))
