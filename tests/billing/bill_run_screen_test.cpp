@@ -161,6 +161,19 @@ TEST_F(BillRunScreenTest, AChildLeftOutIsNotBilledAndATypedOverChargeKeepsItsWor
   for (const ledger::Entry& e : billed) EXPECT_NE(e.child, "SMITH Ben");
 }
 
+TEST_F(BillRunScreenTest, ARunIsPostedWhenThePrinterIsGivenUpAndTheBottomLineSaysSo) {
+  printer->setStatus(0x10);  // not ready
+  press(key::F10);
+  press(key::F10);  // posts
+  press(key::Esc);  // gives the printer up
+  billRun();
+  EXPECT_EQ(billedByAccount().at("SMITH"), Money::Cents(18582));
+  EXPECT_EQ(state.afterwardsNote,
+            "Billing run 03/25/2024 to 03/29/2024 posted: 6 entries, total 340.82, invoices not "
+            "printed");
+  EXPECT_TRUE(printer->jobs().empty());
+}
+
 TEST_F(BillRunScreenTest, APeriodThatIsNoPeriodIsAskedAgain) {
   type("03292024");
   press(key::Tab);

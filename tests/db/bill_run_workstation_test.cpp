@@ -125,4 +125,51 @@ TEST_F(BillRunWorkstationTest, TheMarchRunIsListedAsOnAFolderAndPostedOnce) {
   EXPECT_EQ(billedByAccount(), "COUNTY 110.00, JONES 45.00, SMITH 185.82");
 }
 
+// The accounts' other screens of the run keep their changes in the database's tables: a
+// deposit received, the settings and a child's subsidy.
+TEST_F(BillRunWorkstationTest, ADepositTheSettingsAndASubsidyAreStoredInTheDatabase) {
+  press(key::Down);  // JONES, after SMITH
+  press(key::Enter);
+  type("150");
+  press(key::Tab);
+  type("cheque");
+  press(key::Tab, 2);
+  type("y");
+  press(key::F10);
+  run(701);
+  EXPECT_EQ(database_->query("SELECT kind || ' ' || amount || ' ' || receipt FROM "
+                             "ledger_entry_money WHERE kind = 'deposit'"),
+            "deposit -150.00 R1");
+
+  press(key::Tab);
+  type("20");  // grace minutes
+  press(key::F10);
+  run(706);
+  EXPECT_EQ(database_->query("SELECT closing_minutes || ' ' || grace_minutes || ' ' || "
+                             "block_fee_cents || ' ' || sibling_discount FROM billing_settings"),
+            "1080 20 500 10.00");
+
+  press(key::Down, 4);  // SMITH Amy (SMITH), after the families, the payer and JONES Cara
+  press(key::Enter);
+  press(key::F6);
+  press(key::Enter);  // (add a subsidy)
+  press(key::Enter);  // COUNTY
+  type("25");
+  press(key::Tab);
+  type("week");
+  press(key::Tab);
+  type("03012024");
+  press(key::Tab);
+  type("06302024");
+  press(key::F10);
+  press(key::Esc, 2);
+  run(702);
+  EXPECT_EQ(database_->query("SELECT string_agg(child_name || ' ' || payer_name || ' ' || per || "
+                             "' ' || amount_cents || ' ' || from_date || ' ' || "
+                             "coalesce(through_date::text, '-'), ', ' ORDER BY subsidy_order) "
+                             "FROM subsidy"),
+            "JONES Cara COUNTY week 11000 2024-03-01 -, SMITH Amy COUNTY week 2500 2024-03-01 "
+            "2024-06-30");
+}
+
 }  // namespace
