@@ -196,7 +196,7 @@ void RunBillRun(services::AppState& state) {
   if (!period) return;
   const auto gathered = Gather(state, *period);
   if (!gathered) return services::ShowProblem(state.ui, services::BoxLines(gathered.message()));
-  const ledger::BillRun worked = WorkedOut(*gathered, *ledger);
+  ledger::BillRun worked = WorkedOut(*gathered, *ledger);
   const std::vector<std::string> notBilled = NotBilled(gathered->roster);
   RunReview review;
   std::size_t at = 0;
@@ -236,6 +236,8 @@ void RunBillRun(services::AppState& state) {
         state.ui.bell();
         services::ShowProblem(state.ui,
                               services::BoxLines("Nothing was posted: " + posted.message() + "."));
+        // Another workstation may have posted meanwhile: the list shows the ledger as it is.
+        if (auto again = state.keeper->ledger(state).read()) worked = WorkedOut(*gathered, *again);
         continue;
       }
       state.afterwardsNote = "Billing run " + DateShown(period->from) + " to " +

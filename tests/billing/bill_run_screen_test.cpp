@@ -2,6 +2,7 @@
 // posted once, a child left out, a charge typed over.
 #include <map>
 
+#include "billing/run_gathering.h"
 #include "records/attendance_file.h"
 #include "records/real48.h"
 #include "tests/billing/accounts_fixture.h"
@@ -159,6 +160,33 @@ TEST_F(BillRunScreenTest, AChildLeftOutIsNotBilledAndATypedOverChargeKeepsItsWor
   EXPECT_TRUE(amys.billed->typedOver);
   EXPECT_EQ(amys.billed->workedOut, Money::Cents(12000));
   for (const ledger::Entry& e : billed) EXPECT_NE(e.child, "SMITH Ben");
+}
+
+TEST_F(BillRunScreenTest, ARunPostedElsewhereWhileItIsReviewedIsRefusedAndShownPosted) {
+  press(key::F10);
+  // Another workstation posts the same run while this one reviews it.
+  backend.pushHappening([&] {
+    std::vector<records::ChildRecord> roster;
+    for (std::uint32_t node = 1; node <= state.roster.count(); ++node)
+      roster.push_back(state.roster.at(node));
+    const auto visits = records::AttendanceFile(dir.path()).read();
+    ASSERT_TRUE(visits);
+    auto made = records::LedgerFile(dir.path()).change([&](const ledger::Ledger& now) {
+      const ledger::BillRun run =
+          ledger::WorkOutRun(billing::RunInputsOf(roster, visits->visits, now, march::Mar(25),
+                                                  march::Mar(29), march::Mar(29)),
+                             now.entries);
+      auto entries = ledger::RunEntries(run, now, march::Mar(29));
+      if (!entries) return platform::Outcome<records::LedgerChange>(entries.failure());
+      return platform::Outcome<records::LedgerChange>(records::LedgerChange{*entries, {}});
+    });
+    ASSERT_TRUE(made) << made.message();
+  });
+  press(key::F10);  // posts: refused
+  press(key::Enter);
+  EXPECT_TRUE(runOut([&] { billRun(); }));
+  EXPECT_TRUE(shows("Posted already   Total 340.82")) << backend.shown().textDump();
+  EXPECT_EQ(billedByAccount().at("SMITH"), Money::Cents(18582));
 }
 
 TEST_F(BillRunScreenTest, ARunIsPostedWhenThePrinterIsGivenUpAndTheBottomLineSaysSo) {
