@@ -58,5 +58,17 @@ TEST_F(BillingSettingsScreenTest, F1ShowsTheFieldsHelpAndNoSettingIsStoredFromWh
   EXPECT_EQ(ledgerNow().setup.settings, ledger::BillingSettings{});
 }
 
+// The settings come before the accounts are started: a day care sets its fees first.
+TEST_F(AccountsTest, TheBillingSettingsAreStoredBeforeTheAccountsAreStarted) {
+  haveChildren({Child("AMY SMITH", 85, "WEEKLY")});
+  press(key::Tab, 3);
+  type("5");  // fee per block
+  press(key::F10);
+  ui.setLastKey(key::Enter);
+  forms::RunBillingSettings(state);
+  EXPECT_EQ(ledgerNow().setup.settings.blockFee, ledger::Money::Cents(500));
+  EXPECT_FALSE(ledgerNow().started());
+}
+
 }  // namespace
 }  // namespace billing_test
