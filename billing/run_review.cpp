@@ -44,23 +44,10 @@ LineKey KeyOf(const ledger::RunLine& line) {
 }
 
 ledger::BillRun Reviewed(ledger::BillRun run, const RunReview& review) {
-  std::erase_if(run.lines,
-                [&](const ledger::RunLine& line) { return review.leftOut.contains(line.child); });
-  std::erase_if(run.toReverse, [&](const ledger::Entry& posted) {
-    return posted.billed && review.leftOut.contains(posted.billed->child);
-  });
-  run.total = {};
-  for (ledger::RunLine& line : run.lines) {
-    const auto typed = review.typed.find(KeyOf(line));
-    if (typed != review.typed.end() && line.state != ledger::LineState::Posted &&
-        typed->second != line.amount) {
-      line.billed.workedOut = line.amount;
-      line.billed.typedOver = true;
-      line.amount = typed->second;
-    }
-    run.total += line.amount;
-  }
-  run.postedAlready = !run.lines.empty() && !run.hasChanges();
+  for (const std::string& child : review.leftOut) ledger::LeaveOut(run, child);
+  for (std::size_t k = 0; k < run.lines.size(); ++k)
+    if (const auto typed = review.typed.find(KeyOf(run.lines[k])); typed != review.typed.end())
+      ledger::TypeOver(run, k, typed->second);
   return run;
 }
 
