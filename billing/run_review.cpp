@@ -1,7 +1,5 @@
 #include "billing/run_review.h"
 
-#include <algorithm>
-
 #include "billing/payer_choice.h"
 
 namespace billing {
