@@ -4,6 +4,7 @@
 
 #include "billing/billing.h"
 #include "billing/payer_choice.h"
+#include "billing/subsidies_screen.h"
 #include "forms/ask_box.h"
 #include "kit/form.h"
 #include "kit/keys.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr std::string_view kHeading =
     "Date        Entry  Text                              Amount    Balance";
 constexpr std::string_view kKeyHint =
-    " F8 reverses the entry   F9 prints a statement   Esc leaves ";
+    " F6 subsidies  F7 applies the deposit  F8 reverses  F9 statement  Esc leaves ";
 
 std::string Fit(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -47,6 +48,9 @@ std::string Said(const ledger::Entry& e) {
   }
   if (e.kind == ledger::EntryKind::Reversal)
     return "Reverses " + std::to_string(e.reverses) + ": " + e.text;
+  if (e.kind == ledger::EntryKind::Deposit)
+    return "Deposit " + ledger::ReceiptText(e.receipt) + " " +
+           std::string(ledger::MethodName(e.method));
   if (e.kind == ledger::EntryKind::Opening) return e.child + ": opening balance";
   return e.child.empty() ? e.text : e.child + ": " + e.text;
 }
@@ -128,6 +132,80 @@ void PrintStatement(services::AppState& state, const std::string& account,
                                                       *from, *through)});
 }
 
+// The title: the account's balance, and the deposit held apart when there is one.
+std::string Title(const std::string& account, const std::vector<ledger::Entry>& entries) {
+  std::string title =
+      " Account " + account + ": balance " + ledger::AmountText(ledger::BalanceOf(entries));
+  if (const ledger::Money held = -ledger::DepositOf(entries); held != ledger::Money())
+    title += ", deposit " + ledger::AmountText(held);
+  return title + " ";
+}
+
+// Applies the deposit held (all of it, or the part typed) to the balance, an entry of its
+// own dated today.
+void ApplyDeposit(services::AppState& state, const Payer& payer,
+                  const std::vector<ledger::Entry>& entries) {
+  const ledger::Money held = -ledger::DepositOf(entries);
+  if (held <= ledger::Money()) {
+    state.ui.bell();
+    return services::ShowProblem(state.ui,
+                                 services::BoxLines("The account holds no deposit to apply."));
+  }
+  kit::ItemSpec amount = kit::AmountItem("~A~mount", 12, 2, 7, 0, "What is applied of it");
+  amount.noMinus = true;
+  amount.eraseOnFirstKey = true;
+  const auto typed = forms::AskInBox(state, " Apply the deposit of " + payer.account + " ",
+                                     {amount}, {ledger::AmountText(held)});
+  if (!typed) return;
+  const auto applied = ledger::ParseAmount((*typed)[0]);
+  if (!applied || *applied <= ledger::Money()) {
+    state.ui.bell();
+    return services::ShowProblem(state.ui, services::BoxLines("The amount must be more than 0."));
+  }
+  const auto made = services::ChangeKeepingOwed(
+      state, [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+        // Decided on the deposit as it is now: another workstation may have applied it.
+        const ledger::Money holds =
+            -ledger::DepositOf(ledger::EntriesOfAccount(now, payer.account));
+        if (*applied > holds)
+          return platform::Failure{"the account holds a deposit of " + ledger::AmountText(holds)};
+        ledger::Entry entry;
+        entry.date = Today(state);
+        entry.kind = ledger::EntryKind::DepositApplied;
+        entry.child = payer.child;
+        entry.account = payer.child.empty() ? payer.account : std::string();
+        entry.text = "Deposit applied";
+        entry.amount = -*applied;
+        services::MarkMade(state, entry);
+        return records::LedgerChange{{entry}, {}};
+      });
+  if (!made)
+    services::ShowProblem(state.ui,
+                          services::BoxLines("Nothing was applied: " + made.message() + "."));
+}
+
+// The subsidies of the child chosen, or of a child of the family chosen on a list.
+void Subsidies(services::AppState& state, const ledger::Ledger& ledger, const Payer& payer) {
+  if (!payer.child.empty()) return RunSubsidies(state, payer.child);
+  const ledger::Family* family = ledger::FamilyNamed(ledger.families, payer.account);
+  if (family == nullptr || family->children.empty()) {
+    state.ui.bell();
+    return services::ShowProblem(
+        state.ui, services::BoxLines("A subsidy pays a part of a child's tuition: choose the "
+                                     "child, or its family."));
+  }
+  kit::PickListSpec list;
+  list.window.frame = {20, 6, 60, 18};
+  list.window.borderStyle = 2;
+  list.window.title = " Subsidies of ";
+  list.window.closeMark = true;
+  list.itemWidth = 39;
+  const std::size_t at = kit::RunPickList(state.ui, list, family->children);
+  const int key = state.ui.lastKey();
+  if (key == kit::key::Esc || key == kit::key::CloseClick) return;
+  RunSubsidies(state, family->children[at]);
+}
+
 }  // namespace
 
 void RunAccount(services::AppState& state) {
@@ -146,13 +224,13 @@ void RunAccount(services::AppState& state) {
     kit::PickListSpec list;
     list.window.frame = {2, 4, 79, 23};
     list.window.borderStyle = 2;
-    list.window.title = " Account " + payer->account + ": balance " +
-                        ledger::AmountText(ledger::BalanceOf(entries)) + " ";
+    list.window.title = Title(payer->account, entries);
     list.window.closeMark = true;
     list.window.shadow = false;
     list.itemWidth = 76;
     list.alsoEndsOn = kit::key::F8;
     list.orEndsOn = kit::key::F9;
+    list.endsOnToo = {kit::key::F6, kit::key::F7};
     list.start = start == std::string::npos && !lines.empty() ? lines.size() - 1 : start;
     DrawHeading(state);
     const std::size_t at = kit::RunPickList(state.ui, list, lines);
@@ -162,6 +240,10 @@ void RunAccount(services::AppState& state) {
       PrintStatement(state, payer->account, entries);
     } else if (key == kit::key::F8 && at < listed.size()) {
       Reverse(state, *listed[at].entry);
+    } else if (key == kit::key::F7) {
+      ApplyDeposit(state, *payer, entries);
+    } else if (key == kit::key::F6) {
+      Subsidies(state, *ledger, *payer);
     } else if (key != kit::key::F8) {
       return;
     }

@@ -15,5 +15,9 @@ void RunReceivePayment(services::AppState& state);
 // Billing, Account (menu code 702): a family's or child's entries with the running balance,
 // newest last; F8 reverses the entry chosen, F9 prints the statement of a period.
 void RunAccount(services::AppState& state);
+// Billing, Billing run (menu code 703): every current child's charges of a period worked out
+// from its rate and visits, reviewed (a child left out, a charge typed over) and posted
+// in one change with F10.
+void RunBillRun(services::AppState& state);
 
 }  // namespace billing

@@ -35,6 +35,9 @@ std::optional<Payer> ChoosePayer(services::AppState& state, const ledger::Ledger
   std::vector<Payer> payers;
   for (const ledger::Family& family : ledger.families)
     payers.push_back({family.name, family.name, {}});
+  // A payer of some children's tuition (a county) is an account of its own.
+  for (const ledger::Payer& payer : ledger.setup.payers)
+    payers.push_back({payer.name, payer.name, {}});
   // The walk through the roster leaves its last child current, as every walk does.
   for (std::uint32_t i = 1; i <= state.roster.count(); ++i) {
     state.roster.goTo(i);

@@ -1,5 +1,6 @@
-// Whom an account's screen is about: a family, or a child (which means the child's account;
-// a payment from a child names it), chosen on a list of the families and then every child.
+// Whom an account's screen is about: a family, a payer of some children's tuition, or a
+// child (which means the child's account; a payment from a child names it), chosen on a
+// list of the families, the payers and then every child.
 #pragma once
 
 #include <optional>

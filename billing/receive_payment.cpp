@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,11 @@ namespace {
 
 constexpr std::string_view kKeyHint =
     " F10 stores the payment and prints the receipt   Esc leaves ";
+constexpr const char* kYesNo[] = {"Y", "N", "y", "n"};
 constexpr kit::Rect kFrame{14, 7, 66, 17};
 
 // The items of the form, by place.
-enum Item : std::size_t { Date, Amount, Method, Reference };
+enum Item : std::size_t { Date, Amount, Method, Reference, AsDeposit };
 
 std::string Trimmed(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
@@ -53,7 +55,19 @@ std::vector<kit::ItemSpec> PaymentItems() {
   kit::ItemSpec reference =
       kit::TextItem("~R~eference", 20, 6, static_cast<int>(records::kReferenceWidth), 0,
                     "A cheque's number, or nothing");
-  return {date, amount, method, reference};
+  kit::ItemSpec deposit =
+      kit::TextItem("As a ~d~eposit", 20, 7, 1, 0, "Y: held apart from the balance until applied");
+  deposit.upperCase = true;
+  deposit.accepts = [](std::string_view v) {
+    return std::find(std::begin(kYesNo), std::end(kYesNo), v) != std::end(kYesNo);
+  };
+  deposit.refusal = "Y or N";
+  return {date, amount, method, reference, deposit};
+}
+
+bool AsADeposit(const kit::Form& form) {
+  const std::string typed = Trimmed(form.value(AsDeposit));
+  return typed == "Y" || typed == "y";
 }
 
 void DrawBox(services::AppState& state, const Payer& payer) {
@@ -76,10 +90,11 @@ platform::Outcome<ledger::Entry> PaymentOf(const kit::Form& form, const Payer& p
     return platform::Failure{"The amount must be more than 0."};
   ledger::Entry payment;
   payment.date = *date;
-  payment.kind = ledger::EntryKind::Payment;
+  const bool deposit = AsADeposit(form);
+  payment.kind = deposit ? ledger::EntryKind::Deposit : ledger::EntryKind::Payment;
   payment.child = payer.child;
   payment.account = payer.child.empty() ? payer.account : std::string();
-  payment.text = "Payment";
+  payment.text = deposit ? "Deposit" : "Payment";
   payment.amount = -*amount;
   payment.method = MethodTyped(form.value(Method)).value_or(ledger::Method::Cash);
   payment.reference = Trimmed(form.value(Reference));
@@ -103,6 +118,7 @@ void RunReceivePayment(services::AppState& state) {
   options.originRow = kFrame.top;
   kit::Form form(state.ui, PaymentItems(), options);
   form.setValue(Date, platform::DigitsText({now.year, now.month, now.day}));
+  form.setValue(AsDeposit, "N");
   // The date is today's, typed over when the payment came earlier: the amount comes first.
   std::size_t focus = Amount;
   for (;;) {
@@ -121,8 +137,9 @@ void RunReceivePayment(services::AppState& state) {
     const auto made = services::ChangeKeepingOwed(
         state, [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
           payment->receipt = ledger::NextReceipt(now);
-          balance =
-              ledger::BalanceOf(ledger::EntriesOfAccount(now, payer.account)) + payment->amount;
+          balance = ledger::BalanceOf(ledger::EntriesOfAccount(now, payer.account));
+          // A deposit is held apart: the balance after it is the balance before.
+          if (payment->kind == ledger::EntryKind::Payment) balance += payment->amount;
           return records::LedgerChange{{*payment}, {}};
         });
     if (!made) {
@@ -134,6 +151,7 @@ void RunReceivePayment(services::AppState& state) {
     const ledger::Entry& stored = made->front();
     state.afterwardsNote = "Receipt " + ledger::ReceiptText(stored.receipt) + ": " +
                            ledger::AmountText(-stored.amount) + " from " + payer.account;
+    if (stored.kind == ledger::EntryKind::Deposit) state.afterwardsNote += ", a deposit";
     if (!printing::PrinterReadyCheck(state, false)) {
       state.afterwardsNote += ", stored, not printed";
       return;

@@ -23,6 +23,10 @@ void RunNotesForm(services::AppState& state);
 // Edit, Families (menu code 704): make a family of the children it pays for, add and take
 // out its children, remove a family. A child's entries move with the child.
 void RunFamilies(services::AppState& state);
+// Edit, Billing settings (menu code 706): the closing time, the late pick-up fee's grace,
+// block and fee, the sibling discount and whether a week without visits is billed, stored
+// in one change of the accounts' setup.
+void RunBillingSettings(services::AppState& state);
 // The F1 help box for a help id; shows nothing for ids without help.
 void ShowFieldHelp(kit::Ui& ui, int helpId);
 

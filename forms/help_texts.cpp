@@ -119,6 +119,24 @@ const std::vector<HelpEntry>& HelpTable() {
        {" YOU MAY EDIT AND/OR CHANGE ANY OF THE NOTE FIELDS FOR PRINTING",
         " THE CHANGES WILL TAKE EFFECT ONLY ON THE CURRENT INVOICE",
         " THESE CHANGES WILL NOT BE SAVED"}},  // invoice note lines
+      {{50},
+       {" THE TIME YOUR DAY CARE CLOSES, ON THE 24-HOUR CLOCK: 18:00",
+        " A CHILD SIGNED OUT LATER MAY PAY A LATE PICK-UP FEE"}},  // closing time
+      {{51},
+       {" THE MINUTES AFTER CLOSING BEFORE A LATE PICK-UP FEE STARTS",
+        " 0 CHARGES FROM THE CLOSING TIME ON"}},  // grace minutes
+      {{52},
+       {" THE FEE IS CHARGED FOR EVERY BLOCK OF THESE MINUTES THAT IS",
+        " STARTED: WITH 15, OUT AT 18:15 IS ONE BLOCK, 18:16 TWO"}},  // block minutes
+      {{53},
+       {" THE LATE PICK-UP FEE OF ONE BLOCK OF MINUTES",
+        " 0.00 CHARGES NO LATE PICK-UP FEE"}},  // fee per block
+      {{54},
+       {" THE PERCENT TAKEN OFF THE TUITION OF EACH CHILD OF A FAMILY",
+        " AFTER THE FIRST.  0.00 GIVES NO SIBLING DISCOUNT"}},  // sibling discount
+      {{55},
+       {" Y: A WEEKLY CHILD IS BILLED ITS RATE FOR EVERY WEEK OF THE RUN",
+        " N: ONLY FOR THE WEEKS IT CAME AT LEAST ONCE"}},  // weekly rate, week without visits
 
   };
   return table;

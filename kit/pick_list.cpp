@@ -29,7 +29,9 @@ class PickList::Run {
       const int key = ui_.readKey();
       if (key == key::Enter || key == key::F10 || key == key::Esc || key == key::CloseClick ||
           (layout_.alsoEndsOn != 0 && key == layout_.alsoEndsOn) ||
-          (layout_.orEndsOn != 0 && key == layout_.orEndsOn))
+          (layout_.orEndsOn != 0 && key == layout_.orEndsOn) ||
+          std::find(layout_.endsOnToo.begin(), layout_.endsOnToo.end(), key) !=
+              layout_.endsOnToo.end())
         return current_;
       if (typeAhead_.types(key)) {
         if (const auto found =

@@ -17,11 +17,13 @@ struct PickListSpec {
   std::uint8_t highlightAttr = 0x70;  // the highlighted item; the others use the interior's
   int alsoEndsOn = 0;                 // a further key that ends the list, 0 for none
   int orEndsOn = 0;                   // and a second such key, 0 for none
+  std::vector<int> endsOnToo;         // and any more such keys
   std::size_t start = 0;              // the item highlighted first
 };
 
 // Highlight starts on the start item. Ends on Enter, F10 or a double click (accept), on
-// Esc or a click on the close mark (cancel) and on the layout's alsoEndsOn or orEndsOn key;
+// Esc or a click on the close mark (cancel) and on the layout's alsoEndsOn, orEndsOn or
+// endsOnToo keys;
 // the last key tells which. Typing the start of an item's text moves the highlight to the
 // first item that starts so (letters typed in quick succession build the prefix, see
 // TypeAhead).

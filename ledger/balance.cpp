@@ -99,12 +99,23 @@ Allocation AllocateOldestFirst(std::span<const Entry> entries) {
     else
       allocation.given.push_back({entry, -amount});
   }
+  const auto pay = [](Allocation::Given& given, Allocation::Owed& owed) {
+    const Money paid = std::min(given.left, owed.unpaid);
+    given.left -= paid;
+    owed.unpaid -= paid;
+  };
+  // A child's charge that gives (a sibling discount, a charge typed below nothing) takes off
+  // that child's own charges first, oldest first, as it is part of what the child is billed;
+  // what it leaves pays as a payment does.
+  for (Allocation::Given& given : allocation.given) {
+    if (given.entry->child.empty() || sides.countedAs(*given.entry) != EntryKind::Charge) continue;
+    for (Allocation::Owed& owed : allocation.owed)
+      if (given.left > Money() && owed.entry->child == given.entry->child) pay(given, owed);
+  }
   auto owed = allocation.owed.begin();
   for (Allocation::Given& given : allocation.given) {
     while (given.left > Money() && owed != allocation.owed.end()) {
-      const Money paid = std::min(given.left, owed->unpaid);
-      given.left -= paid;
-      owed->unpaid -= paid;
+      pay(given, *owed);
       if (owed->unpaid == Money()) ++owed;
     }
   }

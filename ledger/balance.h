@@ -64,9 +64,10 @@ struct Allocation {
 Allocation AllocateOldestFirst(std::span<const Entry> entries);
 
 // A child's part of its family's balance: its charges less what the family's payments paid
-// of them, oldest first. What the family owes of its own goes to its first child; a credit
-// left over to the child the payment named, else to the first child. The parts always sum
-// to the family's balance.
+// of them, oldest first (a charge of the child below nothing, such as a sibling discount,
+// takes off the child's own charges first). What the family owes of its own goes to its first
+// child; a credit left over to the child the payment named, else to the first child. The parts
+// always sum to the family's balance.
 struct ChildPart {
   std::string child;
   Money part;

@@ -45,6 +45,8 @@ Page Receipt(const records::ProviderRecord& provider, const ledger::Entry& payme
   if (!payment.reference.empty()) method += " " + payment.reference;
   page.line(Label("Paid by:", method));
   if (!payment.child.empty()) page.line(Label("For:", payment.child));
+  if (payment.kind == ledger::EntryKind::Deposit)
+    page.line(Label("Held as:", "a deposit, apart from the balance"));
   page.endLine();
   page.line(Label("Balance after it:", ledger::AmountText(balanceAfter)));
   if (depositHeldAfter) page.line(Label("Deposit held:", ledger::AmountText(*depositHeldAfter)));

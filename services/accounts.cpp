@@ -103,6 +103,7 @@ platform::Outcome<std::vector<ledger::Entry>> ChangeKeepingOwed(
         RosterAccountsChange change;
         change.entries = std::move(made->entries);
         change.families = std::move(made->families);
+        change.setup = std::move(made->setup);
         change.owed = OwedAfterChange(now, change.entries, change.families);
         return change;
       });

@@ -89,8 +89,10 @@ constexpr Command kCommands[] = {
     {604, attendance::RunCorrectVisit, Afterwards::DrawFrame, false},
     {701, billing::RunReceivePayment, Afterwards::DrawFrame, true},
     {702, billing::RunAccount, Afterwards::DrawFrame, true},
+    {703, billing::RunBillRun, Afterwards::DrawFrame, true},
     {704, forms::RunFamilies, Afterwards::DrawFrame, true},
     {705, printing::RunAgeingReport, Afterwards::DrawFrame, false},
+    {706, forms::RunBillingSettings, Afterwards::DrawFrame, false},
 };
 
 void Finish(services::AppState& state, Afterwards afterwards) {

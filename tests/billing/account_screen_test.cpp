@@ -96,4 +96,69 @@ TEST_F(AccountScreenTest, ListsTheEntriesReversesOneOnceAndPrintsAStatement) {
   EXPECT_EQ(entries().size(), 4u);
 }
 
+TEST_F(AccountScreenTest, TheDepositIsShownApartAndAppliedAsAnEntryOfItsOwn) {
+  Entry deposit = Made(EntryKind::Deposit, {1996, 3, 12}, "", -15000);
+  deposit.method = ledger::Method::Cash;
+  deposit.receipt = 2;
+  deposit.text = "Deposit";
+  EXPECT_TRUE(file.change([&](const ledger::Ledger&) {
+    return platform::Outcome<records::LedgerChange>(records::LedgerChange{{deposit}, {}});
+  }));
+  press(key::Enter);  // SMITH
+  press(key::F7);
+  type("100");
+  press(key::F10);
+  press(key::F7);
+  type("60");  // more than is held now
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { billing::RunAccount(state); }));
+  EXPECT_TRUE(shows("Nothing was applied: the account holds a deposit of 50.00."))
+      << testing_support::ScreenGoldenText(backend.shown());
+  const Entry applied = entries().back();
+  EXPECT_EQ(applied.kind, EntryKind::DepositApplied);
+  EXPECT_EQ(applied.account, "SMITH");
+  EXPECT_EQ(applied.amount, ledger::Money::Cents(-10000));
+  EXPECT_EQ(applied.date, (ledger::CalendarDate{1996, 3, 22}));
+
+  press(key::Enter);
+  EXPECT_TRUE(runOut([&] { billing::RunAccount(state); }));
+  EXPECT_TRUE(shows("Account SMITH: balance -926.87, deposit 50.00"))
+      << testing_support::ScreenGoldenText(backend.shown());
+  EXPECT_TRUE(shows("Deposit R2 cash")) << testing_support::ScreenGoldenText(backend.shown());
+}
+
+TEST_F(AccountScreenTest, AChildsSubsidiesAreListedAndOneIsAddedWithAPayerChosen) {
+  ledger::BillingSetup setup;
+  setup.payers = {{"COUNTY"}, {"CITY"}};
+  EXPECT_TRUE(file.change([&](const ledger::Ledger&) {
+    records::LedgerChange change;
+    change.setup = setup;
+    return platform::Outcome<records::LedgerChange>(change);
+  }));
+  press(key::Down, 4);  // BEN SMITH (SMITH), after the family and the two payers
+  press(key::Enter);
+  press(key::F6);
+  press(key::Enter);  // (add a subsidy)
+  press(key::Down);   // CITY
+  press(key::Enter);
+  type("50");
+  press(key::Tab);
+  type("percent");
+  press(key::Tab);
+  type("03011996");
+  press(key::F10);
+  EXPECT_TRUE(runOut([&] { billing::RunAccount(state); }));
+  testing_support::ExpectGolden("billing/subsidies.txt",
+                                testing_support::ScreenGoldenText(backend.shown()));
+  const ledger::BillingSetup stored = file.read()->setup;
+  ASSERT_EQ(stored.subsidies.size(), 1u);
+  const ledger::Subsidy& added = stored.subsidies[0];
+  EXPECT_EQ(added.child, "BEN SMITH");
+  EXPECT_EQ(added.payer, "CITY");
+  EXPECT_EQ(added.per, ledger::SubsidyPer::Percent);
+  EXPECT_EQ(added.percent, 5000u);
+  EXPECT_EQ(added.from, (ledger::CalendarDate{1996, 3, 1}));
+  EXPECT_FALSE(added.through);
+}
+
 }  // namespace

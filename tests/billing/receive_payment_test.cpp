@@ -124,4 +124,26 @@ TEST_F(ReceivePaymentTest, NothingIsStoredWithoutAnAmountOrWhenLeftWithEsc) {
   EXPECT_TRUE(printer->jobs().empty());
 }
 
+TEST_F(ReceivePaymentTest, ADepositIsHeldApartFromTheBalanceAndItsReceiptSaysSo) {
+  press(key::Enter);  // SMITH
+  type("150");
+  press(key::Tab);
+  type("cash");
+  press(key::Tab, 2);
+  type("y");
+  press(key::F10);
+  billing::RunReceivePayment(state);
+  const Entry held = entries().back();
+  EXPECT_EQ(held.kind, ledger::EntryKind::Deposit);
+  EXPECT_EQ(held.account, "SMITH");
+  EXPECT_EQ(held.amount, ledger::Money::Cents(-15000));
+  EXPECT_EQ(held.receipt, 1u);
+  EXPECT_EQ(state.afterwardsNote, "Receipt R1: 150.00 from SMITH, a deposit");
+  ASSERT_EQ(printer->jobs().size(), 1u);
+  for (const char* line :
+       {"Held as:          a deposit, apart from the balance", "Balance after it: 123.13"})
+    EXPECT_NE(printer->jobs()[0].find(line), std::string::npos) << line << "\n"
+                                                                << printer->jobs()[0];
+}
+
 }  // namespace

@@ -79,6 +79,23 @@ TEST(PickListTest, KeysMoveTheHighlightAndEndTheList) {
   }
 }
 
+// The further keys a list is given end it where the highlight stands, as its own keys do;
+// any other function key does not.
+TEST(PickListTest, TheFurtherKeysGivenEndTheList) {
+  kit::PickListSpec layout = ChildListSpec();
+  layout.alsoEndsOn = key::F8;
+  layout.orEndsOn = key::F9;
+  layout.endsOnToo = {key::F6, key::F7};
+  for (const int ending : {key::F6, key::F7, key::F8, key::F9}) {
+    kit::HeadlessBackend backend;
+    kit::Ui ui(backend);
+    backend.pushKeys({{key::Down}, {key::F5}, {key::Down}, {ending}});
+    EXPECT_EQ(kit::RunPickList(ui, layout, Names(5)), 2u) << ending;
+    EXPECT_EQ(ui.lastKey(), ending);
+    EXPECT_EQ(backend.pending(), 0u);
+  }
+}
+
 // Typing moves to the first name that starts with the letters, scrolled into view; any
 // other key or a pause starts a new prefix, and a name typed wrong rings the bell.
 TEST(PickListTest, TypedLettersMoveToTheFirstNameStartingWithThem) {

@@ -148,6 +148,16 @@ TEST(ChildParts, SumToTheFamilyBalanceAndTakeTheCreditWhereItBelongs) {
        {Make(1, kMar1, EntryKind::Opening, "AMY", -1001),
         Make(2, kMar8, EntryKind::Charge, "CARA", 1000)},
        {-1, 0, 0}},
+      {"a second child's discount takes off its own tuition, not the older child's",
+       {Make(1, kMar1, EntryKind::Charge, "AMY", 12000),
+        Make(2, kMar1, EntryKind::Charge, "BEN", 7313),
+        Make(3, kMar1, EntryKind::Charge, "BEN", -731)},
+       {12000, 6582, 0}},
+      {"what a discount leaves over its child's charges pays as a payment does",
+       {Make(1, kMar1, EntryKind::Charge, "AMY", 12000),
+        Make(2, kMar8, EntryKind::Charge, "BEN", 1000),
+        Make(3, kMar8, EntryKind::Charge, "BEN", -1500)},
+       {11500, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

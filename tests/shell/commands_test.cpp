@@ -85,8 +85,10 @@ TEST(Commands, EachRowLeavesWhatItsAfterwardsColumnSays) {
       {604, true, framed.at(5, 5)},    // correct a visit
       {701, true, framed.at(5, 5)},    // receive a payment
       {702, true, framed.at(5, 5)},    // account
+      {703, true, framed.at(5, 5)},    // billing run
       {704, true, framed.at(5, 5)},    // families
       {705, true, framed.at(5, 5)},    // ageing
+      {706, true, framed.at(5, 5)},    // billing settings
   };
   for (const shell::Command& command : shell::CommandTable()) {
     SCOPED_TRACE(command.code);

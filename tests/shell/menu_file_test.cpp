@@ -87,8 +87,8 @@ TEST(LoadMenu, DistributionMenuOffersEveryCommand) {
       codes.insert(item.code);
     }
   }
-  EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503, 504,
-                                  505, 601, 602, 603, 604, 701, 702, 704, 705, 9999}));
+  EXPECT_EQ(codes, (std::set<int>{100, 101, 102, 301, 302, 304, 307, 501, 502, 503, 504, 505,
+                                  601, 602, 603, 604, 701, 702, 703, 704, 705, 706, 9999}));
   ASSERT_FALSE(menu->accelerators.empty());
   EXPECT_EQ(menu->accelerators[0].key, kit::key::Alt('X'));
   EXPECT_EQ(menu->accelerators[0].code, 9999);
@@ -107,7 +107,7 @@ TEST(LoadMenu, AMenuWithoutTheReprintItemStillLoads) {
   ASSERT_GE(menu->titles.size(), 3u);
   std::vector<int> codes;
   for (const auto& item : menu->titles[2].items) codes.push_back(item.code);
-  EXPECT_EQ(codes, (std::vector<int>{502, 701, 702}));
+  EXPECT_EQ(codes, (std::vector<int>{502, 701, 702, 703}));
 }
 
 }  // namespace

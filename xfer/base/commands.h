@@ -82,11 +82,11 @@ int RunReverse(const Invocation& run);
 int RunLedger(const Invocation& run);
 int RunBalances(const Invocation& run);
 int RunAgeing(const Invocation& run);
-int RunBillRun(const Invocation& run);
 int RunPayer(const Invocation& run);
 int RunSubsidy(const Invocation& run);
 int RunSettings(const Invocation& run);
 int RunApplyDeposit(const Invocation& run);
 int RunRefundDeposit(const Invocation& run);
+int RunBillRun(const Invocation& run);
 
 }  // namespace xfer
