@@ -2,7 +2,7 @@
 // including the symbols it draws for the control codes.
 #include <array>
 
-#include "kit/screen.h"
+#include "kit/code_page.h"
 
 namespace kit {
 namespace {

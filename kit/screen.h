@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/code_page.h"
+
 namespace kit {
 
 constexpr int kColumns = 80;
@@ -71,11 +73,5 @@ class Screen {
   int cursorCol_ = 1, cursorRow_ = 1;
   CursorShape cursorShape_ = CursorShape::Underline;
 };
-
-// The Unicode code point of a CP437 character, and the UTF-8 text of it.
-char32_t Cp437ToUnicode(std::uint8_t ch);
-std::string Cp437ToUtf8(std::string_view cp437);
-// The CP437 character that shows a Unicode code point, or -1 when there is none.
-int UnicodeToCp437(char32_t c);
 
 }  // namespace kit

@@ -6,10 +6,10 @@
 #include "kit/pick_list.h"
 #include "platform/outcome.h"
 #include "platform/typed_file.h"
-#include "printing/driver_files.h"
 #include "printing/print_job.h"
 #include "printing/printing.h"
 #include "records/data_files.h"
+#include "records/driver_files.h"
 #include "services/colours.h"
 
 namespace printing {
@@ -22,18 +22,18 @@ constexpr const char* kNothingChanged = "The printer driver in force stays as it
 // The twelve names of the list file.
 platform::Outcome<std::vector<std::string>> ReadDriverNames(const std::filesystem::path& dir) {
   platform::PendingError errors;
-  platform::TypedFile list(dir, records::kDriverListName, kDriverNameRecordSize, errors);
+  platform::TypedFile list(dir, records::kDriverListName, records::kDriverNameRecordSize, errors);
   if (list.reset() != 0) {
     return platform::Failure{std::string("The list of printer drivers, ") +
                              records::kDriverListName + ", is missing or cannot be read."};
   }
   std::vector<std::string> names;
-  std::array<std::uint8_t, kDriverNameRecordSize> record{};
-  for (std::size_t i = 0; i < kDriverListEntries; ++i) {
+  std::array<std::uint8_t, records::kDriverNameRecordSize> record{};
+  for (std::size_t i = 0; i < records::kDriverListEntries; ++i) {
     if (list.read(record) != 0) {
       return platform::Failure{std::string("The list of printer drivers, ") +
                                records::kDriverListName + ", holds fewer than " +
-                               std::to_string(kDriverListEntries) + " names."};
+                               std::to_string(records::kDriverListEntries) + " names."};
     }
     names.push_back(records::ReadString(record, kDriverName));
   }

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "kit/screen.h"
 #include "records/child_record.h"
+#include "records/code_page.h"
 #include "records/ledger_record.h"
 #include "records/payment_history.h"
 #include "store/pg_columns.h"
@@ -248,13 +248,13 @@ platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& conn
               if (!family) return platform::Failure{"a family's record holds no family"};
               const PgValue key = PgValue::Number(order);
               families.add({key},
-                           {{"family_name"}, {PgValue::Text(kit::Cp437ToUtf8(family->name))}},
-                           kit::Cp437ToUtf8(family->name));
+                           {{"family_name"}, {PgValue::Text(records::Cp437ToUtf8(family->name))}},
+                           records::Cp437ToUtf8(family->name));
               for (std::size_t c = 0; c < family->children.size(); ++c)
                 familyChildren.add(
                     {key, PgValue::Number(static_cast<std::int64_t>(c) + 1)},
-                    {{"child_name"}, {PgValue::Text(kit::Cp437ToUtf8(family->children[c]))}});
-              familyChildren.labels[std::to_string(order)] = kit::Cp437ToUtf8(family->name);
+                    {{"child_name"}, {PgValue::Text(records::Cp437ToUtf8(family->children[c]))}});
+              familyChildren.labels[std::to_string(order)] = records::Cp437ToUtf8(family->name);
               return {};
             });
         !done)
@@ -264,8 +264,9 @@ platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& conn
             [&](std::int64_t number, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
               auto entry = records::EntryOfRecord(bytes);
               if (!entry) return platform::Failure{"an entry's record holds no entry"};
-              entries.add({PgValue::Number(number)}, EntryColumns(*entry),
-                          kit::Cp437ToUtf8(entry->account.empty() ? entry->child : entry->account));
+              entries.add(
+                  {PgValue::Number(number)}, EntryColumns(*entry),
+                  records::Cp437ToUtf8(entry->account.empty() ? entry->child : entry->account));
               return {};
             });
         !done)

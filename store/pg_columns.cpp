@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kit/screen.h"
 #include "platform/calendar_date.h"
 #include "records/attendance_reason.h"
 #include "records/byte_record.h"
+#include "records/code_page.h"
 #include "store/exact_decimal.h"
 
 namespace store {
@@ -56,7 +56,7 @@ struct Builder {
   void date(std::span<const std::uint8_t> record, const std::string& name, StringField field) {
     const std::string digits = StoredChars(record, field);
     add(name, DateValue(platform::DigitsDate(digits)));
-    add(name + "_digits", PgValue::Text(Trimmed(kit::Cp437ToUtf8(digits))));
+    add(name + "_digits", PgValue::Text(Trimmed(records::Cp437ToUtf8(digits))));
   }
 };
 
@@ -135,7 +135,7 @@ constexpr const char* kWeekdayColumns[records::kWeekdays] = {
 }  // namespace
 
 PgValue TextColumn(std::span<const std::uint8_t> record, StringField field) {
-  return PgValue::Text(Trimmed(kit::Cp437ToUtf8(StoredChars(record, field))));
+  return PgValue::Text(Trimmed(records::Cp437ToUtf8(StoredChars(record, field))));
 }
 
 PgColumns ChildColumns(const records::ChildRecord& child) {
@@ -160,7 +160,7 @@ PgColumns PaymentColumns(std::span<const std::uint8_t, records::kPaymentEntrySiz
   Builder row;
   const std::string entryDate = StoredChars(entry, records::payment::entryDate);
   row.add("entry_date", DateValue(platform::EntryDate(entryDate)));
-  row.add("entry_date_text", PgValue::Text(Trimmed(kit::Cp437ToUtf8(entryDate))));
+  row.add("entry_date_text", PgValue::Text(Trimmed(records::Cp437ToUtf8(entryDate))));
   row.date(entry, "period_from", records::payment::periodFrom);
   row.date(entry, "period_through", records::payment::periodThrough);
   for (std::size_t day = 0; day < records::kWeekdays; ++day) {
@@ -207,14 +207,14 @@ PgColumns AttendanceColumns(const records::AttendanceBytes& record) {
   row.add("not_on_list", flag(record[at::notOnList] == 'Y'));
   row.add("corrected", flag(mark == 'Y' || mark == 'D' || mark == 'V'));
   row.add("voided", flag(mark == 'V'));
-  row.add("reason", PgValue::Text(reason ? kit::Cp437ToUtf8(reason->text) : std::string()));
+  row.add("reason", PgValue::Text(reason ? records::Cp437ToUtf8(reason->text) : std::string()));
   row.add("visit", PgValue::Number(records::ReadUint32(record, at::visit)));
   row.add("record", PgValue::Bytes(record));
   return std::move(row.columns);
 }
 
 PgValue AttendanceNameValue(std::string_view visitName) {
-  return PgValue::Text(Trimmed(kit::Cp437ToUtf8(visitName)));
+  return PgValue::Text(Trimmed(records::Cp437ToUtf8(visitName)));
 }
 
 std::string InsertStatement(std::string_view table, std::span<const std::string> fixed,

@@ -1,6 +1,6 @@
 #include "store/pg_ledger.h"
 
-#include "kit/screen.h"
+#include "records/code_page.h"
 #include "records/ledger_record.h"
 #include "store/pg_copy.h"
 #include "store/pg_rows.h"
@@ -40,7 +40,7 @@ std::string TextOf(std::span<const std::uint8_t> bytes) {
 }
 
 PgValue Utf8(std::string_view cp437) {
-  return PgValue::Text(kit::Cp437ToUtf8(cp437));
+  return PgValue::Text(records::Cp437ToUtf8(cp437));
 }
 
 // An entry's row: its typed columns, then its record's bytes.

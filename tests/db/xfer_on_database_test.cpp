@@ -15,8 +15,8 @@
 #include "store/pg_store.h"
 #include "store/store_messages.h"
 #include "tests/db/database_folder.h"
-#include "xfer/data_folder.h"
-#include "xfer/xfer.h"
+#include "xfer/access/data_folder.h"
+#include "xfer/base/xfer.h"
 
 namespace {
 

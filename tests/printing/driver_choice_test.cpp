@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kit/keys.h"
-#include "printing/driver_files.h"
 #include "printing/printing.h"
+#include "records/driver_files.h"
 #include "tests/printing/printing_fixture.h"
 #include "tests/support/golden.h"
 
@@ -15,7 +15,7 @@ namespace {
 using printing_testing::PrintingFixture;
 
 std::string NameRecord(const std::string& name) {
-  std::string r(printing::kDriverNameRecordSize, ' ');
+  std::string r(records::kDriverNameRecordSize, ' ');
   r[0] = static_cast<char>(name.size());
   r.replace(1, name.size(), name);
   return r;

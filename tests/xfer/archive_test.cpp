@@ -4,7 +4,7 @@
 #include "records/data_files.h"
 #include "records/payment_history.h"
 #include "tests/xfer/writing_fixture.h"
-#include "xfer/xfer.h"
+#include "xfer/base/xfer.h"
 
 namespace xfer_test {
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/xfer/xfer_fixture.h"
-#include "xfer/xfer.h"
+#include "xfer/base/xfer.h"
 
 namespace xfer_test {
 namespace {

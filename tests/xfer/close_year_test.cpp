@@ -1,11 +1,11 @@
-#include "xfer/close_year.h"
+#include "xfer/operations/close_year.h"
 
 #include "platform/replace_together.h"
 #include "records/data_files.h"
 #include "records/payment_history.h"
 #include "records/real48.h"
 #include "tests/xfer/writing_fixture.h"
-#include "xfer/xfer.h"
+#include "xfer/base/xfer.h"
 
 namespace xfer_test {
 namespace {

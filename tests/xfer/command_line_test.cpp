@@ -1,7 +1,7 @@
 #include <sstream>
 
 #include "tests/xfer/xfer_fixture.h"
-#include "xfer/xfer.h"
+#include "xfer/base/xfer.h"
 
 namespace xfer_test {
 namespace {

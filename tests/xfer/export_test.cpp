@@ -1,10 +1,11 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/amount_text.h"
+#include "records/data_files.h"
 #include "tests/xfer/xfer_fixture.h"
-#include "xfer/csv_reader.h"
-#include "xfer/field_text.h"
-#include "xfer/table_writers.h"
+#include "xfer/formats/csv_reader.h"
+#include "xfer/formats/field_text.h"
+#include "xfer/formats/table_writers.h"
 
 namespace xfer_test {
 namespace {

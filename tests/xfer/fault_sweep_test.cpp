@@ -10,7 +10,7 @@
 
 #include "records/attendance_record.h"
 #include "tests/xfer/writing_fixture.h"
-#include "xfer/xfer.h"
+#include "xfer/base/xfer.h"
 
 namespace xfer_test {
 namespace {

@@ -4,8 +4,8 @@
 #include "records/real48.h"
 #include "records/roster.h"
 #include "tests/xfer/writing_fixture.h"
-#include "xfer/child_columns.h"
-#include "xfer/child_import.h"
+#include "xfer/formats/child_columns.h"
+#include "xfer/operations/child_import.h"
 
 namespace xfer_test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/xfer/xfer_fixture.h"
-#include "xfer/field_text.h"
-#include "xfer/message_filter.h"
+#include "xfer/cli/message_filter.h"
+#include "xfer/formats/field_text.h"
 
 namespace xfer_test {
 namespace {

@@ -12,11 +12,11 @@
 #include "records/payment_history.h"
 #include "records/roster.h"
 #include "tests/xfer/xfer_fixture.h"
-#include "xfer/child_fields.h"
-#include "xfer/data_folder.h"
-#include "xfer/output.h"
-#include "xfer/payments.h"
-#include "xfer/record_files.h"
+#include "xfer/access/data_folder.h"
+#include "xfer/access/record_files.h"
+#include "xfer/base/output.h"
+#include "xfer/operations/child_fields.h"
+#include "xfer/operations/payments.h"
 
 namespace xfer_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "records/child_record.h"
 #include "tests/xfer/xfer_fixture.h"
-#include "xfer/child_columns.h"
+#include "xfer/formats/child_columns.h"
 
 namespace xfer_test {
 

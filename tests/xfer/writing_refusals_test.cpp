@@ -8,7 +8,7 @@
 #include "platform/instance_lock.h"
 #include "records/data_files.h"
 #include "tests/xfer/writing_fixture.h"
-#include "xfer/xfer.h"
+#include "xfer/base/xfer.h"
 
 namespace xfer_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "records/real48.h"
-#include "xfer/xfer.h"
+#include "xfer/base/xfer.h"
 
 namespace xfer_test {
 

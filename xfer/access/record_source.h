@@ -1,0 +1,69 @@
+// Where a command of xfer4 finds the records: the data files of the data folder, or, when
+// the folder's Database.400 (or --database) names a database, that database. The commands
+// read records as data files either way: for a database they read a private folder that
+// holds the database's records as the data files a copy-out writes, beside copies of the
+// workstation's own files of the data folder (menu, printer drivers and setting), so that
+// everything they show is what they show for a folder of the same records.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/outcome.h"
+#include "store/data_store.h"
+#include "xfer/base/options.h"
+
+namespace xfer {
+
+// How xfer4 names its connections to a database (beside the workstation's name).
+inline constexpr std::string_view kProgramName = "xfer4";
+
+// A folder made for one command in the system's temporary folder, readable by its owner
+// only, and removed with everything in it when it goes out of scope.
+class ScratchFolder {
+ public:
+  // Makes it in `in` (made when missing); a refusing Failure when it cannot be made.
+  explicit ScratchFolder(const std::filesystem::path& in);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The connection string of --database, or else of the folder's Database.400; nothing when
+// neither names a database (or the folder cannot be listed: the command tells that itself).
+platform::Outcome<std::optional<std::string>> NamedDatabase(const Options& options,
+                                                            const std::filesystem::path& dataDir);
+
+class RecordSource {
+ public:
+  // A database that cannot be reached or read ends xfer4 with `unreadableExitCode`.
+  RecordSource(std::filesystem::path dataDir, std::optional<std::string> database,
+               int unreadableExitCode);
+
+  // The database's connection string; nothing for the folder's own files.
+  const std::optional<std::string>& database() const { return database_; }
+  // The folder whose data files hold the records. For a database the first call reads all
+  // of its records at one moment into the private folder, unless layOut() put some there.
+  // Throws a Failure when the database cannot be reached or read.
+  const std::filesystem::path& dir() const;
+  // Puts `contents` into the private folder as data files, with the workstation's own files
+  // of the data folder beside them (a writing command does, inside its transaction). Throws a
+  // Failure when they cannot be written.
+  void layOut(const store::StoreContents& contents) const;
+
+ private:
+  std::filesystem::path dataDir_;
+  std::optional<std::string> database_;
+  int unreadableExitCode_;
+  std::unique_ptr<ScratchFolder> image_;
+  mutable bool laidOut_ = false;  // the private folder holds the database's records
+};
+
+}  // namespace xfer

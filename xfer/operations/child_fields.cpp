@@ -1,0 +1,103 @@
+#include "xfer/operations/child_fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/present_memory.h"
+#include "records/data_files.h"
+#include "records/roster.h"
+#include "xfer/access/data_folder.h"
+#include "xfer/access/found_data_file.h"
+#include "xfer/access/record_files.h"
+
+namespace xfer {
+
+namespace {
+
+// Records read at a time: about 256 KiB, so that the reads land in a buffer the cache holds.
+constexpr std::size_t kRecordsPerRead = 52;
+
+void AppendFile(const platform::SnapshotFile& file, ChildFields& into) {
+  const std::size_t count = file.opened.size / records::kChildRecordSize;
+  std::vector<std::uint8_t> buffer(std::min(count, kRecordsPerRead) * records::kChildRecordSize);
+  for (std::size_t first = 0; first < count; first += kRecordsPerRead) {
+    const std::size_t n = std::min(kRecordsPerRead, count - first);
+    const std::span<std::uint8_t> read(buffer.data(), n * records::kChildRecordSize);
+    ReadDataBytes(file, read, static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+    into.append(read);
+  }
+}
+
+}  // namespace
+
+void ChildFields::append(std::span<const std::uint8_t> records) {
+  const std::size_t count = records.size() / records::kChildRecordSize;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = records.data() + i * records::kChildRecordSize;
+    if (order_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    order_.push_back(static_cast<std::uint32_t>(order_.size()));
+    kept_.insert(kept_.end(), record, record + kKept);
+  }
+}
+
+void ChildFields::reserve(std::size_t children) {
+  kept_.reserve(children * kKept);
+  platform::AdviseHugePages(kept_.data(), kept_.capacity());
+  order_.reserve(children);
+}
+
+void ChildFields::sortAsBrelo() {
+  std::vector<const std::uint8_t*> heads;
+  heads.reserve(order_.size());
+  for (std::uint32_t at : order_) heads.push_back(kept_.data() + std::size_t{at} * kKept);
+  records::SortNodesByName(heads, true);
+  for (std::size_t i = 0; i < heads.size(); ++i)
+    order_[i] = static_cast<std::uint32_t>((heads[i] - kept_.data()) / kKept);
+}
+
+void ChildFields::fill(std::size_t i, records::ChildRecord& into) const {
+  std::memcpy(into.bytes().data(), kept_.data() + std::size_t{order_[i]} * kKept, kKept);
+}
+
+ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool withArchive) {
+  const ChildFiles files = ChildFilesOf(folder, withArchive);
+  ChildFieldSet set;
+  set.children.reserve(files.records());
+  AppendFile(*files.childFile, set.children);
+  if (files.archive) AppendFile(*files.archive, set.children);
+  set.children.sortAsBrelo();
+  // Checked all the same, so that a damaged history is refused as it always was.
+  RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize);
+  set.provider = ReadProvider(folder);
+  return set;
+}
+
+SortedChildRecords::SortedChildRecords(const platform::FolderSnapshot& folder, bool withArchive) {
+  const ChildFiles files = ChildFilesOf(folder, withArchive);
+  childFile_ = files.childFile;
+  archive_ = files.archive;
+  inChildFile_ = childFile_->opened.size / records::kChildRecordSize;
+  fields_ = ReadChildFieldSet(folder, withArchive);
+}
+
+const records::ChildRecord& SortedChildRecords::at(std::size_t i) {
+  const std::size_t record = fields_.children.appendedAt(i);
+  if (record >= pieceStart_ && record < pieceStart_ + piece_.size())
+    return piece_[record - pieceStart_];
+  const bool archived = record >= inChildFile_;
+  const platform::SnapshotFile& file = archived ? *archive_ : *childFile_;
+  const std::size_t first = archived ? record - inChildFile_ : record;
+  const std::size_t inFile = file.opened.size / records::kChildRecordSize;
+  // The record after the piece begins the next piece; any other is read alone.
+  const bool next = !piece_.empty() && record == pieceStart_ + piece_.size();
+  const std::size_t count = next ? std::min(kRecordsPerRead, inFile - first) : 1;
+  piece_.resize(count);
+  pieceStart_ = record;
+  ReadDataBytes(file,
+                {reinterpret_cast<std::uint8_t*>(piece_.data()), count * records::kChildRecordSize},
+                static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+  return piece_[0];
+}
+
+}  // namespace xfer

@@ -1,0 +1,39 @@
+// The payment history found by name without holding it: its file is read once for the
+// runs of entries under one name (close-year closes each child's entries together), and a
+// child's entries are read from the file when they are wanted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/folder_snapshot.h"
+#include "records/payment_history.h"
+#include "xfer/operations/payments.h"
+
+namespace xfer {
+
+class HistoryByName {
+ public:
+  // Throws a data file Failure as ReadHistory does; no file is an empty history.
+  explicit HistoryByName(const platform::FolderSnapshot& folder);
+  // The entries under the name (CP437 as stored, without trailing spaces), in file order.
+  std::vector<records::HistoryRecord> of(std::string_view name) const;
+
+ private:
+  struct Run {
+    std::uint32_t name;  // in names_
+    std::uint32_t first, count;
+  };
+  const platform::SnapshotFile* file_ = nullptr;
+  std::vector<std::string> names_;
+  std::vector<Run> runs_;  // by name, then in file order
+};
+
+// Every payment of the child in the order entered (as PaymentsOf gives them), its entries of
+// the history read from the file.
+std::vector<Payment> PaymentsOfChild(const HistoryByName& history,
+                                     const records::ChildRecord& child);
+
+}  // namespace xfer

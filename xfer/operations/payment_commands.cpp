@@ -1,0 +1,149 @@
+#include "ledger/balance.h"
+#include "ledger/reversal.h"
+#include "pages/account_pages.h"
+#include "records/ledger_record.h"
+#include "xfer/base/failure.h"
+#include "xfer/base/usage.h"
+#include "xfer/formats/field_text.h"
+#include "xfer/operations/accounts.h"
+#include "xfer/operations/sheets.h"
+
+namespace xfer {
+
+namespace {
+
+const std::string& OnlyAccount(const Invocation& run, std::string_view words) {
+  if (run.options.operands.size() != 2) throw UsageFailure(run, std::string(words));
+  return run.options.operands[0];
+}
+
+// The child of --child, who must be in the chosen account.
+std::string ChildOfAccount(const std::vector<records::ChildRecord>& roster,
+                           const ChosenAccount& account, const std::string& typed) {
+  const std::string child = ChildKeyNamed(roster, typed);
+  const bool inAccount = account.family ? ledger::FamilyOf({*account.family}, child) != nullptr
+                                        : child == account.name;
+  if (!inAccount)
+    throw Failure::Refused(Utf8(child) + " is not in the account " + Utf8(account.name) + ".");
+  return child;
+}
+
+// The entry's child and account as the seam keeps them: a child's entry follows the child.
+void Address(ledger::Entry& entry, const ChosenAccount& account, const std::string& child) {
+  entry.child = child;
+  entry.account = child.empty() ? account.name : std::string();
+}
+
+}  // namespace
+
+int RunPay(const Invocation& run) {
+  const std::string& typed = OnlyAccount(run, "pay takes the account and the amount");
+  const ledger::Money amount = TypedAmount(run, run.options.operands[1]);
+  const auto date = OptionDate(run, run.options.date, "--date");
+  if (!run.options.method)
+    throw UsageFailure(run, "--method cash|cheque|card|transfer is required");
+  const auto method = ledger::MethodNamed(*run.options.method);
+  if (!method || *method == ledger::Method::None)
+    throw UsageFailure(run, "--method is one of cash, cheque, card, transfer");
+  const std::string reference = run.options.reference ? TypedText(run, *run.options.reference,
+                                                                  records::kReferenceWidth, "--ref")
+                                                      : std::string();
+  AccountsStore accounts(run);
+  const auto roster = accounts.children();
+  const ledger::Ledger before = accounts.read();
+  RequireStarted(before);
+  const ChosenAccount account = AccountChosen(before, roster, typed);
+  const std::string child = run.options.childName
+                                ? ChildOfAccount(roster, account, *run.options.childName)
+                                : account.child;
+
+  ledger::Money balance;
+  const auto made =
+      accounts.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+        ledger::Entry payment;
+        payment.date = date;
+        payment.kind = ledger::EntryKind::Payment;
+        Address(payment, account, child);
+        payment.text = "Payment";
+        payment.amount = -amount;
+        payment.method = *method;
+        payment.reference = reference;
+        payment.receipt = ledger::NextReceipt(now);
+        MarkMade(run, payment);
+        balance = ledger::BalanceOf(EntriesOf(now, account)) + payment.amount;
+        return records::LedgerChange{{payment}, {}};
+      });
+  const ledger::Entry& payment = made.front();
+  run.console.out << "Receipt " << ledger::ReceiptText(payment.receipt) << ": "
+                  << ledger::AmountText(amount) << " from " << Utf8(account.name) << " on "
+                  << UsDate(date) << " (" << ledger::MethodName(payment.method) << ")\n";
+  if (!run.options.outputFile && !run.options.print && !run.options.pdfFile) return kExitOk;
+  const records::ProviderRecord provider = accounts.provider();
+  return DeliverPages(
+      run,
+      [&](const std::function<void(const Page&)>& take) {
+        take(pages::Receipt(provider, payment, account.name, balance));
+        return std::size_t{1};
+      },
+      "no receipt");
+}
+
+int RunCharge(const Invocation& run) {
+  const std::string& typed = OnlyAccount(run, "charge takes the account and the amount");
+  const ledger::Money amount = TypedAmount(run, run.options.operands[1]);
+  const auto date = OptionDate(run, run.options.date, "--date");
+  if (!run.options.childName) throw UsageFailure(run, "--child CHILD is required");
+  if (!run.options.text) throw UsageFailure(run, "--text TEXT is required");
+  const std::string text = TypedText(run, *run.options.text, records::kEntryTextWidth, "--text");
+  AccountsStore accounts(run);
+  const auto roster = accounts.children();
+  const ledger::Ledger before = accounts.read();
+  RequireStarted(before);
+  const ChosenAccount account = AccountChosen(before, roster, typed);
+  const std::string child = ChildOfAccount(roster, account, *run.options.childName);
+  const auto made = accounts.change([&](const ledger::Ledger&) {
+    ledger::Entry charge;
+    charge.date = date;
+    charge.kind = ledger::EntryKind::Charge;
+    Address(charge, account, child);
+    charge.text = text;
+    charge.amount = amount;
+    MarkMade(run, charge);
+    return platform::Outcome<records::LedgerChange>(records::LedgerChange{{charge}, {}});
+  });
+  run.console.out << "Entry " << made.front().number << ": " << ledger::AmountText(amount)
+                  << " charged to " << Utf8(child) << " (" << Utf8(account.name) << ") on "
+                  << UsDate(date) << "\n";
+  return kExitOk;
+}
+
+int RunReverse(const Invocation& run) {
+  const auto& words = run.options.operands;
+  std::uint32_t number = 0;
+  if (words.size() != 1 || words[0].empty() || words[0].size() > 9 ||
+      words[0].find_first_not_of("0123456789") != std::string::npos ||
+      (number = static_cast<std::uint32_t>(std::stoul(words[0]))) == 0)
+    throw UsageFailure(run, "reverse takes the number of the entry to reverse");
+  if (!run.options.reason || run.options.reason->empty())
+    throw UsageFailure(run, "--reason TEXT is required");
+  const std::string reason =
+      TypedText(run, *run.options.reason, records::kEntryTextWidth, "--reason");
+  const platform::DateTime now = run.console.clock.now();
+  const platform::CalendarDate today = run.options.date
+                                           ? OptionDate(run, run.options.date, "--date")
+                                           : platform::CalendarDate{now.year, now.month, now.day};
+  AccountsStore accounts(run);
+  const auto made = accounts.change(
+      [&](const ledger::Ledger& ledger) -> platform::Outcome<records::LedgerChange> {
+        auto reversal = ledger::ReversalOf(ledger, number, today, reason);
+        if (!reversal) return reversal.failure();
+        MarkMade(run, *reversal);
+        return records::LedgerChange{{*reversal}, {}};
+      });
+  const ledger::Entry& reversal = made.front();
+  run.console.out << "Entry " << reversal.number << " reverses entry " << number << ": "
+                  << ledger::AmountText(reversal.amount) << " on " << UsDate(today) << "\n";
+  return kExitOk;
+}
+
+}  // namespace xfer
