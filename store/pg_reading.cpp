@@ -136,8 +136,12 @@ platform::Outcome<> PgReading::read(RecordKind which, std::size_t first,
     const std::size_t at = first + done;
     const std::size_t inPiece = kind.piece.size() / table.size;
     if (at < kind.pieceFirst || at >= kind.pieceFirst + inPiece) {
-      // A piece from `at` on: what is asked for and, read on in file order, what follows.
-      const std::size_t n = std::min(kind.keys.size() - at, PieceRecords(table));
+      // A piece from `at` on: what is asked for, and when the reading goes on in file order
+      // after the last piece, what follows it too; a record asked for out of that order is
+      // fetched without the ones after it.
+      const bool onward = !kind.piece.empty() && at == kind.pieceFirst + inPiece;
+      const std::size_t n = std::min(
+          {kind.keys.size() - at, onward ? kind.keys.size() : count - done, PieceRecords(table)});
       std::string keys = "{";
       for (std::size_t i = 0; i < n; ++i)
         keys += (i ? "," : "") + std::to_string(kind.keys[at + i]);

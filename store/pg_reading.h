@@ -2,8 +2,8 @@
 // REPEATABLE READ transaction, held open until the reading ends, so that every table is
 // read at the moment of its first statement whatever commits meanwhile. No table is held:
 // each kind of record keeps only the keys of its rows in file order, and its records are
-// fetched a piece at a time where they are asked for, those after the last piece in a
-// piece read ahead.
+// fetched a piece at a time where they are asked for; a reading that goes on in file order
+// is given a mebibyte at a time.
 #pragma once
 
 #include <cstddef>

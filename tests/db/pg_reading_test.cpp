@@ -137,9 +137,10 @@ TEST_F(PgReadingTest, AConnectionLostEndsTheReading) {
   ASSERT_TRUE(store_->addChild(Shelf::Roster, xfer_test::Child("AMY")));
   auto reading = open();
   ASSERT_TRUE(reading.count(RecordKind::Children));
+  // The reading's own connection only: the tests running beside it share the server.
   database_->query(
-      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-      "application_name LIKE 'test%' AND pid <> pg_backend_pid()");
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+      "AND application_name LIKE 'test%' AND pid <> pg_backend_pid()");
   const auto history = reading.count(RecordKind::History);
   ASSERT_FALSE(history);
   EXPECT_NE(history.message().find("lost"), std::string::npos) << history.message();

@@ -7,6 +7,7 @@
 #include "store/database_setting.h"
 #include "store/folder_store.h"
 #include "store/pg_store.h"
+#include "xfer/access/data_folder.h"
 #include "xfer/base/failure.h"
 
 namespace xfer {
@@ -56,21 +57,27 @@ RecordSource::RecordSource(std::filesystem::path dataDir, std::optional<std::str
                            int unreadableExitCode)
     : dataDir_(std::move(dataDir)),
       database_(std::move(database)),
-      unreadableExitCode_(unreadableExitCode) {
-  if (database_) {
-    std::error_code error;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    image_ = std::make_unique<ScratchFolder>(error ? std::filesystem::path("/tmp") : temp);
-  }
+      unreadableExitCode_(unreadableExitCode) {}
+
+Reading RecordSource::read(const platform::SnapshotSteps& steps, bool underWayAllowed) const {
+  if (!database_) return Reading(ReadFolder(dataDir_, steps, underWayAllowed));
+  auto reading = store::PgReading::Open(*database_, kProgramName);
+  if (!reading) throw Failure::Told(reading.message(), unreadableExitCode_);
+  return Reading(std::move(*reading), unreadableExitCode_);
 }
 
 const std::filesystem::path& RecordSource::dir() const {
-  if (!image_) return dataDir_;
+  if (!database_) return dataDir_;
   if (!laidOut_) layOut(ReadDatabase(*database_, unreadableExitCode_));
   return image_->path();
 }
 
 void RecordSource::layOut(const store::StoreContents& contents) const {
+  if (!image_) {
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    image_ = std::make_unique<ScratchFolder>(error ? std::filesystem::path("/tmp") : temp);
+  }
   const std::filesystem::path& image = image_->path();
   if (auto written = store::FolderStore(image).replaceContents(contents); !written)
     throw Failure::Told("cannot lay out the database's records in " + image.string() + ": " +

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/folder_snapshot.h"
 #include "records/child_record.h"
 #include "records/small_records.h"
+#include "xfer/access/reading.h"
 
 namespace xfer {
 
@@ -45,7 +45,7 @@ struct ChildFieldSet {
 
 // What ReadDataSet reads without the payment history, and with the same checks and
 // refusals, the children without their payment slots.
-ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool withArchive);
+ChildFieldSet ReadChildFieldSet(const Reading& reading, bool withArchive);
 
 // Every child of the child file (and the archive) in brelo4's order as its whole record,
 // read again from its file: a run of records in file order, as brelo4 saves the child file,
@@ -53,7 +53,7 @@ ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool wit
 // than the fields kept for the order and one piece of the file is held.
 class SortedChildRecords {
  public:
-  SortedChildRecords(const platform::FolderSnapshot& folder, bool withArchive);
+  SortedChildRecords(const Reading& reading, bool withArchive);
   std::size_t size() const { return fields_.children.size(); }
   // The children's fields in that order, and the provider.
   const ChildFieldSet& fields() const { return fields_; }
@@ -61,8 +61,8 @@ class SortedChildRecords {
   const records::ChildRecord& at(std::size_t i);
 
  private:
-  const platform::SnapshotFile* childFile_;
-  const platform::SnapshotFile* archive_;
+  const StoredFile* childFile_;
+  const StoredFile* archive_;
   std::size_t inChildFile_;
   ChildFieldSet fields_;
   std::vector<records::ChildRecord> piece_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "records/data_files.h"
-#include "xfer/access/found_data_file.h"
 #include "xfer/access/record_files.h"
 
 namespace xfer {
@@ -14,15 +13,15 @@ constexpr std::size_t kRecordsPerRead = 256 * 1024 / records::kHistoryRecordSize
 
 }  // namespace
 
-HistoryByName::HistoryByName(const platform::FolderSnapshot& folder)
-    : file_(RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize)) {
+HistoryByName::HistoryByName(const Reading& reading)
+    : file_(RecordFile(reading, store::RecordKind::History)) {
   if (!file_) return;
-  const std::size_t count = file_->opened.size / records::kHistoryRecordSize;
+  const std::size_t count = file_->size() / records::kHistoryRecordSize;
   std::vector<std::uint8_t> piece(std::min(count, kRecordsPerRead) * records::kHistoryRecordSize);
   for (std::size_t first = 0; first < count; first += kRecordsPerRead) {
     const std::size_t n = std::min(kRecordsPerRead, count - first);
     const std::span<std::uint8_t> read(piece.data(), n * records::kHistoryRecordSize);
-    ReadDataBytes(*file_, read, std::uint64_t{first} * records::kHistoryRecordSize);
+    file_->read(read, std::uint64_t{first} * records::kHistoryRecordSize);
     for (std::size_t i = 0; i < n; ++i) {
       const std::string_view name = records::StoredView(
           read.subspan(i * records::kHistoryRecordSize, records::kHistoryRecordSize),
@@ -46,10 +45,9 @@ std::vector<records::HistoryRecord> HistoryByName::of(std::string_view name) con
     const std::size_t at = entries.size();
     for (std::uint32_t k = 0; k < run.count; ++k)
       entries.emplace_back(records::HistoryRecord::Unfilled{});
-    ReadDataBytes(*file_,
-                  {reinterpret_cast<std::uint8_t*>(entries.data() + at),
-                   std::size_t{run.count} * records::kHistoryRecordSize},
-                  std::uint64_t{run.first} * records::kHistoryRecordSize);
+    file_->read({reinterpret_cast<std::uint8_t*>(entries.data() + at),
+                 std::size_t{run.count} * records::kHistoryRecordSize},
+                std::uint64_t{run.first} * records::kHistoryRecordSize);
   }
   return entries;
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/folder_snapshot.h"
 #include "records/payment_history.h"
+#include "xfer/access/reading.h"
 #include "xfer/operations/payments.h"
 
 namespace xfer {
@@ -17,7 +17,7 @@ namespace xfer {
 class HistoryByName {
  public:
   // Throws a data file Failure as ReadHistory does; no file is an empty history.
-  explicit HistoryByName(const platform::FolderSnapshot& folder);
+  explicit HistoryByName(const Reading& reading);
   // The entries under the name (CP437 as stored, without trailing spaces), in file order.
   std::vector<records::HistoryRecord> of(std::string_view name) const;
 
@@ -26,7 +26,7 @@ class HistoryByName {
     std::uint32_t name;  // in names_
     std::uint32_t first, count;
   };
-  const platform::SnapshotFile* file_ = nullptr;
+  const StoredFile* file_ = nullptr;
   std::vector<std::string> names_;
   std::vector<Run> runs_;  // by name, then in file order
 };

@@ -1,0 +1,98 @@
+#include "xfer/access/reading.h"
+
+#include <algorithm>
+
+#include "records/data_files.h"
+#include "xfer/access/found_data_file.h"
+#include "xfer/base/failure.h"
+
+namespace xfer {
+
+namespace {
+
+struct KindFile {
+  store::RecordKind kind;
+  const char* name;
+  bool madeAtFirstStart;  // a folder has the file, empty, from brelo4's first start on
+};
+
+constexpr KindFile kKindFiles[] = {
+    {store::RecordKind::Children, records::kChildFileProbe, true},
+    {store::RecordKind::Archived, records::kArchiveFileName, false},
+    {store::RecordKind::History, records::kHistoryFileName, false},
+    {store::RecordKind::Provider, records::kProviderFileName, true},
+    {store::RecordKind::Notes, records::kNotesFileName, true},
+    {store::RecordKind::Attendance, records::kAttendanceFileName, true},
+    {store::RecordKind::Families, records::kFamilyFileName, true},
+    {store::RecordKind::Entries, records::kLedgerFileName, true},
+};
+
+const KindFile& KindFileOf(store::RecordKind kind) {
+  return *std::ranges::find(kKindFiles, kind, &KindFile::kind);
+}
+
+}  // namespace
+
+const char* DataFileNameOf(store::RecordKind kind) {
+  return KindFileOf(kind).name;
+}
+
+StoredFile::StoredFile(store::PgReading& database, store::RecordKind kind, std::uint64_t records,
+                       int exitCode)
+    : database_(&database),
+      kind_(kind),
+      size_(records * store::RecordSizeOf(kind)),
+      exitCode_(exitCode) {}
+
+void StoredFile::read(std::span<std::uint8_t> into, std::uint64_t from) const {
+  if (file_) return ReadDataBytes(*file_, into, from);
+  // The whole records the bytes lie in, and of them the bytes asked for.
+  const std::size_t size = store::RecordSizeOf(kind_);
+  const std::uint64_t first = from / size;
+  const std::uint64_t end = (from + into.size() + size - 1) / size;
+  const bool whole = from % size == 0 && into.size() % size == 0;
+  std::vector<std::uint8_t> records(whole ? 0 : (end - first) * size);
+  const std::span<std::uint8_t> to = whole ? into : std::span<std::uint8_t>(records);
+  if (auto read = database_->read(kind_, first, to); !read)
+    throw Failure::Told(read.message(), exitCode_);
+  if (!whole) std::copy_n(records.begin() + (from - first * size), into.size(), into.begin());
+}
+
+Reading::Reading(platform::FolderSnapshot folder) : folder_(std::move(folder)) {}
+Reading::Reading(store::PgReading database, int exitCode)
+    : database_(std::make_unique<store::PgReading>(std::move(database))), exitCode_(exitCode) {}
+Reading::Reading(Reading&&) noexcept = default;
+Reading::~Reading() = default;
+
+const StoredFile* Reading::file(store::RecordKind kind) const {
+  const auto at = static_cast<std::size_t>(kind);
+  if (!looked_[at]) {
+    const KindFile& of = KindFileOf(kind);
+    if (folder_) {
+      if (const platform::SnapshotFile* found = FoundDataFile(folder_->filesNamed(of.name)))
+        files_[at] = std::make_unique<StoredFile>(*found);
+    } else {
+      auto count = database_->count(kind);
+      if (!count) throw Failure::Told(count.message(), exitCode_);
+      if (*count > 0 || of.madeAtFirstStart)
+        files_[at] = std::make_unique<StoredFile>(*database_, kind, *count, exitCode_);
+    }
+    looked_[at] = true;
+  }
+  return files_[at].get();
+}
+
+std::optional<std::vector<std::uint8_t>> Reading::bytes(store::RecordKind kind) const {
+  const StoredFile* found = file(kind);
+  if (!found) return std::nullopt;
+  std::vector<std::uint8_t> bytes(found->size());
+  found->read(bytes);
+  return bytes;
+}
+
+std::filesystem::path Reading::path(store::RecordKind kind) const {
+  if (folder_) return folder_->listing().path(DataFileNameOf(kind));
+  return DataFileNameOf(kind);
+}
+
+}  // namespace xfer

@@ -1,0 +1,77 @@
+// What a reading command reads, at one moment, in either store: the data folder's files as a
+// snapshot of the folder holds them, or the database's reading of one moment
+// (store/pg_reading.h). Each kind of record is read as a file of whole records, a piece at a
+// time where the command wants it, so that a command holds no more of a database than of a
+// folder of the same records, and nothing of the database is written anywhere.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/folder_snapshot.h"
+#include "store/pg_reading.h"
+
+namespace xfer {
+
+// The records of one kind: a data file of the folder's snapshot, or a kind of record of the
+// database's reading, laid out as the data file holds them.
+class StoredFile {
+ public:
+  explicit StoredFile(const platform::SnapshotFile& file) : file_(&file), size_(file.opened.size) {}
+  // Failures of the database end xfer4 with `exitCode`.
+  StoredFile(store::PgReading& database, store::RecordKind kind, std::uint64_t records,
+             int exitCode);
+
+  std::uint64_t size() const { return size_; }  // in bytes
+  // Reads `into.size()` bytes from byte `from` (0: its beginning), whatever was read before;
+  // throws a data file Failure for a file, a Failure with the exit code for the database.
+  void read(std::span<std::uint8_t> into, std::uint64_t from = 0) const;
+
+ private:
+  const platform::SnapshotFile* file_ = nullptr;
+  store::PgReading* database_ = nullptr;
+  store::RecordKind kind_{};
+  std::uint64_t size_ = 0;
+  int exitCode_ = 0;
+};
+
+class Reading {
+ public:
+  explicit Reading(platform::FolderSnapshot folder);
+  Reading(store::PgReading database, int exitCode);
+  Reading(Reading&&) noexcept;
+  ~Reading();
+
+  // The records of the kind. Of a folder, its data file found by its name, checked as every
+  // data file is (one spelling, a plain file; a data file Failure otherwise), and nullptr when
+  // there is none. A database gives every kind that a folder has from brelo4's first start
+  // on, and the archive and the payment history when they hold records, as a folder the
+  // database is copied out into has them.
+  const StoredFile* file(store::RecordKind kind) const;
+  // The bytes of that file; nullopt when there is none.
+  std::optional<std::vector<std::uint8_t>> bytes(store::RecordKind kind) const;
+  // The folder's snapshot, for what only a folder has; nullptr for a database.
+  const platform::FolderSnapshot* folder() const { return folder_ ? &*folder_ : nullptr; }
+  // The entry of the folder the kind's file has or would have, for the words of a refusal.
+  std::filesystem::path path(store::RecordKind kind) const;
+
+ private:
+  std::optional<platform::FolderSnapshot> folder_;
+  std::unique_ptr<store::PgReading> database_;
+  int exitCode_ = 0;
+  // By kind, once asked for: the file, or none; each where it was made, so that what file()
+  // gave stays valid when the reading is moved.
+  mutable std::array<std::unique_ptr<StoredFile>, std::size(store::kRecordKinds)> files_;
+  mutable std::array<bool, std::size(store::kRecordKinds)> looked_{};
+};
+
+// The DOS name of the data file of a kind of record.
+const char* DataFileNameOf(store::RecordKind kind);
+
+}  // namespace xfer
