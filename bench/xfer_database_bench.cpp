@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -65,6 +66,24 @@ Finished RunXfer(const std::vector<std::string>& words, const fs::path& dir, con
   return {seconds, static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
+// Runs `work` in a process of its own, so that this one stays small: a child's peak memory
+// counts what it shared of this process before its exec.
+void RunForked(const std::function<void()>& work) {
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("cannot fork");
+  if (pid == 0) {
+    try {
+      work();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("the data maker failed");
+}
+
 std::size_t Entries(const fs::path& dir) {
   std::size_t n = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++n;
@@ -86,9 +105,9 @@ class Prepared {
         fs::copy_file(fs::path(BRELO_SOURCE_DIR) / "dist" / name, dir / name);
     }
     fs::create_directory(temp());
-    bench::WriteDataFolder(folder(), children);
+    RunForked([&] { bench::WriteDataFolder(folder(), children); });
     RunXfer({"close-year", std::to_string(bench::kClosedYear), "--no-backup"}, folder(), temp());
-    bench::WriteAttendanceYear(folder());
+    RunForked([&] { bench::WriteAttendanceYear(folder()); });
     const std::string conninfo = Server().makeDatabase("xfer_" + std::to_string(children));
     RunXfer({"db", "copy-in", "--database", conninfo}, folder(), temp());
     const std::string setting = conninfo + "\n";

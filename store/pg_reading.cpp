@@ -14,8 +14,6 @@
 
 namespace store {
 
-namespace {
-
 // Where a kind of record is kept: its table, the key of its rows, the column of the file
 // order and which rows of the table are of the kind. All of it the program's own words.
 struct KindTable {
@@ -44,6 +42,8 @@ constexpr KindTable kTables[] = {
      records::kFamilyRecordSize},
     {RecordKind::Entries, "ledger_entry", "entry", "entry", "", records::kEntryRecordSize},
 };
+
+namespace {
 
 const KindTable& TableOf(RecordKind kind) {
   return *std::ranges::find(kTables, kind, &KindTable::kind);
@@ -122,6 +122,87 @@ platform::Outcome<std::size_t> PgReading::count(RecordKind which) {
   return (*kind)->keys.size();
 }
 
+platform::Outcome<> PgReading::take(const PgResult& rows, const KindTable& table,
+                                    std::span<std::uint8_t> into) {
+  const auto bytes = rows.rows() == 1 && !rows.isNull(0, 0) ? rows.binaryBytes(0, 0)
+                                                            : std::span<const std::uint8_t>{};
+  if (bytes.size() != into.size())
+    return fail(platform::Failure{"the database's " + std::string(table.table) +
+                                  " rows changed during a reading of one moment"});
+  std::memcpy(into.data(), bytes.data(), bytes.size());
+  return {};
+}
+
+namespace {
+
+// What a piece gives of each record: the record, or its first `head` bytes.
+std::string RecordPart(std::size_t head) {
+  return head == 0 ? "t.record" : "substring(t.record FROM 1 FOR " + std::to_string(head) + ")";
+}
+
+}  // namespace
+
+platform::Outcome<> PgReading::fetchKeyed(Kind& kind, const KindTable& table,
+                                          std::span<const std::uint64_t> positions,
+                                          std::size_t head, std::span<std::uint8_t> into) {
+  if (std::string_view(table.key) == table.order) {
+    // Keyed by the order itself: each run of neighbours is the rows between its first key and
+    // its last, found with one look in the index.
+    std::string lows = "{", highs = "{";
+    for (std::size_t i = 0; i < positions.size();) {
+      std::size_t run = 1;
+      while (i + run < positions.size() && positions[i + run] == positions[i] + run) ++run;
+      lows += (i ? "," : "") + std::to_string(kind.keys[positions[i]]);
+      highs += (i ? "," : "") + std::to_string(kind.keys[positions[i] + run - 1]);
+      i += run;
+    }
+    const PgValue values[] = {PgValue::Text(lows + "}"), PgValue::Text(highs + "}")};
+    auto rows = store_->connection().run(
+        "SELECT string_agg(" + RecordPart(head) + ", ''::bytea ORDER BY r.at, t." + table.key +
+            ") FROM unnest($1::bigint[], $2::bigint[]) WITH ORDINALITY AS r(low, high, at) "
+            "CROSS JOIN LATERAL (SELECT " +
+            table.key + ", record FROM " + table.table + " WHERE " + table.key +
+            " BETWEEN r.low AND r.high) AS t",
+        values, PgResults::Binary);
+    if (!rows.ok()) return fail(ReadFailure(rows.failure));
+    return take(*rows.value, table, into);
+  }
+  std::string keys = "{";
+  for (std::size_t i = 0; i < positions.size(); ++i)
+    keys += (i ? "," : "") + std::to_string(kind.keys[positions[i]]);
+  keys += "}";
+  const PgValue values[] = {PgValue::Text(std::move(keys))};
+  // Each row found by its key, the pieces joined into one value in the order asked for, so
+  // that the rows cost one value to send.
+  auto rows = store_->connection().run(
+      "SELECT string_agg(" + RecordPart(head) +
+          ", ''::bytea ORDER BY k.at) FROM unnest($1::bigint[]) WITH ORDINALITY AS k(key, at) "
+          "CROSS JOIN LATERAL (SELECT record FROM " +
+          table.table + " WHERE " + table.key + " = k.key) AS t",
+      values, PgResults::Binary);
+  if (!rows.ok()) return fail(ReadFailure(rows.failure));
+  return take(*rows.value, table, into);
+}
+
+platform::Outcome<> PgReading::fetchRange(Kind& kind, const KindTable& table, std::size_t at,
+                                          std::size_t count, std::size_t head,
+                                          std::span<std::uint8_t> into) {
+  if (std::string_view(table.key) != table.order) {
+    std::vector<std::uint64_t> positions(count);
+    for (std::size_t i = 0; i < count; ++i) positions[i] = at + i;
+    return fetchKeyed(kind, table, positions, head, into);
+  }
+  // Keyed by the order itself: the rows between the first key and the last are those.
+  const PgValue values[] = {PgValue::Number(kind.keys[at]),
+                            PgValue::Number(kind.keys[at + count - 1])};
+  auto rows = store_->connection().run(
+      "SELECT string_agg(" + RecordPart(head) + ", ''::bytea ORDER BY t." + table.key + ") FROM " +
+          table.table + " t WHERE t." + table.key + " BETWEEN $1 AND $2",
+      values, PgResults::Binary);
+  if (!rows.ok()) return fail(ReadFailure(rows.failure));
+  return take(*rows.value, table, into);
+}
+
 platform::Outcome<> PgReading::read(RecordKind which, std::size_t first,
                                     std::span<std::uint8_t> into) {
   auto found = kind(which);
@@ -136,41 +217,64 @@ platform::Outcome<> PgReading::read(RecordKind which, std::size_t first,
     const std::size_t at = first + done;
     const std::size_t inPiece = kind.piece.size() / table.size;
     if (at < kind.pieceFirst || at >= kind.pieceFirst + inPiece) {
-      // A piece from `at` on: what is asked for, and when the reading goes on in file order
-      // after the last piece, what follows it too; a record asked for out of that order is
-      // fetched without the ones after it.
-      const bool onward = !kind.piece.empty() && at == kind.pieceFirst + inPiece;
+      // What is asked for, and when the reading goes on where the last piece ended, a piece
+      // of what follows too.
+      const bool onward = inPiece > 0 && at == kind.pieceFirst + inPiece;
       const std::size_t n = std::min(
           {kind.keys.size() - at, onward ? kind.keys.size() : count - done, PieceRecords(table)});
-      std::string keys = "{";
-      for (std::size_t i = 0; i < n; ++i)
-        keys += (i ? "," : "") + std::to_string(kind.keys[at + i]);
-      keys += "}";
-      const PgValue values[] = {PgValue::Text(std::move(keys))};
-      auto rows = store_->connection().run(
-          std::string("SELECT t.record FROM unnest($1::bigint[]) WITH ORDINALITY AS k(key, at) "
-                      "JOIN ") +
-              table.table + " t ON t." + table.key + " = k.key ORDER BY k.at",
-          values, PgResults::Binary);
-      if (!rows.ok()) return fail(ReadFailure(rows.failure));
-      if (static_cast<std::size_t>(rows.value->rows()) != n)
-        return fail(platform::Failure{"the database's " + std::string(table.table) +
-                                      " rows changed during a reading of one moment"});
       kind.piece.resize(n * table.size);
       kind.pieceFirst = at;
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto bytes = rows.value->binaryBytes(static_cast<int>(i), 0);
-        if (bytes.size() != table.size)
-          return fail(platform::Failure{"a row of " + std::string(table.table) +
-                                        " holds no record of " + std::to_string(table.size) +
-                                        " bytes"});
-        std::memcpy(kind.piece.data() + i * table.size, bytes.data(), table.size);
+      if (auto fetched = fetchRange(kind, table, at, n, 0, kind.piece); !fetched) {
+        kind.piece.clear();
+        return fetched;
       }
     }
     const std::size_t offset = at - kind.pieceFirst;
     const std::size_t n = std::min(count - done, kind.piece.size() / table.size - offset);
     std::memcpy(into.data() + done * table.size, kind.piece.data() + offset * table.size,
                 n * table.size);
+    done += n;
+  }
+  return {};
+}
+
+platform::Outcome<> PgReading::readHeads(RecordKind which, std::size_t first, std::size_t head,
+                                         std::span<std::uint8_t> into) {
+  auto found = kind(which);
+  if (!found) return found.failure();
+  Kind& kind = **found;
+  const KindTable& table = TableOf(which);
+  const std::size_t count = head == 0 ? 0 : into.size() / head;
+  if (head == 0 || head > table.size || first > kind.keys.size() ||
+      count > kind.keys.size() - first)
+    return platform::Failure{"the database holds no such " + std::string(table.table) + " rows"};
+  const std::size_t perPiece = std::max<std::size_t>(1, kPieceBytes / head);
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t n = std::min(count - done, perPiece);
+    if (auto fetched =
+            fetchRange(kind, table, first + done, n, head, into.subspan(done * head, n * head));
+        !fetched)
+      return fetched;
+    done += n;
+  }
+  return {};
+}
+
+platform::Outcome<> PgReading::readAt(RecordKind which, std::span<const std::uint64_t> positions,
+                                      std::span<std::uint8_t> into) {
+  auto found = kind(which);
+  if (!found) return found.failure();
+  Kind& kind = **found;
+  const KindTable& table = TableOf(which);
+  if (into.size() != positions.size() * table.size ||
+      std::ranges::any_of(positions, [&](std::uint64_t at) { return at >= kind.keys.size(); }))
+    return platform::Failure{"the database holds no such " + std::string(table.table) + " rows"};
+  for (std::size_t done = 0; done < positions.size();) {
+    const std::size_t n = std::min(positions.size() - done, PieceRecords(table));
+    if (auto fetched = fetchKeyed(kind, table, positions.subspan(done, n), 0,
+                                  into.subspan(done * table.size, n * table.size));
+        !fetched)
+      return fetched;
     done += n;
   }
   return {};

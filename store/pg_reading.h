@@ -2,8 +2,7 @@
 // REPEATABLE READ transaction, held open until the reading ends, so that every table is
 // read at the moment of its first statement whatever commits meanwhile. No table is held:
 // each kind of record keeps only the keys of its rows in file order, and its records are
-// fetched a piece at a time where they are asked for; a reading that goes on in file order
-// is given a mebibyte at a time.
+// fetched where they are asked for, a mebibyte at most a statement.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +34,7 @@ inline constexpr RecordKind kRecordKinds[] = {
     RecordKind::Notes,    RecordKind::Attendance, RecordKind::Families, RecordKind::Entries};
 // The bytes of one record of the kind.
 std::size_t RecordSizeOf(RecordKind kind);
+struct KindTable;
 
 class PgReading {
  public:
@@ -47,13 +47,31 @@ class PgReading {
   // How many records of the kind there are.
   platform::Outcome<std::size_t> count(RecordKind kind);
   // Reads the records from the `first` on into `into`, whole records back to back (as many as
-  // it holds); a failure when they are not there, or the reading failed before.
+  // it holds); a failure when they are not there, or the reading failed before. A reading
+  // that goes on where the last one ended is given a mebibyte at a time.
   platform::Outcome<> read(RecordKind kind, std::size_t first, std::span<std::uint8_t> into);
+  // Reads the records at those places of the file order, in that order, back to back: a
+  // mebibyte of them by their keys a statement, wherever they lie.
+  platform::Outcome<> readAt(RecordKind kind, std::span<const std::uint64_t> positions,
+                             std::span<std::uint8_t> into);
+  // Reads the first `head` bytes of each record from the `first` on, back to back into `into`
+  // (as many heads as it holds): what a reading of a few fields of every record moves.
+  platform::Outcome<> readHeads(RecordKind kind, std::size_t first, std::size_t head,
+                                std::span<std::uint8_t> into);
 
  private:
   struct Kind;
   explicit PgReading(PgStore store);
   platform::Outcome<Kind*> kind(RecordKind which);
+  // The records (with `head`, their first `head` bytes) at those places, or of the `count`
+  // from `at` on, into `into`: a statement, its rows joined into one value.
+  platform::Outcome<> fetchKeyed(Kind& kind, const KindTable& table,
+                                 std::span<const std::uint64_t> positions, std::size_t head,
+                                 std::span<std::uint8_t> into);
+  platform::Outcome<> fetchRange(Kind& kind, const KindTable& table, std::size_t at,
+                                 std::size_t count, std::size_t head, std::span<std::uint8_t> into);
+  platform::Outcome<> take(const PgResult& rows, const KindTable& table,
+                           std::span<std::uint8_t> into);
   platform::Failure fail(platform::Failure failure);
 
   std::unique_ptr<PgStore> store_;

@@ -121,6 +121,11 @@ TEST_F(PgReadingTest, KeepsItsMomentWhileChangesCommit) {
 TEST_F(PgReadingTest, ReadsManyRecordsPieceByPiece) {
   store::StoreContents contents;
   for (int i = 0; i < 700; ++i) contents.children.push_back(xfer_test::Child(std::to_string(i)));
+  for (int i = 0; i < 10; ++i) {
+    ChildRecord child = xfer_test::Child(std::to_string(i));
+    xfer_test::AddPayment(child, {"Mar 15, 1996", "03011996", "03151996", 40, 8});
+    contents.history.push_back(records::HistoryRecord::Of(child, 1));
+  }
   ASSERT_TRUE(store_->replaceContents(contents));
   auto reading = open();
   const auto all = NamesRead(reading, RecordKind::Children, 0, 700);
@@ -129,6 +134,38 @@ TEST_F(PgReadingTest, ReadsManyRecordsPieceByPiece) {
   EXPECT_EQ(NamesRead(reading, RecordKind::Children, 650, 3),
             (std::vector<std::string>{"650", "651", "652"}));
   EXPECT_EQ(NamesRead(reading, RecordKind::Children, 5, 1), std::vector<std::string>{"5"});
+  // Records wherever they lie, in the order asked for.
+  const std::uint64_t places[] = {699, 3, 350, 4};
+  std::vector<ChildRecord> scattered(4, ChildRecord::NewChild());
+  ASSERT_TRUE(reading.readAt(
+      RecordKind::Children, places,
+      {reinterpret_cast<std::uint8_t*>(scattered.data()), 4 * records::kChildRecordSize}));
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(records::StoredView(scattered[i].bytes(), records::child::childName),
+              std::to_string(places[i]));
+  // Entries of the history in runs of neighbours and alone, in the order asked for.
+  const std::uint64_t entries[] = {7, 8, 9, 2, 3, 0};
+  std::vector<std::uint8_t> history(6 * records::kHistoryRecordSize);
+  ASSERT_TRUE(reading.readAt(RecordKind::History, entries, history));
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(records::StoredView(std::span(history).subspan(i * records::kHistoryRecordSize,
+                                                             records::kHistoryRecordSize),
+                                  records::history::childName),
+              std::to_string(entries[i]));
+  // The heads of records, on from the middle and back to the start again.
+  const std::size_t head =
+      records::child::childName.offset + records::child::childName.capacity + 1;
+  for (const std::size_t first : {600, 0}) {
+    std::vector<std::uint8_t> heads(3 * head);
+    ASSERT_TRUE(reading.readHeads(RecordKind::Children, first, head, heads));
+    for (std::size_t i = 0; i < 3; ++i) {
+      ChildRecord child = ChildRecord::NewChild();
+      std::copy_n(heads.begin() + static_cast<std::ptrdiff_t>(i * head), head,
+                  child.bytes().begin());
+      EXPECT_EQ(records::StoredView(child.bytes(), records::child::childName),
+                std::to_string(first + i));
+    }
+  }
 }
 
 // A connection lost during the reading is not made again inside it: every later call fails,

@@ -41,7 +41,8 @@ StoredFile::StoredFile(store::PgReading& database, store::RecordKind kind, std::
                        int exitCode)
     : database_(&database),
       kind_(kind),
-      size_(records * store::RecordSizeOf(kind)),
+      recordSize_(store::RecordSizeOf(kind)),
+      size_(records * recordSize_),
       exitCode_(exitCode) {}
 
 void StoredFile::read(std::span<std::uint8_t> into, std::uint64_t from) const {
@@ -58,6 +59,33 @@ void StoredFile::read(std::span<std::uint8_t> into, std::uint64_t from) const {
   if (!whole) std::copy_n(records.begin() + (from - first * size), into.size(), into.begin());
 }
 
+void StoredFile::readRecords(std::span<const std::uint64_t> records,
+                             std::span<std::uint8_t> into) const {
+  if (database_) {
+    if (auto read = database_->readAt(kind_, records, into); !read)
+      throw Failure::Told(read.message(), exitCode_);
+    return;
+  }
+  for (std::size_t i = 0; i < records.size();) {
+    std::size_t run = 1;
+    while (i + run < records.size() && records[i + run] == records[i] + run) ++run;
+    read(into.subspan(i * recordSize_, run * recordSize_), records[i] * recordSize_);
+    i += run;
+  }
+}
+
+void StoredFile::readHeads(std::uint64_t first, std::size_t head,
+                           std::span<std::uint8_t> into) const {
+  if (!database_) return read(into, first * recordSize_);
+  const std::size_t count = into.size() / recordSize_;
+  std::vector<std::uint8_t> heads(count * head);
+  if (auto read = database_->readHeads(kind_, first, head, heads); !read)
+    throw Failure::Told(read.message(), exitCode_);
+  for (std::size_t i = 0; i < count; ++i)
+    std::copy_n(heads.begin() + static_cast<std::ptrdiff_t>(i * head), head,
+                into.begin() + static_cast<std::ptrdiff_t>(i * recordSize_));
+}
+
 Reading::Reading(platform::FolderSnapshot folder) : folder_(std::move(folder)) {}
 Reading::Reading(store::PgReading database, int exitCode)
     : database_(std::make_unique<store::PgReading>(std::move(database))), exitCode_(exitCode) {}
@@ -70,7 +98,7 @@ const StoredFile* Reading::file(store::RecordKind kind) const {
     const KindFile& of = KindFileOf(kind);
     if (folder_) {
       if (const platform::SnapshotFile* found = FoundDataFile(folder_->filesNamed(of.name)))
-        files_[at] = std::make_unique<StoredFile>(*found);
+        files_[at] = std::make_unique<StoredFile>(*found, store::RecordSizeOf(kind));
     } else {
       auto count = database_->count(kind);
       if (!count) throw Failure::Told(count.message(), exitCode_);

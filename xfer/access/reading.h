@@ -23,7 +23,8 @@ namespace xfer {
 // database's reading, laid out as the data file holds them.
 class StoredFile {
  public:
-  explicit StoredFile(const platform::SnapshotFile& file) : file_(&file), size_(file.opened.size) {}
+  StoredFile(const platform::SnapshotFile& file, std::size_t recordSize)
+      : file_(&file), recordSize_(recordSize), size_(file.opened.size) {}
   // Failures of the database end xfer4 with `exitCode`.
   StoredFile(store::PgReading& database, store::RecordKind kind, std::uint64_t records,
              int exitCode);
@@ -32,11 +33,20 @@ class StoredFile {
   // Reads `into.size()` bytes from byte `from` (0: its beginning), whatever was read before;
   // throws a data file Failure for a file, a Failure with the exit code for the database.
   void read(std::span<std::uint8_t> into, std::uint64_t from = 0) const;
+  // Reads the whole records at those places (record numbers from 0), in that order, back to
+  // back into `into`: of a file a read of each run of neighbours, of the database a few
+  // statements wherever they lie. Throws as read() does.
+  void readRecords(std::span<const std::uint64_t> records, std::span<std::uint8_t> into) const;
+  // Reads whole records from record `first` on into `into`, of each of which only the first
+  // `head` bytes need be read: of a file the whole records, of the database only those bytes
+  // (the rest of each is left as `into` has it). Throws as read() does.
+  void readHeads(std::uint64_t first, std::size_t head, std::span<std::uint8_t> into) const;
 
  private:
   const platform::SnapshotFile* file_ = nullptr;
   store::PgReading* database_ = nullptr;
   store::RecordKind kind_{};
+  std::size_t recordSize_ = 0;
   std::uint64_t size_ = 0;
   int exitCode_ = 0;
 };

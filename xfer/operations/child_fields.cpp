@@ -16,6 +16,9 @@ namespace {
 
 // Records read at a time: about 256 KiB, so that the reads land in a buffer the cache holds.
 constexpr std::size_t kRecordsPerRead = 52;
+// The whole records read again together: about a mebibyte, so that a database gives them in
+// few statements.
+constexpr std::size_t kRecordsPerPiece = 1024 * 1024 / records::kChildRecordSize;
 
 void AppendFile(const StoredFile& file, ChildFields& into) {
   const std::size_t count = file.size() / records::kChildRecordSize;
@@ -23,7 +26,7 @@ void AppendFile(const StoredFile& file, ChildFields& into) {
   for (std::size_t first = 0; first < count; first += kRecordsPerRead) {
     const std::size_t n = std::min(kRecordsPerRead, count - first);
     const std::span<std::uint8_t> read(buffer.data(), n * records::kChildRecordSize);
-    file.read(read, static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+    file.readHeads(first, ChildFields::kKept, read);
     into.append(read);
   }
 }
@@ -81,20 +84,20 @@ SortedChildRecords::SortedChildRecords(const Reading& reading, bool withArchive)
 }
 
 const records::ChildRecord& SortedChildRecords::at(std::size_t i) {
-  const std::size_t record = fields_.children.appendedAt(i);
-  if (record >= pieceStart_ && record < pieceStart_ + piece_.size())
-    return piece_[record - pieceStart_];
-  const bool archived = record >= inChildFile_;
-  const StoredFile& file = archived ? *archive_ : *childFile_;
-  const std::size_t first = archived ? record - inChildFile_ : record;
-  const std::size_t inFile = file.size() / records::kChildRecordSize;
-  // The record after the piece begins the next piece; any other is read alone.
-  const bool next = !piece_.empty() && record == pieceStart_ + piece_.size();
-  const std::size_t count = next ? std::min(kRecordsPerRead, inFile - first) : 1;
-  piece_.resize(count);
-  pieceStart_ = record;
-  file.read({reinterpret_cast<std::uint8_t*>(piece_.data()), count * records::kChildRecordSize},
-            static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+  if (i >= pieceStart_ && i < pieceStart_ + piece_.size()) return piece_[i - pieceStart_];
+  // The i-th child and those after it in order that are in the same file, up to a piece.
+  const bool archived = fields_.children.appendedAt(i) >= inChildFile_;
+  std::vector<std::uint64_t> inFile;
+  for (std::size_t j = i; j < size() && inFile.size() < kRecordsPerPiece; ++j) {
+    const std::size_t record = fields_.children.appendedAt(j);
+    if ((record >= inChildFile_) != archived) break;
+    inFile.push_back(archived ? record - inChildFile_ : record);
+  }
+  piece_.resize(inFile.size());
+  pieceStart_ = i;
+  (archived ? *archive_ : *childFile_)
+      .readRecords(inFile, {reinterpret_cast<std::uint8_t*>(piece_.data()),
+                            inFile.size() * records::kChildRecordSize});
   return piece_[0];
 }
 

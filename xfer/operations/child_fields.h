@@ -48,9 +48,10 @@ struct ChildFieldSet {
 ChildFieldSet ReadChildFieldSet(const Reading& reading, bool withArchive);
 
 // Every child of the child file (and the archive) in brelo4's order as its whole record,
-// read again from its file: a run of records in file order, as brelo4 saves the child file,
-// is read a few hundred kilobytes at a time, a record out of that order on its own. No more
-// than the fields kept for the order and one piece of the file is held.
+// read again from its file: the children next in that order are read together, a mebibyte
+// of them at a time (of a file one read for each run of them in file order, so that a file
+// in brelo4's order, as brelo4 saves it, is read straight through). No more than the fields
+// kept for the order and one piece of the file is held.
 class SortedChildRecords {
  public:
   SortedChildRecords(const Reading& reading, bool withArchive);
@@ -66,7 +67,7 @@ class SortedChildRecords {
   std::size_t inChildFile_;
   ChildFieldSet fields_;
   std::vector<records::ChildRecord> piece_;
-  std::size_t pieceStart_ = 0;  // the record (over both files) that piece_ begins with
+  std::size_t pieceStart_ = 0;  // the child in order that piece_ begins with
 };
 
 // Hands each child in order to `take` as a whole record without payments (its slots free,

@@ -10,6 +10,8 @@ namespace xfer {
 namespace {
 
 constexpr std::size_t kRecordsPerRead = 256 * 1024 / records::kHistoryRecordSize;
+// The entries read ahead for the names to come: about a mebibyte.
+constexpr std::size_t kRecordsAhead = 1024 * 1024 / records::kHistoryRecordSize;
 
 }  // namespace
 
@@ -38,16 +40,36 @@ HistoryByName::HistoryByName(const Reading& reading)
                            [&](const Run& run) -> const std::string& { return names_[run.name]; });
 }
 
+void HistoryByName::readAhead(std::size_t first, std::size_t end) const {
+  std::vector<std::uint64_t> records;
+  aheadAt_.clear();
+  std::size_t run = first;
+  for (; run < runs_.size() && (run < end || records.size() + runs_[run].count <= kRecordsAhead);
+       ++run) {
+    aheadAt_.push_back(records.size());
+    for (std::uint32_t k = 0; k < runs_[run].count; ++k) records.push_back(runs_[run].first + k);
+  }
+  ahead_.clear();
+  ahead_.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ahead_.emplace_back(records::HistoryRecord::Unfilled{});
+  file_->readRecords(records, {reinterpret_cast<std::uint8_t*>(ahead_.data()),
+                               records.size() * records::kHistoryRecordSize});
+  aheadFirst_ = first;
+  aheadEnd_ = run;
+}
+
 std::vector<records::HistoryRecord> HistoryByName::of(std::string_view name) const {
   std::vector<records::HistoryRecord> entries;
   const auto runName = [&](const Run& run) -> std::string_view { return names_[run.name]; };
-  for (const Run& run : std::ranges::equal_range(runs_, name, std::ranges::less{}, runName)) {
-    const std::size_t at = entries.size();
-    for (std::uint32_t k = 0; k < run.count; ++k)
-      entries.emplace_back(records::HistoryRecord::Unfilled{});
-    file_->read({reinterpret_cast<std::uint8_t*>(entries.data() + at),
-                 std::size_t{run.count} * records::kHistoryRecordSize},
-                std::uint64_t{run.first} * records::kHistoryRecordSize);
+  const auto found = std::ranges::equal_range(runs_, name, std::ranges::less{}, runName);
+  const auto first = static_cast<std::size_t>(found.begin() - runs_.begin());
+  const auto end = static_cast<std::size_t>(found.end() - runs_.begin());
+  if (first == end) return entries;
+  if (first < aheadFirst_ || end > aheadEnd_) readAhead(first, end);
+  for (std::size_t run = first; run < end; ++run) {
+    const auto from = ahead_.begin() + static_cast<std::ptrdiff_t>(aheadAt_[run - aheadFirst_]);
+    entries.insert(entries.end(), from, from + runs_[run].count);
   }
   return entries;
 }
