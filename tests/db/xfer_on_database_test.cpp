@@ -120,10 +120,12 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsWriteNoFileAnywhere) {
       {"report", "child-list"},
       {"report", "history"},
       {"attendance-sheet", "03/1997"},
+      {"check"},
+      {"attendance", "open"},
   };
   for (const auto& words : commands) {
     const Outcome read = onDatabase(words);
-    EXPECT_EQ(read.code, 0) << words[0] << ": " << read.err;
+    EXPECT_EQ(read.code, run(words).code) << words[0] << ": " << read.err;
     char events[4096];
     EXPECT_LE(::read(watch, events, sizeof events), 0) << words[0] << " wrote a file";
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dos_name.h"
 #include "records/data_files.h"
 #include "xfer/access/found_data_file.h"
 #include "xfer/base/failure.h"
@@ -87,8 +88,12 @@ void StoredFile::readHeads(std::uint64_t first, std::size_t head,
 }
 
 Reading::Reading(platform::FolderSnapshot folder) : folder_(std::move(folder)) {}
-Reading::Reading(store::PgReading database, int exitCode)
-    : database_(std::make_unique<store::PgReading>(std::move(database))), exitCode_(exitCode) {}
+Reading::Reading(store::PgReading database, int exitCode, std::filesystem::path dataDir,
+                 platform::SnapshotSteps steps)
+    : database_(std::make_unique<store::PgReading>(std::move(database))),
+      exitCode_(exitCode),
+      dataDir_(std::move(dataDir)),
+      steps_(std::move(steps)) {}
 Reading::Reading(Reading&&) noexcept = default;
 Reading::~Reading() = default;
 
@@ -116,6 +121,51 @@ std::optional<std::vector<std::uint8_t>> Reading::bytes(store::RecordKind kind) 
   std::vector<std::uint8_t> bytes(found->size());
   found->read(bytes);
   return bytes;
+}
+
+const StoredFile* Reading::fileNamed(std::string_view dosName,
+                                     std::vector<std::filesystem::path>& spellings) const {
+  spellings.clear();
+  const auto same = [&](const char* name) {
+    return platform::DosShortName(name) == platform::DosShortName(std::string(dosName));
+  };
+  if (folder_) {
+    if (const auto found = folder_->filesNamed(dosName); found.size() > 1) {
+      spellings = SpellingsOf(found);
+      return nullptr;
+    }
+  }
+  for (const KindFile& of : kKindFiles)
+    if (same(of.name)) return file(of.kind);
+  const platform::FolderSnapshot* folder = folder_ ? &*folder_ : nullptr;
+  if (!folder_) {
+    if (std::ranges::none_of(records::kWorkstationFiles, same)) return nullptr;
+    if (!workstation_) {
+      auto taken = platform::FolderSnapshot::Take(dataDir_, steps_);
+      workstation_.emplace(taken ? std::optional(std::move(*taken)) : std::nullopt);
+    }
+    if (!*workstation_) return nullptr;
+    folder = &**workstation_;
+  }
+  const auto found = folder->filesNamed(dosName);
+  if (found.size() > 1) {
+    spellings = SpellingsOf(found);
+    return nullptr;
+  }
+  // Of the data folder a database reads, a plain file only, as its copy was made before.
+  if (!folder_ && !found.empty() && found.front()->opened.state == platform::OpenedFile::NotPlain)
+    return nullptr;
+  const std::string name(dosName);
+  for (const auto& [had, stored] : others_)
+    if (had == name) return stored.get();
+  const platform::SnapshotFile* entry = FoundDataFile(found);
+  if (!entry) return nullptr;
+  others_.emplace_back(name, std::make_unique<StoredFile>(*entry, 1));
+  return others_.back().second.get();
+}
+
+std::optional<std::string> Reading::changeUnderWay() const {
+  return folder_ ? folder_->changeUnderWay() : std::nullopt;
 }
 
 std::filesystem::path Reading::path(store::RecordKind kind) const {

@@ -54,7 +54,10 @@ class StoredFile {
 class Reading {
  public:
   explicit Reading(platform::FolderSnapshot folder);
-  Reading(store::PgReading database, int exitCode);
+  // The database's reading; the workstation's own files (menu, printer drivers and setting)
+  // are those of the data folder `dataDir`, read when first asked for as `steps` read it.
+  Reading(store::PgReading database, int exitCode, std::filesystem::path dataDir,
+          platform::SnapshotSteps steps);
   Reading(Reading&&) noexcept;
   ~Reading();
 
@@ -66,6 +69,14 @@ class Reading {
   const StoredFile* file(store::RecordKind kind) const;
   // The bytes of that file; nullopt when there is none.
   std::optional<std::vector<std::uint8_t>> bytes(store::RecordKind kind) const;
+  // The file a DOS name finds: a kind of record's as file() gives it, or another file of the
+  // folder (of a database, one of the workstation's own files of the data folder, a plain
+  // file only); nullptr when there is none, or when several entries spell the name, which
+  // are then in `spellings`.
+  const StoredFile* fileNamed(std::string_view dosName,
+                              std::vector<std::filesystem::path>& spellings) const;
+  // What the folder says of a change of its files under way; nothing for a database.
+  std::optional<std::string> changeUnderWay() const;
   // The folder's snapshot, for what only a folder has; nullptr for a database.
   const platform::FolderSnapshot* folder() const { return folder_ ? &*folder_ : nullptr; }
   // The entry of the folder the kind's file has or would have, for the words of a refusal.
@@ -75,6 +86,12 @@ class Reading {
   std::optional<platform::FolderSnapshot> folder_;
   std::unique_ptr<store::PgReading> database_;
   int exitCode_ = 0;
+  std::filesystem::path dataDir_;
+  platform::SnapshotSteps steps_;
+  // Of a database: the data folder's snapshot, taken when first asked for (none when the
+  // folder cannot be read), and the files of other names found in it, each made once.
+  mutable std::optional<std::optional<platform::FolderSnapshot>> workstation_;
+  mutable std::vector<std::pair<std::string, std::unique_ptr<StoredFile>>> others_;
   // By kind, once asked for: the file, or none; each where it was made, so that what file()
   // gave stays valid when the reading is moved.
   mutable std::array<std::unique_ptr<StoredFile>, std::size(store::kRecordKinds)> files_;

@@ -63,7 +63,7 @@ Reading RecordSource::read(const platform::SnapshotSteps& steps, bool underWayAl
   if (!database_) return Reading(ReadFolder(dataDir_, steps, underWayAllowed));
   auto reading = store::PgReading::Open(*database_, kProgramName);
   if (!reading) throw Failure::Told(reading.message(), unreadableExitCode_);
-  return Reading(std::move(*reading), unreadableExitCode_);
+  return Reading(std::move(*reading), unreadableExitCode_, dataDir_, steps);
 }
 
 const std::filesystem::path& RecordSource::dir() const {
