@@ -98,7 +98,8 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsShowTheDatabaseAsTheyShowTheFolder) {
 
 // The reading commands on a database read its rows where they are: nothing is made in the
 // system's temporary folder nor in the data folder while they run (a watch on both sees
-// every file made, written or renamed there, also one removed again before the end).
+// every file made, written or renamed there, also one removed again before the end), and a
+// backup writes only the backup.
 TEST_F(XferOnDatabaseTest, ReadingCommandsWriteNoFileAnywhere) {
   writeWholeFolder();
   copyIn();
@@ -108,6 +109,9 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsWriteNoFileAnywhere) {
   constexpr std::uint32_t kWritten = IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE;
   ASSERT_GE(::inotify_add_watch(watch, temp.path().c_str(), kWritten), 0);
   ASSERT_GE(::inotify_add_watch(watch, dir().c_str(), kWritten), 0);
+  // A backup writes its own output only, in a folder not watched.
+  const testing_support::TempDir backups;
+  const std::string backupRoot = backups.path().string();
   const char* before = std::getenv("TMPDIR");
   const std::string kept = before ? before : "";
   ::setenv("TMPDIR", temp.path().c_str(), 1);
@@ -122,6 +126,7 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsWriteNoFileAnywhere) {
       {"attendance-sheet", "03/1997"},
       {"check"},
       {"attendance", "open"},
+      {"backup", backupRoot},
   };
   for (const auto& words : commands) {
     const Outcome read = onDatabase(words);

@@ -46,6 +46,11 @@ StoredFile::StoredFile(store::PgReading& database, store::RecordKind kind, std::
       size_(records * recordSize_),
       exitCode_(exitCode) {}
 
+std::string StoredFile::name() const {
+  if (file_) return file_->path.filename().string();
+  return platform::DosShortName(DataFileNameOf(kind_));
+}
+
 void StoredFile::read(std::span<std::uint8_t> into, std::uint64_t from) const {
   if (file_) return ReadDataBytes(*file_, into, from);
   // The whole records the bytes lie in, and of them the bytes asked for.

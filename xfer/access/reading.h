@@ -30,6 +30,8 @@ class StoredFile {
              int exitCode);
 
   std::uint64_t size() const { return size_; }  // in bytes
+  // The file's name: a folder's entry as it is spelt, or the data file's name of the kind.
+  std::string name() const;
   // Reads `into.size()` bytes from byte `from` (0: its beginning), whatever was read before;
   // throws a data file Failure for a file, a Failure with the exit code for the database.
   void read(std::span<std::uint8_t> into, std::uint64_t from = 0) const;
