@@ -98,9 +98,9 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsShowTheDatabaseAsTheyShowTheFolder) {
 
 // The reading commands on a database read its rows where they are: nothing is made in the
 // system's temporary folder nor in the data folder while they run (a watch on both sees
-// every file made, written or renamed there, also one removed again before the end), and a
-// backup writes only the backup.
-TEST_F(XferOnDatabaseTest, ReadingCommandsWriteNoFileAnywhere) {
+// every file made, written or renamed there, also one removed again before the end), a
+// backup writes only the backup, and a writing command only its rows.
+TEST_F(XferOnDatabaseTest, CommandsWriteNoFileButTheirOutput) {
   writeWholeFolder();
   copyIn();
   const testing_support::TempDir temp;
@@ -134,6 +134,11 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsWriteNoFileAnywhere) {
     char events[4096];
     EXPECT_LE(::read(watch, events, sizeof events), 0) << words[0] << " wrote a file";
   }
+  // A writing command decides and stores its change on the records it read, in memory.
+  const Outcome closed = onDatabase({"close-year", "1996", "--no-backup"});
+  EXPECT_EQ(closed.code, 0) << closed.err;
+  char events[4096];
+  EXPECT_LE(::read(watch, events, sizeof events), 0) << "close-year wrote a file";
   before ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
   ::close(watch);
 }

@@ -11,7 +11,7 @@
 namespace xfer {
 
 FolderRecords ReadFolderRecords(const Invocation& run) {
-  const Reading files(ReadFolder(run.source.dir(), run.console.folderSteps));
+  const Reading files = run.source.read(run.console.folderSteps);
   FolderRecords folder;
   if (auto children = ReadChildRecords(files, store::RecordKind::Children))
     folder.children = std::move(*children);

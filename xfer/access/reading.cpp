@@ -46,6 +46,45 @@ StoredFile::StoredFile(store::PgReading& database, store::RecordKind kind, std::
       size_(records * recordSize_),
       exitCode_(exitCode) {}
 
+namespace {
+
+// The records are their bytes back to back, as a data file holds them.
+static_assert(sizeof(records::ChildRecord) == records::kChildRecordSize);
+static_assert(sizeof(records::HistoryRecord) == records::kHistoryRecordSize);
+static_assert(sizeof(records::ProviderRecord) == records::ProviderRecord::kSize);
+static_assert(sizeof(records::NotesRecord) == records::NotesRecord::kSize);
+
+template <typename Record>
+std::span<const std::uint8_t> HeldBytes(const std::vector<Record>& records) {
+  return {reinterpret_cast<const std::uint8_t*>(records.data()), records.size() * sizeof(Record)};
+}
+
+// The bytes of the kind's records as held, back to back as in their data file.
+std::span<const std::uint8_t> HeldOf(const store::StoreContents& held, store::RecordKind kind) {
+  using K = store::RecordKind;
+  switch (kind) {
+    case K::Children:
+      return HeldBytes(held.children);
+    case K::Archived:
+      return HeldBytes(held.archived);
+    case K::History:
+      return HeldBytes(held.history);
+    case K::Provider:
+      return HeldBytes(held.providers);
+    case K::Notes:
+      return HeldBytes(held.notes);
+    case K::Attendance:
+      return HeldBytes(held.attendance);
+    case K::Families:
+      return HeldBytes(held.families);
+    case K::Entries:
+      return HeldBytes(held.entries);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string StoredFile::name() const {
   if (file_) return file_->path.filename().string();
   return platform::DosShortName(DataFileNameOf(kind_));
@@ -53,6 +92,10 @@ std::string StoredFile::name() const {
 
 void StoredFile::read(std::span<std::uint8_t> into, std::uint64_t from) const {
   if (file_) return ReadDataBytes(*file_, into, from);
+  if (held_) {
+    std::copy_n(held_->begin() + static_cast<std::ptrdiff_t>(from), into.size(), into.begin());
+    return;
+  }
   // The whole records the bytes lie in, and of them the bytes asked for.
   const std::size_t size = store::RecordSizeOf(kind_);
   const std::uint64_t first = from / size;
@@ -67,7 +110,7 @@ void StoredFile::read(std::span<std::uint8_t> into, std::uint64_t from) const {
 
 void StoredFile::readRecords(std::span<const std::uint64_t> records,
                              std::span<std::uint8_t> into) const {
-  if (database_) {
+  if (database_ && !held_) {
     if (auto read = database_->readAt(kind_, records, into); !read)
       throw Failure::Told(read.message(), exitCode_);
     return;
@@ -82,7 +125,7 @@ void StoredFile::readRecords(std::span<const std::uint64_t> records,
 
 void StoredFile::readHeads(std::uint64_t first, std::size_t head,
                            std::span<std::uint8_t> into) const {
-  if (!database_) return read(into, first * recordSize_);
+  if (!database_ || held_) return read(into, first * recordSize_);
   const std::size_t count = into.size() / recordSize_;
   std::vector<std::uint8_t> heads(count * head);
   if (auto read = database_->readHeads(kind_, first, head, heads); !read)
@@ -99,6 +142,9 @@ Reading::Reading(store::PgReading database, int exitCode, std::filesystem::path 
       exitCode_(exitCode),
       dataDir_(std::move(dataDir)),
       steps_(std::move(steps)) {}
+Reading::Reading(std::shared_ptr<const store::StoreContents> held, std::filesystem::path dataDir,
+                 platform::SnapshotSteps steps)
+    : held_(std::move(held)), dataDir_(std::move(dataDir)), steps_(std::move(steps)) {}
 Reading::Reading(Reading&&) noexcept = default;
 Reading::~Reading() = default;
 
@@ -109,6 +155,10 @@ const StoredFile* Reading::file(store::RecordKind kind) const {
     if (folder_) {
       if (const platform::SnapshotFile* found = FoundDataFile(folder_->filesNamed(of.name)))
         files_[at] = std::make_unique<StoredFile>(*found, store::RecordSizeOf(kind));
+    } else if (held_) {
+      const auto bytes = HeldOf(*held_, kind);
+      if (!bytes.empty() || of.madeAtFirstStart)
+        files_[at] = std::make_unique<StoredFile>(bytes, kind);
     } else {
       auto count = database_->count(kind);
       if (!count) throw Failure::Told(count.message(), exitCode_);

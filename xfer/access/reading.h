@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/folder_snapshot.h"
+#include "store/data_store.h"
 #include "store/pg_reading.h"
 
 namespace xfer {
@@ -28,6 +29,9 @@ class StoredFile {
   // Failures of the database end xfer4 with `exitCode`.
   StoredFile(store::PgReading& database, store::RecordKind kind, std::uint64_t records,
              int exitCode);
+  // Records held in memory, of the kind.
+  StoredFile(std::span<const std::uint8_t> held, store::RecordKind kind)
+      : held_(held), kind_(kind), recordSize_(store::RecordSizeOf(kind)), size_(held.size()) {}
 
   std::uint64_t size() const { return size_; }  // in bytes
   // The file's name: a folder's entry as it is spelt, or the data file's name of the kind.
@@ -47,6 +51,7 @@ class StoredFile {
  private:
   const platform::SnapshotFile* file_ = nullptr;
   store::PgReading* database_ = nullptr;
+  std::optional<std::span<const std::uint8_t>> held_;
   store::RecordKind kind_{};
   std::size_t recordSize_ = 0;
   std::uint64_t size_ = 0;
@@ -59,6 +64,10 @@ class Reading {
   // The database's reading; the workstation's own files (menu, printer drivers and setting)
   // are those of the data folder `dataDir`, read when first asked for as `steps` read it.
   Reading(store::PgReading database, int exitCode, std::filesystem::path dataDir,
+          platform::SnapshotSteps steps);
+  // The records a writing command read from the database inside its transaction, with the
+  // workstation's own files of the data folder as for a database.
+  Reading(std::shared_ptr<const store::StoreContents> held, std::filesystem::path dataDir,
           platform::SnapshotSteps steps);
   Reading(Reading&&) noexcept;
   ~Reading();
@@ -87,6 +96,7 @@ class Reading {
  private:
   std::optional<platform::FolderSnapshot> folder_;
   std::unique_ptr<store::PgReading> database_;
+  std::shared_ptr<const store::StoreContents> held_;
   int exitCode_ = 0;
   std::filesystem::path dataDir_;
   platform::SnapshotSteps steps_;

@@ -35,7 +35,7 @@ int RunBackup(const Invocation& run) {
         WriteBackup(run.source.read(run.console.folderSteps), root, run.console.clock.now());
     return TellBackup(run, folder);
   }
-  const platform::FolderSnapshot snapshot = ReadFolder(run.source.dir(), run.console.folderSteps);
+  const platform::FolderSnapshot snapshot = ReadFolder(run.dataDir, run.console.folderSteps);
   const auto files = FilesToBackUp(snapshot);
   if (files.empty()) {
     throw Failure::OfBackup(run.dataDir.string() +

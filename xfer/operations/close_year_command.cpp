@@ -112,7 +112,7 @@ int RunCloseYear(const Invocation& run) {
   return RunWritingCommand(run, "close-year", [&] {
     // The files are held once each: the child file and the archive are closed where they
     // were read and become the new files, and the history grows in its own buffer.
-    const Reading files(ReadFolder(run.source.dir(), run.console.folderSteps));
+    const Reading files = run.source.read(run.console.folderSteps);
     const auto* childFile = RecordFile(files, store::RecordKind::Children);
     const auto* archive = RecordFile(files, store::RecordKind::Archived);
     const auto* historyFile = RecordFile(files, store::RecordKind::History);

@@ -120,9 +120,10 @@ int RunRestore(const Invocation& run) {
       plan.files.push_back({name, *bytes});
     }
     ShowLeftOut(files, plan);
-    const platform::FolderSnapshot current = ReadFolder(run.source.dir(), run.console.folderSteps);
+    const Reading current = run.source.read(run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
-      if (restored.count(name) == 0 && current.file(name)) {
+      std::vector<std::filesystem::path> spellings;
+      if (restored.count(name) == 0 && current.fileNamed(name, spellings)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");
         plan.files.push_back({name, std::nullopt});
       }
