@@ -169,6 +169,7 @@ const std::map<std::string, std::vector<std::string>> kCommands = {
     {"Emergency", {"emergency"}},
     {"ChildList", {"report", "child-list"}},
     {"AttendanceSheet", {"attendance-sheet", "09/" + std::to_string(bench::kClosedYear)}},
+    {"Check", {"check"}},
 };
 
 const bool kRegistered = [] {

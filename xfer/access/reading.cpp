@@ -110,7 +110,7 @@ void StoredFile::read(std::span<std::uint8_t> into, std::uint64_t from) const {
 
 void StoredFile::readRecords(std::span<const std::uint64_t> records,
                              std::span<std::uint8_t> into) const {
-  if (database_ && !held_) {
+  if (database_) {
     if (auto read = database_->readAt(kind_, records, into); !read)
       throw Failure::Told(read.message(), exitCode_);
     return;
@@ -125,7 +125,7 @@ void StoredFile::readRecords(std::span<const std::uint64_t> records,
 
 void StoredFile::readHeads(std::uint64_t first, std::size_t head,
                            std::span<std::uint8_t> into) const {
-  if (!database_ || held_) return read(into, first * recordSize_);
+  if (!database_) return read(into, first * recordSize_);
   const std::size_t count = into.size() / recordSize_;
   std::vector<std::uint8_t> heads(count * head);
   if (auto read = database_->readHeads(kind_, first, head, heads); !read)

@@ -1,8 +1,9 @@
-// What a reading command reads, at one moment, in either store: the data folder's files as a
-// snapshot of the folder holds them, or the database's reading of one moment
-// (store/pg_reading.h). Each kind of record is read as a file of whole records, a piece at a
-// time where the command wants it, so that a command holds no more of a database than of a
-// folder of the same records, and nothing of the database is written anywhere.
+// What a command reads, at one moment, in either store: the data folder's files as a
+// snapshot of the folder holds them, the database's reading of one moment
+// (store/pg_reading.h), or the database's records a writing command read inside its
+// transaction. Each kind of record is read as a file of whole records, a piece at a time
+// where the command wants it, so that a command holds no more of a database than of a folder
+// of the same records, and nothing of the database is written anywhere.
 #pragma once
 
 #include <array>
@@ -21,7 +22,7 @@
 namespace xfer {
 
 // The records of one kind: a data file of the folder's snapshot, or a kind of record of the
-// database's reading, laid out as the data file holds them.
+// database's reading or of the records held, laid out as the data file holds them.
 class StoredFile {
  public:
   StoredFile(const platform::SnapshotFile& file, std::size_t recordSize)
