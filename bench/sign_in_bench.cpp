@@ -5,8 +5,11 @@
 // database on a server of the benchmark's own (commits flushed to the disk). One door, and
 // four doors at once, each signing its own children. Goals: the year at most 1.5x no visit;
 // four doors at most 2x one door (door_ms: what each door waits for its sign-in and
-// sign-out). Run on a release build.
+// sign-out), beside a plain append and flush of the same records (AppendAndFlush). Run on a
+// release build, by bench/run_sign_in_bench.sh for the README's table.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -117,11 +120,18 @@ Place MakePlace(Kind kind, int children, bool year) {
   const std::string label = std::to_string(children) + (year ? "_year" : "_none");
   if (kind == kFolder) {
     place.folder = std::make_unique<bench::TempFolder>("brelo-sign-in-");
-    std::ofstream file(place.folder->path() / records::kAttendanceFileName, std::ios::binary);
-    if (year)
-      EachRecordOfAYear(place.names, true, [&](const records::AttendanceBytes& r) {
-        file.write(reinterpret_cast<const char*>(r.data()), r.size());
-      });
+    const fs::path path = place.folder->path() / records::kAttendanceFileName;
+    {
+      std::ofstream file(path, std::ios::binary);
+      if (year)
+        EachRecordOfAYear(place.names, true, [&](const records::AttendanceBytes& r) {
+          file.write(reinterpret_cast<const char*>(r.data()), r.size());
+        });
+    }
+    // On the disk before any door's flush, which would otherwise wait for the year's bytes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) throw std::runtime_error("cannot flush " + path.string());
+    ::close(fd);
     return place;
   }
   place.conninfo = Server().makeDatabase("sign_in_" + label);
@@ -143,7 +153,7 @@ Place MakePlace(Kind kind, int children, bool year) {
   }
   bench::RunQuietly({"/usr/bin/psql", "-q", "-v", "ON_ERROR_STOP=1", place.conninfo, "-c",
                      "\\copy attendance (record_order" + columns + ") FROM '" + copy.string() + "'",
-                     "-c", "VACUUM ANALYZE attendance"});
+                     "-c", "VACUUM ANALYZE attendance", "-c", "CHECKPOINT"});
   return place;
 }
 
@@ -214,6 +224,35 @@ void Cases(benchmark::internal::Benchmark* b) {
       for (const int year : {0, 1}) b->Args({kind, children, year});
 }
 
+// What the disk gives the folder's doors: a record appended to one file and flushed, twice
+// (a sign-in and a sign-out), with nothing read or decided; each thread its own descriptor.
+void AppendAndFlush(benchmark::State& state) {
+  static const bench::TempFolder folder("brelo-append-");
+  const fs::path path = folder.path() / records::kAttendanceFileName;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    state.SkipWithError("cannot open the file");
+    return;
+  }
+  const records::AttendanceBytes record{};
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int change = 0; change < 2; ++change)
+      if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()) ||
+          ::fsync(fd) != 0) {
+        state.SkipWithError("cannot append");
+        break;
+      }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  ::close(fd);
+  state.counters["door_ms"] = benchmark::Counter(
+      1000 * seconds / static_cast<double>(std::max<std::int64_t>(1, state.iterations())),
+      benchmark::Counter::kAvgThreads);
+}
+
+BENCHMARK(AppendAndFlush)->UseRealTime()->Threads(1)->Threads(4);
 BENCHMARK(SignInAndOut)->Apply(Cases)->ArgNames({"db", "children", "year"})->UseRealTime();
 BENCHMARK(SignInAndOut)
     ->Apply(Cases)

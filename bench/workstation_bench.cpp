@@ -37,7 +37,7 @@
 #include "platform/null_printer.h"
 #include "records/payment_entry.h"
 #include "services/app_state.h"
-#include "services/database_keeper.h"
+#include "services/store_keeper.h"
 #include "store/pg_store.h"
 #include "store/store_messages.h"
 
@@ -338,7 +338,7 @@ void CommandAfterAChangeElsewhere(benchmark::State& state, const bench::PrivateP
   FolderDesk desk(folder.path());
   auto session = store::PgStore::Open(conninfo);
   if (!session) throw std::runtime_error(session.message());
-  desk.state.keeper = std::make_unique<services::DatabaseKeeper>(
+  desk.state.keeper = std::make_unique<services::StoreKeeper>(
       std::make_unique<store::PgStore>(std::move(*session)), desk.ui);
   if (!desk.state.keeper->refresh(desk.state)) throw std::runtime_error("no first reading");
   std::mt19937 random(1);
@@ -373,8 +373,7 @@ void InvoiceOnTheFolder(benchmark::State& state) {
   }
   FolderDesk desk(folder.path());
   services::AppState& app = desk.state;
-  app.childFile.openChecked();
-  app.childFile.loadRoster(app.roster, app.currentChild);
+  if (!app.keeper->refresh(app)) throw std::runtime_error("the children cannot be read");
   std::mt19937 random(1);
   std::vector<double> seconds;
   std::int64_t cents = 0;

@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "ledger/decimal.h"
+#include "records/child_rate.h"
 
 namespace billing {
 
-// The shortest decimal of at most ledger::kDecimalScale places that the six-byte real
-// `rate` is stored as (3.10 for the real nearest 3.1); nothing when there is none.
-std::optional<ledger::Decimal> RateDecimal(long double rate);
+// The rate's decimal, as the accounts count it (records/child_rate.h).
+using records::RateDecimal;
 
 // `hoursText` (a field's text, "22.50") times `rate`, exact and rounded once; nothing when
 // the hours are no plain decimal or the rate has no short decimal.

@@ -91,10 +91,16 @@ void RunInvoice(services::AppState& state) {
 
   // Esc in the weekly-hours window leaves the invoice as a whole.
   const platform::DateTime now = state.clock.now();
-  platform::CalendarDate hoursDay{now.year, now.month, now.day};
+  const platform::CalendarDate today{now.year, now.month, now.day};
+  platform::CalendarDate hoursDay = today;
+  // The days of a week whose hours a charge of the child bills already.
+  const std::string key = records::NameKey(child);
+  const auto billedIn = [&](const platform::CalendarDate& day) {
+    return accounts ? BilledDays(accounts->entries, key, day) : WeekDays{};
+  };
   std::optional<WeeklyHours> week;
   if (IsHourly(child)) {
-    week = RunWeeklyHours(state, hoursDay);
+    week = RunWeeklyHours(state, hoursDay, billedIn(hoursDay));
     if (!week) {
       state.printer.abandonJob();
       return;
@@ -122,10 +128,11 @@ void RunInvoice(services::AppState& state) {
     const platform::CalendarDate through =
         HoursWeekDay(invoice.value(InvoiceItem::PeriodThrough), hoursDay);
     if (records::WeekOf(through)[0] == records::WeekOf(hoursDay)[0]) break;
-    if (!week->filled && AttendedMinutes(state, through) == std::array<int, records::kWeekdays>{})
+    if (!week->filled &&
+        MinutesToBill(state, through, billedIn(through)) == std::array<int, records::kWeekdays>{})
       break;
     hoursDay = through;
-    week = RunWeeklyHours(state, hoursDay);
+    week = RunWeeklyHours(state, hoursDay, billedIn(hoursDay));
     if (!week) {
       state.printer.abandonJob();
       return;
@@ -136,8 +143,12 @@ void RunInvoice(services::AppState& state) {
   // A last recalculation, as a Tab would make it: the amounts as they are stored and printed.
   InvoiceKeyHook(invoice, state.currentChild, kit::key::Tab);
   invoice.draw();
-  const InvoiceValues values =
+  InvoiceValues values =
       ValuesOf(invoice, week ? week->hours : std::array<std::string, records::kWeekdays>{});
+  // The hours are those of the window's week; a child without the window is billed for
+  // the invoice's own week.
+  values.hoursWeek = week ? hoursDay : HoursWeekDay(values.periodThrough, today);
+  if (week) values.billedAtOpen = billedIn(hoursDay);
   // The payment is stored once and is kept before anything waits for the user: the
   // printer's boxes may be left by closing the terminal. The printout changes nothing.
   if (accounts) {

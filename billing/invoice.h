@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "billing/billed_days.h"
 #include "kit/form.h"
 #include "kit/named_form.h"
 #include "pages/invoice.h"
@@ -94,6 +95,8 @@ struct InvoiceValues {
   std::string hoursWatched, amountDue, amountPastDue, total, amountPaid, balanceOwed;
   std::array<std::string, kNoteLines> noteLines;
   std::array<std::string, records::kWeekdays> weekdayHours;  // Monday first
+  platform::CalendarDate hoursWeek;  // a day of the week whose hours the invoice bills
+  WeekDays billedAtOpen{};           // the days of that week billed when its window opened
 };
 InvoiceValues ValuesOf(const InvoiceForm& invoice,
                        const std::array<std::string, records::kWeekdays>& weekdayHours);
@@ -145,12 +148,15 @@ struct WeeklyHours {
   bool filled = false;  // whether it opened with hours attended
 };
 // The minutes the child attended on each day of the week that holds `day`, of the visits
-// that count (none when the visits cannot be read).
-std::array<int, records::kWeekdays> AttendedMinutes(services::AppState& state,
-                                                    const platform::CalendarDate& day);
-// The window filled from the child's visits of the week that holds `day`.
+// that count, on the days not `billed` yet (none when the visits cannot be read).
+std::array<int, records::kWeekdays> MinutesToBill(services::AppState& state,
+                                                  const platform::CalendarDate& day,
+                                                  const WeekDays& billed);
+// The window filled from the child's visits of the week that holds `day` on the days not
+// `billed` yet, its bottom line naming the days billed.
 std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state,
-                                          const platform::CalendarDate& day);
+                                          const platform::CalendarDate& day,
+                                          const WeekDays& billed);
 // The day whose week the invoice bills by the hour: its Through date when one is given (as
 // picture digits), else today.
 platform::CalendarDate HoursWeekDay(std::string_view throughDigits,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "billing/billed_days.h"
 #include "ledger/decimal.h"
 #include "records/child_names.h"
 #include "services/accounts.h"
@@ -54,6 +55,7 @@ std::vector<ledger::Entry> InvoiceEntries(const ledger::Ledger& now, std::string
     charge.child = child;
     charge.text = ChargeText(invoice);
     charge.amount = due;
+    charge.billed = InvoiceBilled(child, invoice.weekdayHours, invoice.hoursWeek, due);
     entries.push_back(charge);
   }
   if (const ledger::Money paid = FieldCents(invoice.amountPaid); paid != ledger::Money{}) {
@@ -98,6 +100,15 @@ bool PostInvoice(services::AppState& state, const InvoiceValues& invoice) {
   auto posted = state.keeper->changeAccounts(
       state,
       [&](const ledger::Ledger& ledger) -> platform::Outcome<services::RosterAccountsChange> {
+        // The window filled in the days not billed when it opened; a day whose hours another
+        // workstation billed since is not billed twice.
+        const WeekDays meanwhile =
+            BilledMeanwhile(invoice.weekdayHours, invoice.billedAtOpen,
+                            BilledDays(ledger.entries, key, invoice.hoursWeek));
+        if (FieldCents(invoice.amountDue) != ledger::Money{} && meanwhile != WeekDays{})
+          return platform::Failure{"The hours of " + DayNames(meanwhile) +
+                                   " were billed meanwhile, on another invoice. Nothing was "
+                                   "stored: make the invoice again."};
         services::RosterAccountsChange change;
         records::ChildRecord child = opened;
         if (!HasRoomForPayment(child)) change.history.push_back(MoveOldestOut(child));

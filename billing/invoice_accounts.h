@@ -18,7 +18,8 @@ namespace billing {
 ledger::Money FieldCents(std::string_view text);
 
 // The charge and the payment (with the next receipt number) an invoice posts for `child`,
-// dated `date`; an amount of 0 posts nothing.
+// dated `date`; an amount of 0 posts nothing. The charge bills the days of the invoice's
+// week that it has hours for (InvoiceBilled).
 std::vector<ledger::Entry> InvoiceEntries(const ledger::Ledger& now, std::string_view child,
                                           const InvoiceValues& invoice,
                                           const platform::CalendarDate& date);

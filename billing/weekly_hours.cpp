@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "billing/invoice.h"
 #include "kit/window.h"
 #include "records/attendance_record.h"
@@ -9,7 +11,7 @@ namespace billing {
 
 namespace {
 
-kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
+kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui, const WeekDays& billed) {
   using services::Role;
   kit::WindowSpec layout;
   layout.frame = {30, 4, 53, 21};
@@ -18,18 +20,24 @@ kit::WindowSpec WeeklyHoursWindow(const kit::Ui& ui) {
   layout.titleAttr = services::Attr(ui, Role::WeeklyHoursTitle);
   layout.interiorAttr = services::Attr(ui, Role::WeeklyHoursInside);
   layout.title = "Weekly Hours";
+  layout.footer =
+      BilledDaysLine(billed, static_cast<std::size_t>(std::max(layout.frame.width() - 2, 0)));
   return layout;
 }
 
 }  // namespace
 
-std::array<int, records::kWeekdays> AttendedMinutes(services::AppState& state,
-                                                    const platform::CalendarDate& day) {
+std::array<int, records::kWeekdays> MinutesToBill(services::AppState& state,
+                                                  const platform::CalendarDate& day,
+                                                  const WeekDays& billed) {
   records::AttendanceStore& store = services::AttendanceStoreOf(state);
   const auto recent = store.recent(records::WeekOf(day)[0]);
   if (!recent) return {};
-  return records::WeekMinutes(records::VisitsOf(*recent, records::NameKey(state.currentChild)),
-                              day);
+  auto minutes =
+      records::WeekMinutes(records::VisitsOf(*recent, records::NameKey(state.currentChild)), day);
+  for (std::size_t d = 0; d < minutes.size(); ++d)
+    if (billed[d]) minutes[d] = 0;
+  return minutes;
 }
 
 platform::CalendarDate HoursWeekDay(std::string_view throughDigits,
@@ -38,14 +46,16 @@ platform::CalendarDate HoursWeekDay(std::string_view throughDigits,
 }
 
 std::optional<WeeklyHours> RunWeeklyHours(services::AppState& state,
-                                          const platform::CalendarDate& day) {
-  const kit::Window window(state.ui, WeeklyHoursWindow(state.ui));
+                                          const platform::CalendarDate& day,
+                                          const WeekDays& billed) {
+  const kit::Window window(state.ui, WeeklyHoursWindow(state.ui, billed));
   kit::FormOptions options;
   options.originCol = window.layout().frame.left;
   options.originRow = window.layout().frame.top;
   kit::Form form(state.ui, WeeklyHoursItems(), options);
-  // Each day of the week that the child attended is filled with its hours.
-  const auto minutes = AttendedMinutes(state, day);
+  // Each day of the week that the child attended and that is not billed yet is filled with
+  // its hours.
+  const auto minutes = MinutesToBill(state, day, billed);
   for (std::size_t d = 0; d < records::kWeekdays; ++d)
     if (minutes[d] > 0) form.setValue(d, records::HoursText(minutes[d]));
 

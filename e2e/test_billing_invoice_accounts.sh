@@ -30,7 +30,7 @@ for e in json.load(sys.stdin):
     if e["kind"] != "opening":
         print(e["kind"], e["amount"], e["receipt"] or "-")')"
 e2e_expect_eq "balance" '[
-  {"account": "AMY SMITH", "balance": "60.00"}
+  {"account": "AMY SMITH", "balance": "60.00", "deposit": "0.00"}
 ]' "$(x balances --json)"
 x check >/dev/null || e2e_fail "check: $(x check)"
 e2e_pass

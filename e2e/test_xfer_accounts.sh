@@ -50,7 +50,7 @@ e2e_expect_eq "second reversal" 1 "$code"
 e2e_expect_eq "second reversal says" \
   "xfer4: reverse: entry 3 was reversed already, by entry 4. Nothing was changed." "$again"
 e2e_expect_eq "balances" '[
-  {"account": "SMITH", "balance": "123.13"}
+  {"account": "SMITH", "balance": "123.13", "deposit": "0.00"}
 ]' "$(x balances --json)"
 
 # The office takes a payment on its own screen beside xfer4, and shows the ageing.
@@ -65,7 +65,7 @@ e2e_keys F10
 e2e_wait_for "Receipt R2: 20.00 from SMITH"
 grep -qF "RECEIPT R2" "$dir/RECEIPTS.PRN" || e2e_fail "no second receipt: $(cat "$dir/RECEIPTS.PRN")"
 e2e_expect_eq "balances after the office's payment" '[
-  {"account": "SMITH", "balance": "103.13"}
+  {"account": "SMITH", "balance": "103.13", "deposit": "0.00"}
 ]' "$(x balances --json)"
 e2e_keys M-r a
 e2e_wait_for "Ageing of accounts as of"

@@ -110,7 +110,7 @@ void EditFamily(services::AppState& state, const std::string& name) {
     const Chosen child = Choose(state, " Add to " + family->name + " ", free);
     if (child.key == kit::key::Esc) continue;
     ChangeFamilies(state, [&](const ledger::Ledger& now) {
-      return ledger::WithChildren(now.families, name, {free[child.item]});
+      return ledger::FamiliesWithChildren(now, name, {free[child.item]});
     });
   }
 }
@@ -168,7 +168,7 @@ void RunFamilies(services::AppState& state) {
       continue;
     }
     ChangeFamilies(state, [&](const ledger::Ledger& now) {
-      return ledger::WithChildren(now.families, *name, {});
+      return ledger::FamiliesWithChildren(now, *name, {});
     });
     EditFamily(state, *name);
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "ledger/billing_setup.h"
+
 namespace ledger {
 
 namespace {
@@ -102,6 +104,8 @@ std::vector<Account> AccountsOf(const Ledger& ledger) {
   std::map<std::string, Account> accounts;
   for (const Family& family : ledger.families)
     accounts[family.name] = Account{family.name, &family, {}};
+  for (const Payer& payer : ledger.setup.payers)
+    accounts.try_emplace(payer.name, Account{payer.name, nullptr, {}});
   const AccountIndex index(ledger.families);
   for (const Entry& entry : ledger.entries) {
     const std::string name = index.of(entry);
@@ -117,9 +121,10 @@ std::vector<Account> AccountsOf(const Ledger& ledger) {
 
 std::optional<Account> AccountNamed(const Ledger& ledger, std::string_view name) {
   const Family* family = FamilyNamed(ledger.families, name);
-  const std::string wanted = family ? family->name : std::string(name);
+  const Payer* payer = family ? nullptr : PayerNamed(ledger.setup, name);
+  const std::string wanted = family ? family->name : payer ? payer->name : std::string(name);
   Account account{wanted, family, EntriesOfAccount(ledger, wanted)};
-  if (!family && account.entries.empty()) return std::nullopt;
+  if (!family && !payer && account.entries.empty()) return std::nullopt;
   return account;
 }
 

@@ -20,13 +20,15 @@ struct Family {
   std::vector<std::string> children;  // names as the records hold them, the first first
 };
 
-// What the accounts hold: the families, in the order they were made, and every entry in
-// the order it was appended. A store that keeps the ledger keeps `index` up to its entries,
-// so that an account or a number is found without going through them all.
+// What the accounts hold: the families, in the order they were made, every entry in the
+// order it was appended, and the billing setup (the fees, the payers and the subsidies). A
+// store that keeps the ledger keeps `index` up to its entries, so that an account or a
+// number is found without going through them all.
 struct Ledger {
   std::vector<Family> families;
   std::vector<Entry> entries;
   EntryIndex index{};
+  BillingSetup setup{};
   bool started() const { return !entries.empty(); }
 };
 
@@ -60,10 +62,10 @@ struct Account {
   const Family* family = nullptr;  // none for a child alone
   std::vector<Entry> entries;
 };
-// Every account that holds an entry or is a family, by name.
+// Every account that holds an entry, is a family or is a payer's, by name.
 std::vector<Account> AccountsOf(const Ledger& ledger);
-// The account of that name (a family's, or a child's own): its entries; none when the
-// ledger knows no such account.
+// The account of that name (a family's, a payer's, or a child's own): its entries; none when
+// the ledger knows no such account.
 std::optional<Account> AccountNamed(const Ledger& ledger, std::string_view name);
 
 // The next entry number and the next receipt number: one more than any given.

@@ -1,22 +1,9 @@
 #include "ledger/ageing.h"
 
 #include "ledger/balance.h"
+#include "ledger/calendar_days.h"
 
 namespace ledger {
-
-namespace {
-
-// Days since 1970-01-01 of a Gregorian date.
-long DayNumber(const CalendarDate& date) {
-  const int y = date.year - (date.month <= 2 ? 1 : 0);
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yearOfEra = y - era * 400;
-  const long dayOfYear = (153L * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
-  const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-}  // namespace
 
 int DaysBetween(const CalendarDate& from, const CalendarDate& to) {
   return static_cast<int>(DayNumber(to) - DayNumber(from));

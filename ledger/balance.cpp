@@ -16,17 +16,67 @@ std::vector<const Entry*> InDateOrder(std::span<const Entry> entries) {
   return ordered;
 }
 
+namespace {
+
+bool IsDepositKind(EntryKind kind) {
+  return kind == EntryKind::Deposit || kind == EntryKind::DepositApplied ||
+         kind == EntryKind::DepositRefunded;
+}
+
+}  // namespace
+
+EntrySides::EntrySides(std::span<const Entry> entries) {
+  for (const Entry& entry : entries)
+    if (IsDepositKind(entry.kind)) deposits_.emplace_back(entry.number, entry.kind);
+  std::sort(deposits_.begin(), deposits_.end());
+}
+
+EntryKind EntrySides::countedAs(const Entry& entry) const {
+  if (entry.kind != EntryKind::Reversal || deposits_.empty()) return entry.kind;
+  const auto found = std::lower_bound(deposits_.begin(), deposits_.end(),
+                                      std::pair{entry.reverses, EntryKind::Opening});
+  return found != deposits_.end() && found->first == entry.reverses ? found->second : entry.kind;
+}
+
+Money EntrySides::onBalance(const Entry& entry) const {
+  const EntryKind kind = countedAs(entry);
+  return kind == EntryKind::Deposit || kind == EntryKind::DepositRefunded ? Money() : entry.amount;
+}
+
+Money EntrySides::onDeposit(const Entry& entry) const {
+  switch (countedAs(entry)) {
+    case EntryKind::Deposit:
+    case EntryKind::DepositRefunded:
+      return entry.amount;
+    case EntryKind::DepositApplied:
+      return -entry.amount;
+    default:
+      return {};
+  }
+}
+
 Money BalanceOf(std::span<const Entry> entries) {
+  const EntrySides sides(entries);
   Money sum;
-  for (const Entry& entry : entries) sum += entry.amount;
+  for (const Entry& entry : entries) sum += sides.onBalance(entry);
   return sum;
 }
 
-std::vector<BalanceLine> RunningBalance(std::span<const Entry> entries, Money opening) {
+Money DepositOf(std::span<const Entry> entries) {
+  const EntrySides sides(entries);
+  Money sum;
+  for (const Entry& entry : entries) sum += sides.onDeposit(entry);
+  return sum;
+}
+
+std::vector<BalanceLine> RunningBalance(std::span<const Entry> entries, Money opening,
+                                        Money openingDeposit) {
+  const EntrySides sides(entries);
   std::vector<BalanceLine> lines;
   for (const Entry* entry : InDateOrder(entries)) {
-    opening += entry->amount;
-    lines.push_back({entry, opening});
+    opening += sides.onBalance(*entry);
+    openingDeposit += sides.onDeposit(*entry);
+    lines.push_back({entry, opening, openingDeposit});
   }
   return lines;
 }
@@ -39,13 +89,15 @@ Allocation AllocateOldestFirst(std::span<const Entry> entries) {
       out.insert(entry.number);
       out.insert(entry.reverses);
     }
+  const EntrySides sides(entries);
   Allocation allocation;
   for (const Entry* entry : InDateOrder(entries)) {
-    if (out.contains(entry->number) || entry->amount == Money()) continue;
-    if (entry->amount > Money())
-      allocation.owed.push_back({entry, entry->amount});
+    const Money amount = sides.onBalance(*entry);
+    if (out.contains(entry->number) || amount == Money()) continue;
+    if (amount > Money())
+      allocation.owed.push_back({entry, amount});
     else
-      allocation.given.push_back({entry, -entry->amount});
+      allocation.given.push_back({entry, -amount});
   }
   auto owed = allocation.owed.begin();
   for (Allocation::Given& given : allocation.given) {

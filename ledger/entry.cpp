@@ -8,11 +8,14 @@ namespace ledger {
 
 namespace {
 
-constexpr std::array<std::pair<EntryKind, std::string_view>, 4> kKindNames{{
+constexpr std::array<std::pair<EntryKind, std::string_view>, 7> kKindNames{{
     {EntryKind::Opening, "opening"},
     {EntryKind::Charge, "charge"},
     {EntryKind::Payment, "payment"},
     {EntryKind::Reversal, "reversal"},
+    {EntryKind::Deposit, "deposit"},
+    {EntryKind::DepositApplied, "deposit-applied"},
+    {EntryKind::DepositRefunded, "deposit-refunded"},
 }};
 
 constexpr std::array<std::pair<Method, std::string_view>, 5> kMethodNames{{

@@ -1,6 +1,6 @@
-// An entry of an account: a charge, a payment, an opening balance or the reversal of an
-// earlier entry. Entries are only ever appended: a mistake is mended by a reversal, never
-// by changing or removing what was entered.
+// An entry of an account: a charge, a payment, an opening balance, the reversal of an
+// earlier entry, or a deposit received, applied to the balance or refunded. Entries are only ever
+// appended: a mistake is mended by a reversal, never by changing or removing what was entered.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,24 @@ namespace ledger {
 
 using platform::CalendarDate;
 
-enum class EntryKind : std::uint8_t { Opening = 1, Charge = 2, Payment = 3, Reversal = 4 };
+// A deposit is money received and held apart from the balance: its entry (negative, as a
+// payment) counts on the deposit only. An applied deposit moves its amount (negative) from the
+// deposit to the balance, where it pays as a payment does; a refund (positive) gives deposit
+// money back. A reversal counts where the entry it reverses counts.
+enum class EntryKind : std::uint8_t {
+  Opening = 1,
+  Charge = 2,
+  Payment = 3,
+  Reversal = 4,
+  Deposit = 5,
+  DepositApplied = 6,
+  DepositRefunded = 7,
+};
+inline constexpr std::uint8_t kLastEntryKind = 7;
 enum class Method : std::uint8_t { None = 0, Cash = 1, Cheque = 2, Card = 3, Transfer = 4 };
 
-// "opening", "charge", "payment", "reversal"; and back (nothing for another word).
+// "opening", "charge", "payment", "reversal", "deposit", "deposit-applied",
+// "deposit-refunded"; and back (nothing for another word).
 std::string_view KindName(EntryKind kind);
 std::optional<EntryKind> KindNamed(std::string_view name);
 // "" for none, "cash", "cheque", "card", "transfer"; and back, in any case ("Card").

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ledger/billing_setup.h"
+
 namespace ledger {
 
 namespace {
@@ -36,6 +38,15 @@ platform::Outcome<std::vector<Family>> WithChildren(std::vector<Family> families
     return platform::Failure{"a family holds at most " + std::to_string(kMostChildren) +
                              " children"};
   return families;
+}
+
+platform::Outcome<std::vector<Family>> FamiliesWithChildren(
+    const Ledger& ledger, const std::string& name, const std::vector<std::string>& children) {
+  if (!FamilyNamed(ledger.families, name))
+    if (const Payer* payer = PayerNamed(ledger.setup, name))
+      return platform::Failure{Quoted(name) + " is the payer " + Quoted(payer->name) +
+                               "'s account"};
+  return WithChildren(ledger.families, name, children);
 }
 
 platform::Outcome<std::vector<Family>> WithoutChildren(std::vector<Family> families,
@@ -83,11 +94,22 @@ platform::Outcome<RenamedAccounts> AccountsAfterRename(const Ledger& ledger,
         familyChanged = true;
       }
   if (familyChanged) renamed.families = std::move(families);
-  const auto concerns = [&](const Entry& entry) { return entry.child == from; };
+  const auto bills = [&](const Entry& entry) {
+    return entry.billed && entry.billed->child == from;
+  };
+  const auto concerns = [&](const Entry& entry) { return entry.child == from || bills(entry); };
   if (std::any_of(ledger.entries.begin(), ledger.entries.end(), concerns)) {
     renamed.entries = ledger.entries;
-    for (Entry& entry : *renamed.entries)
-      if (concerns(entry)) entry.child = to;
+    for (Entry& entry : *renamed.entries) {
+      if (entry.child == from) entry.child = to;
+      if (bills(entry)) entry.billed->child = to;
+    }
+  }
+  const auto subsidised = [&](const Subsidy& subsidy) { return subsidy.child == from; };
+  if (std::any_of(ledger.setup.subsidies.begin(), ledger.setup.subsidies.end(), subsidised)) {
+    renamed.setup = ledger.setup;
+    for (Subsidy& subsidy : renamed.setup->subsidies)
+      if (subsidised(subsidy)) subsidy.child = to;
   }
   return renamed;
 }

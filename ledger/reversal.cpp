@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "ledger/balance.h"
+
 namespace ledger {
 
 namespace {
@@ -53,12 +55,30 @@ platform::Outcome<Entry> ReversalOf(const std::vector<Entry>& entries, std::uint
 
 platform::Outcome<Entry> ReversalOf(const Ledger& ledger, std::uint32_t number,
                                     const CalendarDate& date, const std::string& reason) {
-  if (!ledger.index.covers(ledger.entries)) return ReversalOf(ledger.entries, number, date, reason);
-  const auto at = [&](std::size_t place) {
-    return place < ledger.entries.size() ? &ledger.entries[place] : nullptr;
-  };
-  return ReversalOfFound(at(ledger.index.find(number)), at(ledger.index.reversalOf(number)), number,
-                         date, reason);
+  platform::Outcome<Entry> reversal = platform::Failure{""};
+  const Entry* reversed = nullptr;
+  if (!ledger.index.covers(ledger.entries)) {
+    reversal = ReversalOf(ledger.entries, number, date, reason);
+    for (const Entry& entry : ledger.entries)
+      if (entry.number == number) reversed = &entry;
+  } else {
+    const auto at = [&](std::size_t place) {
+      return place < ledger.entries.size() ? &ledger.entries[place] : nullptr;
+    };
+    reversed = at(ledger.index.find(number));
+    reversal = ReversalOfFound(reversed, at(ledger.index.reversalOf(number)), number, date, reason);
+  }
+  // A deposit of which a part was applied or refunded is not taken back from under them.
+  if (reversal && reversed && reversed->kind == EntryKind::Deposit) {
+    std::vector<Entry> account =
+        EntriesOfAccount(ledger, AccountIndex(ledger.families).of(*reversed));
+    account.push_back(*reversal);
+    if (DepositOf(account) > Money())
+      return platform::Failure{EntryName(number) +
+                               " is a deposit applied or refunded in part already; reverse "
+                               "those entries first"};
+  }
+  return reversal;
 }
 
 std::vector<std::string> RuleProblems(const std::vector<Entry>& entries) {

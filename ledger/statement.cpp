@@ -4,17 +4,23 @@ namespace ledger {
 
 Statement StatementOf(std::span<const Entry> entries, const CalendarDate& from,
                       const CalendarDate& through) {
+  const EntrySides sides(entries);
   Statement statement;
   for (const Entry* entry : InDateOrder(entries)) {
     if (entry->date < from) {
-      statement.opening += entry->amount;
+      statement.opening += sides.onBalance(*entry);
+      statement.openingDeposit += sides.onDeposit(*entry);
     } else if (entry->date <= through) {
-      const Money before =
-          statement.lines.empty() ? statement.opening : statement.lines.back().balance;
-      statement.lines.push_back({entry, before + entry->amount});
+      const bool first = statement.lines.empty();
+      const Money before = first ? statement.opening : statement.lines.back().balance;
+      const Money held = first ? statement.openingDeposit : statement.lines.back().deposit;
+      statement.lines.push_back(
+          {entry, before + sides.onBalance(*entry), held + sides.onDeposit(*entry)});
     }
   }
-  statement.closing = statement.lines.empty() ? statement.opening : statement.lines.back().balance;
+  const bool none = statement.lines.empty();
+  statement.closing = none ? statement.opening : statement.lines.back().balance;
+  statement.closingDeposit = none ? statement.openingDeposit : statement.lines.back().deposit;
   return statement;
 }
 

@@ -14,6 +14,9 @@ struct Statement {
   Money opening;  // of the entries dated before `from`
   std::vector<BalanceLine> lines;
   Money closing;
+  // The deposit held apart at the start and at the end, signed as a balance is.
+  Money openingDeposit;
+  Money closingDeposit;
 };
 
 // The lines point into `entries`, which must outlive the statement.

@@ -34,7 +34,8 @@ void Heading(PageWriter& page, std::string_view title, const records::ProviderRe
 }  // namespace
 
 Page Receipt(const records::ProviderRecord& provider, const ledger::Entry& payment,
-             const std::string& account, ledger::Money balanceAfter) {
+             const std::string& account, ledger::Money balanceAfter,
+             std::optional<ledger::Money> depositHeldAfter) {
   PageWriter page;
   Heading(page, "RECEIPT " + ledger::ReceiptText(payment.receipt), provider);
   page.line(Label("Received from:", account));
@@ -46,6 +47,7 @@ Page Receipt(const records::ProviderRecord& provider, const ledger::Entry& payme
   if (!payment.child.empty()) page.line(Label("For:", payment.child));
   page.endLine();
   page.line(Label("Balance after it:", ledger::AmountText(balanceAfter)));
+  if (depositHeldAfter) page.line(Label("Deposit held:", ledger::AmountText(*depositHeldAfter)));
   return page.finish();
 }
 
@@ -61,6 +63,7 @@ Page AccountStatement(const records::ProviderRecord& provider, const std::string
   page.line(head);
   page.line(LeftJustify("Opening balance", 55, ' ') + std::string(kAmountWidth, ' ') +
             Amount(statement.opening));
+  ledger::Money heldBefore = statement.openingDeposit;
   for (const ledger::BalanceLine& line : statement.lines) {
     const ledger::Entry& e = *line.entry;
     std::string text = e.text;
@@ -71,6 +74,9 @@ Page AccountStatement(const records::ProviderRecord& provider, const std::string
     } else if (e.kind == ledger::EntryKind::Reversal) {
       text = "Reversal of " + std::to_string(e.reverses) + ": " + e.text;
     }
+    // A deposit's entry leaves the balance as it is and says what is held after it.
+    if (line.deposit != heldBefore) text += " (held " + ledger::AmountText(-line.deposit) + ")";
+    heldBefore = line.deposit;
     if (!e.child.empty() && e.kind != ledger::EntryKind::Payment) text = e.child + ": " + text;
     page.line(LeftJustify(Date(e.date), 12, ' ') + LeftJustify(std::to_string(e.number), 7, ' ') +
               LeftJustify(text, 36, ' ') + Amount(e.amount) + Amount(line.balance));
@@ -78,6 +84,12 @@ Page AccountStatement(const records::ProviderRecord& provider, const std::string
   page.line(SeparatorLine('-'));
   page.line(LeftJustify("Closing balance", 55, ' ') + std::string(kAmountWidth, ' ') +
             Amount(statement.closing));
+  if (statement.openingDeposit != ledger::Money() || statement.closingDeposit != ledger::Money()) {
+    page.line(LeftJustify("Deposit held apart at the start", 55, ' ') +
+              std::string(kAmountWidth, ' ') + Amount(-statement.openingDeposit));
+    page.line(LeftJustify("Deposit held apart at the end", 55, ' ') +
+              std::string(kAmountWidth, ' ') + Amount(-statement.closingDeposit));
+  }
   return page.finish();
 }
 

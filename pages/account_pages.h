@@ -2,6 +2,7 @@
 // under the day care's heading. Amounts are the ledger's cents, printed with two decimals.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,15 @@
 namespace pages {
 
 // The receipt of a payment: the receipt number, the account, the date, the amount, the
-// method and reference, and the account's balance after it.
+// method and reference, and the account's balance after it; of a deposit, also the deposit
+// held after it.
 Page Receipt(const records::ProviderRecord& provider, const ledger::Entry& payment,
-             const std::string& account, ledger::Money balanceAfter);
+             const std::string& account, ledger::Money balanceAfter,
+             std::optional<ledger::Money> depositHeldAfter = std::nullopt);
 
 // The statement of an account from `from` through `through`: the opening balance, each
-// entry of the period with the balance after it, and the closing balance.
+// entry of the period with the balance after it, and the closing balance; the deposit held
+// apart, when there is one, at the start and at the end.
 Page AccountStatement(const records::ProviderRecord& provider, const std::string& account,
                       const ledger::Statement& statement, const platform::CalendarDate& from,
                       const platform::CalendarDate& through);

@@ -46,20 +46,22 @@ platform::Outcome<platform::UniqueFd> OpenForChange(const std::filesystem::path&
   return fd;
 }
 
-// Holds an exclusive lock on the open file until it goes; waits for another holder, whose
-// change is one write and its flush.
+// Holds an exclusive lock on the open file until it goes or is released; waits for another
+// holder, who decides and appends in one write.
 class ChangeLock {
  public:
   explicit ChangeLock(const platform::UniqueFd& fd) : fd_(fd) {
     while ((result_ = platform::sys::Flock(fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
     }
   }
-  ~ChangeLock() {
-    if (result_ == 0) ::flock(fd_.get(), LOCK_UN);
-  }
+  ~ChangeLock() { release(); }
   ChangeLock(const ChangeLock&) = delete;
   ChangeLock& operator=(const ChangeLock&) = delete;
   bool held() const { return result_ == 0; }
+  void release() {
+    if (result_ == 0) ::flock(fd_.get(), LOCK_UN);
+    result_ = -1;
+  }
 
  private:
   const platform::UniqueFd& fd_;
@@ -251,7 +253,11 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::recent(const platform::Cal
 }
 
 platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsDecision& decide) {
-  if (held_) return changeOn(held_->fd, held_->path, false, decide);
+  if (held_) {
+    auto written = appendOn(held_->fd, held_->path, decide);
+    if (!written) return written.failure();
+    return flushed(held_->fd, held_->path, false, std::move(*written), true);
+  }
   const auto found = path();
   if (!found) return found.failure();
   const std::filesystem::path& p = *found;
@@ -263,15 +269,19 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeVisits(const VisitsD
   bool created = false;
   auto fd = OpenForChange(p, created);
   if (!fd) return fd.failure();
-  const ChangeLock lock(*fd);
+  ChangeLock lock(*fd);
   if (!lock.held()) return FileFailure(p, "cannot be locked (" + Reason(errno) + ")");
-  return changeOn(*fd, p, created, decide);
+  auto written = appendOn(*fd, p, decide);
+  // The next program decides and appends while these records go to the disk: flushes of
+  // the file taken at the same time are served together.
+  lock.release();
+  if (!written) return written.failure();
+  return flushed(*fd, p, created, std::move(*written), false);
 }
 
-platform::Outcome<std::vector<Visit>> AttendanceFile::changeOn(const platform::UniqueFd& fd,
-                                                               const std::filesystem::path& p,
-                                                               bool created,
-                                                               const VisitsDecision& decide) {
+platform::Outcome<AttendanceFile::Written> AttendanceFile::appendOn(const platform::UniqueFd& fd,
+                                                                    const std::filesystem::path& p,
+                                                                    const VisitsDecision& decide) {
   if (auto caught = catchUp(fd, p, fold_.keptFrom()); !caught) return caught.failure();
   auto visits = decide(fold_);
   // A reading of recent visits may lack those the change is about: decide on the whole.
@@ -279,40 +289,57 @@ platform::Outcome<std::vector<Visit>> AttendanceFile::changeOn(const platform::U
     if (auto caught = catchUp(fd, p, std::nullopt); !caught) return caught.failure();
     visits = decide(fold_);
   }
-  if (!visits || visits->empty()) return visits;
+  if (!visits) return visits.failure();
+  Written written{std::move(*visits), {}, static_cast<off_t>(fold_.consumed())};
+  if (written.visits.empty()) return written;
   const std::uint64_t records = fold_.reading().wholeRecords;
-  const off_t end = static_cast<off_t>(fold_.consumed());
   // What a write cut short left at the end is not a record: the new ones take its place.
-  if (fold_.reading().tornTail && platform::sys::Ftruncate(fd.get(), end) != 0)
+  if (fold_.reading().tornTail && platform::sys::Ftruncate(fd.get(), written.at) != 0)
     return FileFailure(p, "cannot be mended (" + Reason(errno) + ")");
   // The first change of a day leads with an index, so that the next first look for that
   // day or a later one reads little more than the day. One for another day, even a later
   // one (a clock set wrong), does not serve this day's looks.
-  std::string bytes;
+  std::string& bytes = written.bytes;
   if (day_ && fold_.indexedDay() != day_)
     if (const auto index = fold_.indexFor(*day_)) {
       const AttendanceBytes r = IndexRecordOf(*index);
       bytes.append(r.begin(), r.end());
     }
   for (const AttendanceBytes& record :
-       ChangeRecords(fold_, *visits, records + bytes.size() / kAttendanceRecordSize))
+       ChangeRecords(fold_, written.visits, records + bytes.size() / kAttendanceRecordSize))
     bytes.append(record.begin(), record.end());
-  int error = WriteAt(fd, BytesOf(bytes), end);
-  if (error == 0 && platform::sys::Fsync(fd.get()) != 0) error = errno;
+  if (const int error = WriteAt(fd, BytesOf(bytes), written.at); error != 0)
+    return takeBack(fd, p, written, error, true);
+  return written;
+}
+
+platform::Outcome<std::vector<Visit>> AttendanceFile::flushed(const platform::UniqueFd& fd,
+                                                              const std::filesystem::path& p,
+                                                              bool created, Written written,
+                                                              bool locked) {
+  if (written.bytes.empty()) return std::move(written.visits);
+  // A flush writes every record of the file not yet on the disk, those of other programs
+  // before these included.
+  int error = platform::sys::Fsync(fd.get()) != 0 ? errno : 0;
   if (error == 0 && created) error = platform::SyncDirectory(p.parent_path());
-  if (error != 0) {
-    // Nothing of the records stays: the file is as it was before the change. When they
-    // cannot be cut off again, readers may count them, and the message must not deny it.
-    if (platform::sys::Ftruncate(fd.get(), end) != 0) {
-      return FileFailure(p, "could not take the change (" + Reason(error) +
-                                "), and it may have been recorded all the same: look again");
-    }
-    platform::sys::Fsync(fd.get());
-    return FileFailure(p,
-                       "could not take the change (" + Reason(error) + "); nothing was recorded");
-  }
-  fold_.add(BytesOf(bytes));
-  return visits;
+  // Once the lock has gone, another program may have read the records and decided on them:
+  // they stay, and the message says they may be recorded.
+  if (error != 0) return takeBack(fd, p, written, error, locked);
+  // Nothing of this program's came between: the records follow what the fold holds.
+  fold_.add(BytesOf(written.bytes));
+  return std::move(written.visits);
+}
+
+platform::Failure AttendanceFile::takeBack(const platform::UniqueFd& fd,
+                                           const std::filesystem::path& p, const Written& written,
+                                           int error, bool mayCut) {
+  // Nothing of the records stays: the file is as it was before the change. When they
+  // cannot be cut off again, readers may count them, and the message must not deny it.
+  if (!mayCut || platform::sys::Ftruncate(fd.get(), written.at) != 0)
+    return FileFailure(p, "could not take the change (" + Reason(error) +
+                              "), and it may have been recorded all the same: look again");
+  platform::sys::Fsync(fd.get());
+  return FileFailure(p, "could not take the change (" + Reason(error) + "); nothing was recorded");
 }
 
 platform::Outcome<AttendanceFile::Hold> AttendanceFile::hold() {

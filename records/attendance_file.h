@@ -1,7 +1,10 @@
-// The visits in the data folder's attendance file. A change appends its whole records in
-// one write and flushes them to disk before it returns, holding an exclusive lock on the
-// file meanwhile, so that two programs on the folder append one after the other and each
-// decides on what the other wrote. A record cut short (a killed program, a full disk) is
+// The visits in the data folder's attendance file. A change decides and appends its whole
+// records in one write holding an exclusive lock on the file, so that two programs on the
+// folder append one after the other and each decides on what the other wrote; it lets the
+// lock go before it flushes them to disk, and returns once they are there. The next program
+// may decide on records not yet on the disk: a flush writes all of the file's records, so
+// its own change is kept only with them, and a crash before their flush loses both, neither
+// told as done. A record cut short (a killed program, a full disk) is
 // never counted: the reader leaves it out and the next change cuts it off before appending.
 // What was read is kept, so that later readings take only the records appended since. The
 // door's first look (`recent`) keeps only the visits still open or recently ended, and reads
@@ -52,9 +55,24 @@ class AttendanceFile : public AttendanceStore {
     platform::UniqueFd fd;
     std::filesystem::path path;
   };
-  platform::Outcome<std::vector<Visit>> changeOn(const platform::UniqueFd& fd,
-                                                 const std::filesystem::path& p, bool created,
-                                                 const VisitsDecision& decide);
+  // A change's records, written at `at` and not yet flushed; none when it writes nothing.
+  struct Written {
+    std::vector<Visit> visits;
+    std::string bytes;
+    off_t at = 0;
+  };
+  // Under the lock: decides on the file as it stands and appends what the decision writes.
+  platform::Outcome<Written> appendOn(const platform::UniqueFd& fd, const std::filesystem::path& p,
+                                      const VisitsDecision& decide);
+  // Flushes the written records to the disk (with the folder, when the change made the file)
+  // before the change is told as done; `locked` when the lock is still held, which is when a
+  // failed flush cuts them off again.
+  platform::Outcome<std::vector<Visit>> flushed(const platform::UniqueFd& fd,
+                                                const std::filesystem::path& p, bool created,
+                                                Written written, bool locked);
+  // Why the written records were not taken, cut off again when `mayCut`.
+  platform::Failure takeBack(const platform::UniqueFd& fd, const std::filesystem::path& p,
+                             const Written& written, int error, bool mayCut);
 
   platform::Outcome<std::filesystem::path> path() const;
   // Brings the kept reading up to the open file's end; read from the start when the file is

@@ -20,7 +20,7 @@ namespace {
 
 // The files a save of the child file changes together: itself and the payment history.
 constexpr const char* kSavedTogether[] = {kChildFileName, kHistoryFileName, kLedgerFileName,
-                                          kFamilyFileName};
+                                          kFamilyFileName, kBillingFileName};
 constexpr std::size_t kRecordsPerRead = 64;
 
 // The bytes of records side by side in memory, as one run laid out as in the file: a record

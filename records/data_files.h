@@ -32,6 +32,8 @@ inline constexpr const char* kAttendanceFileName = "BRELOATT.400";
 // The family accounts: the families, and every entry of every account.
 inline constexpr const char* kFamilyFileName = "BRELOFAM.400";
 inline constexpr const char* kLedgerFileName = "BRELOLED.400";
+// The billing setup: the fees a billing run charges, the payers and the subsidies.
+inline constexpr const char* kBillingFileName = "BRELOBIL.400";
 // The printer setting, the lock and the journal of a change of several files: named where
 // the mechanism that uses them lives.
 using platform::kJournalFileName;
@@ -57,22 +59,22 @@ inline constexpr platform::DoorPrograms kDoorPrograms{
 
 // The files brelo4 replaces while it runs: the payment history when a child is renamed, and
 // the accounts' files together with the child file.
-inline constexpr std::array<const char*, 7> kBreloSavedFiles{
-    kChildFileName,   kProviderFileName, kNotesFileName, kCurrentDriverName,
-    kHistoryFileName, kLedgerFileName,   kFamilyFileName};
+inline constexpr std::array<const char*, 8> kBreloSavedFiles{
+    kChildFileName,   kProviderFileName, kNotesFileName,  kCurrentDriverName,
+    kHistoryFileName, kLedgerFileName,   kFamilyFileName, kBillingFileName};
 
 // Every data file of a folder: brelo4 reads each of them (the archive and the history when a
 // child's name is stored), and xfer4 may replace each of them.
-inline constexpr std::array<const char*, 13> kDataFolderFiles{
+inline constexpr std::array<const char*, 14> kDataFolderFiles{
     kChildFileName,   kProviderFileName, kNotesFileName,      kCurrentDriverName,
     kDriverListName,  kDriversName,      kMenuFileName,       kPrinterSettingsName,
     kArchiveFileName, kHistoryFileName,  kAttendanceFileName, kFamilyFileName,
-    kLedgerFileName};
+    kLedgerFileName,  kBillingFileName};
 
 // The files a change may take away (restore, when its backup has none of them): a journal that
 // would remove any other is damaged.
-inline constexpr std::array<const char*, 4> kRemovableFiles{kArchiveFileName, kHistoryFileName,
-                                                            kFamilyFileName, kLedgerFileName};
+inline constexpr std::array<const char*, 5> kRemovableFiles{
+    kArchiveFileName, kHistoryFileName, kFamilyFileName, kLedgerFileName, kBillingFileName};
 
 // The setting that puts a folder's records in a database (store/database_setting.h reads
 // it). It is no data file: a backup never copies it and a restore never puts it back, so

@@ -24,6 +24,17 @@ platform::Failure ErrnoFailure(const std::filesystem::path& path, const char* do
   return {path.filename().string() + " " + doing + " (" + std::strerror(error) + ")"};
 }
 
+// The bytes of a plain file.
+platform::Outcome<std::string> ReadWhole(const std::filesystem::path& path) {
+  const platform::OpenedFile opened = platform::OpenPlainFile(path);
+  if (opened.state != platform::OpenedFile::Opened)
+    return platform::Failure{path.filename().string() + " " + opened.problem()};
+  std::string bytes;
+  if (const int error = platform::ReadToEnd(opened.fd, bytes); error != 0)
+    return ErrnoFailure(path, "cannot be read", error);
+  return bytes;
+}
+
 }  // namespace
 
 platform::Outcome<HeldLedgerFile> HeldLedgerFile::Hold(const std::filesystem::path& dir) {
@@ -44,6 +55,14 @@ platform::Outcome<HeldLedgerFile> HeldLedgerFile::Hold(const std::filesystem::pa
       return platform::Failure{familiesPath->filename().string() + " " + families.message()};
     held.ledger_.families = std::move(*families);
   }
+  if (const auto setupPath = folder->find(kBillingFileName)) {
+    auto bytes = ReadWhole(*setupPath);
+    if (!bytes) return bytes.failure();
+    auto setup = BillingSetupOfRecords(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    if (!setup) return platform::Failure{setupPath->filename().string() + " " + setup.message()};
+    held.ledger_.setup = std::move(*setup);
+  }
   if (!folder->find(kLedgerFileName)) return held;
 
   held.fd_ =
@@ -57,10 +76,12 @@ platform::Outcome<HeldLedgerFile> HeldLedgerFile::Hold(const std::filesystem::pa
   if (const int error = platform::ReadToEnd(held.fd_, bytes); error != 0)
     return ErrnoFailure(held.path_, "cannot be read", error);
   bytes.resize(bytes.size() - bytes.size() % kEntryRecordSize);
-  held.whole_.assign(bytes.begin(), bytes.end());
-  auto entries = ReadEntries(held.whole_);
-  if (!entries) return platform::Failure{held.path_.filename().string() + " " + entries.message()};
-  held.ledger_.entries = std::move(*entries);
+  auto read = EntriesOfRecords({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  if (!read) return platform::Failure{held.path_.filename().string() + " " + read.message()};
+  held.whole_.assign(bytes.begin(),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(read->records * kEntryRecordSize));
+  held.ledger_.entries = std::move(read->entries);
+  held.places_ = std::move(read->places);
   return held;
 }
 
@@ -70,8 +91,8 @@ std::vector<std::uint8_t> HeldLedgerFile::withAppended(std::vector<ledger::Entry
   for (ledger::Entry& entry : entries) {
     if (entry.number == ledger::Entry::kNew) entry.number = next++;
     next = std::max(next, entry.number + 1);
-    const EntryBytes record = EntryRecordOf(entry);
-    bytes.insert(bytes.end(), record.begin(), record.end());
+    for (const EntryBytes& record : EntryRecordsOf(entry))
+      bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return bytes;
 }
@@ -79,14 +100,19 @@ std::vector<std::uint8_t> HeldLedgerFile::withAppended(std::vector<ledger::Entry
 std::vector<std::uint8_t> HeldLedgerFile::withChildrenOf(
     const std::vector<ledger::Entry>& entries) const {
   std::vector<std::uint8_t> bytes = whole_;
-  const std::size_t from = entry::child.offset;
-  const std::size_t to = from + 1 + entry::child.capacity;
+  // Copies the bytes of one field of `record` into the file's record at `place`.
+  const auto copyField = [&](const EntryBytes& record, std::size_t place, StringField field) {
+    const auto from = static_cast<std::ptrdiff_t>(field.offset);
+    const auto to = from + 1 + field.capacity;
+    std::copy(record.begin() + from, record.begin() + to,
+              bytes.begin() + static_cast<std::ptrdiff_t>(place * kEntryRecordSize) + from);
+  };
   for (std::size_t i = 0; i < entries.size() && i < ledger_.entries.size(); ++i) {
-    if (entries[i].child == ledger_.entries[i].child) continue;
-    const EntryBytes record = EntryRecordOf(entries[i]);
-    std::copy(record.begin() + static_cast<std::ptrdiff_t>(from),
-              record.begin() + static_cast<std::ptrdiff_t>(to),
-              bytes.begin() + static_cast<std::ptrdiff_t>(i * kEntryRecordSize + from));
+    const ledger::Entry& was = ledger_.entries[i];
+    if (entries[i].child != was.child)
+      copyField(EntryRecordOf(entries[i]), places_[i], entry::child);
+    if (entries[i].billed && was.billed && entries[i].billed->child != was.billed->child)
+      copyField(DetailRecordOf(was.number, *entries[i].billed), places_[i] + 1, detail::child);
   }
   return bytes;
 }
@@ -97,6 +123,13 @@ std::vector<std::uint8_t> FamilyFileBytes(const std::vector<ledger::Family>& fam
     const FamilyBytes record = FamilyRecordOf(family);
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
+  return bytes;
+}
+
+std::vector<std::uint8_t> BillingFileBytes(const ledger::BillingSetup& setup) {
+  std::vector<std::uint8_t> bytes;
+  for (const BillingBytes& record : BillingRecordsOf(setup))
+    bytes.insert(bytes.end(), record.begin(), record.end());
   return bytes;
 }
 

@@ -60,27 +60,27 @@ platform::Outcome<platform::UniqueFd> OpenToRead(const std::filesystem::path& p)
   return std::move(opened.fd);
 }
 
-platform::Outcome<std::vector<ledger::Family>> FamiliesAt(const std::filesystem::path& p) {
+// The records of a file rewritten whole (the families, the billing setup), read by `read`;
+// `none` without the file.
+template <typename Value, typename Read>
+platform::Outcome<Value> WholeFileAt(const std::filesystem::path& p, Value none, Read read) {
   auto fd = OpenToRead(p);
   if (!fd) return fd.failure();
-  if (!fd->ok()) return std::vector<ledger::Family>{};
+  if (!fd->ok()) return none;
   struct stat st {};
   if (platform::sys::Fstat(fd->get(), &st) != 0) return ErrnoFailure(p, "cannot be read", errno);
   auto bytes = ReadFrom(fd->get(), p, 0, static_cast<std::uint64_t>(st.st_size));
   if (!bytes) return bytes.failure();
-  auto families = ReadFamilies(BytesOf(*bytes));
-  if (!families) return FileFailure(p, families.message());
-  return families;
+  auto value = read(BytesOf(*bytes));
+  if (!value) return FileFailure(p, value.message());
+  return value;
 }
 
-// Writes the families beside their file, flushes them and renames them over it.
-platform::Outcome<> WriteFamilies(const std::filesystem::path& p,
-                                  const std::vector<ledger::Family>& families) {
+// Writes a file's records beside it, flushes them and renames them over it.
+template <typename Records>
+platform::Outcome<> WriteWhole(const std::filesystem::path& p, const Records& records) {
   std::string bytes;
-  for (const ledger::Family& family : families) {
-    const FamilyBytes r = FamilyRecordOf(family);
-    bytes.append(r.begin(), r.end());
-  }
+  for (const auto& r : records) bytes.append(r.begin(), r.end());
   const std::filesystem::path staged =
       p.parent_path() / ("." + p.filename().string() + std::string(kFolderPrograms.staged.saved));
   platform::UniqueFd fd(
@@ -135,17 +135,9 @@ int WriteAt(int fd, std::string_view bytes, off_t at) {
 
 platform::Outcome<std::vector<ledger::Entry>> ReadEntries(std::span<const std::uint8_t> bytes,
                                                           std::uint64_t firstRecord) {
-  std::vector<ledger::Entry> entries;
-  const std::size_t whole = bytes.size() / kEntryRecordSize;
-  entries.reserve(whole);
-  for (std::size_t k = 0; k < whole; ++k) {
-    auto entry = EntryOfRecord(bytes.subspan(k * kEntryRecordSize, kEntryRecordSize));
-    if (!entry)
-      return platform::Failure{"record " + std::to_string(firstRecord + k + 1) +
-                               " is damaged: it holds no entry"};
-    entries.push_back(std::move(*entry));
-  }
-  return entries;
+  auto read = EntriesOfRecords(bytes, firstRecord);
+  if (!read) return read.failure();
+  return std::move(read->entries);
 }
 
 platform::Outcome<std::vector<ledger::Family>> ReadFamilies(std::span<const std::uint8_t> bytes) {
@@ -166,9 +158,16 @@ platform::Outcome<> LedgerFile::catchUp() {
   auto folder = platform::DosFolderListing::Read(dir_);
   if (!folder) return folder.failure();
   const std::filesystem::path p = folder->path(kLedgerFileName);
-  auto families = FamiliesAt(folder->path(kFamilyFileName));
+  auto families =
+      WholeFileAt(folder->path(kFamilyFileName), std::vector<ledger::Family>{},
+                  [](std::span<const std::uint8_t> bytes) { return ReadFamilies(bytes); });
   if (!families) return families.failure();
   kept_.families = std::move(*families);
+  auto setup =
+      WholeFileAt(folder->path(kBillingFileName), ledger::BillingSetup{},
+                  [](std::span<const std::uint8_t> bytes) { return BillingSetupOfRecords(bytes); });
+  if (!setup) return setup.failure();
+  kept_.setup = std::move(*setup);
   auto fd = OpenToRead(p);
   if (!fd) return fd.failure();
   if (!fd->ok()) {
@@ -191,11 +190,11 @@ platform::Outcome<> LedgerFile::catchUp() {
   if (wholeEnd > consumed_) {
     auto bytes = ReadFrom(fd->get(), p, consumed_, wholeEnd);
     if (!bytes) return bytes.failure();
-    auto more = ReadEntries(BytesOf(*bytes), consumed_ / kEntryRecordSize);
+    auto more = EntriesOfRecords(BytesOf(*bytes), consumed_ / kEntryRecordSize);
     if (!more) return FileFailure(p, more.message());
-    kept_.entries.insert(kept_.entries.end(), more->begin(), more->end());
+    kept_.entries.insert(kept_.entries.end(), more->entries.begin(), more->entries.end());
     kept_.index.add(kept_.entries);
-    consumed_ += bytes->size() - bytes->size() % kEntryRecordSize;
+    consumed_ += more->records * kEntryRecordSize;
   }
   return {};
 }
@@ -215,7 +214,7 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
     if (auto caught = catchUp(); !caught) return caught.failure();
     auto none = decide(kept_);
     if (!none) return none.failure();
-    if (!none->families && none->entries.empty()) return none->entries;
+    if (!none->families && !none->setup && none->entries.empty()) return none->entries;
   }
   for (;;) {
     platform::UniqueFd fd(
@@ -233,22 +232,31 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::change(const Decision&
     if (platform::sys::Stat(p.c_str(), &now) != 0 || now.st_ino != st.st_ino ||
         now.st_dev != st.st_dev)
       continue;
-    return changeLocked(fd.get(), p, folder->path(kFamilyFileName), created, decide);
+    return changeLocked(fd.get(), p, *folder, created, decide);
   }
 }
 
 platform::Outcome<std::vector<ledger::Entry>> LedgerFile::changeLocked(
-    int fd, const std::filesystem::path& p, const std::filesystem::path& familiesPath, bool created,
+    int fd, const std::filesystem::path& p, const platform::DosFolderListing& folder, bool created,
     const Decision& decide) {
   // Decided on what was read, brought up to the file as it stands under the lock.
   if (auto caught = catchUp(); !caught) return caught.failure();
   auto made = decide(kept_);
   if (!made) return made.failure();
-  if (made->families && !made->entries.empty())
-    return platform::Failure{"a change of the families writes no entries"};
+  if (const auto mixed = MixedChangeProblem(!made->entries.empty(), made->families, made->setup))
+    return platform::Failure{*mixed};
   if (made->families) {
-    if (auto written = WriteFamilies(familiesPath, *made->families); !written)
+    std::vector<FamilyBytes> records;
+    for (const ledger::Family& family : *made->families) records.push_back(FamilyRecordOf(family));
+    if (auto written = WriteWhole(folder.path(kFamilyFileName), records); !written)
       return written.failure();
+    return made->entries;
+  }
+  if (made->setup) {
+    if (auto written = WriteWhole(folder.path(kBillingFileName), BillingRecordsOf(*made->setup));
+        !written)
+      return written.failure();
+    kept_.setup = *made->setup;
     return made->entries;
   }
   if (made->entries.empty()) return made->entries;
@@ -256,8 +264,7 @@ platform::Outcome<std::vector<ledger::Entry>> LedgerFile::changeLocked(
   std::string bytes;
   for (ledger::Entry& entry : made->entries) {
     if (entry.number == ledger::Entry::kNew) entry.number = next++;
-    const EntryBytes r = EntryRecordOf(entry);
-    bytes.append(r.begin(), r.end());
+    for (const EntryBytes& r : EntryRecordsOf(entry)) bytes.append(r.begin(), r.end());
   }
   // What a write cut short left at the end is not a record: the new ones take its place.
   const auto end = static_cast<off_t>(consumed_);

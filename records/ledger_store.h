@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ledger/account.h"
@@ -14,12 +15,22 @@
 namespace records {
 
 // What a change writes: entries appended (an entry numbered ledger::Entry::kNew is given
-// the next number, in the order given), or the families in place of those there. A change
-// holds one or the other: the folder keeps them in two files.
+// the next number, in the order given), the families in place of those there, or the
+// billing setup in place of the one there. A change holds one of them: the folder keeps them
+// in three files.
 struct LedgerChange {
   std::vector<ledger::Entry> entries;
   std::optional<std::vector<ledger::Family>> families;
+  std::optional<ledger::BillingSetup> setup = std::nullopt;
 };
+
+// Why a change cannot be made as one: it holds more than one of entries, families and setup.
+inline std::optional<std::string> MixedChangeProblem(
+    bool entries, const std::optional<std::vector<ledger::Family>>& families,
+    const std::optional<ledger::BillingSetup>& setup) {
+  if (int{entries} + int{families.has_value()} + int{setup.has_value()} <= 1) return std::nullopt;
+  return "a change writes entries, the families or the billing setup, one of them";
+}
 
 class LedgerStore {
  public:

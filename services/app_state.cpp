@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "services/folder_keeper.h"
+#include "services/store_keeper.h"
+#include "store/folder_store.h"
 
 namespace services {
 
@@ -11,10 +12,10 @@ AppState::AppState(kit::Ui& ui, const platform::Clock& clock, std::filesystem::p
     : ui(ui),
       clock(clock),
       dir(std::move(dir)),
-      keeper(std::make_unique<FolderKeeper>()),
-      childFile(this->dir, errors),
-      providerFile(this->dir, records::kProviderFileName, records::ProviderRecord::kSize, errors),
-      notesFile(this->dir, records::kNotesFileName, records::NotesRecord::kSize, errors),
+      keeper(
+          std::make_unique<StoreKeeper>(std::make_unique<store::FolderStore>(
+                                            this->dir, store::FolderStore::Keeping::ChildRecords),
+                                        ui)),
       printer(std::move(port)) {
   currentChild.setAge(0);
 }

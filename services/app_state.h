@@ -13,8 +13,6 @@
 #include "platform/outcome.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
-#include "platform/typed_file.h"
-#include "records/child_file.h"
 #include "records/child_record.h"
 #include "records/data_files.h"
 #include "records/printer_driver.h"
@@ -47,9 +45,6 @@ struct AppState {
   // Where the data is read and the changes kept: the folder's files unless the start chose
   // a database.
   std::unique_ptr<DataKeeper> keeper;
-  records::ChildFile childFile;
-  platform::TypedFile providerFile;
-  platform::TypedFile notesFile;
   platform::PrinterStream printer;
 };
 

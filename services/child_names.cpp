@@ -3,13 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/family_change.h"
-#include "platform/dos_name.h"
-#include "records/attendance_file.h"
 #include "records/child_names.h"
-#include "records/held_ledger_file.h"
-#include "records/visits_journal_step.h"
-#include "services/kept_files.h"
 #include "services/question_box.h"
 #include "services/services.h"
 
@@ -66,24 +60,6 @@ std::vector<std::string> QuestionLines(const std::string& text) {
   return lines;
 }
 
-// Whether another child, of the roster or the archive, keeps the name `key`: the history's
-// entries under it cannot be told apart, and stay under the name.
-bool NameKeptByAnother(AppState& state, const std::string& key,
-                       const std::vector<records::ChildRecord>& archived) {
-  for (std::uint32_t i = 1; i <= state.roster.count(); ++i)
-    if (i != state.roster.currentNode() && records::NameKey(state.roster.at(i)) == key) return true;
-  for (const records::ChildRecord& child : archived)
-    if (records::NameKey(child) == key) return true;
-  return false;
-}
-
-void Refuse(AppState& state, const records::ChildRecord& previous, const std::string& why) {
-  state.roster.replaceRecord(state.roster.currentNode(), previous);
-  state.currentChild = previous;
-  ShowProblem(state.ui,
-              BoxLines("The child could not be renamed: " + why + ". Nothing was changed."));
-}
-
 }  // namespace
 
 NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previous) {
@@ -106,86 +82,6 @@ NameChoice AskAboutTakenName(AppState& state, const records::ChildRecord* previo
   const Answer answer =
       Ask(state.ui, {" SAME NAME ", QuestionLines(text), kGoBackLabel, kStoreLabel});
   return answer == Answer::Second ? NameChoice::Store : NameChoice::GoBack;
-}
-
-bool StoreEditedChild(AppState& state, const records::ChildRecord& previous,
-                      const platform::ChangeSteps& steps) {
-  const std::uint32_t node = state.roster.currentNode();
-  const std::string oldKey = records::NameKey(previous);
-  const std::string newKey = records::NameKey(state.currentChild);
-  if (newKey == oldKey) {
-    if (state.roster.replaceRecord(node, state.currentChild) != 0) return false;
-    return SaveRoster(state);
-  }
-  auto history = ReadHistory(state.dir);
-  if (!history) {
-    Refuse(state, previous, history.message());
-    return false;
-  }
-  std::vector<records::HistoryRecord> renamedHistory = *history;
-  const bool historyMoves = records::RenameHistory(renamedHistory, oldKey, state.currentChild) != 0;
-  const auto folder = platform::DosFolderListing::Read(state.dir);
-  if (!folder) {
-    Refuse(state, previous, folder.message());
-    return false;
-  }
-  const auto archived = ReadArchive(state.dir);
-  if (!archived) {
-    Refuse(state, previous, archived.message());
-    return false;
-  }
-  if (state.roster.replaceRecord(node, state.currentChild) != 0) return false;
-  if (NameKeptByAnother(state, oldKey, *archived)) return SaveRoster(state);
-
-  // The visits are renamed in the same change, under a hold of the attendance file that
-  // keeps the door from signing the child in under the old name meanwhile.
-  records::AttendanceFile visits(state.dir);
-  const auto held = visits.hold();
-  if (!held) {
-    Refuse(state, previous, held.message());
-    return false;
-  }
-  std::vector<platform::FileChange> others;
-  if (historyMoves) {
-    std::vector<std::uint8_t> bytes;
-    for (const records::HistoryRecord& entry : renamedHistory)
-      bytes.insert(bytes.end(), entry.bytes().begin(), entry.bytes().end());
-    others.push_back({folder->path(records::kHistoryFileName), std::move(bytes)});
-  }
-  // The child's family and entries follow too, the entries file held meanwhile as an
-  // invoice holds it: no entry is appended under the old name in between.
-  const auto accounts = records::HeldLedgerFile::Hold(state.dir);
-  if (!accounts) {
-    Refuse(state, previous, accounts.message());
-    return false;
-  }
-  const auto renamedAccounts = ledger::AccountsAfterRename(accounts->ledger(), oldKey, newKey);
-  if (!renamedAccounts) {
-    Refuse(state, previous, renamedAccounts.message());
-    return false;
-  }
-  if (renamedAccounts->families)
-    others.push_back({folder->path(records::kFamilyFileName),
-                      records::FamilyFileBytes(*renamedAccounts->families)});
-  if (renamedAccounts->entries)
-    others.push_back({accounts->path(), accounts->withChildrenOf(*renamedAccounts->entries)});
-  const platform::AlsoSteps also{
-      {records::VisitsRenameStep(oldKey, newKey)},
-      [&](const platform::AlsoStep& step) { return records::TakeVisitsStep(visits, step); }};
-  const auto change = state.childFile.saveRosterTogether(state.roster, state.currentChild,
-                                                         std::move(others), steps, also);
-  if (change.state == platform::ChangeOutcome::Unchanged) {
-    Refuse(state, previous, change.problem);
-    return false;
-  }
-  state.unsavedChildren.reset();
-  const bool done = change.state == platform::ChangeOutcome::Done;
-  if (!change.problem.empty()) {
-    ShowProblem(state.ui, BoxLines((done ? "The child was renamed, but "
-                                         : "The rename of the child is not finished: ") +
-                                   change.problem + "."));
-  }
-  return done;
 }
 
 }  // namespace services

@@ -27,7 +27,7 @@ struct AppState;
 // A change of the accounts that children of the roster take part in: entries appended (an
 // entry numbered ledger::Entry::kNew is given the next number), the roster's children at
 // these nodes changed (each against the record it was read as), entries appended to the
-// payment history, the families replaced.
+// payment history, the families replaced, or the billing setup replaced.
 struct RosterAccountsChange {
   std::vector<ledger::Entry> entries;
   std::vector<std::pair<std::uint32_t, records::ChildRecord>> children;  // roster node, record
@@ -36,6 +36,7 @@ struct RosterAccountsChange {
   // The Balance Owed of the roster's child of each name set to the amount, on the child as
   // it is stored when the change is made (see store::AccountsChange).
   std::vector<std::pair<std::string, ledger::Money>> owed;
+  std::optional<ledger::BillingSetup> setup = std::nullopt;
 };
 using RosterAccountsDecision =
     std::function<platform::Outcome<RosterAccountsChange>(const ledger::Ledger& now)>;
@@ -69,6 +70,11 @@ class DataKeeper {
   // An invoice's payment, already in the roster's current child. When it is not kept, the
   // printer's note says why the invoice is not printed.
   virtual bool storePayment(AppState& state) = 0;
+  // A change the store kept without having it on disk (state.unsavedChildren says why):
+  // saved again, true when it is on disk now; or given up, the children then read again as
+  // they are stored.
+  virtual bool saveAgain(AppState& state) = 0;
+  virtual void giveUpUnsaved(AppState& state) = 0;
 
   // The provider's and the notes form's records, in their place.
   virtual platform::Outcome<> storeProvider(AppState& state,

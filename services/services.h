@@ -1,5 +1,5 @@
 // The operations the commands share: numbered messages, the frame, the child
-// picker and the child file's rewrite.
+// picker and what is done with a change of the children that is not on disk.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +43,6 @@ void LeaveScreen(kit::Ui& ui);
 // non-zero `alsoEndsOn` key also takes the highlighted child (the last key tells). A single
 // child is taken without a list, and the last key stays the one that chose the command.
 [[nodiscard]] bool ChooseChild(AppState& state, int alsoEndsOn = 0);
-// Rewrites the child file from the roster; tells the user in a box when it failed, and
-// keeps the reason in state.unsavedChildren until a save succeeds. True when saved.
-bool SaveRoster(AppState& state);
 
 // When the last change to the children is not on disk, what the user wants done with it.
 enum class UnsavedMoment { BeforeChange, AtExit };

@@ -32,12 +32,11 @@ Settlement SettleUnsavedChildren(AppState& state, UnsavedMoment moment) {
                                          kTryAgainLabel, kLeaveLabel});
     if (answer == Answer::Escaped) return Settlement::Kept;
     if (answer == Answer::Second) {
-      if (moment == UnsavedMoment::BeforeChange)
-        state.childFile.loadRoster(state.roster, state.currentChild);
+      if (moment == UnsavedMoment::BeforeChange) state.keeper->giveUpUnsaved(state);
       state.unsavedChildren.reset();
       return Settlement::GivenUp;
     }
-    SaveRoster(state);
+    state.keeper->saveAgain(state);
     retried = true;
   }
   return Settlement::OnDisk;

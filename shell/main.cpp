@@ -23,7 +23,7 @@
 #include "platform/run_error.h"
 #include "records/data_files.h"
 #include "services/app_state.h"
-#include "services/database_keeper.h"
+#include "services/store_keeper.h"
 #include "shell/data_folder.h"
 #include "shell/door_program.h"
 #include "shell/program.h"
@@ -65,7 +65,7 @@ shell::ProgramEnd RunOnTerminal(const std::filesystem::path& dir, bool atTheDoor
   const CutTextsHandOver handOver(ui, cutTexts);
   services::AppState state(ui, clock, dir,
                            platform::OpenConfiguredPrinter(dir, pages::kPrintJobTitle));
-  if (database) state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(database), ui);
+  if (database) state.keeper = std::make_unique<services::StoreKeeper>(std::move(database), ui);
   return atTheDoor ? shell::RunDoorProgram(state) : shell::RunProgram(state);
 }
 

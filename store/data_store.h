@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "platform/outcome.h"
 #include "records/attendance_record.h"
 #include "records/attendance_store.h"
@@ -65,15 +66,18 @@ struct StoreContents {
   std::vector<records::NotesRecord> notes;           // the notes file's records
   std::vector<records::AttendanceBytes> attendance;  // the attendance file's records
   std::vector<records::FamilyBytes> families;        // the accounts' families
-  std::vector<records::EntryBytes> entries;          // the accounts' entries
+  // The accounts' entries, a billed entry's detail record after its entry's record.
+  std::vector<records::EntryBytes> entries;
+  std::vector<records::BillingBytes> billing = {};  // the billing setup's records
   bool operator==(const StoreContents&) const = default;
 };
 
 // A change of the accounts that children's records take part in (an invoice's payment slot,
 // a Balance Owed kept equal to the child's part): entries appended (an entry numbered
 // ledger::Entry::kNew is given the next number), children saved each against the version
-// it was opened at, entries appended to the payment history, and the families in place of
-// those there (a change holds families or entries, not both).
+// it was opened at, entries appended to the payment history, the families in place of
+// those there, and the billing setup in place of the one there (a change holds entries,
+// families or the setup, one of them).
 struct AccountsChange {
   std::vector<ledger::Entry> entries;
   std::optional<std::vector<ledger::Family>> families;
@@ -84,6 +88,7 @@ struct AccountsChange {
   // is asked for, so that a payment is not refused for an invoice of the family stored
   // meanwhile.
   std::vector<std::pair<std::string, ledger::Money>> owed;
+  std::optional<ledger::BillingSetup> setup = std::nullopt;
 };
 // What it wrote: the entries with their numbers, the children as now stored (those of
 // `children`, then those whose Balance Owed changed).
@@ -99,9 +104,29 @@ enum class KeptRecord { First, Last };
 inline constexpr KeptRecord kProviderKept = KeptRecord::Last;
 inline constexpr KeptRecord kNotesKept = KeptRecord::First;
 
+// Each child a reading hands over in turn (see DataStore::changes), with whether the reading
+// is of the whole shelf.
+using ChildTaker = std::function<void(bool whole, StoredChild&& child)>;
+
+// What the user is to be told of a change the store kept: a save the disk did not confirm,
+// or a change of several files left to be finished (then `finished` is false).
+struct StoreNote {
+  std::string text;
+  bool finished = true;
+};
+
 class DataStore {
  public:
   virtual ~DataStore() = default;
+
+  // At the start of the office copy, before its first frame: what the store opens and reads
+  // before any command, `folder` being a reading of the data folder taken before. A failure
+  // that ends the run is a platform::RunError.
+  virtual void open(const platform::DosFolderListing&) {}
+  // Right after the first frame: what the start reads that the menu need not wait for.
+  virtual void finishOpening() {}
+  // At the office copy's end, once the last change is kept or given up.
+  virtual void close() {}
 
   virtual platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) = 0;
   // The children of those keys that are on the shelf, in the shelf's order.
@@ -110,6 +135,16 @@ class DataStore {
   // What changed since the reading that gave `since` (empty: since none, every child of the
   // shelf), read at one moment.
   virtual platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since) = 0;
+  // The same, each child stored since handed to `take` in turn instead of gathered in the
+  // result's `stored`, so that a whole shelf is not held twice.
+  virtual platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since,
+                                                  const ChildTaker& take) {
+    auto read = changes(shelf, since);
+    if (!read) return read.failure();
+    for (StoredChild& child : read->stored) take(read->whole, std::move(child));
+    read->stored = {};
+    return read;
+  }
   // Adds the child after the shelf's last one.
   virtual platform::Outcome<StoredChild> addChild(Shelf shelf,
                                                   const records::ChildRecord& record) = 0;
@@ -145,6 +180,16 @@ class DataStore {
   // Decides on the ledger as it stands, with the accounts held meanwhile, and makes the
   // change all of it or none of it; a child changed since it was opened refuses it whole.
   virtual platform::Outcome<AccountsChanged> changeAccounts(const AccountsDecision& decide) = 0;
+
+  // A change of the children the store took but could not put on disk (a full disk): why,
+  // while it waits for saveAgain() or giveUpUnsaved(). A store whose changes are whole or
+  // refused has none.
+  virtual std::optional<platform::Failure> unsaved() const { return std::nullopt; }
+  virtual platform::Outcome<> saveAgain() { return {}; }
+  // The children then read as they are stored, without the change.
+  virtual void giveUpUnsaved() {}
+  // What the user is to be told of the last change, once.
+  virtual std::optional<StoreNote> takeNote() { return std::nullopt; }
 
   // Who is asked while the store's server keeps a call waiting (a database's; the folder's
   // files never keep one waiting). Nobody, so the call waits on, unless set.

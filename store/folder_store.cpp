@@ -19,6 +19,8 @@
 #include "records/ledger_record.h"
 #include "records/visits_journal_step.h"
 #include "store/child_rename.h"
+#include "store/folder_store_files.h"
+#include "store/folder_store_kept.h"
 #include "store/owed_balance.h"
 #include "store/store_messages.h"
 
@@ -33,9 +35,10 @@ const char* FileOf(Shelf shelf) {
 }
 
 // The files brelo4 makes at its first start (the attendance file among them); the archive
-// and the history only xfer4 makes.
+// and the history only xfer4 makes, and the billing setup the first change of it.
 bool MadeAtFirstStart(std::string_view name) {
-  return name != records::kArchiveFileName && name != records::kHistoryFileName;
+  return name != records::kArchiveFileName && name != records::kHistoryFileName &&
+         name != records::kBillingFileName;
 }
 
 // FNV-1a over the record's bytes: equal records, equal versions.
@@ -60,20 +63,12 @@ platform::Outcome<Bytes> ReadOpened(const std::filesystem::path& path,
   return Bytes(text.begin(), text.end());
 }
 
-// The bytes of the folder's file of that name; empty when there is none.
-platform::Outcome<Bytes> ReadFile(const std::filesystem::path& dir, const char* name) {
-  auto listing = platform::DosFolderListing::Read(dir);
-  if (!listing) return listing.failure();
-  const auto path = listing->find(name);
-  if (!path) return Bytes{};
-  return ReadOpened(*path, platform::OpenPlainFile(*path));
-}
-
 // Whether a record is kept as its bytes alone (the attendance's and the accounts' records).
 template <typename Record>
 constexpr bool kIsByteArray =
     std::is_same_v<Record, records::AttendanceBytes> ||
-    std::is_same_v<Record, records::FamilyBytes> || std::is_same_v<Record, records::EntryBytes>;
+    std::is_same_v<Record, records::FamilyBytes> || std::is_same_v<Record, records::EntryBytes> ||
+    std::is_same_v<Record, records::BillingBytes>;
 
 // The records of a file's bytes, refused when they are not a whole number of records.
 template <typename Record, std::size_t Size>
@@ -104,9 +99,10 @@ platform::Outcome<std::vector<Record>> RecordsOf(const Bytes& bytes, const std::
 template <typename Record, std::size_t Size>
 platform::Outcome<std::vector<Record>> ReadRecords(const std::filesystem::path& dir,
                                                    const char* name) {
-  auto bytes = ReadFile(dir, name);
-  if (!bytes) return bytes.failure();
-  return RecordsOf<Record, Size>(*bytes, (dir / platform::DosShortName(name)).string());
+  auto text = RecordFileBytes(dir, name, Size);
+  if (!text) return text.failure();
+  return RecordsOf<Record, Size>(Bytes(text->begin(), text->end()),
+                                 (dir / platform::DosShortName(name)).string());
 }
 
 // The same, from a snapshot of the folder.
@@ -200,10 +196,56 @@ platform::Outcome<> SaveKept(const std::filesystem::path& dir, const char* name,
 
 }  // namespace
 
-FolderStore::FolderStore(std::filesystem::path dir)
-    : dir_(dir), attendance_(dir), ledger_(std::move(dir)) {}
+FolderStore::FolderStore(std::filesystem::path dir, Keeping keeping, platform::ChangeSteps steps)
+    : dir_(dir), attendance_(dir), ledger_(dir) {
+  if (keeping == Keeping::ChildRecords)
+    kept_ = std::make_unique<KeptChildFile>(std::move(dir), attendance_, std::move(steps));
+}
+
+FolderStore::~FolderStore() = default;
+
+void FolderStore::open(const platform::DosFolderListing& folder) {
+  if (kept_) kept_->open(folder);
+}
+
+void FolderStore::finishOpening() {
+  if (kept_) kept_->finishOpening();
+}
+
+void FolderStore::close() {
+  if (kept_) kept_->close();
+}
+
+std::optional<platform::Failure> FolderStore::unsaved() const {
+  return kept_ ? kept_->unsaved() : std::nullopt;
+}
+
+platform::Outcome<> FolderStore::saveAgain() {
+  return kept_ ? kept_->saveAgain() : platform::Outcome<>{};
+}
+
+void FolderStore::giveUpUnsaved() {
+  if (kept_) kept_->giveUpUnsaved();
+}
+
+std::optional<StoreNote> FolderStore::takeNote() {
+  return kept_ ? kept_->takeNote() : std::nullopt;
+}
+
+platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::string& since,
+                                                     const ChildTaker& take) {
+  if (KeptChildFile* records = kept(shelf)) return records->changes(since, take);
+  return DataStore::changes(shelf, since, take);
+}
 
 platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
+  if (KeptChildFile* kept = this->kept(shelf)) {
+    std::vector<StoredChild> children;
+    auto read =
+        kept->changes({}, [&](bool, StoredChild&& child) { children.push_back(std::move(child)); });
+    if (!read) return read.failure();
+    return children;
+  }
   auto records = ReadShelf(dir_, shelf);
   if (!records) return records.failure();
   std::vector<StoredChild> children;
@@ -213,6 +255,13 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(Shelf shelf) {
 }
 
 platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::string& since) {
+  if (KeptChildFile* kept = this->kept(shelf)) {
+    std::vector<StoredChild> children;
+    auto read = kept->changes(
+        since, [&](bool, StoredChild&& child) { children.push_back(std::move(child)); });
+    if (read) read->stored = std::move(children);
+    return read;
+  }
   auto listing = platform::DosFolderListing::Read(dir_);
   if (!listing) return listing.failure();
   const auto path = listing->find(FileOf(shelf));
@@ -227,6 +276,7 @@ platform::Outcome<ShelfChanges> FolderStore::changes(Shelf shelf, const std::str
 
 platform::Outcome<std::vector<StoredChild>> FolderStore::children(
     Shelf shelf, std::span<const std::int64_t> keys) {
+  if (KeptChildFile* kept = this->kept(shelf)) return kept->children(keys);
   auto all = this->children(shelf);
   if (!all) return all.failure();
   std::erase_if(*all, [&](const StoredChild& child) {
@@ -237,6 +287,7 @@ platform::Outcome<std::vector<StoredChild>> FolderStore::children(
 
 platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,
                                                      const records::ChildRecord& record) {
+  if (KeptChildFile* kept = this->kept(shelf)) return kept->addChild(record);
   auto records = ReadShelf(dir_, shelf);
   if (!records) return records.failure();
   records->push_back(record);
@@ -248,6 +299,8 @@ platform::Outcome<StoredChild> FolderStore::addChild(Shelf shelf,
 platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
                                                       const records::ChildRecord& changed,
                                                       Change change) {
+  if (KeptChildFile* kept = this->kept(opened.shelf))
+    return kept->saveChild(opened, changed, change);
   auto records = ReadShelf(dir_, opened.shelf);
   if (!records) return records.failure();
   const auto index = StillAsOpened(*records, opened, change);
@@ -260,6 +313,9 @@ platform::Outcome<StoredChild> FolderStore::saveChild(const StoredChild& opened,
 
 platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opened,
                                                         const records::ChildRecord& changed) {
+  if (KeptChildFile* kept = this->kept(opened.shelf))
+    return kept->renameChild(
+        opened, changed, [&] { return archived(); }, [&] { return history(); });
   auto records = ReadShelf(dir_, opened.shelf);
   if (!records) return records.failure();
   const auto index = StillAsOpened(*records, opened, Change::Edit);
@@ -300,18 +356,25 @@ platform::Outcome<StoredChild> FolderStore::renameChild(const StoredChild& opene
       files.push_back({records::kFamilyFileName, records::FamilyFileBytes(*renamed->families)});
     if (renamed->entries)
       files.push_back({records::kLedgerFileName, accounts->withChildrenOf(*renamed->entries)});
+    if (renamed->setup)
+      files.push_back({records::kBillingFileName, records::BillingFileBytes(*renamed->setup)});
   }
   if (auto stored = Replace(dir_, files, also); !stored) return stored.failure();
   return Stored(opened.shelf, *index + 1, changed);
 }
 
 platform::Outcome<> FolderStore::removeChild(const StoredChild& opened) {
+  if (KeptChildFile* kept = this->kept(opened.shelf)) return kept->removeChild(opened);
   auto records = ReadShelf(dir_, opened.shelf);
   if (!records) return records.failure();
   const auto index = StillAsOpened(*records, opened, Change::Edit);
   if (!index) return index.failure();
   records->erase(records->begin() + static_cast<std::ptrdiff_t>(*index));
   return Replace(dir_, {{FileOf(opened.shelf), BytesOf(*records)}});
+}
+
+platform::Outcome<std::vector<records::ChildRecord>> FolderStore::archived() {
+  return ReadShelf(dir_, Shelf::Archive);
 }
 
 platform::Outcome<std::vector<records::HistoryRecord>> FolderStore::history() {
@@ -327,18 +390,26 @@ platform::Outcome<> FolderStore::appendHistory(std::span<const records::HistoryR
 }
 
 platform::Outcome<records::ProviderRecord> FolderStore::provider() {
-  return KeptOf<records::ProviderRecord>(dir_, records::kProviderFileName, kProviderKept);
+  if (kept_ && kept_->provider()) return *kept_->provider();
+  auto now = KeptOf<records::ProviderRecord>(dir_, records::kProviderFileName, kProviderKept);
+  if (kept_) return kept_->providerRead(now);
+  return now;
 }
 
 platform::Outcome<> FolderStore::saveProvider(const records::ProviderRecord& record) {
+  if (kept_) return kept_->saveProvider(record);
   return SaveKept(dir_, records::kProviderFileName, kProviderKept, record);
 }
 
 platform::Outcome<records::NotesRecord> FolderStore::notes() {
-  return KeptOf<records::NotesRecord>(dir_, records::kNotesFileName, kNotesKept);
+  if (kept_ && kept_->notes()) return *kept_->notes();
+  auto now = KeptOf<records::NotesRecord>(dir_, records::kNotesFileName, kNotesKept);
+  if (kept_) return kept_->notesRead(now);
+  return now;
 }
 
 platform::Outcome<> FolderStore::saveNotes(const records::NotesRecord& record) {
+  if (kept_) return kept_->saveNotes(record);
   return SaveKept(dir_, records::kNotesFileName, kNotesKept, record);
 }
 
@@ -371,9 +442,12 @@ platform::Outcome<StoreContents> FolderStore::contents() {
   auto entries = SnapshotRecords<records::EntryBytes, records::kEntryRecordSize>(
       *snapshot, records::kLedgerFileName);
   if (!entries) return entries.failure();
+  auto billing = SnapshotRecords<records::BillingBytes, records::kBillingRecordSize>(
+      *snapshot, records::kBillingFileName);
+  if (!billing) return billing.failure();
   return StoreContents{std::move(*children),  std::move(*archived), std::move(*history),
                        std::move(*providers), std::move(*notes),    std::move(*attendance),
-                       std::move(*families),  std::move(*entries)};
+                       std::move(*families),  std::move(*entries),  std::move(*billing)};
 }
 
 platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) {
@@ -384,19 +458,22 @@ platform::Outcome<> FolderStore::replaceContents(const StoreContents& contents) 
                         {records::kHistoryFileName, BytesOf(contents.history)},
                         {records::kAttendanceFileName, BytesOf(contents.attendance)},
                         {records::kFamilyFileName, BytesOf(contents.families)},
-                        {records::kLedgerFileName, BytesOf(contents.entries)}});
+                        {records::kLedgerFileName, BytesOf(contents.entries)},
+                        {records::kBillingFileName, BytesOf(contents.billing)}});
 }
 
 platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDecision& decide) {
+  if (kept_) return kept_->changeAccounts(decide, ledger_, [&] { return history(); });
   auto held = records::HeldLedgerFile::Hold(dir_);
   if (!held) return held.failure();
   auto change = decide(held->ledger());
   if (!change) return change.failure();
   AccountsChanged changed;
-  if (change->families && !change->entries.empty())
-    return platform::Failure{"a change of the families writes no entries"};
+  if (const auto mixed =
+          records::MixedChangeProblem(!change->entries.empty(), change->families, change->setup))
+    return platform::Failure{*mixed};
   if (change->entries.empty() && change->children.empty() && change->history.empty() &&
-      change->owed.empty() && !change->families)
+      change->owed.empty() && !change->families && !change->setup)
     return changed;
   auto roster = ReadShelf(dir_, Shelf::Roster);
   if (!roster) return roster.failure();
@@ -434,6 +511,9 @@ platform::Outcome<AccountsChanged> FolderStore::changeAccounts(const AccountsDec
     }
     files.push_back({records::kFamilyFileName, std::move(bytes)});
   }
+  if (change->setup)
+    files.push_back(
+        {records::kBillingFileName, BytesOf(records::BillingRecordsOf(*change->setup))});
   if (!change->history.empty()) {
     auto history = this->history();
     if (!history) return history.failure();

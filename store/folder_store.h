@@ -6,16 +6,36 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
+#include "platform/replace_together.h"
 #include "records/attendance_file.h"
 #include "records/ledger_file.h"
 #include "store/data_store.h"
 
 namespace store {
 
+class KeptChildFile;
+
 class FolderStore : public DataStore {
  public:
-  explicit FolderStore(std::filesystem::path dir);
+  // Whether the store keeps the child file's records as read and saves the file whole from
+  // them, as brelo4 does (see folder_store_kept.h), or reads the file fresh for every call.
+  enum class Keeping { Fresh, ChildRecords };
+  // `steps` are those of a change of several files (a test makes one fail).
+  explicit FolderStore(std::filesystem::path dir, Keeping keeping = Keeping::Fresh,
+                       platform::ChangeSteps steps = platform::SystemSteps());
+  ~FolderStore() override;
+
+  void open(const platform::DosFolderListing& folder) override;
+  void finishOpening() override;
+  void close() override;
+  platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since,
+                                          const ChildTaker& take) override;
+  std::optional<platform::Failure> unsaved() const override;
+  platform::Outcome<> saveAgain() override;
+  void giveUpUnsaved() override;
+  std::optional<StoreNote> takeNote() override;
 
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
   // The shelf's file is replaced whole: a file of the same stamp holds what was read.
@@ -42,9 +62,14 @@ class FolderStore : public DataStore {
   platform::Outcome<> replaceContents(const StoreContents& contents) override;
 
  private:
+  // The kept records' part of a call, when the store keeps them and the shelf is theirs.
+  KeptChildFile* kept(Shelf shelf) const { return shelf == Shelf::Roster ? kept_.get() : nullptr; }
+  platform::Outcome<std::vector<records::ChildRecord>> archived();
+
   std::filesystem::path dir_;
   records::AttendanceFile attendance_;
   records::LedgerFile ledger_;
+  std::unique_ptr<KeptChildFile> kept_;
 };
 
 }  // namespace store

@@ -66,7 +66,8 @@ platform::Outcome<AccountsChanged> PgStore::changeAccounts(const AccountsDecisio
           if (auto inserted = InsertHistory(*connection_, entry); !inserted)
             return inserted.failure();
         }
-        return records::LedgerChange{std::move(change->entries), std::move(change->families)};
+        return records::LedgerChange{std::move(change->entries), std::move(change->families),
+                                     std::move(change->setup)};
       });
   if (!made) return made.failure();
   changed.entries = std::move(*made);

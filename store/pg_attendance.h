@@ -1,7 +1,8 @@
 // The visits in the database's attendance table: each change is one transaction that
 // decides on the visits as they are and appends their records, holding the table for itself
 // (readers go on) while it numbers and writes them, so that two doors signing in at once are
-// taken one after the other. A change of one child reads that child's visits alone.
+// taken one after the other. A change of one child reads that child's visits alone, and lets
+// the table go before its commit is on the disk: it returns once it is there.
 #pragma once
 
 #include <optional>
@@ -42,12 +43,21 @@ class PgAttendance : public records::AttendanceStore {
   };
 
   platform::Outcome<records::AttendanceFold> fold();
+  // The fold that keeps what `recent(from)` gives, read from the last index that serves
+  // `from`, what it lists and the records from its stretch on; none when no sound index
+  // serves it. Inside a transaction of the caller's.
+  platform::Outcome<std::optional<records::AttendanceFold>> indexedFold(
+      const platform::CalendarDate& from);
   // None when a record of the scope cannot be read as a visit: the whole reading decides.
   platform::Outcome<std::optional<ScopeReading>> readScope(const Scope& scope);
   // Appends the records of `visits` decided on `now` after the first `records`, numbering
-  // the new ones, each visit's reason after it when `now` holds another.
-  platform::Outcome<> append(const records::AttendanceFold& now,
-                             std::vector<records::Visit>& visits, std::int64_t records);
+  // the new ones, each visit's reason after it when `now` holds another; the number of the
+  // last record then.
+  platform::Outcome<std::int64_t> append(const records::AttendanceFold& now,
+                                         std::vector<records::Visit>& visits, std::int64_t records);
+  // Returns once what this connection committed before is on the server's disk; `record`
+  // is a record it appended.
+  platform::Outcome<> waitForDisk(std::int64_t record);
 
   PgConnection& connection_;
 };

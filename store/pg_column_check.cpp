@@ -7,6 +7,7 @@
 #include "records/code_page.h"
 #include "records/ledger_record.h"
 #include "records/payment_history.h"
+#include "store/pg_billing.h"
 #include "store/pg_columns.h"
 #include "store/pg_copy.h"
 #include "store/pg_ledger.h"
@@ -20,6 +21,11 @@ namespace {
 
 // The rows a table should hold, as worked out from the records: each row's key values and
 // its columns (the record's bytes left out: they are what was read).
+// The columns that hold a record's bytes, which the typed columns are compared with.
+bool IsRecordColumn(std::string_view name) {
+  return name == "record" || name == "billed_record";
+}
+
 struct Expected {
   std::string table;
   std::vector<std::string> keyNames;
@@ -31,11 +37,11 @@ struct Expected {
   void add(std::vector<PgValue> key, PgColumns row, std::string label = {}) {
     if (columnNames.empty()) {
       for (const std::string& name : row.names)
-        if (name != "record") columnNames.push_back(name);
+        if (!IsRecordColumn(name)) columnNames.push_back(name);
     }
     std::vector<PgValue> values;
     for (std::size_t i = 0; i < row.names.size(); ++i)
-      if (row.names[i] != "record") values.push_back(std::move(row.values[i]));
+      if (!IsRecordColumn(row.names[i])) values.push_back(std::move(row.values[i]));
     if (!label.empty()) labels[KeyText(key)] = std::move(label);
     keys.push_back(std::move(key));
     columns.push_back(std::move(values));
@@ -174,6 +180,9 @@ platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& conn
   Expected families{"family", {"family_order"}, {}, {}, {}, {}};
   Expected familyChildren{"family_child", {"family_order", "child_order"}, {}, {}, {}, {}};
   Expected entries{"ledger_entry", {"entry"}, {}, {}, {}, {}};
+  Expected settings{"billing_settings", {"settings_row"}, {}, {}, {}, {}};
+  Expected payers{"payer", {"payer_order"}, {}, {}, {}, {}};
+  Expected subsidies{"subsidy", {"subsidy_order"}, {}, {}, {}, {}};
   // The names of the payments' and the families' children's columns, also when there are none.
   payments.columnNames = PaymentColumns(records::ChildRecord::NewChild().slot(1)).names;
   familyChildren.columnNames = {"child_name"};
@@ -259,20 +268,43 @@ platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& conn
             });
         !done)
       return done;
-    if (auto done = EachRecord(
-            connection, "SELECT entry, record FROM ledger_entry",
-            [&](std::int64_t number, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto entry = records::EntryOfRecord(bytes);
-              if (!entry) return platform::Failure{"an entry's record holds no entry"};
+    if (auto done = CopyRowsOut(
+            connection,
+            "COPY (SELECT entry, record, coalesce(billed_record, '') FROM ledger_entry) TO STDOUT "
+            "(FORMAT binary)",
+            [&](CopyFields fields) -> platform::Outcome<> {
+              if (fields.size() != 3) return platform::Failure{"unexpected rows"};
+              auto entry = EntryOfRow(fields[1], fields[2]);
+              if (!entry) return platform::Failure{"an entry's records hold no entry"};
               entries.add(
-                  {PgValue::Number(number)}, EntryColumns(*entry),
+                  {PgValue::Number(BinaryNumber(fields[0]))}, EntryColumns(*entry),
                   records::Cp437ToUtf8(entry->account.empty() ? entry->child : entry->account));
               return {};
             });
         !done)
       return done;
-    for (const Expected* table : {&children, &payments, &history, &providers, &notes, &attendance,
-                                  &families, &familyChildren, &entries})
+    std::vector<records::BillingBytes> setupRecords;
+    if (auto done = EachRecord(
+            connection, kBillingRecordsSelect,
+            [&](std::int64_t, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
+              auto record = RecordFromRow<records::BillingBytes>(bytes);
+              if (!record) return record.failure();
+              setupRecords.push_back(*record);
+              return {};
+            });
+        !done)
+      return done;
+    auto setupRows = BillingRowsOf(setupRecords);
+    if (!setupRows) return setupRows.failure();
+    for (BillingRow& row : *setupRows) {
+      Expected& table = row.table == "billing_settings" ? settings
+                        : row.table == "payer"          ? payers
+                                                        : subsidies;
+      table.add({PgValue::Number(row.key)}, std::move(row.columns));
+    }
+    for (const Expected* table :
+         {&children, &payments, &history, &providers, &notes, &attendance, &families,
+          &familyChildren, &entries, &settings, &payers, &subsidies})
       if (auto compared = Compare(connection, *table, problems); !compared) return compared;
     return {};
   };

@@ -2,6 +2,7 @@
 
 #include "records/code_page.h"
 #include "records/ledger_record.h"
+#include "store/pg_billing.h"
 #include "store/pg_copy.h"
 #include "store/pg_rows.h"
 #include "store/pg_transaction.h"
@@ -43,9 +44,20 @@ PgValue Utf8(std::string_view cp437) {
   return PgValue::Text(records::Cp437ToUtf8(cp437));
 }
 
-// An entry's row: its typed columns, then its record's bytes.
+PgValue DateOrNull(const std::optional<ledger::Billed>& billed, bool through) {
+  if (!billed) return PgValue::Null();
+  return PgValue::Text(platform::IsoText(through ? billed->through : billed->from));
+}
+
+PgValue TruthOrNull(const std::optional<ledger::Billed>& billed, bool ledger::Billed::*flag) {
+  if (!billed) return PgValue::Null();
+  return PgValue::Text((*billed).*flag ? "true" : "false");
+}
+
+// An entry's row: its typed columns, then its record's bytes and its detail record's.
 std::vector<PgValue> EntryValues(const ledger::Entry& e) {
   const records::EntryBytes record = records::EntryRecordOf(e);
+  const std::optional<ledger::Billed>& b = e.billed;
   return {
       PgValue::Number(e.number),
       PgValue::Text(platform::IsoText(e.date)),
@@ -61,14 +73,24 @@ std::vector<PgValue> EntryValues(const ledger::Entry& e) {
       Utf8(e.workstation),
       Utf8(e.user),
       PgValue::Text(TimestampText(e.madeAt)),
+      b ? PgValue::Text(std::string(ledger::ChargeKindName(b->kind))) : PgValue::Null(),
+      b ? Utf8(b->child) : PgValue::Null(),
+      DateOrNull(b, false),
+      DateOrNull(b, true),
+      b ? PgValue::Number(b->workedOut.cents()) : PgValue::Null(),
+      TruthOrNull(b, &ledger::Billed::typedOver),
+      TruthOrNull(b, &ledger::Billed::payerPart),
       PgValue::Bytes(record),
+      b ? PgValue::Bytes(records::DetailRecordOf(e.number, *b)) : PgValue::Null(),
   };
 }
 
-const std::string kEntryColumns[] = {"entry",      "entry_date", "kind",         "account",
-                                     "child_name", "text",       "amount_cents", "method",
-                                     "reference",  "receipt",    "reverses",     "workstation",
-                                     "user_name",  "made_at",    "record"};
+const std::string kEntryColumns[] = {
+    "entry",        "entry_date",   "kind",           "account",          "child_name",
+    "text",         "amount_cents", "method",         "reference",        "receipt",
+    "reverses",     "workstation",  "user_name",      "made_at",          "charge_kind",
+    "billed_child", "billed_from",  "billed_through", "worked_out_cents", "typed_over",
+    "payer_part",   "record",       "billed_record"};
 const std::string kFamilyColumns[] = {"family_order", "family_name", "record"};
 const std::string kFamilyChildColumns[] = {"family_order", "child_order", "child_name"};
 
@@ -76,7 +98,9 @@ platform::Outcome<> InsertEntry(PgConnection& connection, const ledger::Entry& e
   auto inserted = connection.run(
       "INSERT INTO ledger_entry (entry, entry_date, kind, account, child_name, text, "
       "amount_cents, method, reference, receipt, reverses, workstation, user_name, made_at, "
-      "record) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
+      "charge_kind, billed_child, billed_from, billed_through, worked_out_cents, typed_over, "
+      "payer_part, record, billed_record) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+      "$12, $13, $14, $15, $16, $17, $18, $19, $20, $21, $22, $23)",
       EntryValues(e));
   if (!inserted.ok()) return ChangeFailure(inserted.failure);
   return {};
@@ -151,13 +175,15 @@ platform::Outcome<> CopyLedgerRowsIn(PgConnection& connection,
     if (!family) return platform::Failure{"a family's record holds no family"};
     kept.push_back(std::move(*family));
   }
-  std::vector<ledger::Entry> read;
-  read.reserve(entries.size());
-  for (const records::EntryBytes& record : entries) {
-    auto entry = records::EntryOfRecord(record);
-    if (!entry) return platform::Failure{"an entry's record holds no entry"};
-    read.push_back(std::move(*entry));
-  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(entries.size() * records::kEntryRecordSize);
+  for (const records::EntryBytes& record : entries)
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  auto records = records::EntriesOfRecords(bytes);
+  if (!records) return platform::Failure{"the entries' " + records.message()};
+  if (records->records != entries.size())
+    return platform::Failure{"the last entry's billing detail record is missing"};
+  const std::vector<ledger::Entry>& read = records->entries;
   if (auto copied = CopyFamiliesIn(connection, kept); !copied) return copied;
   if (read.empty()) return {};
   return CopyRowsIn(
@@ -173,10 +199,24 @@ platform::Outcome<> ReplaceLedgerRows(PgConnection& connection,
   return CopyLedgerRowsIn(connection, families, entries);
 }
 
+std::optional<ledger::Entry> EntryOfRow(std::span<const std::uint8_t> record,
+                                        std::span<const std::uint8_t> detail) {
+  auto entry = records::EntryOfRecord(record);
+  if (!entry || records::DetailFollows(record) == detail.empty()) return std::nullopt;
+  if (!detail.empty()) {
+    entry->billed = records::BilledOfRecord(detail, entry->number);
+    if (!entry->billed) return std::nullopt;
+  }
+  return entry;
+}
+
 platform::Outcome<> PgLedger::catchUp() {
   auto families = ReadFamilies(connection_);
   if (!families) return families.failure();
   kept_.families = std::move(*families);
+  auto setup = ReadBillingSetup(connection_);
+  if (!setup) return setup.failure();
+  kept_.setup = std::move(*setup);
   std::int64_t last = 0;
   if (!kept_.entries.empty()) {
     last = kept_.entries.back().number;
@@ -191,16 +231,18 @@ platform::Outcome<> PgLedger::catchUp() {
     }
   }
   const PgValue after[] = {PgValue::Number(last)};
-  auto entries =
-      connection_.run("SELECT record, xmin::text FROM ledger_entry WHERE entry > $1 ORDER BY entry",
-                      after, PgResults::Binary);
+  auto entries = connection_.run(
+      "SELECT record, xmin::text, billed_record FROM ledger_entry WHERE entry > $1 ORDER BY entry",
+      after, PgResults::Binary);
   if (!entries.ok()) return ReadFailure(entries.failure);
   const int rows = entries.value->rows();
   const std::size_t before = kept_.entries.size();
   // Reserved on a first reading only: a change's few rows take the vector's own growth.
   if (before == 0) kept_.entries.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
-    auto entry = records::EntryOfRecord(entries.value->binaryBytes(row, 0));
+    auto entry = EntryOfRow(entries.value->binaryBytes(row, 0),
+                            entries.value->isNull(row, 2) ? std::span<const std::uint8_t>()
+                                                          : entries.value->binaryBytes(row, 2));
     if (!entry) {
       kept_.entries.resize(before);
       return platform::Failure{"the ledger_entry table's row " +
@@ -229,9 +271,18 @@ platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& d
         if (auto caught = catchUp(); !caught) return caught;
         auto change = decide(kept_);
         if (!change) return change.failure();
-        if (change->families && !change->entries.empty())
-          return platform::Failure{"a change of the families writes no entries"};
+        if (const auto mixed = records::MixedChangeProblem(!change->entries.empty(),
+                                                           change->families, change->setup))
+          return platform::Failure{*mixed};
         if (change->families) return ReplaceFamilies(connection_, *change->families);
+        if (change->setup) {
+          if (auto replaced =
+                  ReplaceBillingRows(connection_, records::BillingRecordsOf(*change->setup));
+              !replaced)
+            return replaced;
+          kept_.setup = *change->setup;
+          return {};
+        }
         std::uint32_t next = ledger::NextEntryNumber(kept_);
         for (ledger::Entry& entry : change->entries) {
           if (entry.number == ledger::Entry::kNew) entry.number = next++;
@@ -240,7 +291,8 @@ platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& d
         made = std::move(change->entries);
         return {};
       },
-      "BEGIN; LOCK TABLE family, family_child, ledger_entry IN SHARE ROW EXCLUSIVE MODE");
+      "BEGIN; LOCK TABLE family, family_child, ledger_entry, billing_settings, payer, subsidy IN "
+      "SHARE ROW EXCLUSIVE MODE");
   if (!changed) return changed.failure();
   return made;
 }
@@ -248,7 +300,8 @@ platform::Outcome<std::vector<ledger::Entry>> PgLedger::change(const Decision& d
 platform::Outcome<> PgLedger::renameChildInTransaction(const std::string& from,
                                                        const std::string& to) {
   auto locked = connection_.runScript(
-      "LOCK TABLE family, family_child, ledger_entry IN SHARE ROW EXCLUSIVE MODE");
+      "LOCK TABLE family, family_child, ledger_entry, billing_settings, payer, subsidy IN SHARE "
+      "ROW EXCLUSIVE MODE");
   if (!locked.ok()) return ChangeFailure(locked.failure);
   if (auto caught = catchUp(); !caught) return caught;
   const auto outcome = ledger::AccountsAfterRename(kept_, from, to);
@@ -267,15 +320,29 @@ platform::Outcome<> PgLedger::renameChildInTransaction(const std::string& from,
         connection_.run("UPDATE family_child SET child_name = $2 WHERE child_name = $1", names);
     if (!child.ok()) return ChangeFailure(child.failure);
   }
+  if (renamed.setup)
+    if (auto replaced = ReplaceBillingRows(connection_, records::BillingRecordsOf(*renamed.setup));
+        !replaced)
+      return replaced;
   if (!renamed.entries) return {};
   for (std::size_t i = 0; i < renamed.entries->size(); ++i) {
     const ledger::Entry& entry = (*renamed.entries)[i];
-    if (entry.child == kept_.entries[i].child) continue;
-    const PgValue values[] = {PgValue::Number(entry.number), Utf8(entry.child),
-                              PgValue::Bytes(records::EntryRecordOf(entry))};
-    auto updated = connection_.run(
-        "UPDATE ledger_entry SET child_name = $2, record = $3 WHERE entry = $1", values);
-    if (!updated.ok()) return ChangeFailure(updated.failure);
+    const ledger::Entry& was = kept_.entries[i];
+    if (entry.child != was.child) {
+      const PgValue values[] = {PgValue::Number(entry.number), Utf8(entry.child),
+                                PgValue::Bytes(records::EntryRecordOf(entry))};
+      auto updated = connection_.run(
+          "UPDATE ledger_entry SET child_name = $2, record = $3 WHERE entry = $1", values);
+      if (!updated.ok()) return ChangeFailure(updated.failure);
+    }
+    if (entry.billed && was.billed && entry.billed->child != was.billed->child) {
+      const PgValue values[] = {
+          PgValue::Number(entry.number), Utf8(entry.billed->child),
+          PgValue::Bytes(records::DetailRecordOf(entry.number, *entry.billed))};
+      auto updated = connection_.run(
+          "UPDATE ledger_entry SET billed_child = $2, billed_record = $3 WHERE entry = $1", values);
+      if (!updated.ok()) return ChangeFailure(updated.failure);
+    }
   }
   // A kept ledger looks at its last entry's row version only: written again, it tells
   // every reader that rows before it changed.

@@ -36,8 +36,12 @@ class PgLedger : public records::LedgerStore {
 };
 
 // An entry's columns as its ledger_entry row holds them, all but the key `entry` (the record's
-// bytes last).
+// bytes and its detail record's last).
 PgColumns EntryColumns(const ledger::Entry& entry);
+// The entry of a row's record and detail record (empty for an entry that bills nothing);
+// none when they hold no entry, or the detail the record asks for is missing or stray.
+std::optional<ledger::Entry> EntryOfRow(std::span<const std::uint8_t> record,
+                                        std::span<const std::uint8_t> detail);
 
 // The accounts' records into tables that hold none, each table with one COPY, inside the
 // caller's transaction (a whole copy of a store).

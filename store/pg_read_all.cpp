@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "store/pg_billing.h"
 #include "store/pg_copy.h"
 #include "store/pg_rows.h"
 #include "store/store_messages.h"
@@ -74,9 +75,15 @@ platform::Outcome<StoreRows> ReadAllRows(PgConnection& connection) {
       ReadOrdered(connection, "SELECT family_order, record FROM family ORDER BY family_order",
                   contents.families);
   if (!families) return families.failure();
-  auto entries = ReadOrdered(connection, "SELECT entry, record FROM ledger_entry ORDER BY entry",
+  // A billed entry's detail record after its entry's, as the entries file holds them.
+  auto entries = ReadOrdered(connection,
+                             "SELECT entry, record FROM (SELECT entry, 0 AS part, record FROM "
+                             "ledger_entry UNION ALL SELECT entry, 1, billed_record FROM "
+                             "ledger_entry WHERE billed_record IS NOT NULL) r ORDER BY entry, part",
                              contents.entries);
   if (!entries) return entries.failure();
+  auto billing = ReadOrdered(connection, kBillingRecordsSelect, contents.billing);
+  if (!billing) return billing.failure();
   return read;
 }
 

@@ -8,6 +8,7 @@
 #include "records/ledger_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
+#include "store/pg_billing.h"
 #include "store/pg_copy.h"
 #include "store/pg_transaction.h"
 #include "store/store_messages.h"
@@ -23,7 +24,16 @@ struct KindTable {
   const char* order;
   const char* rows;  // a condition, or empty for every row
   std::size_t size;
+  // For a file whose records come from several rows or tables: the rows of (order, record)
+  // in file order, read whole when first asked for (such files are read whole).
+  const char* whole = nullptr;
 };
+
+// A billed entry's detail record after its entry's, as the entries file holds them.
+constexpr const char* kEntriesSelect =
+    "SELECT entry, record FROM (SELECT entry, 0 AS part, record FROM ledger_entry UNION ALL "
+    "SELECT entry, 1, billed_record FROM ledger_entry WHERE billed_record IS NOT NULL) r "
+    "ORDER BY entry, part";
 
 constexpr KindTable kTables[] = {
     {RecordKind::Children, "child", "child_id", "file_order", "shelf = 'roster'",
@@ -40,7 +50,10 @@ constexpr KindTable kTables[] = {
      records::kAttendanceRecordSize},
     {RecordKind::Families, "family", "family_order", "family_order", "",
      records::kFamilyRecordSize},
-    {RecordKind::Entries, "ledger_entry", "entry", "entry", "", records::kEntryRecordSize},
+    {RecordKind::Entries, "ledger_entry", "entry", "entry", "", records::kEntryRecordSize,
+     kEntriesSelect},
+    {RecordKind::Billing, "billing_settings", "", "", "", records::kBillingRecordSize,
+     kBillingRecordsSelect},
 };
 
 namespace {
@@ -102,6 +115,23 @@ platform::Outcome<PgReading::Kind*> PgReading::kind(RecordKind which) {
   if (held) return held.get();
   const KindTable& table = TableOf(which);
   auto kind = std::make_unique<Kind>();
+  if (table.whole) {
+    // Every record at once, held as the piece; the keys only count them.
+    auto read = CopyRowsOut(
+        store_->connection(), std::string("COPY (") + table.whole + ") TO STDOUT (FORMAT binary)",
+        [&](CopyFields fields) -> platform::Outcome<> {
+          if (fields.size() != 2 || fields[1].size() != table.size)
+            return platform::Failure{"a row of " + std::string(table.table) +
+                                     " holds no record of " + std::to_string(table.size) +
+                                     " bytes"};
+          kind->keys.push_back(static_cast<std::int64_t>(kind->keys.size()));
+          kind->piece.insert(kind->piece.end(), fields[1].begin(), fields[1].end());
+          return {};
+        });
+    if (!read) return fail(read.failure());
+    held = std::move(kind);
+    return held.get();
+  }
   auto read = CopyRowsOut(store_->connection(),
                           std::string("COPY (SELECT ") + table.key + " FROM " + table.table +
                               (*table.rows ? std::string(" WHERE ") + table.rows : "") +
@@ -248,6 +278,11 @@ platform::Outcome<> PgReading::readHeads(RecordKind which, std::size_t first, st
   if (head == 0 || head > table.size || first > kind.keys.size() ||
       count > kind.keys.size() - first)
     return platform::Failure{"the database holds no such " + std::string(table.table) + " rows"};
+  if (table.whole) {
+    for (std::size_t i = 0; i < count; ++i)
+      std::memcpy(into.data() + i * head, kind.piece.data() + (first + i) * table.size, head);
+    return {};
+  }
   const std::size_t perPiece = std::max<std::size_t>(1, kPieceBytes / head);
   for (std::size_t done = 0; done < count;) {
     const std::size_t n = std::min(count - done, perPiece);
@@ -269,6 +304,12 @@ platform::Outcome<> PgReading::readAt(RecordKind which, std::span<const std::uin
   if (into.size() != positions.size() * table.size ||
       std::ranges::any_of(positions, [&](std::uint64_t at) { return at >= kind.keys.size(); }))
     return platform::Failure{"the database holds no such " + std::string(table.table) + " rows"};
+  if (table.whole) {
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      std::memcpy(into.data() + i * table.size, kind.piece.data() + positions[i] * table.size,
+                  table.size);
+    return {};
+  }
   for (std::size_t done = 0; done < positions.size();) {
     const std::size_t n = std::min(positions.size() - done, PieceRecords(table));
     if (auto fetched = fetchKeyed(kind, table, positions.subspan(done, n), 0,

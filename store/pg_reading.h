@@ -27,11 +27,13 @@ enum class RecordKind {
   Notes,
   Attendance,
   Families,
-  Entries
+  Entries,
+  Billing
 };
 inline constexpr RecordKind kRecordKinds[] = {
-    RecordKind::Children, RecordKind::Archived,   RecordKind::History,  RecordKind::Provider,
-    RecordKind::Notes,    RecordKind::Attendance, RecordKind::Families, RecordKind::Entries};
+    RecordKind::Children, RecordKind::Archived, RecordKind::History,
+    RecordKind::Provider, RecordKind::Notes,    RecordKind::Attendance,
+    RecordKind::Families, RecordKind::Entries,  RecordKind::Billing};
 // The bytes of one record of the kind.
 std::size_t RecordSizeOf(RecordKind kind);
 struct KindTable;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/small_records.h"
+#include "store/pg_billing.h"
 #include "store/pg_copy.h"
 #include "store/pg_ledger.h"
 #include "store/store_messages.h"
@@ -183,7 +184,9 @@ platform::Outcome<> CopyContentsIn(PgConnection& connection, const StoreContents
         !copied)
       return copied;
   }
-  return CopyLedgerRowsIn(connection, contents.families, contents.entries);
+  if (auto copied = CopyLedgerRowsIn(connection, contents.families, contents.entries); !copied)
+    return copied;
+  return CopyBillingRowsIn(connection, contents.billing);
 }
 
 namespace {
@@ -205,6 +208,8 @@ template <>
 constexpr const char* kRecordKind<records::FamilyBytes> = "a family record";
 template <>
 constexpr const char* kRecordKind<records::EntryBytes> = "a ledger entry record";
+template <>
+constexpr const char* kRecordKind<records::BillingBytes> = "a billing setup record";
 
 }  // namespace
 
@@ -227,7 +232,8 @@ platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes) {
     std::span<std::uint8_t> into;
     if constexpr (std::is_same_v<Record, records::AttendanceBytes> ||
                   std::is_same_v<Record, records::FamilyBytes> ||
-                  std::is_same_v<Record, records::EntryBytes>)
+                  std::is_same_v<Record, records::EntryBytes> ||
+                  std::is_same_v<Record, records::BillingBytes>)
       into = record;
     else
       into = record.bytes();
@@ -244,5 +250,6 @@ template platform::Outcome<records::NotesRecord> RecordFromRow(std::span<const s
 template platform::Outcome<records::AttendanceBytes> RecordFromRow(std::span<const std::uint8_t>);
 template platform::Outcome<records::FamilyBytes> RecordFromRow(std::span<const std::uint8_t>);
 template platform::Outcome<records::EntryBytes> RecordFromRow(std::span<const std::uint8_t>);
+template platform::Outcome<records::BillingBytes> RecordFromRow(std::span<const std::uint8_t>);
 
 }  // namespace store

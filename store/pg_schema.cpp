@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "store/pg_schema_billing.h"
 #include "store/pg_schema_ledger.h"
 #include "store/pg_transaction.h"
 
@@ -259,9 +260,11 @@ constexpr const char* kSteps[kSchemaVersion] = {
     "DROP INDEX attendance_child;\n"
     "CREATE INDEX attendance_child ON attendance (child_name, visit, record_order)\n"
     "  INCLUDE (date_out_digits) WHERE time_in <> 'INDEX' AND time_in <> 'WHY';\n",
-    // 7: the family accounts (store/pg_schema_ledger.h). Always the last step: when a step
-    // of another change is put before it, only its number changes.
+    // 7: the family accounts (store/pg_schema_ledger.h).
     kLedgerTablesStep,
+    // 8: what a billed entry bills, the deposits and the billing setup
+    // (store/pg_schema_billing.h).
+    kBillingTablesStep,
 };
 
 platform::Failure FailureOf(std::string_view doing, const PgFailure& failure) {

@@ -9,8 +9,8 @@
 namespace store {
 
 // The schema this program reads and writes.
-// The last step (7) is the family accounts'.
-inline constexpr int kSchemaVersion = 7;
+// Step 7 is the family accounts', step 8 the billing run's data.
+inline constexpr int kSchemaVersion = 8;
 
 // The database's schema version; 0 when it holds no BRELO tables.
 platform::Outcome<int> SchemaVersion(PgConnection& connection);

@@ -337,7 +337,8 @@ platform::Outcome<> PgStore::replaceContents(const StoreContents& contents) {
     auto cleared = connection_->runScript(
         "DELETE FROM payment; DELETE FROM child; DELETE FROM payment_history; "
         "DELETE FROM provider; DELETE FROM invoice_notes; DELETE FROM attendance; "
-        "DELETE FROM family; DELETE FROM ledger_entry");
+        "DELETE FROM family; DELETE FROM ledger_entry; DELETE FROM subsidy; DELETE FROM payer; "
+        "DELETE FROM billing_settings");
     if (!cleared.ok()) return ChangeFailure(cleared.failure);
     return CopyContentsIn(*connection_, contents);
   });
@@ -348,7 +349,8 @@ platform::Outcome<bool> PgStore::empty() {
       "SELECT (SELECT count(*) FROM child) + (SELECT count(*) FROM payment_history) + "
       "(SELECT count(*) FROM provider) + (SELECT count(*) FROM invoice_notes) + "
       "(SELECT count(*) FROM attendance) + (SELECT count(*) FROM family) + "
-      "(SELECT count(*) FROM ledger_entry)");
+      "(SELECT count(*) FROM ledger_entry) + (SELECT count(*) FROM billing_settings) + "
+      "(SELECT count(*) FROM payer) + (SELECT count(*) FROM subsidy)");
   if (!rows.ok()) return ReadFailure(rows.failure);
   return rows.value->number(0, 0) == 0;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "store/pg_billing.h"
 #include "store/pg_columns.h"
 #include "store/pg_ledger.h"
 #include "store/pg_read_all.h"
@@ -235,7 +236,9 @@ platform::Outcome<> PgWholeChange::store(const StoreContents& after) {
   }
   // The accounts change only as a whole here (a restore puts a backup's back).
   if (after.families != before_.families || after.entries != before_.entries)
-    return ReplaceLedgerRows(*connection_, after.families, after.entries);
+    if (auto replaced = ReplaceLedgerRows(*connection_, after.families, after.entries); !replaced)
+      return replaced;
+  if (after.billing != before_.billing) return ReplaceBillingRows(*connection_, after.billing);
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 
-#include "services/folder_keeper.h"
+#include "services/store_keeper.h"
+#include "store/folder_store.h"
 #include "tests/attendance/door_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/golden.h"
@@ -235,10 +236,14 @@ class UnreadableAfterAChange : public records::AttendanceStore {
   bool changed_ = false;
 };
 
-struct KeeperOf : services::FolderKeeper {
-  explicit KeeperOf(records::AttendanceStore& store) : store(store) {}
-  records::AttendanceStore& attendance(services::AppState&) override { return store; }
-  records::AttendanceStore& store;
+struct KeeperOf : services::StoreKeeper {
+  KeeperOf(records::AttendanceStore& visits, services::AppState& state)
+      : StoreKeeper(std::make_unique<store::FolderStore>(state.dir,
+                                                         store::FolderStore::Keeping::ChildRecords),
+                    state.ui),
+        visits(visits) {}
+  records::AttendanceStore& attendance(services::AppState&) override { return visits; }
+  records::AttendanceStore& visits;
 };
 
 // A sign-in or sign-out that was stored is said to be, when the list cannot be read after it.
@@ -255,7 +260,7 @@ TEST_F(DoorTest, AStoredChangeIsSaidToBeKeptWhenTheListCannotBeReadAfterIt) {
       ASSERT_TRUE(records::SignIn(store, "Amy Smith", At(16, 7, 0), "Jane Smith", false).ok());
     }
     UnreadableAfterAChange failing(dir.path());
-    state.keeper = std::make_unique<KeeperOf>(failing);
+    state.keeper = std::make_unique<KeeperOf>(failing, state);
     press(key::Enter);  // Amy
     press(key::Enter);  // her father
     EXPECT_TRUE(runOut([&] { attendance::RunSignInOut(state); }));

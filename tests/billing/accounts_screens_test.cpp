@@ -115,7 +115,7 @@ TEST_F(AccountsScreensTest, APaymentIsKeptWhenOnlyTheBalanceOwedCannotBeSavedYet
   EXPECT_EQ(childFile(), before);
   ASSERT_TRUE(state.unsavedChildren.has_value()) << "offered again before the next change";
   EXPECT_EQ(owed(1), 0.0);
-  ASSERT_TRUE(services::SaveRoster(state));
+  ASSERT_TRUE(state.keeper->saveAgain(state));
   EXPECT_EQ(owedOnDisk(), (std::vector<double>{0.0, 30.0}));
 }
 

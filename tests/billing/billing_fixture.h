@@ -73,8 +73,7 @@ class BillingTest : public testing::Test, public testing_support::AppRig {
     std::string file;
     for (const records::ChildRecord& c : children) file += Bytes(c);
     dir.writeFile("BRELOINF.400", file);
-    state.childFile.openChecked();
-    state.childFile.loadRoster(state.roster, state.currentChild);
+    readChildren();
   }
   std::string childFile() const { return dir.readFile("BRELOINF.400"); }
 

@@ -12,7 +12,8 @@
 #include "records/ledger_file.h"
 #include "records/ledger_record.h"
 #include "records/payment_history.h"
-#include "services/folder_keeper.h"
+#include "services/store_keeper.h"
+#include "store/folder_store.h"
 #include "tests/billing/accounts_fixture.h"
 
 namespace billing_test {
@@ -71,6 +72,13 @@ TEST_F(InvoiceAccountsTest, F10PostsTheChargeAndThePaymentWithTheSlot) {
   EXPECT_EQ(all[1].kind, EntryKind::Charge);
   EXPECT_EQ(all[1].amount, Money::Cents(8500));
   EXPECT_EQ(all[1].text, "Tuition 09/23/1996-09/27/1996");
+  // A weekly child's charge bills the whole week of the Through date.
+  EXPECT_EQ(all[1].billed, (ledger::Billed{ledger::ChargeKind::Tuition,
+                                           "AMY SMITH",
+                                           {1996, 9, 23},
+                                           {1996, 9, 29},
+                                           Money::Cents(8500)}));
+  EXPECT_FALSE(all[2].billed);
   EXPECT_EQ(all[2].kind, EntryKind::Payment);
   EXPECT_EQ(all[2].amount, Money::Cents(-5000));
   EXPECT_EQ(all[2].receipt, 1u);
@@ -141,10 +149,14 @@ TEST_F(InvoiceAccountsTest, ARenameThatFailsBetweenTheFilesIsFinishedWhole) {
   // until the journal is finished.
   auto calls = std::make_shared<int>(0);
   const platform::ChangeSteps real = platform::SystemSteps();
-  state.keeper = std::make_unique<services::FolderKeeper>(platform::ChangeSteps{
-      [calls, real](const std::filesystem::path& from, const std::filesystem::path& to) {
-        return ++*calls == 1 ? real.rename(from, to) : EIO;
-      }});
+  state.keeper = std::make_unique<services::StoreKeeper>(
+      std::make_unique<store::FolderStore>(
+          dir.path(), store::FolderStore::Keeping::ChildRecords,
+          platform::ChangeSteps{
+              [calls, real](const std::filesystem::path& from, const std::filesystem::path& to) {
+                return ++*calls == 1 ? real.rename(from, to) : EIO;
+              }}),
+      ui);
   haveChildren({Child("AMY SMITH", 85.0L, "WEEKLY", 10.0L)});
   startAccounts({{"AMY SMITH", 1000}});
   invoiceWith("50");
@@ -160,7 +172,8 @@ TEST_F(InvoiceAccountsTest, ARecordCutShortAtTheEndIsLeftOffWhenTheInvoiceIsPost
   startAccounts({{"AMY SMITH", 1000}});
   dir.writeFile(records::kLedgerFileName, ledgerFile() + std::string(50, 'x'));  // a killed write
   invoiceWith("50");
-  EXPECT_EQ(ledgerFile().size(), 3 * records::kEntryRecordSize);
+  // The three entries and the record beside the charge of what it bills.
+  EXPECT_EQ(ledgerFile().size(), 4 * records::kEntryRecordSize);
   ASSERT_EQ(entries().size(), 3u);
   EXPECT_EQ(entries()[2].receipt, 1u);
 }

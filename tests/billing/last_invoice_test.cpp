@@ -85,7 +85,7 @@ TEST_F(LastInvoiceTest, TheLastInvoicePrintedAgainIsTheSamePage) {
     ASSERT_EQ(printer->jobs().size(), before + 1);
 
     // As after a restart: the child as the file holds it.
-    state.childFile.loadRoster(state.roster, state.currentChild);
+    startAgain();
     const std::string file = childFile();
     reprint();
     ASSERT_EQ(printer->jobs().size(), before + 2);

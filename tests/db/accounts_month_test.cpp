@@ -15,9 +15,8 @@
 #include "records/real48.h"
 #include "services/accounts.h"
 #include "services/colours.h"
-#include "services/database_keeper.h"
-#include "services/folder_keeper.h"
 #include "services/services.h"
+#include "services/store_keeper.h"
 #include "shell/commands.h"
 #include "store/folder_store.h"
 #include "store/pg_schema.h"
@@ -99,9 +98,12 @@ class AccountsMonthTest : public ::testing::TestWithParam<Kind>, public testing_
 
   void start() {
     if (GetParam() == Kind::Database)
-      state.keeper = std::make_unique<services::DatabaseKeeper>(open(), ui);
+      state.keeper = std::make_unique<services::StoreKeeper>(open(), ui);
     else
-      state.keeper = std::make_unique<services::FolderKeeper>();
+      state.keeper = std::make_unique<services::StoreKeeper>(
+          std::make_unique<store::FolderStore>(dir.path(),
+                                               store::FolderStore::Keeping::ChildRecords),
+          ui);
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
     state.keeper->open(state, *folder);

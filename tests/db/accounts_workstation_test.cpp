@@ -9,8 +9,8 @@
 #include "records/child_names.h"
 #include "records/real48.h"
 #include "services/colours.h"
-#include "services/database_keeper.h"
 #include "services/services.h"
+#include "services/store_keeper.h"
 #include "shell/commands.h"
 #include "store/pg_schema.h"
 #include "store/pg_store.h"
@@ -74,7 +74,7 @@ class AccountsWorkstationTest : public ::testing::Test, public testing_support::
   }
 
   void start() {
-    state.keeper = std::make_unique<services::DatabaseKeeper>(open(), ui);
+    state.keeper = std::make_unique<services::StoreKeeper>(open(), ui);
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
     state.keeper->open(state, *folder);
@@ -203,6 +203,57 @@ TEST_F(AccountsWorkstationTest, AnInvoiceOpenWhileAPaymentOfTheFamilyIsStoredIsS
   EXPECT_EQ(storedChild(0).paymentCount(), 1);
   EXPECT_EQ(storedChild(0).balanceOwed(), 15.0L);  // 85.00 less 20.00 and 50.00
   EXPECT_EQ(database_->query("SELECT max(receipt) FROM ledger_entry"), "2");
+}
+
+// Two invoices of one week on a database: the second fills in no hour the first billed (what
+// a charge bills is kept there) and names the day billed.
+TEST_F(AccountsWorkstationTest, ASecondInvoiceOfTheWeekBillsNoHourTwice) {
+  ChildRecord ben = Child("BEN JONES");
+  ben.setRateAmount(records::RoundToReal48(2.5L));
+  ben.setCut(records::child::ratePer, "HOURLY");
+  ASSERT_TRUE(other_->addChild(store::Shelf::Roster, ben));
+  ledger::Entry opening;
+  opening.date = {1996, 9, 1};
+  opening.kind = ledger::EntryKind::Opening;
+  opening.child = "BEN JONES";
+  change({{opening}, {}});
+  const auto visit = [&](int day, int in, int out) {
+    const platform::CalendarDate date = day > 30 ? platform::CalendarDate{1996, 10, day - 30}
+                                                 : platform::CalendarDate{1996, 9, day};
+    const auto made =
+        records::SignIn(other_->attendance(), "BEN JONES", {date, in * 60}, "MOTHER", false);
+    ASSERT_TRUE(made) << made.message();
+    ASSERT_TRUE(
+        records::SignOut(other_->attendance(), made->id, {date, out * 60}, "MOTHER", false));
+  };
+  visit(30, 8, 16);  // Monday
+  clock.set({1996, 9, 30, 17, 0, 0});
+  start();
+  press(key::Enter);  // Ben
+  press(key::F10);    // the weekly hours
+  press(key::F10);
+  run(502);
+  const auto ledger = other_->ledger().read();
+  ASSERT_TRUE(ledger) << ledger.message();
+  ASSERT_EQ(ledger->entries.size(), 2u);
+  EXPECT_EQ(ledger->entries[1].billed, (ledger::Billed{ledger::ChargeKind::Tuition,
+                                                       "BEN JONES",
+                                                       {1996, 9, 30},
+                                                       {1996, 9, 30},
+                                                       Money::Cents(2000)}));
+
+  visit(30, 17, 18);  // typed in late: Monday is billed
+  visit(31, 8, 12);   // Tuesday
+  clock.set({1996, 10, 1, 17, 0, 0});
+  press(key::Enter);
+  run(502);
+  const auto hours = [&](int row) {
+    std::string shown = shownAt(44, row, 8);
+    std::erase(shown, ' ');
+    return shown;
+  };
+  EXPECT_EQ(hours(6) + "|" + hours(8), "|4.00") << backend.shown().textDump();
+  EXPECT_TRUE(shows("Billed: Mon")) << backend.shown().textDump();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "records/ledger_record.h"
 #include "records/real48.h"
 #include "records/visit_corrections.h"
 #include "store/exact_decimal.h"
@@ -91,6 +92,62 @@ TEST_F(DatabaseTest, OpeningUpgradesAnOlderSchemaAndRefusesANewerOneOrNone) {
             "the database's schema version " + later + " is newer than this program's (" +
                 std::to_string(store::kSchemaVersion) + "): use the newer BRELO that made it");
   EXPECT_EQ(query("SELECT version FROM brelo_schema"), later);
+}
+
+// A database of the accounts' schema keeps its entries through the upgrade to the billing
+// run's: they bill nothing, and billed entries, deposits and a setup are kept beside them.
+TEST_F(DatabaseTest, TheUpgradeFromTheAccountsSchemaKeepsTheEntries) {
+  {
+    auto connection = connect();
+    ASSERT_TRUE(store::InitSchemaAt(connection, 7));
+  }
+  ledger::Entry opening;
+  opening.number = 1;
+  opening.date = {1996, 3, 1};
+  opening.kind = ledger::EntryKind::Opening;
+  opening.child = "AMY";
+  opening.amount = ledger::Money::Cents(7313);
+  opening.madeAt = {1996, 3, 1, 9, 0, 0};
+  const records::EntryBytes record = records::EntryRecordOf(opening);
+  std::string hex;
+  for (const std::uint8_t byte : record) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  query(
+      "INSERT INTO ledger_entry (entry, entry_date, kind, account, child_name, text, "
+      "amount_cents, method, reference, workstation, user_name, made_at, record) VALUES (1, "
+      "'1996-03-01', 'opening', '', 'AMY', '', 7313, '', '', '', '', '1996-03-01 09:00:00', "
+      "'\\x" +
+      hex + "')");
+  auto db = openStore();
+  EXPECT_EQ(query("SELECT version FROM brelo_schema"), "8");
+  ledger::Entry deposit = opening;
+  deposit.number = ledger::Entry::kNew;
+  deposit.kind = ledger::EntryKind::Deposit;
+  deposit.amount = ledger::Money::Cents(-15000);
+  ledger::Entry billed = opening;
+  billed.number = ledger::Entry::kNew;
+  billed.kind = ledger::EntryKind::Charge;
+  billed.billed = ledger::Billed{ledger::ChargeKind::Tuition, "AMY", {1996, 3, 4}, {1996, 3, 10},
+                                 ledger::Money::Cents(7313),  false, false};
+  ledger::BillingSetup setup;
+  setup.payers = {{"COUNTY"}};
+  for (records::LedgerChange change :
+       {records::LedgerChange{{deposit, billed}, {}}, records::LedgerChange{{}, {}, setup}}) {
+    const auto made = db.ledger().change(
+        [&](const ledger::Ledger&) { return platform::Outcome<records::LedgerChange>(change); });
+    ASSERT_TRUE(made) << made.message();
+  }
+  const auto read = openStore().ledger().read();
+  ASSERT_TRUE(read) << read.message();
+  ASSERT_EQ(read->entries.size(), 3u);
+  EXPECT_FALSE(read->entries[0].billed);
+  EXPECT_EQ(read->entries[0].amount, opening.amount);
+  EXPECT_EQ(read->entries[2].billed, billed.billed);
+  EXPECT_EQ(read->setup, setup);
+  EXPECT_EQ(query("SELECT count(*) FROM ledger_entry WHERE billed_record IS NULL"), "2");
 }
 
 // The money columns hold the 6-byte real's value exactly: read back, it gives the same bytes.

@@ -2,9 +2,13 @@
 // data files and a PostgreSQL database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <latch>
 #include <memory>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include "ledger/balance.h"
 #include "records/attendance_index.h"
@@ -409,6 +413,52 @@ TEST_P(StoreTest, SignInsFromTwoDoorsAreTakenOneAfterTheOther) {
   EXPECT_TRUE(reading->visits[0].notOnList);
   EXPECT_TRUE(reading->visits[1].here());
   EXPECT_EQ(open()->contents()->attendance.size(), 3u);
+}
+
+// Four doors at once: all sign one child in at the same moment, then each signs its own
+// children in and out. The shared child is taken once and refused at the others; every visit
+// told as done is on file once, its records numbered by their place.
+TEST_P(StoreTest, DoorsAtOnceRecordEachVisitOnceAndTheSharedChildOnce) {
+  constexpr int kDoors = 4, kTurns = 8;
+  const records::Moment in{{1997, 3, 3}, 8 * 60}, out{{1997, 3, 3}, 9 * 60};
+  std::vector<std::unique_ptr<store::DataStore>> doors;
+  for (int d = 0; d < kDoors; ++d) doors.push_back(open());
+  std::vector<std::string> shared(kDoors), failed(kDoors);
+  std::latch start(kDoors);
+  std::vector<std::thread> threads;
+  for (int d = 0; d < kDoors; ++d)
+    threads.emplace_back([&, d] {
+      records::AttendanceStore& door = doors[static_cast<std::size_t>(d)]->attendance();
+      start.arrive_and_wait();
+      const auto zed = records::SignIn(door, "ZED", in, "MOTHER", false);
+      shared[static_cast<std::size_t>(d)] = zed ? "in" : zed.message();
+      for (int turn = 0; turn < kTurns; ++turn) {
+        const std::string name = "CHILD " + std::to_string(d) + std::to_string(turn);
+        auto visit = records::SignIn(door, name, in, "MOTHER", false);
+        auto closed = visit ? records::SignOut(door, visit->id, out, "FATHER", false) : visit;
+        if (!closed) {
+          failed[static_cast<std::size_t>(d)] = name + ": " + closed.message();
+          return;
+        }
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failed, std::vector<std::string>(kDoors));
+  EXPECT_EQ(std::count(shared.begin(), shared.end(), "in"), 1);
+  EXPECT_EQ(std::count(shared.begin(), shared.end(), "ZED was signed in at 08:00 already."),
+            kDoors - 1);
+
+  const auto reading = open()->attendance().read();
+  ASSERT_TRUE(reading) << reading.message();
+  EXPECT_TRUE(reading->unreadable.empty());
+  ASSERT_EQ(reading->visits.size(), std::size_t{kDoors * kTurns + 1});
+  std::set<std::string> names;
+  for (const records::Visit& visit : reading->visits) {
+    names.insert(visit.childName);
+    EXPECT_EQ(visit.out, visit.childName == "ZED" ? std::nullopt : std::optional(out))
+        << visit.childName;
+  }
+  EXPECT_EQ(names.size(), reading->visits.size());
 }
 
 // A visit typed anew as still here is refused while the child is in on another visit: the

@@ -10,8 +10,8 @@
 #include "records/child_names.h"
 #include "records/real48.h"
 #include "services/colours.h"
-#include "services/database_keeper.h"
 #include "services/services.h"
+#include "services/store_keeper.h"
 #include "shell/commands.h"
 #include "shell/door_program.h"
 #include "shell/program.h"
@@ -71,7 +71,7 @@ class WorkstationTest : public ::testing::Test, public testing_support::AppRig {
   void start() {
     auto session = open();
     session_ = session.get();
-    state.keeper = std::make_unique<services::DatabaseKeeper>(std::move(session), ui);
+    state.keeper = std::make_unique<services::StoreKeeper>(std::move(session), ui);
     const auto folder = platform::DosFolderListing::Read(dir.path());
     ASSERT_TRUE(folder);
     state.keeper->open(state, *folder);

@@ -17,10 +17,10 @@ constexpr std::int16_t kAdd = 304;
 
 class ChildCommandsTest : public FormsTest {
  protected:
-  ChildCommandsTest() { state.childFile.createChecked(); }
+  ChildCommandsTest() { dir.writeFile("BRELOINF.400", ""); }
 
   std::string childFile() const {
-    std::ifstream in(state.childFile.path(), std::ios::binary);
+    std::ifstream in(dir.path() / "BRELOINF.400", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
   std::string nameInFile(std::size_t k) const {
@@ -102,7 +102,8 @@ TEST_F(ChildCommandsTest, EndDateIsShownWhenTheChildIsEditedAgain) {
 TEST_F(ChildCommandsTest, MedicalEscLeavesTheChildToBeStored) {
   for (const int leaveKey : {key::Alt('S'), key::F10}) {
     SCOPED_TRACE(leaveKey);
-    state.roster = records::Roster{};
+    dir.writeFile("BRELOINF.400", "");  // no child yet
+    startAgain();
     type("Zoe");
     press(key::Alt('M'));
     type("dr who");

@@ -16,7 +16,9 @@
 #include "records/attendance_file.h"
 #include "records/ledger_file.h"
 #include "records/payment_history.h"
+#include "services/store_keeper.h"
 #include "shell/commands.h"
+#include "store/folder_store.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/file_size_limit.h"
@@ -42,7 +44,7 @@ std::string EntryBytes(std::string_view name, std::uint8_t mark) {
 
 class ChildNamesTest : public FormsTest {
  protected:
-  ChildNamesTest() { state.childFile.createChecked(); }
+  ChildNamesTest() { dir.writeFile("BRELOINF.400", ""); }
 
   // Adds through the form, answering a same-name question with `answer` when one comes.
   void add(std::string_view name, std::optional<int> answer = std::nullopt) {
@@ -282,7 +284,7 @@ TEST_F(ChildNamesTest, ARenameWhoseVisitsCannotBeWrittenIsFinishedBeforeTheNextC
     state.roster.fetchCurrent(state.currentChild);
     const records::ChildRecord ann = state.currentChild;
     state.currentChild.setPadded(records::child::childName, "AMY");
-    ASSERT_TRUE(services::StoreEditedChild(state, ann));  // back to AMY for the next case
+    ASSERT_TRUE(state.keeper->storeEdited(state, ann));  // back to AMY for the next case
   }
 }
 
@@ -361,13 +363,23 @@ TEST_F(ChildNamesTest, ARenameThatFailsPartWayIsFinishedAtOnce) {
       if (++renames == failing) return EIO;
       return platform::SystemSteps().rename(from, to);
     }};
-    EXPECT_TRUE(services::StoreEditedChild(state, previous, steps));
+    state.keeper = std::make_unique<services::StoreKeeper>(
+        std::make_unique<store::FolderStore>(dir.path(), store::FolderStore::Keeping::ChildRecords,
+                                             steps),
+        ui);
+    readChildren();
+    state.roster.fetchCurrent(state.currentChild);
+    state.currentChild.setPadded(records::child::childName, "ANN");
+    EXPECT_TRUE(state.keeper->storeEdited(state, previous));
     EXPECT_EQ(renames, failing);
     EXPECT_EQ(dir.readFile("BRELOPAY.400"), EntryBytes("ANN", 1));
     EXPECT_EQ(nameInFile(0), "ANN");
     EXPECT_EQ(files().size(), 2u);
-    state.roster.replaceRecord(1, previous);  // back to AMY for the next case
-    ASSERT_TRUE(services::SaveRoster(state));
+    startAgain();  // back to AMY for the next case
+    state.roster.fetchCurrent(state.currentChild);
+    const records::ChildRecord ann = state.currentChild;
+    state.currentChild = previous;
+    ASSERT_TRUE(state.keeper->storeEdited(state, ann));
   }
 }
 

@@ -7,7 +7,8 @@
 #include "forms/forms.h"
 #include "platform/dos_name.h"
 #include "records/small_records.h"
-#include "services/data_files.h"
+#include "services/store_keeper.h"
+#include "store/folder_store.h"
 #include "tests/forms/forms_fixture.h"
 #include "tests/support/fifo_watchdog.h"
 
@@ -27,8 +28,6 @@ class RecordFormsTest : public FormsTest {
   void openFiles(std::string_view providerBytes = {}, std::string_view notesBytes = {}) {
     dir.writeFile(records::kProviderFileName, providerBytes);
     dir.writeFile(records::kNotesFileName, notesBytes);
-    ASSERT_EQ(state.providerFile.reset(), 0);
-    ASSERT_EQ(state.notesFile.reset(), 0);
   }
   std::string providerFile() const { return dir.readFile(records::kProviderFileName); }
   std::string notesFile() const { return dir.readFile(records::kNotesFileName); }
@@ -85,9 +84,13 @@ TEST_F(RecordFormsTest, AProviderChangeIsSavedInTheRecordStartUpShows) {
     }
     openFiles(file);
     const auto start = [&] {
-      state.providerFile.close();
       state.provider = records::ProviderRecord{};
-      services::OpenProviderFile(state, *platform::DosFolderListing::Read(dir.path()));
+      state.keeper = std::make_unique<services::StoreKeeper>(
+          std::make_unique<store::FolderStore>(dir.path(),
+                                               store::FolderStore::Keeping::ChildRecords),
+          ui);
+      state.keeper->open(state, *platform::DosFolderListing::Read(dir.path()));
+      state.keeper->finishOpening(state);
     };
     start();
     press(key::Tab);  // Providers Name
@@ -231,7 +234,7 @@ TEST_F(RecordFormsTest, FailedSaveIsReportedAndChangesNothing) {
 // saying what stands there, and the FIFO stays.
 TEST_F(RecordFormsTest, ASaveOverAFifoIsRefusedWithoutWaiting) {
   openFiles();
-  const std::filesystem::path path = state.notesFile.path();
+  const std::filesystem::path path = dir.path() / records::kNotesFileName;
   testing_support::MakeFifo(path);
   testing_support::FifoWatchdog watchdog(path);
   type("new");

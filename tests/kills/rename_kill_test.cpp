@@ -62,8 +62,7 @@ void RenameAmy(const std::filesystem::path& dir) {
   const platform::FixedClock clock({1996, 9, 16, 11, 0, 0});
   services::AppState state(
       ui, clock, dir, std::unique_ptr<platform::PrinterPort>(new testing_support::MemoryPrinter));
-  state.childFile.openChecked();
-  state.childFile.loadRoster(state.roster, state.currentChild);
+  if (!state.keeper->refresh(state)) return;
   state.roster.goTo(1);
   state.roster.fetchCurrent(state.currentChild);
   const records::ChildRecord previous = state.currentChild;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/system_calls.h"
 #include "records/attendance_file.h"
 #include "records/attendance_index.h"
 #include "records/attendance_reason.h"
@@ -141,6 +142,27 @@ TEST_F(AttendanceFileTest, AFullDiskLeavesTheFileAsItWasAndSaysSo) {
     EXPECT_EQ(bytes(), before);
   }
   EXPECT_EQ(reading().visits.size(), 1u);
+}
+
+// A flush that fails after the lock has gone: another door may have decided on the record
+// meanwhile, so it stays, and the door is told it may have been recorded.
+TEST_F(AttendanceFileTest, AFailedFlushAfterTheLockKeepsTheRecordAndSaysItMayBeRecorded) {
+  ASSERT_TRUE(SignIn(file, "Amy Smith", At(16, 8, 5), "Jane", false).ok());
+  platform::sys::Fault fault = platform::sys::Fault::Failing(1, EIO, platform::sys::Call::Fsync);
+  platform::Outcome<Visit> in = platform::Failure{};
+  {
+    const platform::sys::SystemFault armed(fault);
+    in = SignIn(file, "Ben Jones", At(16, 8, 10), "Ann", false);
+  }
+  ASSERT_FALSE(in.ok());
+  EXPECT_NE(in.message().find("may have been recorded all the same"), std::string::npos)
+      << in.message();
+  AttendanceFile other(dir.path());
+  const auto seen = other.read();
+  ASSERT_TRUE(seen.ok()) << seen.message();
+  ASSERT_EQ(seen->visits.size(), 2u);
+  EXPECT_EQ(seen->visits[1].childName, "Ben Jones");
+  EXPECT_FALSE(SignIn(file, "Ben Jones", At(16, 8, 15), "Ann", false).ok());
 }
 
 TEST_F(AttendanceFileTest, AKilledWriterLeavesOnlyWholeVisits) {

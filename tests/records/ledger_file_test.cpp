@@ -99,4 +99,50 @@ TEST_F(LedgerFileTest, AKeptLedgerSeesWhatAnotherWorkstationAppended) {
   EXPECT_EQ(ledger::NextEntryNumber(*here.read()), 4u);
 }
 
+// A billed entry takes two records; a program killed between them leaves an entry that is
+// not counted, and the next change writes its records in its place. The numbering and a
+// kept ledger count entries, not records.
+TEST_F(LedgerFileTest, ABilledEntryIsTwoRecordsAndOneCutShortIsLeftOut) {
+  ledger::Entry billed = Charge(7313);
+  billed.billed = ledger::Billed{ledger::ChargeKind::Tuition, "AMY", {1996, 3, 25}, {1996, 3, 31},
+                                 ledger::Money::Cents(7313),  false, false};
+  records::LedgerFile here(dir_.path());
+  ASSERT_TRUE(Append(here, {billed, Charge(1)}));
+  EXPECT_EQ(std::filesystem::file_size(entries()), 3 * records::kEntryRecordSize);
+  billed.number = 3;
+  const records::EntryBytes cut = records::EntryRecordOf(billed);
+  appendBytes(std::string(cut.begin(), cut.end()));
+  records::LedgerFile there(dir_.path());
+  const auto read = there.read();
+  ASSERT_TRUE(read) << read.message();
+  ASSERT_EQ(read->entries.size(), 2u);
+  EXPECT_EQ(read->entries[0].billed, billed.billed);
+  EXPECT_FALSE(read->entries[1].billed);
+  const auto made = Append(there, {Charge(2)});
+  ASSERT_TRUE(made) << made.message();
+  EXPECT_EQ(made->at(0).number, 3u);
+  EXPECT_EQ(std::filesystem::file_size(entries()), 4 * records::kEntryRecordSize);
+  EXPECT_EQ(here.read()->entries.back().amount, ledger::Money::Cents(2));
+}
+
+TEST_F(LedgerFileTest, TheBillingSetupIsItsOwnFileWrittenWhole) {
+  records::LedgerFile file(dir_.path());
+  EXPECT_EQ(file.read()->setup, ledger::BillingSetup{});
+  ledger::BillingSetup setup;
+  setup.settings.blockFee = ledger::Money::Cents(500);
+  setup.payers = {{"COUNTY"}};
+  ASSERT_TRUE(file.change([&](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(LedgerChange{{}, {}, setup});
+  }));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / records::kBillingFileName),
+            2 * records::kBillingRecordSize);
+  EXPECT_EQ(records::LedgerFile(dir_.path()).read()->setup, setup);
+  const auto mixed = file.change([&](const ledger::Ledger&) {
+    return platform::Outcome<LedgerChange>(LedgerChange{{Charge(1)}, {}, setup});
+  });
+  ASSERT_FALSE(mixed);
+  EXPECT_EQ(mixed.message(),
+            "a change writes entries, the families or the billing setup, one of them");
+}
+
 }  // namespace

@@ -141,7 +141,7 @@ void TypeNameAndFinish(kit::HeadlessBackend& backend, const std::string& name) {
 
 TEST(Commands, AddedChildrenAreSortedByNameAndSaved) {
   ShellFixture f;
-  f.state.childFile.createChecked();
+  f.dir.writeFile("BRELOINF.400", "");
   for (const char* name : {"Zoe", "adam", "Bob"}) {
     TypeNameAndFinish(f.backend, name);
     shell::RunCommand(f.state, 304);
@@ -159,7 +159,7 @@ TEST(Commands, AddedChildrenAreSortedByNameAndSaved) {
 
 TEST(Commands, EscapedAddStoresNothing) {
   ShellFixture f;
-  f.state.childFile.createChecked();
+  f.dir.writeFile("BRELOINF.400", "");
   f.backend.pushText("Zoe");
   f.backend.push(kit::key::Esc);
   shell::RunCommand(f.state, 304);
@@ -173,8 +173,7 @@ TEST(Commands, EditOfTheOnlyChild) {
     ShellFixture f;
     const std::string old = shell_testing::Bytes(shell_testing::Child("Zoe"));
     f.dir.writeFile("BRELOINF.400", old);
-    f.state.childFile.openChecked();
-    f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
+    f.readChildren();
     f.ui.setLastKey(kit::key::Enter);
     f.backend.push(key);
     shell::RunCommand(f.state, 301);

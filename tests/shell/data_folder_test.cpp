@@ -172,12 +172,13 @@ TEST(DataFiles, TheRealChildFileIsLoadedAndSavedNotTheCopyBesideIt) {
   f.dir.writeFile("BRELOINF.400.bak", Bytes(Child("Backup")));
   f.dir.writeFile("Breloinf.400", Bytes(Child("Real")));
   EXPECT_THROW(shell::RunProgram(f.state), kit::ScriptEnded);  // waiting in the menu
+  f.readChildren();
   ASSERT_EQ(f.state.roster.count(), 1u);
   EXPECT_EQ(f.state.roster.at(1), Child("Real"));
 
-  f.state.roster.addRecord(Child("Added"));
-  services::SaveRoster(f.state);
-  EXPECT_EQ(f.dir.readFile("Breloinf.400"), Bytes(Child("Real")) + Bytes(Child("Added")));
+  f.state.currentChild = Child("Added");
+  f.state.keeper->storeAdded(f.state);
+  EXPECT_EQ(f.dir.readFile("Breloinf.400"), Bytes(Child("Added")) + Bytes(Child("Real")));
   EXPECT_EQ(f.dir.readFile("Breloinf (copy).400"), Bytes(Child("Copy")));
   EXPECT_EQ(f.dir.readFile("BRELOINF.400.bak"), Bytes(Child("Backup")));
   EXPECT_FALSE(fs::exists(f.dir.path() / "BRELOINF.400"));
@@ -188,10 +189,9 @@ TEST(DataFiles, ALinkedChildFileIsSavedWhereItPoints) {
   testing_support::TempDir shared;
   shared.writeFile("children.dat", Bytes(Child("Ann")));
   fs::create_symlink(shared.path() / "children.dat", f.dir.path() / "BRELOINF.400");
-  f.state.childFile.openChecked();
-  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
-  f.state.roster.addRecord(Child("Bob"));
-  services::SaveRoster(f.state);
+  f.readChildren();
+  f.state.currentChild = Child("Bob");
+  f.state.keeper->storeAdded(f.state);
   EXPECT_EQ(shared.readFile("children.dat"), Bytes(Child("Ann")) + Bytes(Child("Bob")));
   EXPECT_TRUE(fs::is_symlink(f.dir.path() / "BRELOINF.400"));
   EXPECT_EQ(f.backend.bells(), 0);
@@ -202,11 +202,10 @@ TEST(DataFiles, AReadOnlyChildFileRefusesTheSaveWithTheFailureBox) {
   const std::string old = Bytes(Child("Ann"));
   f.dir.writeFile("BRELOINF.400", old);
   ::chmod((f.dir.path() / "BRELOINF.400").c_str(), 0400);
-  f.state.childFile.openChecked();
-  f.state.childFile.loadRoster(f.state.roster, f.state.currentChild);
-  f.state.roster.addRecord(Child("Bob"));
+  f.readChildren();
+  f.state.currentChild = Child("Bob");
   f.backend.push(kit::key::Enter);
-  services::SaveRoster(f.state);
+  f.state.keeper->storeAdded(f.state);
   EXPECT_EQ(f.dir.readFile("BRELOINF.400"), old);
   EXPECT_EQ(fs::status(f.dir.path() / "BRELOINF.400").permissions(), fs::perms::owner_read);
   EXPECT_EQ(f.backend.bells(), 1);

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <string>
 
 #include "kit/keys.h"
 #include "platform/run_error.h"
 #include "services/colours.h"
-#include "services/data_files.h"
 #include "tests/support/fifo_watchdog.h"
 #include "tests/support/shell_fixture.h"
 
@@ -18,6 +19,19 @@ using shell_testing::Child;
 using shell_testing::ShellFixture;
 
 namespace fs = std::filesystem;
+
+// Whether this process holds a descriptor of the provider file of `dir`.
+bool ProviderFileHeld(const fs::path& dir) {
+  const fs::path folder = fs::canonical(dir);
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(fd.path(), error);
+    std::string name = target.filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!error && target.parent_path() == folder && name == "MYINFO.400") return true;
+  }
+  return false;
+}
 
 std::string Row(const kit::Screen& screen, int row) {
   const std::string dump = screen.textDump();
@@ -77,7 +91,7 @@ TEST(Program, EscOnTheMenuThenTheExitCommandEndsTheRun) {
     EXPECT_EQ(f.ui.screen().cursorCol(), 1);
     EXPECT_EQ(f.ui.screen().cursorRow(), 1);
     EXPECT_EQ(f.ui.screen().cursorShape(), kit::CursorShape::Underline) << c.what;
-    EXPECT_FALSE(f.state.providerFile.isOpen());
+    EXPECT_FALSE(ProviderFileHeld(f.dir.path()));
   }
 }
 
@@ -195,7 +209,7 @@ TEST(Program, MissingMenuFileEndsInOrderWithAMessage) {
   EXPECT_EQ(end.exitCode, shell::kNoMenuExitCode);
   EXPECT_NE(end.message.find("BRELOMNU.400"), std::string::npos);
   EXPECT_NE(end.message.find("missing"), std::string::npos);
-  EXPECT_FALSE(f.state.providerFile.isOpen());
+  EXPECT_FALSE(ProviderFileHeld(f.dir.path()));
 }
 
 TEST(Program, EmptyMenuFileIsTreatedAsMissing) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "platform/clock.h"
 #include "records/child_record.h"
 #include "services/app_state.h"
+#include "services/store_keeper.h"
+#include "store/folder_store.h"
 #include "tests/support/memory_printer.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,6 +32,23 @@ struct AppRig {
         clock(now),
         printer(new MemoryPrinter),
         state(ui, clock, dir.path(), std::unique_ptr<platform::PrinterPort>(printer)) {}
+
+  // The children of the folder's child file read into the roster, as a command reads them
+  // before it runs, the roster's current child in state.currentChild.
+  void readChildren() {
+    const auto read = state.keeper->refresh(state);
+    if (!read) throw std::runtime_error("the children could not be read: " + read.message());
+    state.roster.fetchCurrent(state.currentChild);
+  }
+
+  // A new keeper on the folder, the children read as the files hold them: as after a
+  // restart.
+  void startAgain() {
+    state.keeper = std::make_unique<services::StoreKeeper>(
+        std::make_unique<store::FolderStore>(dir.path(), store::FolderStore::Keeping::ChildRecords),
+        ui);
+    readChildren();
+  }
 
   void type(std::string_view text) { backend.pushText(text); }
   void click(int col, int row) { backend.pushClick(kit::key::LeftClick, col, row); }

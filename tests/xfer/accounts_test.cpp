@@ -69,8 +69,8 @@ TEST_F(AccountsTest, StartingOpensEachBalanceOwedRoundedOnceAndOnlyOnce) {
 TEST_F(AccountsTest, AMonthOfTwoFamiliesAgreesWithTheHandComputation) {
   month();
   EXPECT_EQ(okJson({"balances", "--json"}),
-            json::parse(R"([{"account": "CARA JONES", "balance": "-10.00"},
-                            {"account": "SMITH", "balance": "148.13"}])"));
+            json::parse(R"([{"account": "CARA JONES", "balance": "-10.00", "deposit": "0.00"},
+                            {"account": "SMITH", "balance": "148.13", "deposit": "0.00"}])"));
   // As of Mar 10 the payments were not made yet.
   EXPECT_EQ(okJson({"balances", "--as-of", "03/10/1996", "--json"})[1]["balance"], "243.13");
 
@@ -180,7 +180,7 @@ TEST_F(AccountsTest, FamiliesKeepEachChildInOneAndTheirEntriesFollowThem) {
     EXPECT_EQ(r.err, c.err);
   }
   EXPECT_EQ(okJson({"balances", "--json"})[1],
-            json::parse(R"({"account": "SMITH", "balance": "123.13"})"));
+            json::parse(R"({"account": "SMITH", "balance": "123.13", "deposit": "0.00"})"));
   ok({"pay", "SMITH", "20", "--date", "03/02/1996", "--method", "cash"});
   const Outcome own = run({"family", "remove", "SMITH"});
   EXPECT_EQ(own.code, 1);
@@ -190,8 +190,9 @@ TEST_F(AccountsTest, FamiliesKeepEachChildInOneAndTheirEntriesFollowThem) {
   // BEN leaves the family and takes his opening balance along.
   ok({"family", "remove", "SMITH", "--child", "Ben Smith"});
   EXPECT_EQ(okJson({"balances", "--json"}), json::parse(R"([
-      {"account": "BEN SMITH", "balance": "73.13"}, {"account": "CARA JONES", "balance": "0.00"},
-      {"account": "SMITH", "balance": "30.00"}])"));
+      {"account": "BEN SMITH", "balance": "73.13", "deposit": "0.00"},
+      {"account": "CARA JONES", "balance": "0.00", "deposit": "0.00"},
+      {"account": "SMITH", "balance": "30.00", "deposit": "0.00"}])"));
   EXPECT_EQ(okJson({"family", "list", "--json"}),
             json::parse(R"([{"family": "SMITH", "children": ["AMY SMITH"]}])"));
 }
@@ -345,10 +346,10 @@ TEST_F(AccountsTest, ExportLedgerGivesEveryEntryAsCsv) {
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"entry", "date", "account", "kind", "child", "text",
                                                "amount", "method", "ref", "receipt", "reverses",
-                                               "reversedBy", "balance"}));
-  EXPECT_EQ(rows[5],
-            (std::vector<std::string>{"5", "1996-03-11", "SMITH", "payment", "", "Payment",
-                                      "-950.00", "cheque", "1234", "R1", "", "6", "-706.87"}));
+                                               "reversedBy", "balance", "deposit"}));
+  EXPECT_EQ(rows[5], (std::vector<std::string>{"5", "1996-03-11", "SMITH", "payment", "", "Payment",
+                                               "-950.00", "cheque", "1234", "R1", "", "6",
+                                               "-706.87", "0.00"}));
 }
 
 }  // namespace

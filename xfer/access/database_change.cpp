@@ -103,6 +103,9 @@ store::StoreContents Applied(std::string_view command, store::StoreContents reco
       case K::Entries:
         records.entries = RecordsOf<records::EntryBytes>(command, file, bytes);
         break;
+      case K::Billing:
+        records.billing = RecordsOf<records::BillingBytes>(command, file, bytes);
+        break;
     }
   }
   return records;

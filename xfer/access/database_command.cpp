@@ -55,6 +55,9 @@ std::string Counted(std::size_t n, std::string_view one, std::string_view many) 
 // How many of every kind of record `contents` holds: the visits are told apart from the
 // attendance records that hold them (a visit's later states, the index records).
 std::string Summary(const store::StoreContents& contents) {
+  // A billed entry's detail record is no entry of its own.
+  const auto entries = std::ranges::count_if(
+      contents.entries, [](const records::EntryBytes& r) { return !records::IsDetailRecord(r); });
   std::set<std::uint32_t> visits;
   for (const records::AttendanceBytes& record : contents.attendance) {
     if (!records::IsIndexRecord(record))
@@ -66,7 +69,7 @@ std::string Summary(const store::StoreContents& contents) {
          ", " + Counted(contents.providers.size(), "provider record", "provider records") + ", " +
          Counted(contents.notes.size(), "invoice notes record", "invoice notes records") + ", " +
          Counted(contents.families.size(), "family", "families") + ", " +
-         Counted(contents.entries.size(), "ledger entry", "ledger entries") + " and " +
+         Counted(static_cast<std::size_t>(entries), "ledger entry", "ledger entries") + " and " +
          Counted(visits.size(), "visit", "visits") + " (" +
          Counted(contents.attendance.size(), "attendance record", "attendance records") + ")";
 }

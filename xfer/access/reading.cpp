@@ -26,6 +26,7 @@ constexpr KindFile kKindFiles[] = {
     {store::RecordKind::Attendance, records::kAttendanceFileName, true},
     {store::RecordKind::Families, records::kFamilyFileName, true},
     {store::RecordKind::Entries, records::kLedgerFileName, true},
+    {store::RecordKind::Billing, records::kBillingFileName, false},
 };
 
 const KindFile& KindFileOf(store::RecordKind kind) {
@@ -79,6 +80,8 @@ std::span<const std::uint8_t> HeldOf(const store::StoreContents& held, store::Re
       return HeldBytes(held.families);
     case K::Entries:
       return HeldBytes(held.entries);
+    case K::Billing:
+      return HeldBytes(held.billing);
   }
   return {};
 }

@@ -34,6 +34,12 @@ enum class Framing {
   Database,   // "db ACTION: ..."
 };
 
+// A command's own words for an option whose common help would mislead there.
+struct OptionHelp {
+  std::string_view option;
+  std::string_view help;
+};
+
 struct Command {
   std::string_view name;
   // The words it takes and the options it requires, as the usage line shows them.
@@ -43,6 +49,7 @@ struct Command {
   std::string_view example;
   int (*run)(const Invocation&);
   Framing framing = Framing::Reading;
+  std::span<const OptionHelp> ownHelp = {};
 };
 
 // Accepted by the program and by every command.
@@ -75,5 +82,11 @@ int RunReverse(const Invocation& run);
 int RunLedger(const Invocation& run);
 int RunBalances(const Invocation& run);
 int RunAgeing(const Invocation& run);
+int RunBillRun(const Invocation& run);
+int RunPayer(const Invocation& run);
+int RunSubsidy(const Invocation& run);
+int RunSettings(const Invocation& run);
+int RunApplyDeposit(const Invocation& run);
+int RunRefundDeposit(const Invocation& run);
 
 }  // namespace xfer

@@ -37,6 +37,16 @@ struct Options {
   std::optional<std::string> visitNumber;             // --visit N
   std::optional<std::string> reason;                  // --reason TEXT (a visit's, an entry's)
   bool stillOpen = false;                             // --open: no time out
+  // The billing setup (xfer4 payer, subsidy, settings).
+  std::optional<std::string> payer;                // --payer NAME
+  std::optional<std::string> amount;               // --amount AMOUNT
+  std::optional<std::string> per;                  // --per week|hour|percent
+  std::optional<std::string> closing;              // --closing HH:MM
+  std::optional<std::string> grace, block;         // --grace, --block MINUTES
+  std::optional<std::string> blockFee;             // --block-fee AMOUNT
+  std::optional<std::string> siblingDiscount;      // --sibling-discount PERCENT
+  std::optional<std::string> weeklyWithoutVisits;  // --weekly-without-visits yes|no
+  bool deposit = false;                            // pay --deposit: held apart
   bool json = false;
   bool archive = false;  // archived children too
   bool dryRun = false;
@@ -47,6 +57,7 @@ struct Options {
   bool asTyped = false;
   bool replace = false;  // copy into a database that holds data
   bool print = false;
+  bool post = false;   // store what the command works out
   bool table = false;  // the emergency table of all current children
   bool help = false;
   bool version = false;

@@ -4,19 +4,23 @@ namespace xfer {
 
 namespace {
 
-std::string OptionLine(const OptionRow& option) {
+std::string OptionLine(const OptionRow& option, std::span<const OptionHelp> ownHelp = {}) {
+  std::string_view help = option.help;
+  for (const OptionHelp& own : ownHelp)
+    if (own.option == option.name) help = own.help;
   std::string words = "  ";
   if (!option.shortName.empty()) words += std::string(option.shortName) + ", ";
   words += option.name;
   if (!option.valueName.empty()) words += " " + std::string(option.valueName);
   if (words.size() < 24) words.resize(24, ' ');
-  return words + " " + std::string(option.help) + "\n";
+  return words + " " + std::string(help) + "\n";
 }
 
-std::string OptionLines(std::span<const std::string_view> names) {
+std::string OptionLines(std::span<const std::string_view> names,
+                        std::span<const OptionHelp> ownHelp = {}) {
   std::string text;
   for (std::string_view name : names) {
-    if (const OptionRow* option = FindOption(name)) text += OptionLine(*option);
+    if (const OptionRow* option = FindOption(name)) text += OptionLine(*option, ownHelp);
   }
   return text;
 }
@@ -61,7 +65,7 @@ Failure UsageFailure(const Invocation& run, std::string_view problem) {
 std::string CommandUsage(const Command& command) {
   std::string text = "Usage: " + UsageLine(command) + "\n";
   text += std::string(command.summary) + "\n\nOptions:\n";
-  text += OptionLines(command.options) + OptionLines(kCommonOptions);
+  text += OptionLines(command.options, command.ownHelp) + OptionLines(kCommonOptions);
   text += "\nExample:\n  " + std::string(command.example) + "\n";
   return text;
 }

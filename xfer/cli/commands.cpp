@@ -31,11 +31,30 @@ constexpr std::string_view kRestoreOptions[] = {"--dry-run", "--no-backup", "--b
 constexpr std::string_view kDatabaseOptions[] = {"--replace", "--backup-dir"};
 constexpr std::string_view kFamilyOptions[] = {"--child", "--json", "--output"};
 constexpr std::string_view kPayOptions[] = {"--date",   "--method", "--ref", "--child",
-                                            "--output", "--print",  "--pdf"};
+                                            "--output", "--print",  "--pdf", "--deposit"};
+constexpr std::string_view kSubsidyOptions[] = {"--payer", "--amount", "--per", "--from",
+                                                "--through"};
+constexpr std::string_view kSettingsOptions[] = {"--closing",
+                                                 "--grace",
+                                                 "--block",
+                                                 "--block-fee",
+                                                 "--sibling-discount",
+                                                 "--weekly-without-visits"};
+constexpr std::string_view kApplyDepositOptions[] = {"--date", "--child"};
+constexpr std::string_view kRefundDepositOptions[] = {"--date", "--method", "--ref"};
 constexpr std::string_view kChargeOptions[] = {"--date", "--child", "--text"};
 constexpr std::string_view kReverseOptions[] = {"--reason", "--date"};
 constexpr std::string_view kLedgerOptions[] = {"--from", "--through", "--json", "--output"};
 constexpr std::string_view kAsOfOptions[] = {"--as-of", "--json", "--output"};
+constexpr std::string_view kBillRunOptions[] = {"--from",  "--through", "--post",  "--json",
+                                                "--print", "--pdf",     "--output"};
+
+constexpr OptionHelp kBillRunHelp[] = {
+    {"--from", "the period's first day"},
+    {"--through", "the period's last day"},
+    {"--json", "JSON instead of the table"},
+    {"--pdf", "write the posted run's invoices as a PDF file, one per account"},
+};
 
 constexpr std::array kCommands{
     Command{"export", "children|payments|attendance|ledger",
@@ -118,8 +137,9 @@ constexpr std::array kCommands{
             kFamilyOptions, "xfer4 family add SMITH --child \"Amy Smith\" --child \"Ben Smith\"",
             RunFamily, Framing::Changing},
     Command{"pay", "ACCOUNT AMOUNT --date MM/DD/YYYY --method METHOD",
-            "Records a payment to a family's account (or a child's), gives it a receipt number "
-            "and writes the receipt where asked.",
+            "Records a payment to a family's account (or a child's, or a payer's), gives it a "
+            "receipt number and writes the receipt where asked; with --deposit, a deposit held "
+            "apart from the balance until applied.",
             kPayOptions, "xfer4 pay SMITH 105.00 --date 03/22/1996 --method card --print", RunPay,
             Framing::Changing},
     Command{"charge", "ACCOUNT AMOUNT --date MM/DD/YYYY --child CHILD --text TEXT",
@@ -132,6 +152,37 @@ constexpr std::array kCommands{
             "dated today or --date.",
             kReverseOptions, "xfer4 reverse 12 --reason \"typed 950 for 95\"", RunReverse,
             Framing::Changing},
+    Command{"apply-deposit", "ACCOUNT AMOUNT",
+            "Applies part or all of the deposit an account holds to its balance, where it pays "
+            "as a payment does; dated today or --date.",
+            kApplyDepositOptions, "xfer4 apply-deposit JONES 150.00", RunApplyDeposit,
+            Framing::Changing},
+    Command{"refund-deposit", "ACCOUNT AMOUNT",
+            "Gives back part or all of the deposit an account holds; dated today or --date.",
+            kRefundDepositOptions, "xfer4 refund-deposit JONES 150.00 --method cheque",
+            RunRefundDeposit, Framing::Changing},
+    Command{"payer",
+            "add NAME",
+            "Adds a payer who pays a part of some children's tuition (a county): an account of "
+            "its own, under a name no family or child has.",
+            {},
+            "xfer4 payer add COUNTY",
+            RunPayer,
+            Framing::Changing},
+    Command{"subsidy",
+            "add CHILD --payer NAME --amount AMOUNT --per week|hour|percent --from MM/DD/YYYY",
+            "Gives a child a payer's part of its tuition from a date (through --through): an "
+            "amount a week or an hour, or a percent of each tuition charge.",
+            kSubsidyOptions,
+            "xfer4 subsidy add \"Cara Jones\" --payer COUNTY --amount 110.00 --per week --from "
+            "03/01/1996",
+            RunSubsidy, Framing::Changing},
+    Command{"settings", "",
+            "Shows the billing settings, or changes those given: the closing time, the late "
+            "fee's grace, block and fee per block, the sibling discount and whether a weekly "
+            "child is billed a week without any visit.",
+            kSettingsOptions, "xfer4 settings --closing 18:00 --block 15 --block-fee 5.00",
+            RunSettings, Framing::Changing},
     Command{"ledger", "[ACCOUNT]",
             "The entries of every account, or of one, with the running balance.", kLedgerOptions,
             "xfer4 ledger SMITH --from 03/01/1996 --through 03/31/1996", RunLedger},
@@ -141,6 +192,12 @@ constexpr std::array kCommands{
             "What every account owes by the age of its unpaid charges (0-30, 31-60, 61-90, over "
             "90 days) and its credit, as of a date (default today).",
             kAsOfOptions, "xfer4 ageing --as-of 03/31/1996", RunAgeing},
+    Command{"bill-run", "--from MM/DD/YYYY --through MM/DD/YYYY",
+            "Every current child's charges of the period, worked out from its rate and its "
+            "visits, with discounts, late pick-up fees and payers' parts; --post stores them "
+            "(once) and -o, --pdf or --print then writes each family's invoice.",
+            kBillRunOptions, "xfer4 bill-run --from 03/25/1996 --through 03/29/1996 --post",
+            RunBillRun, Framing::Changing, kBillRunHelp},
     Command{"db", "init | copy-in [--replace] [--backup-dir DIR] | copy-out DIR",
             "Makes BRELO's tables in an empty PostgreSQL database, copies the folder's data "
             "files into it, or copies it out as a folder of data files.",

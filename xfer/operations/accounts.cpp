@@ -1,5 +1,6 @@
 #include "xfer/operations/accounts.h"
 
+#include "ledger/billing_setup.h"
 #include "ledger/money.h"
 #include "platform/door_lock.h"
 #include "platform/instance_lock.h"
@@ -62,6 +63,10 @@ ledger::Ledger AccountsStore::read() {
   return Got(store_->ledger().read());
 }
 
+std::vector<records::Visit> AccountsStore::visits(const platform::CalendarDate& from) {
+  return Got(store_->attendance().recent(from));
+}
+
 std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Decision& decide) {
   // The Balance Owed of every child the change concerns is set to the child's part in the
   // same change as its entries.
@@ -72,6 +77,7 @@ std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Dec
     store::AccountsChange change;
     change.entries = std::move(made->entries);
     change.families = std::move(made->families);
+    change.setup = std::move(made->setup);
     change.owed = services::OwedAfterChange(now, change.entries, change.families);
     return change;
   };
@@ -88,9 +94,17 @@ std::vector<ledger::Entry> AccountsStore::change(const records::LedgerStore::Dec
   auto office = platform::InstanceLock::Acquire(dataDir_, "xfer4 " + command_,
                                                 records::kFolderPrograms.anyHolder);
   if (office) return Got(store_->changeAccounts(keepingOwed)).entries;
-  auto made = Got(store_->ledger().change(decide));
-  err_ << "xfer4: brelo4 has the folder open; it sets the children's Balance Owed at its next "
-          "change of the account.\n";
+  bool setupOnly = false;
+  auto made = Got(store_->ledger().change(
+      [&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
+        auto change = decide(now);
+        setupOnly = change && change->setup.has_value();
+        return change;
+      }));
+  // A change of the billing setup sets no Balance Owed.
+  if (!setupOnly)
+    err_ << "xfer4: brelo4 has the folder open; it sets the children's Balance Owed at its next "
+            "change of the account.\n";
   return made;
 }
 
@@ -120,6 +134,9 @@ ChosenAccount AccountChosen(const ledger::Ledger& ledger,
   if (cp437)
     if (const ledger::Family* family = ledger::FamilyNamed(ledger.families, *cp437))
       return {family->name, family, {}};
+  if (cp437)
+    if (const ledger::Payer* payer = ledger::PayerNamed(ledger.setup, *cp437))
+      return {payer->name, nullptr, {}};
   bool named = false;
   for (const records::ChildRecord& child : children) named = named || NamedAs(child, typed);
   if (!named) {
@@ -135,6 +152,21 @@ ChosenAccount AccountChosen(const ledger::Ledger& ledger,
   const std::string child = ChildKeyNamed(children, typed);
   const ledger::Family* family = ledger::FamilyOf(ledger.families, child);
   return {family ? family->name : child, family, child};
+}
+
+std::string ChildOfAccount(const std::vector<records::ChildRecord>& roster,
+                           const ChosenAccount& account, const std::string& typed) {
+  const std::string child = ChildKeyNamed(roster, typed);
+  const bool inAccount = account.family ? ledger::FamilyOf({*account.family}, child) != nullptr
+                                        : child == account.name;
+  if (!inAccount)
+    throw Failure::Refused(Utf8(child) + " is not in the account " + Utf8(account.name) + ".");
+  return child;
+}
+
+void Address(ledger::Entry& entry, const ChosenAccount& account, const std::string& child) {
+  entry.child = child;
+  entry.account = child.empty() ? account.name : std::string();
 }
 
 std::vector<ledger::Entry> EntriesOf(const ledger::Ledger& ledger, const ChosenAccount& account) {

@@ -27,6 +27,9 @@ class AccountsStore {
   std::vector<records::ChildRecord> children();
   records::ProviderRecord provider();
   ledger::Ledger read();
+  // The visits as the attendance seam holds them now: those still open and those that
+  // ended on `from` or later, without reading older ones into values.
+  std::vector<records::Visit> visits(const platform::CalendarDate& from);
   // Made as the seam makes it, with the Balance Owed of every child it concerns kept equal
   // to the child's part in the same change; a refusal or a failure throws a refusing Failure.
   std::vector<ledger::Entry> change(const records::LedgerStore::Decision& decide);
@@ -47,7 +50,7 @@ void RequireStarted(const ledger::Ledger& ledger);
 std::string ChildKeyNamed(const std::vector<records::ChildRecord>& children,
                           std::string_view typed);
 
-// An account chosen by a family's name or a child's.
+// An account chosen by a family's name, a payer's or a child's.
 struct ChosenAccount {
   std::string name;                        // the account's name (CP437)
   const ledger::Family* family = nullptr;  // none for a child alone
@@ -56,6 +59,12 @@ struct ChosenAccount {
 ChosenAccount AccountChosen(const ledger::Ledger& ledger,
                             const std::vector<records::ChildRecord>& children,
                             std::string_view typed);
+// The child of --child, who must be in the chosen account; throws a refusing Failure
+// otherwise.
+std::string ChildOfAccount(const std::vector<records::ChildRecord>& roster,
+                           const ChosenAccount& account, const std::string& typed);
+// The entry's child and account as the seam keeps them: a child's entry follows the child.
+void Address(ledger::Entry& entry, const ChosenAccount& account, const std::string& child);
 // The entries of the chosen account, in the order appended.
 std::vector<ledger::Entry> EntriesOf(const ledger::Ledger& ledger, const ChosenAccount& account);
 

@@ -67,7 +67,7 @@ int RunFamily(const Invocation& run) {
   for (const std::string& typed : run.options.children)
     children.push_back(ChildKeyNamed(roster, typed));
   accounts.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
-    auto families = action == "add"    ? ledger::WithChildren(now.families, name, children)
+    auto families = action == "add"    ? ledger::FamiliesWithChildren(now, name, children)
                     : children.empty() ? ledger::WithoutFamily(now, name)
                                        : ledger::WithoutChildren(now.families, name, children);
     if (!families) return platform::Failure{Utf8(families.message())};

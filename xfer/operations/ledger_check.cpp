@@ -39,6 +39,26 @@ void CheckBalancesOwed(const ledger::Ledger& ledger,
   }
 }
 
+// A payer is an account of its own, under a name no family or child has; a subsidy names a
+// payer of the setup.
+void CheckBillingSetup(const ledger::Ledger& ledger,
+                       const std::function<bool(const std::string&)>& isChild,
+                       std::vector<std::string>& problems) {
+  const std::string file = records::kBillingFileName;
+  std::set<std::string> payers;
+  for (const ledger::Payer& payer : ledger.setup.payers) {
+    const std::string where = file + ": payer " + Utf8(payer.name) + ": ";
+    if (ledger::FamilyNamed(ledger.families, payer.name) || isChild(payer.name))
+      problems.push_back(where + "the name is a family's or a child's account");
+    if (!payers.insert(ledger::AccountCapitals(payer.name)).second)
+      problems.push_back(where + "is there twice");
+  }
+  for (const ledger::Subsidy& subsidy : ledger.setup.subsidies)
+    if (!payers.contains(ledger::AccountCapitals(subsidy.payer)))
+      problems.push_back(file + ": the subsidy of " + Utf8(subsidy.child) + " names no payer (" +
+                         Utf8(subsidy.payer) + ")");
+}
+
 }  // namespace
 
 void CheckLedger(const Reading& folder, const std::function<bool(const std::string&)>& isChild,
@@ -65,8 +85,17 @@ void CheckLedger(const Reading& folder, const std::function<bool(const std::stri
     }
     ledger.families = std::move(*families);
   }
+  if (const auto bytes = folder.bytes(store::RecordKind::Billing)) {
+    auto setup = records::BillingSetupOfRecords(*bytes);
+    if (!setup) {
+      problems.push_back(std::string(records::kBillingFileName) + ": " + setup.message());
+      return;
+    }
+    ledger.setup = std::move(*setup);
+  }
   for (const std::string& rule : ledger::RuleProblems(ledger.entries))
     problems.push_back(entriesFile + ": " + rule);
+  CheckBillingSetup(ledger, isChild, problems);
   std::set<std::string> inFamilies;
   for (const ledger::Family& family : ledger.families) {
     for (const std::string& child : family.children) {
@@ -88,6 +117,11 @@ void CheckLedger(const Reading& folder, const std::function<bool(const std::stri
                          ") are not its balance (" +
                          ledger::AmountText(ledger::BalanceOf(account.entries)) + ")");
   }
+  for (const ledger::Account& account : ledger::AccountsOf(ledger))
+    if (const ledger::Money held = ledger::DepositOf(account.entries); held > ledger::Money())
+      problems.push_back(entriesFile + ": account " + Utf8(account.name) +
+                         ": more deposit was applied or refunded than was held (" +
+                         ledger::AmountText(held) + ")");
   CheckBalancesOwed(ledger, balancesOwed, problems);
 }
 

@@ -32,13 +32,15 @@ platform::CalendarDate Today(const Invocation& run) {
   return {now.year, now.month, now.day};
 }
 
-// A listed entry: the entry, its account, the balance of the account after it and the
-// entry that reversed it.
+// A listed entry: the entry, its account, the balance of the account and the deposit it
+// holds apart after it, and the entry that reversed it.
 struct Listed {
   const ledger::Entry* entry = nullptr;
   std::string account;
   Money balance;
   std::uint32_t reversedBy = 0;
+  Money deposit;
+  bool movesDeposit = false;  // the entry changes the deposit held
 };
 
 // The entries of `ledger` (of one account when `only` names it) dated from `from` through
@@ -49,18 +51,22 @@ std::vector<Listed> Listing(const ledger::Ledger& ledger, const std::optional<st
   std::map<std::uint32_t, std::uint32_t> reversedBy;
   for (const ledger::Entry& e : ledger.entries)
     if (e.kind == ledger::EntryKind::Reversal) reversedBy[e.reverses] = e.number;
-  std::map<std::string, Money> balances;
+  std::map<std::string, std::pair<Money, Money>> balances;  // and deposits
   std::vector<Listed> listed;
   const ledger::AccountIndex index(ledger.families);
+  const ledger::EntrySides sides(ledger.entries);
   for (const ledger::Entry* e : ledger::InDateOrder(ledger.entries)) {
     std::string account = index.of(*e);
     if (only && account != *only) continue;
     if (through && e->date > *through) continue;
-    Money& balance = balances[account];
-    balance += e->amount;
+    auto& [balance, deposit] = balances[account];
+    balance += sides.onBalance(*e);
+    const Money moved = sides.onDeposit(*e);
+    deposit += moved;
     if (from && e->date < *from) continue;
     const auto by = reversedBy.find(e->number);
-    listed.push_back({e, std::move(account), balance, by == reversedBy.end() ? 0 : by->second});
+    listed.push_back({e, std::move(account), balance, by == reversedBy.end() ? 0 : by->second,
+                      deposit, moved != Money()});
   }
   return listed;
 }
@@ -90,15 +96,16 @@ void ListingJson(const std::vector<Listed>& listed, Output& out) {
         << ", \"receipt\": " << JsonTextOrNull(ledger::ReceiptText(e.receipt))
         << ", \"reverses\": " << JsonNumberOrNull(e.reverses)
         << ", \"reversedBy\": " << JsonNumberOrNull(l.reversedBy)
-        << ", \"balance\": " << JsonString(ledger::AmountText(l.balance)) << "}";
+        << ", \"balance\": " << JsonString(ledger::AmountText(l.balance))
+        << ", \"deposit\": " << JsonString(ledger::AmountText(l.deposit)) << "}";
     first = false;
   }
   out << (first ? "]\n" : "\n]\n");
 }
 
 constexpr std::string_view kListingColumns[] = {
-    "entry",  "date", "account", "kind",     "child",      "text",   "amount",
-    "method", "ref",  "receipt", "reverses", "reversedBy", "balance"};
+    "entry",  "date", "account", "kind",     "child",      "text",    "amount",
+    "method", "ref",  "receipt", "reverses", "reversedBy", "balance", "deposit"};
 
 void ListingCsv(const std::vector<Listed>& listed, Output& out) {
   CsvLine header(out);
@@ -117,7 +124,7 @@ void ListingCsv(const std::vector<Listed>& listed, Output& out) {
     row << ledger::AmountText(e.amount) << ledger::MethodName(e.method);
     row.cell(Utf8(e.reference), true);
     row << ledger::ReceiptText(e.receipt) << number(e.reverses) << number(l.reversedBy)
-        << ledger::AmountText(l.balance);
+        << ledger::AmountText(l.balance) << ledger::AmountText(l.deposit);
     row.end();
   }
 }
@@ -136,10 +143,11 @@ std::string RightPad(const std::string& text, std::size_t width) {
 std::string Remark(const Listed& l) {
   const ledger::Entry& e = *l.entry;
   std::string remark = Utf8(e.text);
-  if (e.kind == ledger::EntryKind::Payment) {
+  if (e.kind == ledger::EntryKind::Payment || e.kind == ledger::EntryKind::Deposit) {
     remark = ledger::ReceiptText(e.receipt) + " " + std::string(ledger::MethodName(e.method));
     if (!e.reference.empty()) remark += " " + Utf8(e.reference);
   }
+  if (l.movesDeposit) remark += " (deposit held " + ledger::AmountText(-l.deposit) + ")";
   if (e.kind == ledger::EntryKind::Reversal)
     remark = "reverses " + std::to_string(e.reverses) + ": " + remark;
   if (l.reversedBy != 0) remark += " [reversed by " + std::to_string(l.reversedBy) + "]";
@@ -215,18 +223,26 @@ int RunBalances(const Invocation& run) {
       for (std::size_t k = 0; k < all.size(); ++k)
         out << (k ? ",\n  {" : "\n  {") << "\"account\": " << JsonString(Utf8(all[k].name))
             << ", \"balance\": "
-            << JsonString(ledger::AmountText(ledger::BalanceOf(all[k].entries))) << "}";
+            << JsonString(ledger::AmountText(ledger::BalanceOf(all[k].entries)))
+            << ", \"deposit\": "
+            << JsonString(ledger::AmountText(ledger::DepositOf(all[k].entries))) << "}";
       out << (all.empty() ? "]\n" : "\n]\n");
       return true;
     }
-    Money total;
+    Money total, held;
     for (const ledger::Account& account : all) {
       const Money balance = ledger::BalanceOf(account.entries);
+      const Money deposit = ledger::DepositOf(account.entries);
       total += balance;
-      out << Pad(Utf8(account.name), 25) << "  " << RightPad(ledger::AmountText(balance), 12)
-          << "\n";
+      held += deposit;
+      out << Pad(Utf8(account.name), 25) << "  " << RightPad(ledger::AmountText(balance), 12);
+      // A deposit held apart is shown beside the balance, never in it.
+      if (deposit != Money()) out << "  deposit held " << ledger::AmountText(-deposit);
+      out << "\n";
     }
-    out << Pad("Total", 25) << "  " << RightPad(ledger::AmountText(total), 12) << "\n";
+    out << Pad("Total", 25) << "  " << RightPad(ledger::AmountText(total), 12);
+    if (held != Money()) out << "  deposit held " << ledger::AmountText(-held);
+    out << "\n";
     return true;
   });
 }

@@ -17,23 +17,6 @@ const std::string& OnlyAccount(const Invocation& run, std::string_view words) {
   return run.options.operands[0];
 }
 
-// The child of --child, who must be in the chosen account.
-std::string ChildOfAccount(const std::vector<records::ChildRecord>& roster,
-                           const ChosenAccount& account, const std::string& typed) {
-  const std::string child = ChildKeyNamed(roster, typed);
-  const bool inAccount = account.family ? ledger::FamilyOf({*account.family}, child) != nullptr
-                                        : child == account.name;
-  if (!inAccount)
-    throw Failure::Refused(Utf8(child) + " is not in the account " + Utf8(account.name) + ".");
-  return child;
-}
-
-// The entry's child and account as the seam keeps them: a child's entry follows the child.
-void Address(ledger::Entry& entry, const ChosenAccount& account, const std::string& child) {
-  entry.child = child;
-  entry.account = child.empty() ? account.name : std::string();
-}
-
 }  // namespace
 
 int RunPay(const Invocation& run) {
@@ -57,32 +40,41 @@ int RunPay(const Invocation& run) {
                                 ? ChildOfAccount(roster, account, *run.options.childName)
                                 : account.child;
 
-  ledger::Money balance;
+  // A deposit is received as a payment is, with its receipt, and held apart.
+  const bool deposit = run.options.deposit;
+  ledger::Money balance, held;
   const auto made =
       accounts.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
         ledger::Entry payment;
         payment.date = date;
-        payment.kind = ledger::EntryKind::Payment;
+        payment.kind = deposit ? ledger::EntryKind::Deposit : ledger::EntryKind::Payment;
         Address(payment, account, child);
-        payment.text = "Payment";
+        payment.text = deposit ? "Deposit" : "Payment";
         payment.amount = -amount;
         payment.method = *method;
         payment.reference = reference;
         payment.receipt = ledger::NextReceipt(now);
         MarkMade(run, payment);
-        balance = ledger::BalanceOf(EntriesOf(now, account)) + payment.amount;
+        std::vector<ledger::Entry> after = EntriesOf(now, account);
+        after.push_back(payment);
+        balance = ledger::BalanceOf(after);
+        held = ledger::DepositOf(after);
         return records::LedgerChange{{payment}, {}};
       });
   const ledger::Entry& payment = made.front();
   run.console.out << "Receipt " << ledger::ReceiptText(payment.receipt) << ": "
-                  << ledger::AmountText(amount) << " from " << Utf8(account.name) << " on "
-                  << UsDate(date) << " (" << ledger::MethodName(payment.method) << ")\n";
+                  << ledger::AmountText(amount) << (deposit ? " deposit" : "") << " from "
+                  << Utf8(account.name) << " on " << UsDate(date) << " ("
+                  << ledger::MethodName(payment.method) << ")";
+  if (deposit) run.console.out << "; deposit held " << ledger::AmountText(-held);
+  run.console.out << "\n";
   if (!run.options.outputFile && !run.options.print && !run.options.pdfFile) return kExitOk;
   const records::ProviderRecord provider = accounts.provider();
   return DeliverPages(
       run,
       [&](const std::function<void(const Page&)>& take) {
-        take(pages::Receipt(provider, payment, account.name, balance));
+        take(pages::Receipt(provider, payment, account.name, balance,
+                            deposit ? std::optional<ledger::Money>(-held) : std::nullopt));
         return std::size_t{1};
       },
       "no receipt");

@@ -69,9 +69,11 @@ std::vector<pages::FamilyPayment> YearPaymentsOfAccount(
   for (const ledger::Entry& entry : ledger.entries)
     if (entry.kind == ledger::EntryKind::Reversal) reversed.insert(entry.reverses);
   for (const ledger::Entry& entry : ledger::EntriesOfAccount(ledger, account)) {
-    if (entry.kind != ledger::EntryKind::Payment || entry.date.year != year ||
-        reversed.contains(entry.number))
-      continue;
+    // An applied deposit pays as a payment does, on the day it is applied; a deposit held
+    // apart pays nothing yet.
+    const bool pays =
+        entry.kind == ledger::EntryKind::Payment || entry.kind == ledger::EntryKind::DepositApplied;
+    if (!pays || entry.date.year != year || reversed.contains(entry.number)) continue;
     dated.push_back(
         {entry.date, {entry.child, ledger::ReceiptText(entry.receipt), AsPaymentEntry(entry)}});
   }
