@@ -11,6 +11,7 @@
 #include "ledger/billing_setup.h"
 #include "records/data_files.h"
 #include "store/pg_column_check.h"
+#include "store/pg_reading.h"
 #include "tests/db/both_stores.h"
 #include "tests/xfer/xfer_fixture.h"
 
@@ -154,6 +155,33 @@ TEST_P(BillingDataTest, AWholeCopyTakesTheBillingDataAlong) {
   EXPECT_EQ(read->setup, CountySetup());
   ASSERT_EQ(read->entries.size(), 3u);
   EXPECT_EQ(read->entries[1].billed, CarasWeek()[1].billed);
+}
+
+// A reading of one moment gives the entries file with each billed entry's detail record
+// after its entry's, and the billing setup's file, as a whole copy holds them.
+TEST_P(BillingDataTest, AReadingOfOneMomentGivesTheFilesAWholeCopyHolds) {
+  if (GetParam() == db_test::StoreKind::Folder) GTEST_SKIP() << "a database's reading";
+  auto store = open();
+  ASSERT_TRUE(change(*store, {CarasWeek(), {}}));
+  ASSERT_TRUE(change(*store, {{}, {}, CountySetup()}));
+  const auto copy = open()->contents();
+  ASSERT_TRUE(copy) << copy.message();
+  auto reading = store::PgReading::Open(database_->conninfo(), "test");
+  ASSERT_TRUE(reading) << reading.message();
+  const auto bytesOf = [&](store::RecordKind kind) {
+    const auto count = reading->count(kind);
+    EXPECT_TRUE(count) << count.message();
+    std::vector<std::uint8_t> bytes(*count * store::RecordSizeOf(kind));
+    EXPECT_TRUE(reading->read(kind, 0, bytes));
+    return bytes;
+  };
+  const auto flat = [](const auto& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& record : records) bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+  };
+  EXPECT_EQ(bytesOf(store::RecordKind::Entries), flat(copy->entries));
+  EXPECT_EQ(bytesOf(store::RecordKind::Billing), flat(copy->billing));
 }
 
 // A child renamed keeps what was billed for it and its subsidy under its new name, so that

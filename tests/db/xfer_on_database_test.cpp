@@ -2,8 +2,11 @@
 // the same records, change it as they change the folder's files, and each change is one
 // transaction that a workstation's save neither loses a payment to nor doubles one in.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -91,6 +94,53 @@ TEST_F(XferOnDatabaseTest, ReadingCommandsShowTheDatabaseAsTheyShowTheFolder) {
     EXPECT_EQ(fromDatabase.out, fromFiles[i].out);
     EXPECT_EQ(fromDatabase.err, fromFiles[i].err);
   }
+}
+
+// The reading commands on a database read its rows where they are: nothing is made in the
+// system's temporary folder nor in the data folder while they run (a watch on both sees
+// every file made, written or renamed there, also one removed again before the end), a
+// backup writes only the backup, and a writing command only its rows.
+TEST_F(XferOnDatabaseTest, CommandsWriteNoFileButTheirOutput) {
+  writeWholeFolder();
+  copyIn();
+  const testing_support::TempDir temp;
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  constexpr std::uint32_t kWritten = IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE;
+  ASSERT_GE(::inotify_add_watch(watch, temp.path().c_str(), kWritten), 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir().c_str(), kWritten), 0);
+  // A backup writes its own output only, in a folder not watched.
+  const testing_support::TempDir backups;
+  const std::string backupRoot = backups.path().string();
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  ::setenv("TMPDIR", temp.path().c_str(), 1);
+  const std::vector<std::vector<std::string_view>> commands = {
+      {"export", "children"},
+      {"export", "payments", "--json", "--archive"},
+      {"export", "attendance"},
+      {"statement", "1996", "--archive"},
+      {"emergency"},
+      {"report", "child-list"},
+      {"report", "history"},
+      {"attendance-sheet", "03/1997"},
+      {"check"},
+      {"attendance", "open"},
+      {"backup", backupRoot},
+  };
+  for (const auto& words : commands) {
+    const Outcome read = onDatabase(words);
+    EXPECT_EQ(read.code, run(words).code) << words[0] << ": " << read.err;
+    char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0) << words[0] << " wrote a file";
+  }
+  // A writing command decides and stores its change on the records it read, in memory.
+  const Outcome closed = onDatabase({"close-year", "1996", "--no-backup"});
+  EXPECT_EQ(closed.code, 0) << closed.err;
+  char events[4096];
+  EXPECT_LE(::read(watch, events, sizeof events), 0) << "close-year wrote a file";
+  before ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+  ::close(watch);
 }
 
 // Visits typed in, corrected and voided keep their flags and reasons in the database, through

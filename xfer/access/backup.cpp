@@ -79,6 +79,40 @@ void CopyVerified(const platform::SnapshotFile& file, const fs::path& target) {
   if (out.close() != 0) throw Failure::OfBackup(Problem("cannot write " + target.string(), errno));
 }
 
+// Writes the records of `file` into a new file, a piece at a time, flushes it and reads it
+// back: the copy holds what was read, or the backup fails.
+void CopyVerified(const StoredFile& file, const fs::path& target) {
+  platform::UniqueFd out(platform::sys::Open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                                             S_IRUSR | S_IWUSR));
+  if (!out.ok()) throw Failure::OfBackup(Problem("cannot create " + target.string(), errno));
+  if (platform::sys::Fchmod(out.get(), S_IRUSR | S_IWUSR) != 0)
+    throw Failure::OfBackup(Problem("cannot make " + target.string() + " the owner's only", errno));
+  constexpr std::uint64_t kPiece = 1024 * 1024;
+  std::vector<std::uint8_t> piece;
+  std::string written, back;
+  // What was written, as a digest to compare the copy with, piece by piece.
+  const auto digest = [](std::uint64_t hash, std::string_view bytes) {
+    for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    return hash;
+  };
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::uint64_t at = 0; at < file.size(); at += kPiece) {
+    piece.resize(std::min(kPiece, file.size() - at));
+    file.read(piece, at);
+    written.assign(piece.begin(), piece.end());
+    hash = digest(hash, written);
+    if (const int e = platform::WriteAll(out, written))
+      throw Failure::OfBackup(Problem("cannot write " + target.string(), e));
+  }
+  if (platform::sys::Fsync(out.get()) != 0)
+    throw Failure::OfBackup(Problem("cannot write " + target.string(), errno));
+  if (const int e = ReadFromStart(out, back))
+    throw Failure::OfBackup(Problem("cannot read back " + target.string(), e));
+  if (back.size() != file.size() || digest(14695981039346656037ull, back) != hash)
+    throw Failure::OfBackup(target.string() + " does not read back as it was written");
+  if (out.close() != 0) throw Failure::OfBackup(Problem("cannot write " + target.string(), errno));
+}
+
 void SyncDirectory(const fs::path& dir) {
   if (const int e = platform::SyncDirectory(dir))
     throw Failure::OfBackup(Problem("cannot flush the folder " + dir.string(), e));
@@ -142,6 +176,33 @@ fs::path WriteBackup(std::span<const platform::SnapshotFile* const> files, const
   try {
     for (const platform::SnapshotFile* file : files)
       CopyVerified(*file, folder / file->path.filename());
+    SyncDirectory(folder);
+    SyncDirectory(folder.parent_path());
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    throw;
+  }
+  return folder;
+}
+
+fs::path WriteBackup(const Reading& database, const fs::path& root,
+                     const platform::DateTime& when) {
+  // Every file is read before the folder is made, so that one that cannot be read leaves
+  // no folder behind.
+  std::vector<const StoredFile*> files;
+  for (const store::RecordKind kind : store::kRecordKinds)
+    if (const StoredFile* file = database.file(kind)) files.push_back(file);
+  for (const char* name : records::kWorkstationFiles) {
+    std::vector<fs::path> spellings;
+    if (const StoredFile* file = database.fileNamed(name, spellings))
+      files.push_back(file);
+    else if (!spellings.empty())
+      throw Failure::OfBackup(SpellingsText(spellings));
+  }
+  const fs::path folder = MakeNewFolder(root, when);
+  try {
+    for (const StoredFile* file : files) CopyVerified(*file, folder / file->name());
     SyncDirectory(folder);
     SyncDirectory(folder.parent_path());
   } catch (...) {

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/folder_snapshot.h"
+#include "xfer/access/reading.h"
 
 namespace xfer {
 
@@ -31,6 +32,11 @@ std::string BackupFolderName(const platform::DateTime& when);
 // new folder is left and a backup Failure says what went wrong.
 std::filesystem::path WriteBackup(std::span<const platform::SnapshotFile* const> files,
                                   const std::filesystem::path& root,
+                                  const platform::DateTime& when);
+// The same for a database's reading: a data file of each kind of record its copied-out
+// folder has, written from the rows a piece at a time and read back against what was
+// written, and the workstation's own files of the data folder, plain files only.
+std::filesystem::path WriteBackup(const Reading& database, const std::filesystem::path& root,
                                   const platform::DateTime& when);
 
 }  // namespace xfer

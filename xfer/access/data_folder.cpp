@@ -42,43 +42,39 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const platform::FolderSnap
 }
 
 std::size_t ChildFiles::records() const {
-  return (childFile->opened.size + (archive ? archive->opened.size : 0)) /
-         records::kChildRecordSize;
+  return (childFile->size() + (archive ? archive->size() : 0)) / records::kChildRecordSize;
 }
 
-ChildFiles ChildFilesOf(const platform::FolderSnapshot& folder, bool withArchive) {
-  const auto* childFile = RecordFile(folder, records::kChildFileProbe, records::kChildRecordSize);
+ChildFiles ChildFilesOf(const Reading& reading, bool withArchive) {
+  const auto* childFile = RecordFile(reading, store::RecordKind::Children);
   if (!childFile) {
-    const std::filesystem::path& dir = folder.listing().dir();
+    const std::filesystem::path dir = reading.path(store::RecordKind::Children).parent_path();
     throw Failure::InDataFile((dir / platform::DosShortName(records::kChildFileName)).string(),
                               platform::err::FileNotFound,
                               "no child file here; run xfer4 in the folder BRELO works in, or name "
                               "that folder with -C DIR");
   }
-  return {childFile, withArchive
-                         ? RecordFile(folder, records::kArchiveFileName, records::kChildRecordSize)
-                         : nullptr};
+  return {childFile, withArchive ? RecordFile(reading, store::RecordKind::Archived) : nullptr};
 }
 
-records::ProviderRecord ReadProvider(const platform::FolderSnapshot& folder) {
+records::ProviderRecord ReadProvider(const Reading& reading) {
   records::ProviderRecord record;
-  if (const auto provider = ReadDataFile(folder, records::kProviderFileName)) {
+  if (const StoredFile* provider = reading.file(store::RecordKind::Provider)) {
     const std::size_t size = records::ProviderRecord::kSize;
     if (provider->size() % size != 0) {
-      throw Failure::InDataFile(folder.file(records::kProviderFileName)->path.string(),
+      throw Failure::InDataFile(reading.path(store::RecordKind::Provider).string(),
                                 platform::err::ShortRead,
                                 "the file ends in a partial " + std::to_string(size) +
                                     "-byte record; run \"xfer4 check\" and restore a backup");
     }
-    if (provider->size() >= size) {
-      std::memcpy(record.bytes().data(), provider->data() + provider->size() - size, size);
-    }
+    // Only the last record, the one brelo4 keeps.
+    if (provider->size() >= size) provider->read(record.bytes(), provider->size() - size);
   }
   return record;
 }
 
-DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
-  const ChildFiles files = ChildFilesOf(folder, withArchive);
+DataSet ReadDataSet(const Reading& reading, bool withArchive) {
+  const ChildFiles files = ChildFilesOf(reading, withArchive);
   // Read straight into their place, then sorted exactly as brelo4 sorts them, equal names
   // included.
   DataSet data;
@@ -87,9 +83,9 @@ DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive) {
   if (files.archive) AppendRecords(*files.archive, data.children);
   SortAsBrelo(data.children);
 
-  data.history = ReadHistory(folder);
+  data.history = ReadHistory(reading);
   IndexHistory(data);
-  data.provider = ReadProvider(folder);
+  data.provider = ReadProvider(reading);
   return data;
 }
 

@@ -14,6 +14,7 @@
 #include "records/child_record.h"
 #include "records/payment_history.h"
 #include "records/small_records.h"
+#include "xfer/access/reading.h"
 
 namespace xfer {
 
@@ -50,22 +51,22 @@ std::string_view RunName(const DataSet& data, const DataSet::HistoryRun& run);
 
 // The files of child records a reading command reads, checked as RecordFile checks them.
 struct ChildFiles {
-  const platform::SnapshotFile* childFile = nullptr;  // never null
-  const platform::SnapshotFile* archive = nullptr;    // null unless asked for and there
-  std::size_t records() const;                        // in both
+  const StoredFile* childFile = nullptr;  // never null
+  const StoredFile* archive = nullptr;    // null unless asked for and there
+  std::size_t records() const;            // in both
 };
 // The child file, and with `withArchive` the archive; a data file Failure when there is no
 // child file (a folder without one is not a BRELO folder).
-ChildFiles ChildFilesOf(const platform::FolderSnapshot& folder, bool withArchive);
+ChildFiles ChildFilesOf(const Reading& reading, bool withArchive);
 // The provider file's last record, or a blank one when there is no provider file. A file
 // that ends in a partial record is refused.
-records::ProviderRecord ReadProvider(const platform::FolderSnapshot& folder);
+records::ProviderRecord ReadProvider(const Reading& reading);
 
 // Reads the child file (required: a folder without one is not a BRELO folder), the
 // payment history and the provider file. A child file that is not a whole number of
 // records is refused with error 100, as brelo4 refuses it.
 // With `withArchive`, the archived children are among the children too.
-DataSet ReadDataSet(const platform::FolderSnapshot& folder, bool withArchive = false);
+DataSet ReadDataSet(const Reading& reading, bool withArchive = false);
 
 // Whether the child's name is `name` (UTF-8) as the picker shows it: without regard to
 // case and trailing spaces.

@@ -11,11 +11,11 @@
 namespace xfer {
 
 FolderRecords ReadFolderRecords(const Invocation& run) {
-  const platform::FolderSnapshot files = ReadFolder(run.source.dir(), run.console.folderSteps);
+  const Reading files = run.source.read(run.console.folderSteps);
   FolderRecords folder;
-  if (auto children = ReadChildRecords(files, records::kChildFileProbe))
+  if (auto children = ReadChildRecords(files, store::RecordKind::Children))
     folder.children = std::move(*children);
-  if (auto archived = ReadChildRecords(files, records::kArchiveFileName))
+  if (auto archived = ReadChildRecords(files, store::RecordKind::Archived))
     folder.archived = std::move(*archived);
   folder.history = ReadHistory(files);
   folder.visits = ReadVisits(files).visits;

@@ -20,14 +20,13 @@ static_assert(sizeof(records::ChildRecord) == records::kChildRecordSize);
 static_assert(sizeof(records::HistoryRecord) == records::kHistoryRecordSize);
 
 template <class Record>
-void AppendUnfilled(const platform::SnapshotFile& file, std::vector<Record>& into) {
-  const std::size_t count = file.opened.size / sizeof(Record);
+void AppendUnfilled(const StoredFile& file, std::vector<Record>& into) {
+  const std::size_t count = file.size() / sizeof(Record);
   const std::size_t first = into.size();
   into.reserve(first + count);
   platform::AdviseHugePages(into.data() + first, count * sizeof(Record));
   for (std::size_t i = 0; i < count; ++i) into.emplace_back(typename Record::Unfilled{});
-  ReadDataBytes(file,
-                {reinterpret_cast<std::uint8_t*>(into.data() + first), count * sizeof(Record)});
+  file.read({reinterpret_cast<std::uint8_t*>(into.data() + first), count * sizeof(Record)});
 }
 
 template <class Record>
@@ -37,45 +36,45 @@ std::span<const std::uint8_t> BytesOf(std::span<const Record> records) {
 
 }  // namespace
 
-const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
-                                         std::string_view dosName, std::size_t recordSize) {
-  const platform::SnapshotFile* file = FoundDataFile(folder.filesNamed(dosName));
-  if (file && file->opened.size % recordSize != 0) {
+const StoredFile* RecordFile(const Reading& reading, store::RecordKind kind) {
+  const StoredFile* file = reading.file(kind);
+  const std::size_t recordSize = store::RecordSizeOf(kind);
+  if (file && file->size() % recordSize != 0) {
     throw Failure::InDataFile(
-        folder.listing().path(dosName).string(), platform::err::ShortRead,
+        reading.path(kind).string(), platform::err::ShortRead,
         "the file is not a whole number of " + std::to_string(recordSize) + "-byte records (" +
-            std::to_string(file->opened.size) +
+            std::to_string(file->size()) +
             " bytes); run \"xfer4 check\" to see the damage and restore a backup");
   }
   return file;
 }
 
-void AppendRecords(const platform::SnapshotFile& file, std::vector<records::ChildRecord>& into) {
+void AppendRecords(const StoredFile& file, std::vector<records::ChildRecord>& into) {
   AppendUnfilled(file, into);
 }
 
-void AppendRecords(const platform::SnapshotFile& file, std::vector<records::HistoryRecord>& into) {
+void AppendRecords(const StoredFile& file, std::vector<records::HistoryRecord>& into) {
   AppendUnfilled(file, into);
 }
 
-std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
-    const platform::FolderSnapshot& folder, std::string_view dosName) {
-  const auto* file = RecordFile(folder, dosName, records::kChildRecordSize);
+std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const Reading& reading,
+                                                                  store::RecordKind kind) {
+  const auto* file = RecordFile(reading, kind);
   if (!file) return std::nullopt;
   std::vector<records::ChildRecord> children;
   AppendRecords(*file, children);
   return children;
 }
 
-std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder) {
+std::vector<records::HistoryRecord> ReadHistory(const Reading& reading) {
   std::vector<records::HistoryRecord> history;
-  if (const auto* file = RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize))
+  if (const auto* file = RecordFile(reading, store::RecordKind::History))
     AppendRecords(*file, history);
   return history;
 }
 
-records::AttendanceReading ReadVisits(const platform::FolderSnapshot& folder) {
-  const auto bytes = ReadDataFile(folder, records::kAttendanceFileName);
+records::AttendanceReading ReadVisits(const Reading& reading) {
+  const auto bytes = reading.bytes(store::RecordKind::Attendance);
   if (!bytes) return {};
   return records::ReadAttendance(*bytes);
 }

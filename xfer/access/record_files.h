@@ -10,30 +10,30 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/folder_snapshot.h"
 #include "records/attendance_record.h"
 #include "records/child_record.h"
 #include "records/payment_history.h"
+#include "xfer/access/reading.h"
 
 namespace xfer {
 
-// The file of the snapshot, checked to be a data file of whole `recordSize`-byte records;
-// nullptr when there is no such file. Throws a data file Failure (error 100 for a partial record).
-const platform::SnapshotFile* RecordFile(const platform::FolderSnapshot& folder,
-                                         std::string_view dosName, std::size_t recordSize);
+// The reading's file of the kind, checked to be a data file of whole records; nullptr when
+// there is no such file. Throws a data file Failure (error 100 for a partial record).
+const StoredFile* RecordFile(const Reading& reading, store::RecordKind kind);
 // Appends the records of a file RecordFile found.
-void AppendRecords(const platform::SnapshotFile& file, std::vector<records::ChildRecord>& into);
-void AppendRecords(const platform::SnapshotFile& file, std::vector<records::HistoryRecord>& into);
+void AppendRecords(const StoredFile& file, std::vector<records::ChildRecord>& into);
+void AppendRecords(const StoredFile& file, std::vector<records::HistoryRecord>& into);
 
-// The records of a file of child records, in file order; nullopt when there is no such
-// file. Throws a data file Failure (error 100) for a size that is not a whole number of records.
-std::optional<std::vector<records::ChildRecord>> ReadChildRecords(
-    const platform::FolderSnapshot& folder, std::string_view dosName);
+// The records of a file of child records (the child file or the archive), in file order;
+// nullopt when there is no such file. Throws a data file Failure (error 100) for a size that
+// is not a whole number of records.
+std::optional<std::vector<records::ChildRecord>> ReadChildRecords(const Reading& reading,
+                                                                  store::RecordKind kind);
 // The payment history; empty when there is no history file. Throws a data file Failure likewise.
-std::vector<records::HistoryRecord> ReadHistory(const platform::FolderSnapshot& folder);
-// The visits of the folder's attendance file (none when there is no file); a part record
-// at its end, a write cut short, is not counted.
-records::AttendanceReading ReadVisits(const platform::FolderSnapshot& folder);
+std::vector<records::HistoryRecord> ReadHistory(const Reading& reading);
+// The visits of the attendance file (none when there is no file); a part record at its end,
+// a write cut short, is not counted.
+records::AttendanceReading ReadVisits(const Reading& reading);
 
 // Puts the records in the order brelo4 sorts them, equal names as its sort leaves them.
 void SortAsBrelo(std::vector<records::ChildRecord>& children);

@@ -5,8 +5,7 @@
 #include "platform/dos_name.h"
 #include "records/data_files.h"
 #include "store/database_setting.h"
-#include "store/folder_store.h"
-#include "store/pg_store.h"
+#include "xfer/access/data_folder.h"
 #include "xfer/base/failure.h"
 
 namespace xfer {
@@ -39,54 +38,22 @@ platform::Outcome<std::optional<std::string>> NamedDatabase(const Options& optio
   return store::ReadDatabaseSetting(dataDir);
 }
 
-namespace {
-
-// The database's records at one moment.
-store::StoreContents ReadDatabase(const std::string& conninfo, int exitCode) {
-  auto database = store::PgStore::Open(conninfo, kProgramName);
-  if (!database) throw Failure::Told(database.message(), exitCode);
-  auto contents = database->contents();
-  if (!contents) throw Failure::Told(contents.message(), exitCode);
-  return std::move(*contents);
-}
-
-}  // namespace
-
 RecordSource::RecordSource(std::filesystem::path dataDir, std::optional<std::string> database,
                            int unreadableExitCode)
     : dataDir_(std::move(dataDir)),
       database_(std::move(database)),
-      unreadableExitCode_(unreadableExitCode) {
-  if (database_) {
-    std::error_code error;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    image_ = std::make_unique<ScratchFolder>(error ? std::filesystem::path("/tmp") : temp);
-  }
+      unreadableExitCode_(unreadableExitCode) {}
+
+Reading RecordSource::read(const platform::SnapshotSteps& steps, bool underWayAllowed) const {
+  if (!database_) return Reading(ReadFolder(dataDir_, steps, underWayAllowed));
+  if (held_) return Reading(held_, dataDir_, steps);
+  auto reading = store::PgReading::Open(*database_, kProgramName);
+  if (!reading) throw Failure::Told(reading.message(), unreadableExitCode_);
+  return Reading(std::move(*reading), unreadableExitCode_, dataDir_, steps);
 }
 
-const std::filesystem::path& RecordSource::dir() const {
-  if (!image_) return dataDir_;
-  if (!laidOut_) layOut(ReadDatabase(*database_, unreadableExitCode_));
-  return image_->path();
-}
-
-void RecordSource::layOut(const store::StoreContents& contents) const {
-  const std::filesystem::path& image = image_->path();
-  if (auto written = store::FolderStore(image).replaceContents(contents); !written)
-    throw Failure::Told("cannot lay out the database's records in " + image.string() + ": " +
-                        written.message());
-  laidOut_ = true;
-  const auto listing = platform::DosFolderListing::Read(dataDir_);
-  if (!listing) return;
-  for (const char* name : records::kWorkstationFiles) {
-    const auto found = listing->find(name);
-    std::error_code error;
-    // A plain file only: a FIFO would never end.
-    if (!found || !std::filesystem::is_regular_file(*found, error)) continue;
-    std::filesystem::copy_file(*found, image / found->filename(),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) throw Failure::Told("cannot read " + found->string() + ": " + error.message());
-  }
+void RecordSource::hold(store::StoreContents contents) const {
+  held_ = std::make_shared<const store::StoreContents>(std::move(contents));
 }
 
 }  // namespace xfer

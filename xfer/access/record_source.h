@@ -1,9 +1,9 @@
 // Where a command of xfer4 finds the records: the data files of the data folder, or, when
-// the folder's Database.400 (or --database) names a database, that database. The commands
-// read records as data files either way: for a database they read a private folder that
-// holds the database's records as the data files a copy-out writes, beside copies of the
-// workstation's own files of the data folder (menu, printer drivers and setting), so that
-// everything they show is what they show for a folder of the same records.
+// the folder's Database.400 (or --database) names a database, that database. Every command
+// reads them through a Reading of one moment (xfer/access/reading.h), laid out as the data
+// files hold them whichever store holds them, so that everything it shows is what it shows
+// for a folder of the same records: the database's rows where they are, or, for a writing
+// command, the records it read inside its transaction.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder_snapshot.h"
 #include "platform/outcome.h"
 #include "store/data_store.h"
+#include "xfer/access/reading.h"
 #include "xfer/base/options.h"
 
 namespace xfer {
@@ -49,21 +51,19 @@ class RecordSource {
 
   // The database's connection string; nothing for the folder's own files.
   const std::optional<std::string>& database() const { return database_; }
-  // The folder whose data files hold the records. For a database the first call reads all
-  // of its records at one moment into the private folder, unless layOut() put some there.
-  // Throws a Failure when the database cannot be reached or read.
-  const std::filesystem::path& dir() const;
-  // Puts `contents` into the private folder as data files, with the workstation's own files
-  // of the data folder beside them (a writing command does, inside its transaction). Throws a
-  // Failure when they cannot be written.
-  void layOut(const store::StoreContents& contents) const;
+  // The records at one moment: the data folder's files, refused as ReadFolder refuses them
+  // (a change under way only unless `underWayAllowed`), or the database's reading. Throws a
+  // Failure when the database cannot be reached or read.
+  Reading read(const platform::SnapshotSteps& steps, bool underWayAllowed = false) const;
+  // Holds the database's records a writing command read inside its transaction: read()
+  // gives them from then on, with the workstation's own files of the data folder.
+  void hold(store::StoreContents contents) const;
 
  private:
   std::filesystem::path dataDir_;
   std::optional<std::string> database_;
   int unreadableExitCode_;
-  std::unique_ptr<ScratchFolder> image_;
-  mutable bool laidOut_ = false;  // the private folder holds the database's records
+  mutable std::shared_ptr<const store::StoreContents> held_;
 };
 
 }  // namespace xfer

@@ -121,16 +121,10 @@ int RunCommandLine(std::span<const std::string_view> args, const Console& consol
     }
     database = std::move(*named);
   }
-  try {
-    // check tells records it cannot read by exit code 2, apart from problems found.
-    const int unreadable = command->framing == Framing::Checking ? kExitUsage : kExitFailure;
-    const RecordSource source(dataDir, database, unreadable);
-    return RunCommand({*command, options, console, dataDir, source});
-  } catch (const Failure& failure) {
-    // The private folder for the database's records could not be made.
-    console.err << "xfer4: " << failure.text() << "\n";
-    return failure.exitCode();
-  }
+  // check tells records it cannot read by exit code 2, apart from problems found.
+  const int unreadable = command->framing == Framing::Checking ? kExitUsage : kExitFailure;
+  const RecordSource source(dataDir, database, unreadable);
+  return RunCommand({*command, options, console, dataDir, source});
 }
 
 }  // namespace

@@ -111,8 +111,7 @@ platform::Outcome<records::Visit> WholeChange(records::AttendanceStore& store,
 int ListVisitsToMend(const Invocation& run) {
   const platform::DateTime now = run.console.clock.now();
   const platform::CalendarDate today{now.year, now.month, now.day};
-  const records::AttendanceReading reading =
-      ReadVisits(ReadFolder(run.source.dir(), run.console.folderSteps));
+  const records::AttendanceReading reading = ReadVisits(run.source.read(run.console.folderSteps));
   const auto toMend = records::VisitsToMend(reading.visits, today);
   return DeliverOutput(run, [&](Output& out) {
     if (toMend.empty()) out << "No visit to mend.\n";

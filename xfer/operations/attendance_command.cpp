@@ -16,7 +16,6 @@
 #include "records/visit_standing.h"
 #include "records/visits_by_child.h"
 #include "xfer/access/data_folder.h"
-#include "xfer/access/found_data_file.h"
 #include "xfer/access/record_source.h"
 #include "xfer/base/output.h"
 #include "xfer/base/usage.h"
@@ -120,18 +119,17 @@ class VisitTable {
 // pieces last read are kept, a few mebibytes, and most are read once.
 class LastStates {
  public:
-  // The folder's snapshot must outlive this: its open file is read again.
-  explicit LastStates(const platform::FolderSnapshot& folder)
-      : file_(FoundDataFile(folder.filesNamed(records::kAttendanceFileName))) {
+  // The reading must outlive this: its file is read again.
+  explicit LastStates(const Reading& reading) : file_(reading.file(store::RecordKind::Attendance)) {
     if (!file_) return;
-    whole_ = file_->opened.size / records::kAttendanceRecordSize;
+    whole_ = file_->size() / records::kAttendanceRecordSize;
     records::AttendanceScan scan(true);
     std::vector<std::uint8_t> piece(std::min(whole_, kPieceRecords) *
                                     records::kAttendanceRecordSize);
     for (std::uint64_t first = 0; first < whole_; first += kPieceRecords) {
       const std::uint64_t count = std::min(kPieceRecords, whole_ - first);
       const std::span<std::uint8_t> read(piece.data(), count * records::kAttendanceRecordSize);
-      ReadDataBytes(*file_, read, first * records::kAttendanceRecordSize);
+      file_->read(read, first * records::kAttendanceRecordSize);
       scan.add(read);
     }
     states_ = scan.lastStates();
@@ -165,7 +163,7 @@ class LastStates {
       }
       const std::uint64_t first = piece * kPieceRecords;
       held->bytes.resize(std::min(kPieceRecords, whole_ - first) * records::kAttendanceRecordSize);
-      ReadDataBytes(*file_, held->bytes, first * records::kAttendanceRecordSize);
+      file_->read(held->bytes, first * records::kAttendanceRecordSize);
     }
     held->used = ++uses_;
     return std::span<const std::uint8_t>(held->bytes)
@@ -181,7 +179,7 @@ class LastStates {
     std::vector<std::uint8_t> bytes;
     std::uint64_t used = 0;
   };
-  const platform::SnapshotFile* file_;
+  const StoredFile* file_;
   std::uint64_t whole_ = 0;
   std::unordered_map<std::uint32_t, std::uint32_t> reasons_;  // visit -> its last reason
   std::vector<std::uint32_t> states_;
@@ -191,14 +189,12 @@ class LastStates {
 
 // The visits whose last state began in the month, in the order they were opened: the file
 // is read a few hundred kilobytes at a time, and only those visits are made.
-std::vector<records::Visit> VisitsBegunIn(const platform::FolderSnapshot& folder, int month,
-                                          int year) {
+std::vector<records::Visit> VisitsBegunIn(const Reading& reading, int month, int year) {
   constexpr std::uint64_t kPieceRecords = 256 * 1024 / records::kAttendanceRecordSize;
   std::map<std::uint32_t, records::Visit> kept;
-  const platform::SnapshotFile* file =
-      FoundDataFile(folder.filesNamed(records::kAttendanceFileName));
+  const StoredFile* file = reading.file(store::RecordKind::Attendance);
   if (!file) return {};
-  const std::uint64_t whole = file->opened.size / records::kAttendanceRecordSize;
+  const std::uint64_t whole = file->size() / records::kAttendanceRecordSize;
   records::AttendanceScan scan(false);
   std::vector<bool> isKept(whole);  // by visit id, so that most records need no look-up
   const auto told = [&](std::uint64_t, std::span<const std::uint8_t> record) {
@@ -215,7 +211,7 @@ std::vector<records::Visit> VisitsBegunIn(const platform::FolderSnapshot& folder
   for (std::uint64_t first = 0; first < whole; first += kPieceRecords) {
     const std::uint64_t count = std::min(kPieceRecords, whole - first);
     const std::span<std::uint8_t> read(piece.data(), count * records::kAttendanceRecordSize);
-    ReadDataBytes(*file, read, first * records::kAttendanceRecordSize);
+    file->read(read, first * records::kAttendanceRecordSize);
     scan.add(read, told);
   }
   std::vector<records::Visit> visits;
@@ -254,8 +250,8 @@ int RunExportAttendance(const Invocation& run) {
     throw UsageFailure(run, "--from needs a real date as MM/DD/YYYY");
   if (run.options.to && !(to = TypedDate(*run.options.to)))
     throw UsageFailure(run, "--to needs a real date as MM/DD/YYYY");
-  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
-  LastStates visits(folder);
+  const Reading reading = run.source.read(run.console.folderSteps);
+  LastStates visits(reading);
   return DeliverOutput(run, [&](Output& out) {
     VisitTable table(out, run.options.json);
     for (const std::uint32_t n : visits.inOrder()) {
@@ -277,11 +273,11 @@ int RunAttendanceSheet(const Invocation& run) {
       operands.size() == 1 ? TypedMonth(operands[0]) : std::nullopt;
   if (!typed) throw UsageFailure(run, "attendance-sheet needs the month as MM/YYYY");
   const int month = typed->month, year = typed->year;
-  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
-  const DataSet data = ReadDataSet(folder, true);
+  const Reading reading = run.source.read(run.console.folderSteps);
+  const DataSet data = ReadDataSet(reading, true);
   const auto children = ChosenChildren(run, data);
   // Only the month's visits are made, grouped by child.
-  const std::vector<records::Visit> monthVisits = VisitsBegunIn(folder, month, year);
+  const std::vector<records::Visit> monthVisits = VisitsBegunIn(reading, month, year);
   const records::VisitsByChild byChild(monthVisits);
   return DeliverPages(
       run,

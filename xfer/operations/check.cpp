@@ -75,7 +75,7 @@ std::optional<std::string> LengthProblem(std::span<const std::uint8_t> record,
 
 class Checker {
  public:
-  explicit Checker(const platform::FolderSnapshot& folder) : folder_(folder) {}
+  explicit Checker(const Reading& folder) : folder_(folder) {}
 
   CheckReport run() {
     for (const FileRule& rule : kFileRules) checkFile(rule);
@@ -83,7 +83,7 @@ class Checker {
     CheckLedger(
         folder_, [&](const std::string& name) { return childNames_.contains(name); }, balancesOwed_,
         report_.problems);
-    if (const auto& underWay = folder_.changeUnderWay()) {
+    if (const auto underWay = folder_.changeUnderWay()) {
       problem(platform::kJournalFileName,
               *underWay + "; start brelo4 or any writing command of xfer4 there to finish it");
     }
@@ -98,12 +98,12 @@ class Checker {
   void checkFile(const FileRule& rule) {
     const std::string shown = platform::DosShortName(rule.name);
     // Two spellings of the name are a problem of the folder, not a file that cannot be read.
-    const auto found = folder_.filesNamed(rule.name);
-    if (found.size() > 1) {
-      problem(shown, SpellingsText(SpellingsOf(found)));
+    std::vector<std::filesystem::path> spellings;
+    const StoredFile* file = folder_.fileNamed(rule.name, spellings);
+    if (!spellings.empty()) {
+      problem(shown, SpellingsText(spellings));
       return;
     }
-    const platform::SnapshotFile* file = FoundDataFile(found);
     if (!file) {
       if (rule.required) {
         problem(shown,
@@ -113,7 +113,7 @@ class Checker {
       return;
     }
     if (rule.recordSize == 0) return;
-    const std::uint64_t size = file->opened.size;
+    const std::uint64_t size = file->size();
     if (size % rule.recordSize != 0) {
       problem(shown, "size " + std::to_string(size) + " bytes is not a whole number of " +
                          std::to_string(rule.recordSize) + "-byte records (the last " +
@@ -132,7 +132,7 @@ class Checker {
     for (std::uint64_t first = 0; first < whole; first += perChunk) {
       const std::uint64_t count = std::min(perChunk, whole - first);
       const std::span<std::uint8_t> read(chunk.data(), count * rule.recordSize);
-      ReadDataBytes(*file, read, first * rule.recordSize);
+      file->read(read, first * rule.recordSize);
       if (attendance) {
         visits.add(read, [&](std::uint64_t, std::span<const std::uint8_t> record) {
           visitNames.insert(records::StoredText(record, records::attendance::childName));
@@ -159,7 +159,7 @@ class Checker {
     if (attendance && !namesOwned(visitNames)) {
       // Only a file with visits under a name no child has is read whole, to count them.
       std::vector<std::uint8_t> bytes(size);
-      ReadDataBytes(*file, bytes);
+      file->read(bytes);
       checkVisitOwners(shown, records::ReadAttendance(bytes).visits);
     }
   }
@@ -298,7 +298,7 @@ class Checker {
     }
   }
 
-  const platform::FolderSnapshot& folder_;
+  const Reading& folder_;
   CheckReport report_;
   std::map<std::string, std::size_t> childNames_;    // children under each name, of the
                                                      // child file and the archive
@@ -309,7 +309,7 @@ class Checker {
 
 }  // namespace
 
-CheckReport CheckDataFolder(const platform::FolderSnapshot& folder) {
+CheckReport CheckDataFolder(const Reading& folder) {
   return Checker(folder).run();
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_snapshot.h"
+#include "xfer/access/reading.h"
 
 namespace xfer {
 
@@ -22,6 +22,6 @@ struct CheckReport {
 
 // The files of `folder` as read at one moment; a change of them still under way is a
 // problem. Throws a data file Failure when a file is there but cannot be read.
-CheckReport CheckDataFolder(const platform::FolderSnapshot& folder);
+CheckReport CheckDataFolder(const Reading& folder);
 
 }  // namespace xfer

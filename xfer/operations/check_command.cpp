@@ -12,7 +12,7 @@ int RunCheck(const Invocation& run) {
   if (!run.options.operands.empty()) {
     throw UsageFailure(run, "check takes no words, only options");
   }
-  CheckReport report = CheckDataFolder(ReadFolder(run.source.dir(), run.console.folderSteps, true));
+  CheckReport report = CheckDataFolder(run.source.read(run.console.folderSteps, true));
   if (const auto& database = run.source.database()) {
     for (std::string& problem : ColumnProblems(*database, kExitUsage))
       report.problems.push_back(std::move(problem));

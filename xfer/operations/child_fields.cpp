@@ -8,7 +8,6 @@
 #include "records/data_files.h"
 #include "records/roster.h"
 #include "xfer/access/data_folder.h"
-#include "xfer/access/found_data_file.h"
 #include "xfer/access/record_files.h"
 
 namespace xfer {
@@ -17,14 +16,17 @@ namespace {
 
 // Records read at a time: about 256 KiB, so that the reads land in a buffer the cache holds.
 constexpr std::size_t kRecordsPerRead = 52;
+// The whole records read again together: about a mebibyte, so that a database gives them in
+// few statements.
+constexpr std::size_t kRecordsPerPiece = 1024 * 1024 / records::kChildRecordSize;
 
-void AppendFile(const platform::SnapshotFile& file, ChildFields& into) {
-  const std::size_t count = file.opened.size / records::kChildRecordSize;
+void AppendFile(const StoredFile& file, ChildFields& into) {
+  const std::size_t count = file.size() / records::kChildRecordSize;
   std::vector<std::uint8_t> buffer(std::min(count, kRecordsPerRead) * records::kChildRecordSize);
   for (std::size_t first = 0; first < count; first += kRecordsPerRead) {
     const std::size_t n = std::min(kRecordsPerRead, count - first);
     const std::span<std::uint8_t> read(buffer.data(), n * records::kChildRecordSize);
-    ReadDataBytes(file, read, static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+    file.readHeads(first, ChildFields::kKept, read);
     into.append(read);
   }
 }
@@ -60,43 +62,42 @@ void ChildFields::fill(std::size_t i, records::ChildRecord& into) const {
   std::memcpy(into.bytes().data(), kept_.data() + std::size_t{order_[i]} * kKept, kKept);
 }
 
-ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool withArchive) {
-  const ChildFiles files = ChildFilesOf(folder, withArchive);
+ChildFieldSet ReadChildFieldSet(const Reading& reading, bool withArchive) {
+  const ChildFiles files = ChildFilesOf(reading, withArchive);
   ChildFieldSet set;
   set.children.reserve(files.records());
   AppendFile(*files.childFile, set.children);
   if (files.archive) AppendFile(*files.archive, set.children);
   set.children.sortAsBrelo();
   // Checked all the same, so that a damaged history is refused as it always was.
-  RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize);
-  set.provider = ReadProvider(folder);
+  RecordFile(reading, store::RecordKind::History);
+  set.provider = ReadProvider(reading);
   return set;
 }
 
-SortedChildRecords::SortedChildRecords(const platform::FolderSnapshot& folder, bool withArchive) {
-  const ChildFiles files = ChildFilesOf(folder, withArchive);
+SortedChildRecords::SortedChildRecords(const Reading& reading, bool withArchive) {
+  const ChildFiles files = ChildFilesOf(reading, withArchive);
   childFile_ = files.childFile;
   archive_ = files.archive;
-  inChildFile_ = childFile_->opened.size / records::kChildRecordSize;
-  fields_ = ReadChildFieldSet(folder, withArchive);
+  inChildFile_ = childFile_->size() / records::kChildRecordSize;
+  fields_ = ReadChildFieldSet(reading, withArchive);
 }
 
 const records::ChildRecord& SortedChildRecords::at(std::size_t i) {
-  const std::size_t record = fields_.children.appendedAt(i);
-  if (record >= pieceStart_ && record < pieceStart_ + piece_.size())
-    return piece_[record - pieceStart_];
-  const bool archived = record >= inChildFile_;
-  const platform::SnapshotFile& file = archived ? *archive_ : *childFile_;
-  const std::size_t first = archived ? record - inChildFile_ : record;
-  const std::size_t inFile = file.opened.size / records::kChildRecordSize;
-  // The record after the piece begins the next piece; any other is read alone.
-  const bool next = !piece_.empty() && record == pieceStart_ + piece_.size();
-  const std::size_t count = next ? std::min(kRecordsPerRead, inFile - first) : 1;
-  piece_.resize(count);
-  pieceStart_ = record;
-  ReadDataBytes(file,
-                {reinterpret_cast<std::uint8_t*>(piece_.data()), count * records::kChildRecordSize},
-                static_cast<std::uint64_t>(first) * records::kChildRecordSize);
+  if (i >= pieceStart_ && i < pieceStart_ + piece_.size()) return piece_[i - pieceStart_];
+  // The i-th child and those after it in order that are in the same file, up to a piece.
+  const bool archived = fields_.children.appendedAt(i) >= inChildFile_;
+  std::vector<std::uint64_t> inFile;
+  for (std::size_t j = i; j < size() && inFile.size() < kRecordsPerPiece; ++j) {
+    const std::size_t record = fields_.children.appendedAt(j);
+    if ((record >= inChildFile_) != archived) break;
+    inFile.push_back(archived ? record - inChildFile_ : record);
+  }
+  piece_.resize(inFile.size());
+  pieceStart_ = i;
+  (archived ? *archive_ : *childFile_)
+      .readRecords(inFile, {reinterpret_cast<std::uint8_t*>(piece_.data()),
+                            inFile.size() * records::kChildRecordSize});
   return piece_[0];
 }
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/folder_snapshot.h"
 #include "records/child_record.h"
 #include "records/small_records.h"
+#include "xfer/access/reading.h"
 
 namespace xfer {
 
@@ -45,15 +45,16 @@ struct ChildFieldSet {
 
 // What ReadDataSet reads without the payment history, and with the same checks and
 // refusals, the children without their payment slots.
-ChildFieldSet ReadChildFieldSet(const platform::FolderSnapshot& folder, bool withArchive);
+ChildFieldSet ReadChildFieldSet(const Reading& reading, bool withArchive);
 
 // Every child of the child file (and the archive) in brelo4's order as its whole record,
-// read again from its file: a run of records in file order, as brelo4 saves the child file,
-// is read a few hundred kilobytes at a time, a record out of that order on its own. No more
-// than the fields kept for the order and one piece of the file is held.
+// read again from its file: the children next in that order are read together, a mebibyte
+// of them at a time (of a file one read for each run of them in file order, so that a file
+// in brelo4's order, as brelo4 saves it, is read straight through). No more than the fields
+// kept for the order and one piece of the file is held.
 class SortedChildRecords {
  public:
-  SortedChildRecords(const platform::FolderSnapshot& folder, bool withArchive);
+  SortedChildRecords(const Reading& reading, bool withArchive);
   std::size_t size() const { return fields_.children.size(); }
   // The children's fields in that order, and the provider.
   const ChildFieldSet& fields() const { return fields_; }
@@ -61,12 +62,12 @@ class SortedChildRecords {
   const records::ChildRecord& at(std::size_t i);
 
  private:
-  const platform::SnapshotFile* childFile_;
-  const platform::SnapshotFile* archive_;
+  const StoredFile* childFile_;
+  const StoredFile* archive_;
   std::size_t inChildFile_;
   ChildFieldSet fields_;
   std::vector<records::ChildRecord> piece_;
-  std::size_t pieceStart_ = 0;  // the record (over both files) that piece_ begins with
+  std::size_t pieceStart_ = 0;  // the child in order that piece_ begins with
 };
 
 // Hands each child in order to `take` as a whole record without payments (its slots free,

@@ -5,7 +5,6 @@
 #include "platform/present_memory.h"
 #include "xfer/access/data_folder.h"
 #include "xfer/access/folder_records.h"
-#include "xfer/access/found_data_file.h"
 #include "xfer/access/record_files.h"
 #include "xfer/access/record_source.h"
 #include "xfer/access/write_session.h"
@@ -20,13 +19,13 @@ namespace {
 
 // The file's bytes in a buffer that has room for `extra` more; none read when there is no
 // file. Room that is never written takes no memory.
-std::vector<std::uint8_t> FileBytesWithRoom(const platform::SnapshotFile* file, std::size_t extra) {
+std::vector<std::uint8_t> FileBytesWithRoom(const StoredFile* file, std::size_t extra) {
   std::vector<std::uint8_t> bytes;
-  const std::size_t size = file ? file->opened.size : 0;
+  const std::size_t size = file ? file->size() : 0;
   bytes.reserve(size + extra);
   platform::AdviseHugePages(bytes.data(), bytes.capacity());
   bytes.resize(size);
-  if (file) ReadDataBytes(*file, bytes);
+  if (file) file->read(bytes);
   return bytes;
 }
 
@@ -40,8 +39,7 @@ struct ClosedFile {
   std::size_t moved = 0;
 };
 
-ClosedFile CloseFile(const platform::SnapshotFile* file, int year,
-                     std::vector<std::uint8_t>& history) {
+ClosedFile CloseFile(const StoredFile* file, int year, std::vector<std::uint8_t>& history) {
   constexpr std::size_t kSize = records::kChildRecordSize;
   constexpr std::size_t kPieceRecords = 256;
   ClosedFile closed;
@@ -68,13 +66,13 @@ ClosedFile CloseFile(const platform::SnapshotFile* file, int year,
 }
 
 // The most entries the records of a file can give up: their used slots.
-std::size_t UsedSlots(const platform::SnapshotFile* file) {
+std::size_t UsedSlots(const StoredFile* file) {
   if (!file) return 0;
   std::size_t used = 0;
   std::vector<std::uint8_t> count(2);
-  for (std::uint64_t at = records::child::paymentCount; at < file->opened.size;
+  for (std::uint64_t at = records::child::paymentCount; at < file->size();
        at += records::kChildRecordSize) {
-    ReadDataBytes(*file, count, at);
+    file->read(count, at);
     const auto n = static_cast<std::int16_t>(count[0] | count[1] << 8);
     used += static_cast<std::size_t>(std::clamp<int>(n, 0, records::kPaymentSlots));
   }
@@ -114,11 +112,10 @@ int RunCloseYear(const Invocation& run) {
   return RunWritingCommand(run, "close-year", [&] {
     // The files are held once each: the child file and the archive are closed where they
     // were read and become the new files, and the history grows in its own buffer.
-    const platform::FolderSnapshot files = ReadFolder(run.source.dir(), run.console.folderSteps);
-    const auto* childFile = RecordFile(files, records::kChildFileProbe, records::kChildRecordSize);
-    const auto* archive = RecordFile(files, records::kArchiveFileName, records::kChildRecordSize);
-    const auto* historyFile =
-        RecordFile(files, records::kHistoryFileName, records::kHistoryRecordSize);
+    const Reading files = run.source.read(run.console.folderSteps);
+    const auto* childFile = RecordFile(files, store::RecordKind::Children);
+    const auto* archive = RecordFile(files, store::RecordKind::Archived);
+    const auto* historyFile = RecordFile(files, store::RecordKind::History);
     std::vector<std::uint8_t> history = FileBytesWithRoom(
         historyFile, (UsedSlots(childFile) + UsedSlots(archive)) * records::kHistoryRecordSize);
     ClosedFile current = CloseFile(childFile, *year, history);

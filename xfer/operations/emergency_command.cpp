@@ -28,8 +28,7 @@ int RunEmergency(const Invocation& run) {
     throw UsageFailure(run, "emergency takes no words, only options");
   }
   const ChildFieldSet data =
-      ReadChildFieldSet(ReadFolder(run.source.dir(), run.console.folderSteps),
-                        /*withArchive=*/false);
+      ReadChildFieldSet(run.source.read(run.console.folderSteps), /*withArchive=*/false);
   const platform::DateTime now = run.console.clock.now();
   const CalendarDate today{now.year, now.month, now.day};
   // The children --child names (all without it), and of those the current ones, by their

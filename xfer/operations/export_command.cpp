@@ -139,16 +139,16 @@ int RunExport(const Invocation& run) {
   if (run.options.from || run.options.to)
     throw UsageFailure(run, "--from and --to choose the visits of export attendance");
   const bool children = operands[0] == "children";
-  const platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
+  const Reading reading = run.source.read(run.console.folderSteps);
   // The CSV of the children shows no payment, so it reads none.
   if (children && !run.options.json) {
-    const ChildFieldSet set = ReadChildFieldSet(folder, run.options.archive);
+    const ChildFieldSet set = ReadChildFieldSet(reading, run.options.archive);
     return DeliverOutput(run, [&](Output& out) { return ChildrenCsv(set.children, out); });
   }
   // The children are read again in order a piece at a time and each one's entries of the
   // payment history when its turn comes: neither file is held whole.
-  SortedChildRecords records(folder, run.options.archive);
-  const HistoryByName history(folder);
+  SortedChildRecords records(reading, run.options.archive);
+  const HistoryByName history(reading);
   return DeliverOutput(run, [&](Output& out) {
     if (run.options.json) return ExportJson(history, records, children, out);
     return PaymentsCsv(history, records, out);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "records/data_files.h"
-#include "xfer/access/found_data_file.h"
 #include "xfer/access/record_files.h"
 
 namespace xfer {
@@ -11,18 +10,20 @@ namespace xfer {
 namespace {
 
 constexpr std::size_t kRecordsPerRead = 256 * 1024 / records::kHistoryRecordSize;
+// The entries read ahead for the names to come: about a mebibyte.
+constexpr std::size_t kRecordsAhead = 1024 * 1024 / records::kHistoryRecordSize;
 
 }  // namespace
 
-HistoryByName::HistoryByName(const platform::FolderSnapshot& folder)
-    : file_(RecordFile(folder, records::kHistoryFileName, records::kHistoryRecordSize)) {
+HistoryByName::HistoryByName(const Reading& reading)
+    : file_(RecordFile(reading, store::RecordKind::History)) {
   if (!file_) return;
-  const std::size_t count = file_->opened.size / records::kHistoryRecordSize;
+  const std::size_t count = file_->size() / records::kHistoryRecordSize;
   std::vector<std::uint8_t> piece(std::min(count, kRecordsPerRead) * records::kHistoryRecordSize);
   for (std::size_t first = 0; first < count; first += kRecordsPerRead) {
     const std::size_t n = std::min(kRecordsPerRead, count - first);
     const std::span<std::uint8_t> read(piece.data(), n * records::kHistoryRecordSize);
-    ReadDataBytes(*file_, read, std::uint64_t{first} * records::kHistoryRecordSize);
+    file_->read(read, std::uint64_t{first} * records::kHistoryRecordSize);
     for (std::size_t i = 0; i < n; ++i) {
       const std::string_view name = records::StoredView(
           read.subspan(i * records::kHistoryRecordSize, records::kHistoryRecordSize),
@@ -39,17 +40,36 @@ HistoryByName::HistoryByName(const platform::FolderSnapshot& folder)
                            [&](const Run& run) -> const std::string& { return names_[run.name]; });
 }
 
+void HistoryByName::readAhead(std::size_t first, std::size_t end) const {
+  std::vector<std::uint64_t> records;
+  aheadAt_.clear();
+  std::size_t run = first;
+  for (; run < runs_.size() && (run < end || records.size() + runs_[run].count <= kRecordsAhead);
+       ++run) {
+    aheadAt_.push_back(records.size());
+    for (std::uint32_t k = 0; k < runs_[run].count; ++k) records.push_back(runs_[run].first + k);
+  }
+  ahead_.clear();
+  ahead_.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ahead_.emplace_back(records::HistoryRecord::Unfilled{});
+  file_->readRecords(records, {reinterpret_cast<std::uint8_t*>(ahead_.data()),
+                               records.size() * records::kHistoryRecordSize});
+  aheadFirst_ = first;
+  aheadEnd_ = run;
+}
+
 std::vector<records::HistoryRecord> HistoryByName::of(std::string_view name) const {
   std::vector<records::HistoryRecord> entries;
   const auto runName = [&](const Run& run) -> std::string_view { return names_[run.name]; };
-  for (const Run& run : std::ranges::equal_range(runs_, name, std::ranges::less{}, runName)) {
-    const std::size_t at = entries.size();
-    for (std::uint32_t k = 0; k < run.count; ++k)
-      entries.emplace_back(records::HistoryRecord::Unfilled{});
-    ReadDataBytes(*file_,
-                  {reinterpret_cast<std::uint8_t*>(entries.data() + at),
-                   std::size_t{run.count} * records::kHistoryRecordSize},
-                  std::uint64_t{run.first} * records::kHistoryRecordSize);
+  const auto found = std::ranges::equal_range(runs_, name, std::ranges::less{}, runName);
+  const auto first = static_cast<std::size_t>(found.begin() - runs_.begin());
+  const auto end = static_cast<std::size_t>(found.end() - runs_.begin());
+  if (first == end) return entries;
+  if (first < aheadFirst_ || end > aheadEnd_) readAhead(first, end);
+  for (std::size_t run = first; run < end; ++run) {
+    const auto from = ahead_.begin() + static_cast<std::ptrdiff_t>(aheadAt_[run - aheadFirst_]);
+    entries.insert(entries.end(), from, from + runs_[run].count);
   }
   return entries;
 }

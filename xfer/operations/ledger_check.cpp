@@ -61,14 +61,13 @@ void CheckBillingSetup(const ledger::Ledger& ledger,
 
 }  // namespace
 
-void CheckLedger(const platform::FolderSnapshot& folder,
-                 const std::function<bool(const std::string&)>& isChild,
+void CheckLedger(const Reading& folder, const std::function<bool(const std::string&)>& isChild,
                  const std::vector<std::pair<std::string, long double>>& balancesOwed,
                  std::vector<std::string>& problems) {
   const std::string entriesFile = records::kLedgerFileName;
   const std::string familiesFile = records::kFamilyFileName;
   ledger::Ledger ledger;
-  if (const auto bytes = ReadDataFile(folder, records::kLedgerFileName)) {
+  if (const auto bytes = folder.bytes(store::RecordKind::Entries)) {
     if (bytes->size() % records::kEntryRecordSize != 0)
       problems.push_back(entriesFile + ": ends in a partial record (the next change cuts it off)");
     auto entries = records::ReadEntries(*bytes);
@@ -78,7 +77,7 @@ void CheckLedger(const platform::FolderSnapshot& folder,
     }
     ledger.entries = std::move(*entries);
   }
-  if (const auto bytes = ReadDataFile(folder, records::kFamilyFileName)) {
+  if (const auto bytes = folder.bytes(store::RecordKind::Families)) {
     auto families = records::ReadFamilies(*bytes);
     if (!families) {
       problems.push_back(familiesFile + ": " + families.message());
@@ -86,7 +85,7 @@ void CheckLedger(const platform::FolderSnapshot& folder,
     }
     ledger.families = std::move(*families);
   }
-  if (const auto bytes = ReadDataFile(folder, records::kBillingFileName)) {
+  if (const auto bytes = folder.bytes(store::RecordKind::Billing)) {
     auto setup = records::BillingSetupOfRecords(*bytes);
     if (!setup) {
       problems.push_back(std::string(records::kBillingFileName) + ": " + setup.message());

@@ -10,15 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/folder_snapshot.h"
+#include "xfer/access/reading.h"
 
 namespace xfer {
 
 // Adds a line to `problems` for each fault found ("BRELOLED.400: entry 9 ..."); `isChild`
 // tells whether a child of the child file has the name (as its record holds it);
 // `balancesOwed` holds the name and Balance Owed of each child of the child file.
-void CheckLedger(const platform::FolderSnapshot& folder,
-                 const std::function<bool(const std::string&)>& isChild,
+void CheckLedger(const Reading& folder, const std::function<bool(const std::string&)>& isChild,
                  const std::vector<std::pair<std::string, long double>>& balancesOwed,
                  std::vector<std::string>& problems);
 

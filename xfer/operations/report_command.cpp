@@ -73,7 +73,7 @@ int RunReport(const Invocation& run) {
                        "the child list lists every child; --child is for information and "
                        "history");
   }
-  const DataSet data = ReadDataSet(ReadFolder(run.source.dir(), run.console.folderSteps));
+  const DataSet data = ReadDataSet(run.source.read(run.console.folderSteps));
   const auto children = ChosenChildren(run, data);
   if (row->report != Report::ChildList && children.empty())
     throw Failure::Told("the child file holds no child; there is no report to make");

@@ -26,13 +26,14 @@ namespace {
 // the current ones, or their children and payments would be there twice.
 constexpr const auto& kMadeByXfer = records::kRemovableFiles;
 
-void RefuseDamaged(const platform::FolderSnapshot& files, bool force) {
+void RefuseDamaged(const Reading& backupRead, bool force) {
+  const platform::FolderSnapshot& files = *backupRead.folder();
   const std::filesystem::path& backup = files.listing().dir();
   if (!files.file(records::kChildFileProbe)) {
     throw Failure::Refused(backup.string() +
                            " holds no child file, so it is no backup of a BRELO folder.");
   }
-  const CheckReport report = CheckDataFolder(files);
+  const CheckReport report = CheckDataFolder(backupRead);
   if (report.clean() || force) return;
   std::string list;
   for (const std::string& problem : report.problems) list += "\n  " + problem;
@@ -97,9 +98,10 @@ int RunRestore(const Invocation& run) {
     std::error_code error;
     if (!std::filesystem::is_directory(backup, error))
       throw Failure::Refused(backup.string() + ": no such folder.");
-    const platform::FolderSnapshot files = ReadFolder(backup, run.console.folderSteps);
+    const Reading backupRead(ReadFolder(backup, run.console.folderSteps));
+    const platform::FolderSnapshot& files = *backupRead.folder();
     const std::vector<std::filesystem::path> entries = BackedUpFiles(files);
-    RefuseDamaged(files, run.options.force);
+    RefuseDamaged(backupRead, run.options.force);
     Plan plan;
     std::set<std::string> restored;
     for (const std::filesystem::path& file : entries) {
@@ -118,9 +120,10 @@ int RunRestore(const Invocation& run) {
       plan.files.push_back({name, *bytes});
     }
     ShowLeftOut(files, plan);
-    const platform::FolderSnapshot current = ReadFolder(run.source.dir(), run.console.folderSteps);
+    const Reading current = run.source.read(run.console.folderSteps);
     for (const char* name : kMadeByXfer) {
-      if (restored.count(name) == 0 && current.file(name)) {
+      std::vector<std::filesystem::path> spellings;
+      if (restored.count(name) == 0 && current.fileNamed(name, spellings)) {
         plan.lines.push_back(std::string(name) + " is removed: the backup has none");
         plan.files.push_back({name, std::nullopt});
       }

@@ -6,9 +6,8 @@
 
 namespace xfer {
 
-StatementChildren::StatementChildren(platform::FolderSnapshot folder,
-                                     std::optional<std::string_view> named)
-    : folder_(std::move(folder)), records_(folder_, true), history_(folder_) {
+StatementChildren::StatementChildren(Reading reading, std::optional<std::string_view> named)
+    : reading_(std::move(reading)), records_(reading_, true), history_(reading_) {
   const ChildFields& children = records_.fields().children;
   std::size_t i = 0;
   ForEachChild(children, [&](const records::ChildRecord& child) {

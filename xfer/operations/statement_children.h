@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/folder_snapshot.h"
+#include "xfer/access/reading.h"
 #include "xfer/operations/child_fields.h"
 #include "xfer/operations/history_by_name.h"
 #include "xfer/operations/payments.h"
@@ -19,10 +19,10 @@ namespace xfer {
 
 class StatementChildren {
  public:
-  // Every child of the child file and the archive of the folder, which it keeps, or those
+  // Every child of the child file and the archive of the reading, which it keeps, or those
   // under `named` (throws NoChildNamed when none is); the same checks and refusals as
   // ReadDataSet.
-  StatementChildren(platform::FolderSnapshot folder, std::optional<std::string_view> named);
+  StatementChildren(Reading reading, std::optional<std::string_view> named);
 
   const records::ProviderRecord& provider() const { return records_.fields().provider; }
   std::size_t size() const { return chosen_.size(); }
@@ -34,7 +34,7 @@ class StatementChildren {
   std::map<std::string, int> nameHolders() const;
 
  private:
-  platform::FolderSnapshot folder_;  // the files read from, open until the end
+  Reading reading_;  // the records read from, open until the end
   SortedChildRecords records_;
   HistoryByName history_;
   std::vector<std::size_t> chosen_;  // positions in records_

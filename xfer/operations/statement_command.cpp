@@ -25,10 +25,10 @@ int RunStatement(const Invocation& run) {
     throw UsageFailure(run, "statement needs the year, four digits (for example 1996)");
   }
   // The children who left during the year were paid for as well: the archive is always read.
-  platform::FolderSnapshot folder = ReadFolder(run.source.dir(), run.console.folderSteps);
-  if (const auto accounts = StartedLedger(folder))
-    return RunAccountsYearStatements(run, *year, ReadDataSet(folder, true), *accounts);
-  StatementChildren data(std::move(folder), run.options.childName);
+  Reading reading = run.source.read(run.console.folderSteps);
+  if (const auto accounts = StartedLedger(reading))
+    return RunAccountsYearStatements(run, *year, ReadDataSet(reading, true), *accounts);
+  StatementChildren data(std::move(reading), run.options.childName);
   std::map<std::string, int> holders = data.nameHolders();
   const auto statements = [&](const std::function<void(const Page&)>& take) {
     std::size_t made = 0;

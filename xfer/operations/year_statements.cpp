@@ -37,12 +37,12 @@ records::PaymentEntry AsPaymentEntry(const ledger::Entry& entry) {
 
 }  // namespace
 
-std::optional<ledger::Ledger> StartedLedger(const platform::FolderSnapshot& folder) {
+std::optional<ledger::Ledger> StartedLedger(const Reading& reading) {
   ledger::Ledger ledger;
-  if (const auto bytes = ReadDataFile(folder, records::kLedgerFileName))
+  if (const auto bytes = reading.bytes(store::RecordKind::Entries))
     ledger.entries = FileRead(records::ReadEntries(*bytes), records::kLedgerFileName);
   if (!ledger.started()) return std::nullopt;
-  if (const auto bytes = ReadDataFile(folder, records::kFamilyFileName))
+  if (const auto bytes = reading.bytes(store::RecordKind::Families))
     ledger.families = FileRead(records::ReadFamilies(*bytes), records::kFamilyFileName);
   return ledger;
 }

@@ -18,7 +18,7 @@ namespace xfer {
 
 // The folder's accounts when they are started; nothing before. Throws a data file Failure
 // when their files cannot be read.
-std::optional<ledger::Ledger> StartedLedger(const platform::FolderSnapshot& folder);
+std::optional<ledger::Ledger> StartedLedger(const Reading& reading);
 
 // The payments of `year` counted on the statement of the account `account`, whose children
 // of the data set are `children`, in date order: each child's payments dated before the
