@@ -48,21 +48,18 @@ class BinaryRows {
 
   // False once the stream is no binary COPY or a row was refused (the reason kept).
   bool take(std::span<const char> piece) {
-    pending_.insert(pending_.end(), piece.begin(), piece.end());
-    std::size_t at = 0;
-    if (!headerRead_) {
-      if (pending_.size() < kHeaderSize) return true;
-      if (std::memcmp(pending_.data(), kSignature.data(), kSignature.size()) != 0)
-        return fail("the database sent no rows in the binary form of COPY");
-      at = kHeaderSize + Big32(pending_.data() + kSignature.size() + 4);
-      headerRead_ = true;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(piece.data()),
+                                              piece.size());
+    if (pending_.empty()) {
+      // A piece is mostly one whole row: it is read where it is, and only a part row left
+      // over is kept for the next piece.
+      const std::size_t used = rowsIn(bytes);
+      pending_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
+    } else {
+      pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+      const std::size_t used = rowsIn(pending_);
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
     }
-    while (!ended_) {
-      const auto end = rowEnd(at);
-      if (!end) break;
-      at = *end;
-    }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
     return !failure_;
   }
   const std::optional<platform::Failure>& failure() const { return failure_; }
@@ -73,10 +70,30 @@ class BinaryRows {
     failure_ = platform::Failure{std::move(why)};
     return false;
   }
+  // Reads the header, when it is not read yet, and hands on every whole row of `data`: the
+  // bytes they took.
+  std::size_t rowsIn(std::span<const std::uint8_t> data) {
+    std::size_t at = 0;
+    if (!headerRead_) {
+      if (data.size() < kHeaderSize) return 0;
+      if (std::memcmp(data.data(), kSignature.data(), kSignature.size()) != 0) {
+        fail("the database sent no rows in the binary form of COPY");
+        return data.size();
+      }
+      at = kHeaderSize + Big32(data.data() + kSignature.size() + 4);
+      if (data.size() < at) return 0;  // the header's extension is not all here yet
+      headerRead_ = true;
+    }
+    while (!ended_ && !failure_) {
+      const auto end = rowEnd(data, at);
+      if (!end) break;
+      at = *end;
+    }
+    return failure_ ? data.size() : at;
+  }
   // Where the row at `at` ends once it is whole (handed on); none while it is not whole.
-  std::optional<std::size_t> rowEnd(std::size_t at) {
-    const std::uint8_t* data = pending_.data();
-    if (pending_.size() < at + 2) return std::nullopt;
+  std::optional<std::size_t> rowEnd(std::span<const std::uint8_t> data, std::size_t at) {
+    if (data.size() < at + 2) return std::nullopt;
     const auto count = static_cast<std::int16_t>((data[at] << 8) | data[at + 1]);
     if (count == -1) {
       ended_ = true;
@@ -85,17 +102,15 @@ class BinaryRows {
     std::size_t next = at + 2;
     fields_.clear();
     for (int k = 0; k < count; ++k) {
-      if (pending_.size() < next + 4) return std::nullopt;
-      const auto length = static_cast<std::int32_t>(Big32(data + next));
+      if (data.size() < next + 4) return std::nullopt;
+      const auto length = static_cast<std::int32_t>(Big32(data.data() + next));
       next += 4;
       const std::size_t size = length < 0 ? 0 : static_cast<std::size_t>(length);
-      if (pending_.size() < next + size) return std::nullopt;
-      fields_.emplace_back(data + next, size);
+      if (data.size() < next + size) return std::nullopt;
+      fields_.push_back(data.subspan(next, size));
       next += size;
     }
-    if (!failure_) {
-      if (auto taken = row_(fields_); !taken) failure_ = taken.failure();
-    }
+    if (auto taken = row_(fields_); !taken) failure_ = taken.failure();
     return next;
   }
 

@@ -211,14 +211,17 @@ constexpr const char* kRecordKind<records::EntryBytes> = "a ledger entry record"
 template <>
 constexpr const char* kRecordKind<records::BillingBytes> = "a billing setup record";
 
+template <typename Record>
+platform::Failure WrongSize() {
+  return platform::Failure{std::string("the database holds ") + kRecordKind<Record> +
+                           " of the wrong size"};
+}
+
 }  // namespace
 
 template <typename Record>
 platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes) {
-  const auto wrongSize = [] {
-    return platform::Failure{std::string("the database holds ") + kRecordKind<Record> +
-                             " of the wrong size"};
-  };
+  const auto wrongSize = [] { return WrongSize<Record>(); };
   if constexpr (std::is_same_v<Record, records::HistoryRecord>) {
     if (bytes.size() != records::kHistoryRecordSize) return wrongSize();
     return records::HistoryRecord::FromBytes(bytes);
@@ -241,6 +244,12 @@ platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes) {
     std::memcpy(into.data(), bytes.data(), bytes.size());
     return record;
   }
+}
+
+platform::Outcome<> FillFromRow(std::span<const std::uint8_t> bytes, records::ChildRecord& into) {
+  if (bytes.size() != into.bytes().size()) return WrongSize<records::ChildRecord>();
+  std::memcpy(into.bytes().data(), bytes.data(), bytes.size());
+  return {};
 }
 
 template platform::Outcome<records::ChildRecord> RecordFromRow(std::span<const std::uint8_t>);

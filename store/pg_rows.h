@@ -51,5 +51,8 @@ platform::Outcome<> CopyContentsIn(PgConnection& connection, const StoreContents
 // one record long. For child, history, provider, notes and attendance records.
 template <typename Record>
 platform::Outcome<Record> RecordFromRow(std::span<const std::uint8_t> bytes);
+// The same for a child record, put into `into` where it is rather than copied out of a
+// result (a reading of every child copies each record once).
+platform::Outcome<> FillFromRow(std::span<const std::uint8_t> bytes, records::ChildRecord& into);
 
 }  // namespace store

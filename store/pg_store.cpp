@@ -5,6 +5,7 @@
 #include "records/child_names.h"
 #include "store/child_rename.h"
 #include "store/pg_columns.h"
+#include "store/pg_copy.h"
 #include "store/pg_read_all.h"
 #include "store/pg_rows.h"
 #include "store/pg_schema.h"
@@ -36,6 +37,26 @@ platform::Outcome<std::vector<StoredChild>> ChildrenOf(const PgResult& rows, She
     children.push_back({shelf, rows.number(row, 0), rows.number(row, 1), *record});
   }
   return children;
+}
+
+// Every child of the shelf in the shelf's order, handed to `take` as its row arrives (a
+// binary COPY of the key, the version and the record's bytes alone), so that the whole shelf
+// is never held in a result beside the children made of it.
+platform::Outcome<> StreamShelf(PgConnection& connection, Shelf shelf,
+                                const std::function<void(StoredChild&&)>& take) {
+  // The shelf's name is the program's own word, never typed.
+  return CopyRowsOut(
+      connection,
+      std::string("COPY (SELECT child_id, version, record FROM child WHERE shelf = '") +
+          ShelfName(shelf) + "' ORDER BY file_order) TO STDOUT (FORMAT binary)",
+      [&](CopyFields fields) -> platform::Outcome<> {
+        if (fields.size() != 3) return platform::Failure{"unexpected rows"};
+        StoredChild child{shelf, BinaryNumber(fields[0]), BinaryNumber(fields[1]),
+                          records::ChildRecord(records::ChildRecord::Unfilled{})};
+        if (auto filled = FillFromRow(fields[2], child.record); !filled) return filled;
+        take(std::move(child));
+        return {};
+      });
 }
 
 // The name keys of every child of either shelf but the one of `key`, read from their name
@@ -94,34 +115,54 @@ platform::Outcome<PgStore> PgStore::Open(const std::string& conninfo, std::strin
 }
 
 platform::Outcome<std::vector<StoredChild>> PgStore::children(Shelf shelf) {
-  const PgValue values[] = {PgValue::Text(ShelfName(shelf))};
-  auto rows = connection_->run(
-      "SELECT child_id, version, record FROM child WHERE shelf = $1 ORDER BY file_order", values,
-      PgResults::Binary);
-  if (!rows.ok()) return ReadFailure(rows.failure);
-  return ChildrenOf(*rows.value, shelf);
+  std::vector<StoredChild> children;
+  auto read = StreamShelf(*connection_, shelf,
+                          [&](StoredChild&& child) { children.push_back(std::move(child)); });
+  if (!read) return read.failure();
+  return children;
 }
 
 platform::Outcome<ShelfChanges> PgStore::changes(Shelf shelf, const std::string& since) {
+  std::vector<StoredChild> stored;
+  auto read =
+      changes(shelf, since, [&](bool, StoredChild&& child) { stored.push_back(std::move(child)); });
+  if (!read) return read;
+  read->stored = std::move(stored);
+  return read;
+}
+
+platform::Outcome<ShelfChanges> PgStore::changes(Shelf shelf, const std::string& since,
+                                                 const ChildTaker& take) {
   ShelfChanges changes;
+  // Every child of the shelf, each handed over as its row arrives.
+  const auto takeWhole = [&]() -> platform::Outcome<> {
+    changes.whole = true;
+    return StreamShelf(*connection_, shelf,
+                       [&](StoredChild&& child) { take(true, std::move(child)); });
+  };
   auto read = InTransaction(
       *connection_, Transaction::Read,
       [&]() -> platform::Outcome<> {
         auto snapshot = connection_->runScript("SELECT pg_current_snapshot()::text");
         if (!snapshot.ok()) return ReadFailure(snapshot.failure);
         changes.mark = snapshot.value->text(0, 0);
-        if (since.empty()) {
-          auto whole = children(shelf);
-          if (!whole) return whole.failure();
-          changes.stored = std::move(*whole);
-          changes.whole = true;
-          return {};
-        }
+        if (since.empty()) return takeWhole();
         // Made by a transaction the earlier snapshot did not see: at its oldest one or later.
         const std::string unseen =
             "changed >= pg_snapshot_xmin($1::pg_snapshot) AND "
             "NOT pg_visible_in_snapshot(changed, $1::pg_snapshot)";
         const PgValue values[] = {PgValue::Text(since)};
+        // The removals first: when the table was emptied at once (child 0) every child is
+        // read again, and no changed child is handed over before that is known.
+        auto removed =
+            connection_->run("SELECT child_id FROM child_removed WHERE " + unseen, values);
+        if (!removed.ok()) return ReadFailure(removed.failure);
+        for (int row = 0; row < removed.value->rows(); ++row)
+          changes.removed.push_back(removed.value->number(row, 0));
+        if (std::find(changes.removed.begin(), changes.removed.end(), 0) != changes.removed.end()) {
+          changes.removed.clear();
+          return takeWhole();
+        }
         auto rows = connection_->run("SELECT child_id, version, record, shelf FROM child WHERE " +
                                          unseen + " ORDER BY file_order",
                                      values, PgResults::Binary);
@@ -131,19 +172,7 @@ platform::Outcome<ShelfChanges> PgStore::changes(Shelf shelf, const std::string&
               rows.value->text(row, 3) == ShelfName(Shelf::Roster) ? Shelf::Roster : Shelf::Archive;
           auto record = RecordFromRow<records::ChildRecord>(rows.value->binaryBytes(row, 2));
           if (!record) return record.failure();
-          changes.stored.push_back(
-              {on, rows.value->number(row, 0), rows.value->number(row, 1), *record});
-        }
-        auto removed =
-            connection_->run("SELECT child_id FROM child_removed WHERE " + unseen, values);
-        if (!removed.ok()) return ReadFailure(removed.failure);
-        for (int row = 0; row < removed.value->rows(); ++row)
-          changes.removed.push_back(removed.value->number(row, 0));
-        // The table was emptied at once (child 0): every child is read again.
-        if (std::find(changes.removed.begin(), changes.removed.end(), 0) != changes.removed.end()) {
-          auto whole = children(shelf);
-          if (!whole) return whole.failure();
-          changes = {std::move(*whole), {}, true, std::move(changes.mark)};
+          take(false, {on, rows.value->number(row, 0), rows.value->number(row, 1), *record});
         }
         return {};
       },

@@ -26,6 +26,9 @@ class PgStore : public DataStore {
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf) override;
   // The mark is the reading's snapshot: the rows whose transaction it did not see follow it.
   platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since) override;
+  // The same, a whole shelf's children each handed over as its row arrives.
+  platform::Outcome<ShelfChanges> changes(Shelf shelf, const std::string& since,
+                                          const ChildTaker& take) override;
   platform::Outcome<std::vector<StoredChild>> children(Shelf shelf,
                                                        std::span<const std::int64_t> keys) override;
   platform::Outcome<StoredChild> addChild(Shelf shelf, const records::ChildRecord& record) override;

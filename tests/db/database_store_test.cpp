@@ -381,6 +381,37 @@ TEST_F(DatabaseTest, ARosterEmptiedAtOnceIsReadWholeNext) {
   EXPECT_EQ(next->stored[0].record, xfer_test::Child("BEN"));
 }
 
+// A whole reading handed over child by child is of one moment: a save committed while the
+// children are being taken is not among them, and is the next reading's change.
+TEST_F(DatabaseTest, AWholeReadingTakenChildByChildIsOfOneMoment) {
+  init();
+  auto db = openStore();
+  for (const char* name : {"AMY", "BEN", "CAL"})
+    ASSERT_TRUE(db.addChild(Shelf::Roster, xfer_test::Child(name)));
+  auto other = openStore();
+  std::vector<store::StoredChild> taken;
+  const auto read = db.changes(Shelf::Roster, "", [&](bool whole, store::StoredChild&& child) {
+    EXPECT_TRUE(whole);
+    if (taken.empty()) {
+      const auto all = other.children(Shelf::Roster);
+      ASSERT_TRUE(all && all->size() == 3);
+      ASSERT_TRUE(other.saveChild((*all)[2], xfer_test::Child("CARL"), Change::Edit));
+    }
+    taken.push_back(std::move(child));
+  });
+  ASSERT_TRUE(read) << read.message();
+  EXPECT_TRUE(read->whole);
+  EXPECT_TRUE(read->stored.empty());
+  ASSERT_EQ(taken.size(), 3u);
+  EXPECT_EQ(taken[0].record, xfer_test::Child("AMY"));
+  EXPECT_EQ(taken[2].record, xfer_test::Child("CAL"));
+  const auto next = db.changes(Shelf::Roster, read->mark);
+  ASSERT_TRUE(next) << next.message();
+  ASSERT_EQ(next->stored.size(), 1u);
+  EXPECT_EQ(next->stored[0].key, taken[2].key);
+  EXPECT_EQ(next->stored[0].version, taken[2].version + 1);
+}
+
 // A sign-in that cannot take the visits in time (the connection's lock_timeout) leaves
 // the connection usable: once the table is free, the next sign-in and read go through.
 TEST_F(DatabaseTest, ASignInThatCannotTakeTheVisitsLeavesTheConnectionUsable) {
