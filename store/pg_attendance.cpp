@@ -223,13 +223,14 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
 
 platform::Outcome<std::int64_t> PgAttendance::leadWithIndex(const records::AttendanceFold& now,
                                                             std::int64_t records) {
-  if (!day_) return records;
+  if (!day_ || (indexed_ && !(*indexed_ < *day_))) return records;
   auto latest = connection_.run(kLatestIndex, {}, PgResults::Binary);
   if (!latest.ok()) return ReadFailure(latest.failure);
   if (latest.value->rows() > 0) {
     const auto bytes = RecordFromRow<records::AttendanceBytes>(latest.value->binaryBytes(0, 1));
     const auto at = static_cast<std::uint64_t>(latest.value->number(0, 0) - 1);
     const auto index = bytes ? records::IndexOfRecord(*bytes, at) : std::nullopt;
+    if (index) indexed_ = index->day;
     if (index && !(index->day < *day_)) return records;
   }
   // The index accounts for every visit still open or ended on the day: a fold of one
@@ -253,6 +254,7 @@ platform::Outcome<std::int64_t> PgAttendance::leadWithIndex(const records::Atten
   if (auto inserted = InsertAttendance(connection_, records + 1, records::IndexRecordOf(*index));
       !inserted)
     return inserted.failure();
+  indexed_ = day_;
   return records + 1;
 }
 
@@ -315,7 +317,10 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisits(
         return {};
       },
       std::string("BEGIN; ") + kLockAttendance);
-  if (!changed) return changed.failure();
+  if (!changed) {
+    indexed_.reset();  // an index written in the change was rolled back with it
+    return changed.failure();
+  }
   return made;
 }
 
@@ -366,7 +371,10 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
     return {};
   });
   if (whole) return changeVisits(decide);
-  if (!changed) return changed.failure();
+  if (!changed) {
+    indexed_.reset();
+    return changed.failure();
+  }
   if (last > 0)
     if (auto kept = waitForDisk(last); !kept) return kept.failure();
   return made;

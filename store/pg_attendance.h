@@ -68,6 +68,9 @@ class PgAttendance : public records::AttendanceStore {
   PgConnection& connection_;
   // The latest day recent visits were looked at for: the day an index written next is for.
   std::optional<platform::CalendarDate> day_;
+  // The day of the latest index record the table was seen to hold (or given), so that a
+  // door asks once a day; forgotten when a change fails.
+  std::optional<platform::CalendarDate> indexed_;
 };
 
 }  // namespace store
