@@ -48,6 +48,10 @@ constexpr const char* kScopeRecords =
 constexpr const char* kLastIndex =
     "SELECT record_order, record FROM attendance WHERE time_in = 'INDEX' "
     "AND date_out <= $1::date ORDER BY record_order DESC LIMIT 1";
+// The table's last index record, whatever its day.
+constexpr const char* kLatestIndex =
+    "SELECT record_order, record FROM attendance WHERE time_in = 'INDEX' "
+    "ORDER BY record_order DESC LIMIT 1";
 // The records of the row numbers in $1 (an array), of the row $1, and those after row $1.
 constexpr const char* kRecordsListed =
     "SELECT record_order, record FROM attendance WHERE record_order = ANY($1::bigint[])";
@@ -213,12 +217,54 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::recent(
       },
       "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   if (!read) return read.failure();
+  if (!day_ || *day_ < from) day_ = from;
   return kept->recent(from);
+}
+
+platform::Outcome<std::int64_t> PgAttendance::leadWithIndex(const records::AttendanceFold& now,
+                                                            std::int64_t records) {
+  if (!day_ || (indexed_ && !(*indexed_ < *day_))) return records;
+  auto latest = connection_.run(kLatestIndex, {}, PgResults::Binary);
+  if (!latest.ok()) return ReadFailure(latest.failure);
+  if (latest.value->rows() > 0) {
+    const auto bytes = RecordFromRow<records::AttendanceBytes>(latest.value->binaryBytes(0, 1));
+    const auto at = static_cast<std::uint64_t>(latest.value->number(0, 0) - 1);
+    const auto index = bytes ? records::IndexOfRecord(*bytes, at) : std::nullopt;
+    if (index) indexed_ = index->day;
+    if (index && !(index->day < *day_)) return records;
+  }
+  // The index accounts for every visit still open or ended on the day: a fold of one
+  // child's visits cannot tell them, so they are read afresh (from the last index that
+  // serves the day, else the whole table: once, on a table that has none yet).
+  std::optional<records::AttendanceFold> fresh;
+  if (now.keptFrom()) {
+    auto indexed = indexedFold(*day_);
+    if (!indexed) return indexed.failure();
+    fresh = std::move(*indexed);
+    if (!fresh) {
+      auto whole = fold();
+      if (!whole) return whole.failure();
+      fresh = std::move(*whole);
+    }
+  }
+  const records::AttendanceFold& visits = fresh ? *fresh : now;
+  if (visits.reading().wholeRecords != static_cast<std::uint64_t>(records)) return records;
+  const auto index = visits.indexFor(*day_);
+  if (!index) return records;
+  if (auto inserted = InsertAttendance(connection_, records + 1, records::IndexRecordOf(*index));
+      !inserted)
+    return inserted.failure();
+  indexed_ = day_;
+  return records + 1;
 }
 
 platform::Outcome<std::int64_t> PgAttendance::append(const records::AttendanceFold& now,
                                                      std::vector<records::Visit>& visits,
                                                      std::int64_t records) {
+  if (visits.empty()) return records;
+  auto led = leadWithIndex(now, records);
+  if (!led) return led.failure();
+  records = *led;
   // A new visit is numbered by the place of its record.
   const auto appended = records::ChangeRecords(now, visits, static_cast<std::uint64_t>(records));
   for (std::size_t k = 0; k < appended.size(); ++k) {
@@ -271,7 +317,10 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisits(
         return {};
       },
       std::string("BEGIN; ") + kLockAttendance);
-  if (!changed) return changed.failure();
+  if (!changed) {
+    indexed_.reset();  // an index written in the change was rolled back with it
+    return changed.failure();
+  }
   return made;
 }
 
@@ -322,7 +371,10 @@ platform::Outcome<std::vector<records::Visit>> PgAttendance::changeVisitsOf(
     return {};
   });
   if (whole) return changeVisits(decide);
-  if (!changed) return changed.failure();
+  if (!changed) {
+    indexed_.reset();
+    return changed.failure();
+  }
   if (last > 0)
     if (auto kept = waitForDisk(last); !kept) return kept.failure();
   return made;

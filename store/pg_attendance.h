@@ -55,11 +55,22 @@ class PgAttendance : public records::AttendanceStore {
   // last record then.
   platform::Outcome<std::int64_t> append(const records::AttendanceFold& now,
                                          std::vector<records::Visit>& visits, std::int64_t records);
+  // Under the table's lock, before a change's records follow the first `records` (decided
+  // on `now`): the index record of the day recent visits were last looked at for, as the
+  // folder's first change of a day writes it, when the table holds none of that day or a
+  // later one; the number of records then.
+  platform::Outcome<std::int64_t> leadWithIndex(const records::AttendanceFold& now,
+                                                std::int64_t records);
   // Returns once what this connection committed before is on the server's disk; `record`
   // is a record it appended.
   platform::Outcome<> waitForDisk(std::int64_t record);
 
   PgConnection& connection_;
+  // The latest day recent visits were looked at for: the day an index written next is for.
+  std::optional<platform::CalendarDate> day_;
+  // The day of the latest index record the table was seen to hold (or given), so that a
+  // door asks once a day; forgotten when a change fails.
+  std::optional<platform::CalendarDate> indexed_;
 };
 
 }  // namespace store

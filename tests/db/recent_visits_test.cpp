@@ -7,6 +7,7 @@
 
 #include "records/attendance_index.h"
 #include "records/attendance_record.h"
+#include "records/attendance_store.h"
 #include "tests/db/both_stores.h"
 
 namespace {
@@ -67,6 +68,50 @@ TEST_P(RecentVisitsTest, AreReadFromTheIndexThatServesTheDayWithLaterChangesOfEa
   ASSERT_TRUE(monday);
   EXPECT_EQ((*monday)[0].out, (Moment{kMonday, 8 * 60 + 30}));
   EXPECT_TRUE((*monday)[0].corrected);
+}
+
+// The same visits without index records, as a table filled before the database wrote any:
+// read whole; the first change of the day writes the day's index ahead of its own records
+// (listing BEN's visit, still open), and readings then start from it.
+TEST_P(RecentVisitsTest, WithoutIndexRecordsTheDaysFirstChangeWritesTheDaysIndex) {
+  Visit amy = Stay(0, "AMY", kFriday, 8 * 60, Moment{kFriday, 16 * 60});
+  Visit amyCorrected = amy;
+  amyCorrected.out = Moment{kMonday, 8 * 60 + 30};
+  amyCorrected.corrected = true;
+  store::StoreContents contents;
+  contents.attendance = {
+      records::AttendanceRecordOf(Stay(0, "AMY", kFriday, 8 * 60, std::nullopt), 0),
+      records::AttendanceRecordOf(amy, 0),
+      records::AttendanceRecordOf(Stay(2, "BEN", kFriday, 8 * 60, std::nullopt), 2),
+      records::AttendanceRecordOf(Stay(3, "CARA", kMonday, 8 * 60, std::nullopt), 3),
+      records::AttendanceRecordOf(Stay(3, "CARA", kMonday, 8 * 60, Moment{kMonday, 17 * 60}), 3),
+      records::AttendanceRecordOf(amyCorrected, 0)};
+  ASSERT_TRUE(open()->replaceContents(contents));
+  const auto ids = [](records::AttendanceStore& attendance, const platform::CalendarDate& from) {
+    const auto recent = attendance.recent(from);
+    EXPECT_TRUE(recent) << recent.message();
+    std::vector<std::uint32_t> out;
+    for (const Visit& v : recent ? *recent : std::vector<Visit>{}) out.push_back(v.id);
+    return out;
+  };
+  const auto door = open();
+  EXPECT_EQ(ids(door->attendance(), kMonday), (std::vector<std::uint32_t>{0, 2, 3}));
+  EXPECT_EQ(ids(door->attendance(), kTuesday), (std::vector<std::uint32_t>{2}));
+
+  const auto dan = records::SignIn(door->attendance(), "DAN", {kTuesday, 9 * 60}, "MOM", false);
+  ASSERT_TRUE(dan) << dan.message();
+  EXPECT_EQ(dan->id, 7u);
+  const auto eve = records::SignIn(door->attendance(), "EVE", {kTuesday, 9 * 60}, "MOM", false);
+  ASSERT_TRUE(eve) << eve.message();
+  EXPECT_EQ(eve->id, 8u);
+  const auto now = open()->contents();
+  ASSERT_TRUE(now) << now.message();
+  ASSERT_EQ(now->attendance.size(), 9u);
+  EXPECT_EQ(now->attendance[6], records::IndexRecordOf({kTuesday, 6, {2}}));
+
+  const auto later = open();
+  EXPECT_EQ(ids(later->attendance(), kTuesday), (std::vector<std::uint32_t>{2, 7, 8}));
+  EXPECT_EQ(ids(later->attendance(), kMonday), (std::vector<std::uint32_t>{0, 2, 3, 7, 8}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, RecentVisitsTest,
