@@ -15,6 +15,7 @@
 #include "pages/family_invoice.h"
 #include "printing/print_job.h"
 #include "printing/printing.h"
+#include "records/bill_run_inputs.h"
 #include "services/accounts.h"
 #include "services/colours.h"
 #include "services/services.h"
@@ -92,8 +93,8 @@ platform::Outcome<Gathered> Gather(services::AppState& state, const Period& peri
 
 ledger::BillRun WorkedOut(const Gathered& gathered, const ledger::Ledger& ledger) {
   return ledger::WorkOutRun(
-      RunInputsOf(gathered.roster, gathered.visits, ledger, gathered.period.from,
-                  gathered.period.through, gathered.today),
+      records::RunInputsOf(gathered.roster, gathered.visits, ledger, gathered.period.from,
+                           gathered.period.through, gathered.today),
       ledger.entries);
 }
 

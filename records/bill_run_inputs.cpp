@@ -110,4 +110,18 @@ std::vector<ledger::RunVisit> RunVisitsOf(const std::vector<Visit>& visits,
   return out;
 }
 
+ledger::RunInputs RunInputsOf(const std::vector<ChildRecord>& roster,
+                              const std::vector<Visit>& visits, const ledger::Ledger& ledger,
+                              const platform::CalendarDate& from,
+                              const platform::CalendarDate& through,
+                              const platform::CalendarDate& today) {
+  ledger::RunInputs inputs;
+  inputs.from = from;
+  inputs.through = through;
+  inputs.children = RunChildrenOf(roster, ledger.families, from, through);
+  inputs.visits = RunVisitsOf(visits, inputs.children, from, through, today);
+  inputs.setup = ledger.setup;
+  return inputs;
+}
+
 }  // namespace records

@@ -28,4 +28,12 @@ std::vector<ledger::RunVisit> RunVisitsOf(const std::vector<Visit>& visits,
                                           const platform::CalendarDate& through,
                                           const platform::CalendarDate& today);
 
+// The run's inputs from the records and the ledger as it is: its families order the
+// children, its setup gives the fees and the payers' parts.
+ledger::RunInputs RunInputsOf(const std::vector<ChildRecord>& roster,
+                              const std::vector<Visit>& visits, const ledger::Ledger& ledger,
+                              const platform::CalendarDate& from,
+                              const platform::CalendarDate& through,
+                              const platform::CalendarDate& today);
+
 }  // namespace records

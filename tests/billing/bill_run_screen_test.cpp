@@ -2,8 +2,8 @@
 // posted once, a child left out, a charge typed over.
 #include <map>
 
-#include "billing/run_gathering.h"
 #include "records/attendance_file.h"
+#include "records/bill_run_inputs.h"
 #include "records/real48.h"
 #include "tests/billing/accounts_fixture.h"
 #include "tests/support/march_run.h"
@@ -173,7 +173,7 @@ TEST_F(BillRunScreenTest, ARunPostedElsewhereWhileItIsReviewedIsRefusedAndShownP
     ASSERT_TRUE(visits);
     auto made = records::LedgerFile(dir.path()).change([&](const ledger::Ledger& now) {
       const ledger::BillRun run =
-          ledger::WorkOutRun(billing::RunInputsOf(roster, visits->visits, now, march::Mar(25),
+          ledger::WorkOutRun(records::RunInputsOf(roster, visits->visits, now, march::Mar(25),
                                                   march::Mar(29), march::Mar(29)),
                              now.entries);
       auto entries = ledger::RunEntries(run, now, march::Mar(29));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/run_gathering.h"
+#include "records/bill_run_inputs.h"
 #include "records/real48.h"
 #include "tests/billing/billing_fixture.h"
 #include "tests/support/march_run.h"
@@ -23,7 +24,7 @@ TEST(RunGathering, ChildrenComeByAccountAndAChildWithoutABillableRateIsNamed) {
   books.families = {{"SMITH", {"AMY SMITH", "GONE SMITH", "BEN SMITH"}}};
   books.setup.settings.blockFee = Money::Cents(500);
   const ledger::RunInputs inputs =
-      billing::RunInputsOf(roster, {}, books, march::Mar(25), march::Mar(29), march::Mar(29));
+      records::RunInputsOf(roster, {}, books, march::Mar(25), march::Mar(29), march::Mar(29));
   std::vector<std::string> listed;
   for (const ledger::RunChild& c : inputs.children)
     listed.push_back(c.name + "|" + c.account + "|" + std::to_string(c.familyOrder) + "|" +
@@ -56,7 +57,7 @@ TEST(RunGathering, AVisitCountsOnlyClosedAndLookedAt) {
                {long_, VisitState::Flagged}};
   for (const auto& c : cases) {
     const ledger::RunInputs inputs =
-        billing::RunInputsOf({billing_test::Child("BEN SMITH", 3.25L, "HOURLY")}, {c.visit},
+        records::RunInputsOf({billing_test::Child("BEN SMITH", 3.25L, "HOURLY")}, {c.visit},
                              ledger::Ledger{}, march::Mar(25), march::Mar(29), march::Mar(29));
     ASSERT_EQ(inputs.visits.size(), 1u) << static_cast<int>(c.state);
     EXPECT_EQ(inputs.visits[0].state, c.state) << static_cast<int>(c.state);

@@ -48,21 +48,6 @@ std::string_view StateWord(ledger::LineState state) {
   return "";
 }
 
-ledger::RunInputs InputsOf(const ledger::Ledger& books,
-                           const std::vector<records::ChildRecord>& roster,
-                           const std::vector<records::Visit>& visits,
-                           const platform::CalendarDate& from,
-                           const platform::CalendarDate& through,
-                           const platform::CalendarDate& today) {
-  ledger::RunInputs inputs;
-  inputs.from = from;
-  inputs.through = through;
-  inputs.children = records::RunChildrenOf(roster, books.families, from, through);
-  inputs.visits = records::RunVisitsOf(visits, inputs.children, from, through, today);
-  inputs.setup = books.setup;
-  return inputs;
-}
-
 std::string LeftOutJson(const std::vector<ledger::LeftOutVisit>& visits) {
   std::string text = "[";
   for (std::size_t k = 0; k < visits.size(); ++k)
@@ -184,8 +169,8 @@ int RunBillRun(const Invocation& run) {
   // The visits of the period's weeks, one that began the day before included.
   const auto visits = accounts.visits(ledger::DaysAfter(ledger::MondayOf(from), -1));
   ledger::Ledger books = accounts.read();
-  ledger::BillRun listed =
-      ledger::WorkOutRun(InputsOf(books, roster, visits, from, through, today), books.entries);
+  ledger::BillRun listed = ledger::WorkOutRun(
+      records::RunInputsOf(roster, visits, books, from, through, today), books.entries);
 
   Posting posting;
   if (run.options.post) {
@@ -195,8 +180,8 @@ int RunBillRun(const Invocation& run) {
     // post the run once.
     posting.made =
         accounts.change([&](const ledger::Ledger& now) -> platform::Outcome<records::LedgerChange> {
-          listed =
-              ledger::WorkOutRun(InputsOf(now, roster, visits, from, through, today), now.entries);
+          listed = ledger::WorkOutRun(
+              records::RunInputsOf(roster, visits, now, from, through, today), now.entries);
           auto entries = ledger::RunEntries(listed, now, today);
           if (!entries) return entries.failure();
           for (ledger::Entry& e : *entries) MarkMade(run, e);
