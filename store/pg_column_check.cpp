@@ -235,6 +235,12 @@ std::string PieceSelect(std::string_view table, std::string_view key, std::strin
          k + " >= $1::bigint ORDER BY " + k + " LIMIT $2";
 }
 
+// How many records a piece reads when each gives up to `rowsEach` rows to compare, so that
+// a piece holds about `pieceRows` of them (a child's record gives its payments' rows too).
+std::size_t RecordsPerPiece(std::size_t pieceRows, std::size_t rowsEach) {
+  return std::max<std::size_t>(pieceRows / rowsEach, 1);
+}
+
 std::string Unpadded(const PgValue& value) {
   return value.data.value_or("");
 }
@@ -248,7 +254,8 @@ platform::Outcome<> CheckRecords(PgConnection& connection, std::size_t pieceRows
                       {"child_id", "slot"},
                       PaymentColumns(records::ChildRecord::NewChild().slot(1)).names};
   if (auto done = EachPiece(
-          connection, PieceSelect("child", "child_id", "record"), pieceRows,
+          connection, PieceSelect("child", "child_id", "record"),
+          RecordsPerPiece(pieceRows, 1 + records::kPaymentSlots),
           [&](const PgResult& rows, int row) -> platform::Outcome<> {
             const std::int64_t id = rows.number(row, 0);
             auto child = RecordFromRow<records::ChildRecord>(rows.binaryBytes(row, 1));
@@ -322,7 +329,8 @@ platform::Outcome<> CheckRecords(PgConnection& connection, std::size_t pieceRows
     return done;
   TableCheck families{"family", {"family_order"}};
   TableCheck familyChildren{"family_child", {"family_order", "child_order"}, {"child_name"}};
-  if (auto done = EachPiece(connection, PieceSelect("family", "family_order", "record"), pieceRows,
+  if (auto done = EachPiece(connection, PieceSelect("family", "family_order", "record"),
+                            RecordsPerPiece(pieceRows, 1 + records::kFamilyChildren),
                             [&](const PgResult& rows, int row) -> platform::Outcome<> {
                               const std::int64_t order = rows.number(row, 0);
                               auto family = records::FamilyOfRecord(rows.binaryBytes(row, 1));

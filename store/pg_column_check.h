@@ -17,8 +17,8 @@ namespace store {
 
 // One line for each row whose columns differ from its record, and for each payment row
 // that no used slot of its child's record holds or that is missing; none when all agree.
-// Read at one moment, in a transaction of its own that changes nothing, `pieceRows` rows of
-// a table at a time.
+// Read at one moment, in a transaction of its own that changes nothing, a piece of about
+// `pieceRows` rows to compare at a time (fewer records when each gives several rows).
 inline constexpr std::size_t kColumnCheckPieceRows = 4000;
 platform::Outcome<std::vector<std::string>> CheckTypedColumns(
     PgConnection& connection, std::size_t pieceRows = kColumnCheckPieceRows);
