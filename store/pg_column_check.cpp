@@ -1,5 +1,7 @@
 #include "store/pg_column_check.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -19,39 +21,19 @@ namespace store {
 
 namespace {
 
-// The rows a table should hold, as worked out from the records: each row's key values and
-// its columns (the record's bytes left out: they are what was read).
+constexpr std::int64_t kLowestKey = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kHighestKey = std::numeric_limits<std::int64_t>::max();
+
 // The columns that hold a record's bytes, which the typed columns are compared with.
 bool IsRecordColumn(std::string_view name) {
   return name == "record" || name == "billed_record";
 }
 
-struct Expected {
-  std::string table;
-  std::vector<std::string> keyNames;
-  std::vector<std::string> columnNames;
-  std::vector<std::vector<PgValue>> keys;
-  std::vector<std::vector<PgValue>> columns;
-  std::map<std::string, std::string> labels;  // a row's key text -> the name it holds
-
-  void add(std::vector<PgValue> key, PgColumns row, std::string label = {}) {
-    if (columnNames.empty()) {
-      for (const std::string& name : row.names)
-        if (!IsRecordColumn(name)) columnNames.push_back(name);
-    }
-    std::vector<PgValue> values;
-    for (std::size_t i = 0; i < row.names.size(); ++i)
-      if (!IsRecordColumn(row.names[i])) values.push_back(std::move(row.values[i]));
-    if (!label.empty()) labels[KeyText(key)] = std::move(label);
-    keys.push_back(std::move(key));
-    columns.push_back(std::move(values));
-  }
-  static std::string KeyText(const std::vector<PgValue>& key) {
-    std::string text;
-    for (const PgValue& value : key) text += (text.empty() ? "" : " ") + value.data.value_or("");
-    return text;
-  }
-};
+std::string KeyText(const std::vector<PgValue>& key) {
+  std::string text;
+  for (const PgValue& value : key) text += (text.empty() ? "" : " ") + value.data.value_or("");
+  return text;
+}
 
 // One column's values as an array literal of the server's text form ("{"a","b",NULL}").
 std::string ArrayLiteral(const std::vector<std::vector<PgValue>>& rows, std::size_t column) {
@@ -88,225 +70,351 @@ platform::Outcome<std::map<std::string, std::string>> ColumnTypes(PgConnection& 
   return types;
 }
 
-// The server compares the rows it holds with the expected ones: a line for each that differs.
-platform::Outcome<> Compare(PgConnection& connection, const Expected& expected,
-                            std::vector<std::string>& problems) {
-  // A table whose rows come from other records' (payments, the families' children) is
-  // compared even when none are expected: a row put in by hand is named.
-  if (expected.keys.empty() && expected.columnNames.empty()) return {};
-  auto types = ColumnTypes(connection, expected.table);
-  if (!types) return types.failure();
-  std::vector<std::string> names = expected.keyNames;
-  names.insert(names.end(), expected.columnNames.begin(), expected.columnNames.end());
-  std::string unnest, aliases, join, differs, which, keys;
-  std::vector<PgValue> values;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    const bool key = i < expected.keyNames.size();
-    const auto& rows = key ? expected.keys : expected.columns;
-    const std::size_t column = key ? i : i - expected.keyNames.size();
-    values.push_back(PgValue::Text(ArrayLiteral(rows, column)));
-    unnest += (i == 0 ? "$" : ", $") + std::to_string(i + 1) + "::" + (*types)[name] + "[]";
-    aliases += (i == 0 ? "" : ", ") + name;
-    if (key) {
-      join += (i == 0 ? "" : " AND ") + ("t." + name + " = s." + name);
-      keys += (i == 0 ? "" : ", ") + ("coalesce(s." + name + ", t." + name + ")::text");
-      continue;
+// The comparison of one table's rows with the rows its records give, a range of its first
+// key at a time: the rows a range should hold are gathered, the server compares them with
+// the rows the table holds in that range, and they are dropped. The ranges cover every key,
+// so a row put in by hand is named whichever range it falls in.
+class TableCheck {
+ public:
+  TableCheck(std::string table, std::vector<std::string> keyNames,
+             std::vector<std::string> columnNames = {})
+      : table_(std::move(table)),
+        keyNames_(std::move(keyNames)),
+        columnNames_(std::move(columnNames)) {}
+
+  // A row that the range in hand should hold: its key values and its columns (the
+  // record's bytes left out: they are what was read); a label names it in a problem.
+  void add(std::vector<PgValue> key, PgColumns row, std::string label = {}) {
+    if (columnNames_.empty()) {
+      for (const std::string& name : row.names)
+        if (!IsRecordColumn(name)) columnNames_.push_back(name);
     }
-    const std::string test = "t." + name + " IS DISTINCT FROM s." + name;
-    differs += (differs.empty() ? "" : " OR ") + test;
-    which += (which.empty() ? "" : ", ") + ("CASE WHEN " + test + " THEN '" + name + "' END");
+    std::vector<PgValue> values;
+    for (std::size_t i = 0; i < row.names.size(); ++i)
+      if (!IsRecordColumn(row.names[i])) values.push_back(std::move(row.values[i]));
+    if (!label.empty()) labels_[KeyText(key)] = std::move(label);
+    keys_.push_back(std::move(key));
+    columns_.push_back(std::move(values));
   }
-  const std::string first = expected.keyNames.front();
-  const std::string sql = "SELECT " + keys + ", s." + first + " IS NULL, t." + first +
-                          " IS NULL, array_to_string(ARRAY[" + which + "], ', ') FROM unnest(" +
-                          unnest + ") AS s(" + aliases + ") FULL JOIN " + expected.table +
-                          " t ON " + join + " WHERE s." + first + " IS NULL OR t." + first +
-                          " IS NULL OR " + differs + " ORDER BY 1";
-  auto rows = connection.run(sql, values);
-  if (!rows.ok()) return ReadFailure(rows.failure);
-  const int keyCount = static_cast<int>(expected.keyNames.size());
-  for (int row = 0; row < rows.value->rows(); ++row) {
-    std::string where, keyText;
-    for (int k = 0; k < keyCount; ++k) {
-      where +=
-          " " + expected.keyNames[static_cast<std::size_t>(k)] + " " + rows.value->text(row, k);
-      keyText += (k == 0 ? "" : " ") + rows.value->text(row, k);
+  // Names the rows of the range whose first key is `key` (a payment row no slot holds is
+  // named by its child).
+  void label(std::int64_t key, std::string label) {
+    labels_[std::to_string(key)] = std::move(label);
+  }
+
+  // Compares the rows of the table whose first key is from `low` to `high` with the rows
+  // added since the last range, and drops those.
+  platform::Outcome<> compare(PgConnection& connection, std::int64_t low, std::int64_t high) {
+    auto compared = compareRange(connection, low, high);
+    keys_.clear();
+    columns_.clear();
+    labels_.clear();
+    return compared;
+  }
+
+  // The problems found in every range, in the order of their first key's text (and of
+  // their lines for one first key), whatever the ranges were.
+  void report(std::vector<std::string>& problems) {
+    std::sort(found_.begin(), found_.end());
+    for (auto& [key, line] : found_) problems.push_back(std::move(line));
+    found_.clear();
+  }
+
+ private:
+  platform::Outcome<> compareRange(PgConnection& connection, std::int64_t low, std::int64_t high) {
+    // Columns are known once a row was added or given up front; before that no range holds
+    // a row of its own table (a table whose rows come from other records' is given them).
+    if (keys_.empty() && columnNames_.empty()) return {};
+    if (sql_.empty()) {
+      if (auto made = makeStatement(connection); !made) return made;
     }
-    std::string line = "database table " + expected.table + "," + where;
-    // A payment row no slot holds is named by its child.
-    auto label = expected.labels.find(keyText);
-    if (label == expected.labels.end()) label = expected.labels.find(rows.value->text(row, 0));
-    if (label != expected.labels.end() && !label->second.empty())
-      line += " (" + label->second + ")";
-    if (rows.value->text(row, keyCount) == "t")
-      line += ": a row that no record holds";
-    else if (rows.value->text(row, keyCount + 1) == "t")
-      line += ": no row for what its record holds";
-    else
-      line += ": " + rows.value->text(row, keyCount + 2) +
-              " changed by hand: the record's bytes hold another value (the programs read the "
-              "bytes)";
-    problems.push_back(std::move(line));
+    std::vector<PgValue> values;
+    for (std::size_t k = 0; k < keyNames_.size(); ++k)
+      values.push_back(PgValue::Text(ArrayLiteral(keys_, k)));
+    for (std::size_t c = 0; c < columnNames_.size(); ++c)
+      values.push_back(PgValue::Text(ArrayLiteral(columns_, c)));
+    values.push_back(PgValue::Number(low));
+    values.push_back(PgValue::Number(high));
+    auto rows = connection.run(sql_, values);
+    if (!rows.ok()) return ReadFailure(rows.failure);
+    const int keyCount = static_cast<int>(keyNames_.size());
+    for (int row = 0; row < rows.value->rows(); ++row) {
+      std::string where, keyText;
+      for (int k = 0; k < keyCount; ++k) {
+        where += " " + keyNames_[static_cast<std::size_t>(k)] + " " + rows.value->text(row, k);
+        keyText += (k == 0 ? "" : " ") + rows.value->text(row, k);
+      }
+      std::string line = "database table " + table_ + "," + where;
+      auto label = labels_.find(keyText);
+      if (label == labels_.end()) label = labels_.find(rows.value->text(row, 0));
+      if (label != labels_.end() && !label->second.empty()) line += " (" + label->second + ")";
+      if (rows.value->text(row, keyCount) == "t")
+        line += ": a row that no record holds";
+      else if (rows.value->text(row, keyCount + 1) == "t")
+        line += ": no row for what its record holds";
+      else
+        line += ": " + rows.value->text(row, keyCount + 2) +
+                " changed by hand: the record's bytes hold another value (the programs read "
+                "the bytes)";
+      found_.emplace_back(rows.value->text(row, 0), std::move(line));
+    }
+    return {};
   }
-  return {};
+
+  // The statement that compares a range: the expected rows come as one array a column (in
+  // each column's own type) and the range's bounds after them; it gives each row that
+  // differs, with its key, which side is missing and the names of the columns that differ.
+  platform::Outcome<> makeStatement(PgConnection& connection) {
+    auto types = ColumnTypes(connection, table_);
+    if (!types) return types.failure();
+    std::vector<std::string> names = keyNames_;
+    names.insert(names.end(), columnNames_.begin(), columnNames_.end());
+    std::string unnest, aliases, join, differs, which, keys;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i];
+      unnest += (i == 0 ? "$" : ", $") + std::to_string(i + 1) + "::" + (*types)[name] + "[]";
+      aliases += (i == 0 ? "" : ", ") + name;
+      if (i < keyNames_.size()) {
+        join += (i == 0 ? "" : " AND ") + ("t." + name + " = s." + name);
+        keys += (i == 0 ? "" : ", ") + ("coalesce(s." + name + ", t." + name + ")::text");
+        continue;
+      }
+      const std::string test = "t." + name + " IS DISTINCT FROM s." + name;
+      differs += (differs.empty() ? "" : " OR ") + test;
+      which += (which.empty() ? "" : ", ") + ("CASE WHEN " + test + " THEN '" + name + "' END");
+    }
+    const std::string first = keyNames_.front();
+    const std::string low = "$" + std::to_string(names.size() + 1) + "::bigint";
+    const std::string high = "$" + std::to_string(names.size() + 2) + "::bigint";
+    sql_ = "SELECT " + keys + ", s." + first + " IS NULL, t." + first +
+           " IS NULL, array_to_string(ARRAY[" + which + "], ', ') FROM unnest(" + unnest +
+           ") AS s(" + aliases + ") FULL JOIN (SELECT * FROM " + table_ + " WHERE " + first +
+           " BETWEEN " + low + " AND " + high + ") t ON " + join + " WHERE s." + first +
+           " IS NULL OR t." + first + " IS NULL OR " + differs;
+    return {};
+  }
+
+  std::string table_;
+  std::vector<std::string> keyNames_, columnNames_;
+  std::vector<std::vector<PgValue>> keys_, columns_;
+  std::map<std::string, std::string> labels_;  // a row's key text -> the name it holds
+  std::string sql_;
+  std::vector<std::pair<std::string, std::string>> found_;  // (first key's text, line)
+};
+
+// Reads a table's rows in the order of their key, `pieceRows` at a time: `select` gives the
+// rows from the key $1 up, at most $2 of them, the key first, in binary. Each row is given
+// to `take`, which adds the rows it should make to `checks`; after each piece those compare
+// the range of keys the piece covers (the last one up to the highest key) and drop them.
+platform::Outcome<> EachPiece(PgConnection& connection, const std::string& select,
+                              std::size_t pieceRows,
+                              const std::function<platform::Outcome<>(const PgResult&, int)>& take,
+                              std::initializer_list<TableCheck*> checks) {
+  for (std::int64_t low = kLowestKey;;) {
+    const PgValue values[] = {PgValue::Number(low),
+                              PgValue::Number(static_cast<std::int64_t>(pieceRows))};
+    auto rows = connection.run(select, values, PgResults::Binary);
+    if (!rows.ok()) return ReadFailure(rows.failure);
+    const int count = rows.value->rows();
+    for (int row = 0; row < count; ++row)
+      if (auto taken = take(*rows.value, row); !taken) return taken;
+    const bool full = static_cast<std::size_t>(count) == pieceRows;
+    const std::int64_t high = full ? rows.value->number(count - 1, 0) : kHighestKey;
+    for (TableCheck* check : checks)
+      if (auto compared = check->compare(connection, low, high); !compared) return compared;
+    if (high == kHighestKey) return {};
+    low = high + 1;
+  }
 }
 
-// The rows of a table as (key, record bytes), by a binary COPY.
-platform::Outcome<> EachRecord(
-    PgConnection& connection, const std::string& select,
-    const std::function<platform::Outcome<>(std::int64_t, std::span<const std::uint8_t>)>& take) {
-  return CopyRowsOut(connection, "COPY (" + select + ") TO STDOUT (FORMAT binary)",
-                     [&](CopyFields fields) -> platform::Outcome<> {
-                       if (fields.size() != 2) return platform::Failure{"unexpected rows"};
-                       return take(BinaryNumber(fields[0]), fields[1]);
-                     });
+// The rows of `table` from the key $1 up in its order, at most $2 of them: the key, then
+// `fields`.
+std::string PieceSelect(std::string_view table, std::string_view key, std::string_view fields) {
+  const std::string k(key);
+  return "SELECT " + k + ", " + std::string(fields) + " FROM " + std::string(table) + " WHERE " +
+         k + " >= $1::bigint ORDER BY " + k + " LIMIT $2";
+}
+
+// How many records a piece reads when each gives up to `rowsEach` rows to compare, so that
+// a piece holds about `pieceRows` of them (a child's record gives its payments' rows too).
+std::size_t RecordsPerPiece(std::size_t pieceRows, std::size_t rowsEach) {
+  return std::max<std::size_t>(pieceRows / rowsEach, 1);
 }
 
 std::string Unpadded(const PgValue& value) {
   return value.data.value_or("");
 }
 
-}  // namespace
-
-platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& connection) {
-  std::vector<std::string> problems;
-  Expected children{"child", {"child_id"}, {}, {}, {}, {}};
-  Expected payments{"payment", {"child_id", "slot"}, {}, {}, {}, {}};
-  Expected history{"payment_history", {"history_order"}, {}, {}, {}, {}};
-  Expected providers{"provider", {"file_order"}, {}, {}, {}, {}};
-  Expected notes{"invoice_notes", {"file_order"}, {}, {}, {}, {}};
-  Expected attendance{"attendance", {"record_order"}, {}, {}, {}, {}};
-  Expected families{"family", {"family_order"}, {}, {}, {}, {}};
-  Expected familyChildren{"family_child", {"family_order", "child_order"}, {}, {}, {}, {}};
-  Expected entries{"ledger_entry", {"entry"}, {}, {}, {}, {}};
-  Expected settings{"billing_settings", {"settings_row"}, {}, {}, {}, {}};
-  Expected payers{"payer", {"payer_order"}, {}, {}, {}, {}};
-  Expected subsidies{"subsidy", {"subsidy_order"}, {}, {}, {}, {}};
+// The rows of the day care's own tables, a piece at a time.
+platform::Outcome<> CheckRecords(PgConnection& connection, std::size_t pieceRows,
+                                 std::vector<std::string>& problems) {
+  TableCheck children{"child", {"child_id"}};
   // The names of the payments' and the families' children's columns, also when there are none.
-  payments.columnNames = PaymentColumns(records::ChildRecord::NewChild().slot(1)).names;
-  familyChildren.columnNames = {"child_name"};
-  const auto read = [&]() -> platform::Outcome<> {
-    if (auto done = EachRecord(
-            connection, "SELECT child_id, record FROM child ORDER BY file_order",
-            [&](std::int64_t id, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto child = RecordFromRow<records::ChildRecord>(bytes);
-              if (!child) return child.failure();
-              PgColumns columns = ChildColumns(*child);
-              const std::string name = Unpadded(columns.values.front());
-              children.add({PgValue::Number(id)}, std::move(columns), name);
-              for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child->slotFree(k);
-                   ++k)
-                payments.add({PgValue::Number(id), PgValue::Number(k)},
-                             PaymentColumns(child->slot(k)));
-              payments.labels[std::to_string(id)] = name;
-              return {};
-            });
-        !done)
-      return done;
-    if (auto done = EachRecord(
-            connection, "SELECT history_order, record FROM payment_history",
-            [&](std::int64_t order, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto entry = RecordFromRow<records::HistoryRecord>(bytes);
-              if (!entry) return entry.failure();
-              PgColumns columns = PaymentColumns(entry->entry());
-              const PgValue name = TextColumn(entry->bytes(), records::history::childName);
-              columns.names.insert(columns.names.begin(), "child_name");
-              columns.values.insert(columns.values.begin(), name);
-              history.add({PgValue::Number(order)}, std::move(columns), Unpadded(name));
-              return {};
-            });
-        !done)
-      return done;
-    if (auto done = EachRecord(
-            connection, "SELECT file_order, record FROM provider",
-            [&](std::int64_t order, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto provider = RecordFromRow<records::ProviderRecord>(bytes);
-              if (!provider) return provider.failure();
-              providers.add({PgValue::Number(order)}, ProviderColumns(*provider));
-              return {};
-            });
-        !done)
-      return done;
-    if (auto done = EachRecord(
-            connection, "SELECT file_order, record FROM invoice_notes",
-            [&](std::int64_t order, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto record = RecordFromRow<records::NotesRecord>(bytes);
-              if (!record) return record.failure();
-              notes.add({PgValue::Number(order)}, NotesColumns(*record));
-              return {};
-            });
-        !done)
-      return done;
-    if (auto done = EachRecord(
-            connection, "SELECT record_order, record FROM attendance",
-            [&](std::int64_t order, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto record = RecordFromRow<records::AttendanceBytes>(bytes);
-              if (!record) return record.failure();
-              PgColumns columns = AttendanceColumns(*record);
-              const std::string name = Unpadded(columns.values.front());
-              attendance.add({PgValue::Number(order)}, std::move(columns), name);
-              return {};
-            });
-        !done)
-      return done;
-    if (auto done = EachRecord(
-            connection, "SELECT family_order, record FROM family",
-            [&](std::int64_t order, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto family = records::FamilyOfRecord(bytes);
-              if (!family) return platform::Failure{"a family's record holds no family"};
-              const PgValue key = PgValue::Number(order);
-              families.add({key},
-                           {{"family_name"}, {PgValue::Text(records::Cp437ToUtf8(family->name))}},
-                           records::Cp437ToUtf8(family->name));
-              for (std::size_t c = 0; c < family->children.size(); ++c)
-                familyChildren.add(
-                    {key, PgValue::Number(static_cast<std::int64_t>(c) + 1)},
-                    {{"child_name"}, {PgValue::Text(records::Cp437ToUtf8(family->children[c]))}});
-              familyChildren.labels[std::to_string(order)] = records::Cp437ToUtf8(family->name);
-              return {};
-            });
-        !done)
-      return done;
-    if (auto done = CopyRowsOut(
-            connection,
-            "COPY (SELECT entry, record, coalesce(billed_record, '') FROM ledger_entry) TO STDOUT "
-            "(FORMAT binary)",
-            [&](CopyFields fields) -> platform::Outcome<> {
-              if (fields.size() != 3) return platform::Failure{"unexpected rows"};
-              auto entry = EntryOfRow(fields[1], fields[2]);
-              if (!entry) return platform::Failure{"an entry's records hold no entry"};
-              entries.add(
-                  {PgValue::Number(BinaryNumber(fields[0]))}, EntryColumns(*entry),
-                  records::Cp437ToUtf8(entry->account.empty() ? entry->child : entry->account));
-              return {};
-            });
-        !done)
-      return done;
-    std::vector<records::BillingBytes> setupRecords;
-    if (auto done = EachRecord(
-            connection, kBillingRecordsSelect,
-            [&](std::int64_t, std::span<const std::uint8_t> bytes) -> platform::Outcome<> {
-              auto record = RecordFromRow<records::BillingBytes>(bytes);
-              if (!record) return record.failure();
-              setupRecords.push_back(*record);
-              return {};
-            });
-        !done)
-      return done;
-    auto setupRows = BillingRowsOf(setupRecords);
-    if (!setupRows) return setupRows.failure();
-    for (BillingRow& row : *setupRows) {
-      Expected& table = row.table == "billing_settings" ? settings
+  TableCheck payments{"payment",
+                      {"child_id", "slot"},
+                      PaymentColumns(records::ChildRecord::NewChild().slot(1)).names};
+  if (auto done = EachPiece(
+          connection, PieceSelect("child", "child_id", "record"),
+          RecordsPerPiece(pieceRows, 1 + records::kPaymentSlots),
+          [&](const PgResult& rows, int row) -> platform::Outcome<> {
+            const std::int64_t id = rows.number(row, 0);
+            auto child = RecordFromRow<records::ChildRecord>(rows.binaryBytes(row, 1));
+            if (!child) return child.failure();
+            PgColumns columns = ChildColumns(*child);
+            const std::string name = Unpadded(columns.values.front());
+            children.add({PgValue::Number(id)}, std::move(columns), name);
+            for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child->slotFree(k);
+                 ++k)
+              payments.add({PgValue::Number(id), PgValue::Number(k)},
+                           PaymentColumns(child->slot(k)));
+            payments.label(id, name);
+            return {};
+          },
+          {&children, &payments});
+      !done)
+    return done;
+  TableCheck history{"payment_history", {"history_order"}};
+  if (auto done = EachPiece(
+          connection, PieceSelect("payment_history", "history_order", "record"), pieceRows,
+          [&](const PgResult& rows, int row) -> platform::Outcome<> {
+            auto entry = RecordFromRow<records::HistoryRecord>(rows.binaryBytes(row, 1));
+            if (!entry) return entry.failure();
+            PgColumns columns = PaymentColumns(entry->entry());
+            const PgValue name = TextColumn(entry->bytes(), records::history::childName);
+            columns.names.insert(columns.names.begin(), "child_name");
+            columns.values.insert(columns.values.begin(), name);
+            history.add({PgValue::Number(rows.number(row, 0))}, std::move(columns), Unpadded(name));
+            return {};
+          },
+          {&history});
+      !done)
+    return done;
+  TableCheck providers{"provider", {"file_order"}};
+  if (auto done = EachPiece(
+          connection, PieceSelect("provider", "file_order", "record"), pieceRows,
+          [&](const PgResult& rows, int row) -> platform::Outcome<> {
+            auto provider = RecordFromRow<records::ProviderRecord>(rows.binaryBytes(row, 1));
+            if (!provider) return provider.failure();
+            providers.add({PgValue::Number(rows.number(row, 0))}, ProviderColumns(*provider));
+            return {};
+          },
+          {&providers});
+      !done)
+    return done;
+  TableCheck notes{"invoice_notes", {"file_order"}};
+  if (auto done =
+          EachPiece(connection, PieceSelect("invoice_notes", "file_order", "record"), pieceRows,
+                    [&](const PgResult& rows, int row) -> platform::Outcome<> {
+                      auto record = RecordFromRow<records::NotesRecord>(rows.binaryBytes(row, 1));
+                      if (!record) return record.failure();
+                      notes.add({PgValue::Number(rows.number(row, 0))}, NotesColumns(*record));
+                      return {};
+                    },
+                    {&notes});
+      !done)
+    return done;
+  TableCheck attendance{"attendance", {"record_order"}};
+  if (auto done = EachPiece(
+          connection, PieceSelect("attendance", "record_order", "record"), pieceRows,
+          [&](const PgResult& rows, int row) -> platform::Outcome<> {
+            auto record = RecordFromRow<records::AttendanceBytes>(rows.binaryBytes(row, 1));
+            if (!record) return record.failure();
+            PgColumns columns = AttendanceColumns(*record);
+            const std::string name = Unpadded(columns.values.front());
+            attendance.add({PgValue::Number(rows.number(row, 0))}, std::move(columns), name);
+            return {};
+          },
+          {&attendance});
+      !done)
+    return done;
+  TableCheck families{"family", {"family_order"}};
+  TableCheck familyChildren{"family_child", {"family_order", "child_order"}, {"child_name"}};
+  if (auto done = EachPiece(connection, PieceSelect("family", "family_order", "record"),
+                            RecordsPerPiece(pieceRows, 1 + records::kFamilyChildren),
+                            [&](const PgResult& rows, int row) -> platform::Outcome<> {
+                              const std::int64_t order = rows.number(row, 0);
+                              auto family = records::FamilyOfRecord(rows.binaryBytes(row, 1));
+                              if (!family)
+                                return platform::Failure{"a family's record holds no family"};
+                              const PgValue key = PgValue::Number(order);
+                              const std::string name = records::Cp437ToUtf8(family->name);
+                              families.add({key}, {{"family_name"}, {PgValue::Text(name)}}, name);
+                              for (std::size_t c = 0; c < family->children.size(); ++c)
+                                familyChildren.add(
+                                    {key, PgValue::Number(static_cast<std::int64_t>(c) + 1)},
+                                    {{"child_name"},
+                                     {PgValue::Text(records::Cp437ToUtf8(family->children[c]))}});
+                              familyChildren.label(order, name);
+                              return {};
+                            },
+                            {&families, &familyChildren});
+      !done)
+    return done;
+  TableCheck entries{"ledger_entry", {"entry"}};
+  if (auto done = EachPiece(
+          connection, PieceSelect("ledger_entry", "entry", "record, coalesce(billed_record, '')"),
+          pieceRows,
+          [&](const PgResult& rows, int row) -> platform::Outcome<> {
+            auto entry = EntryOfRow(rows.binaryBytes(row, 1), rows.binaryBytes(row, 2));
+            if (!entry) return platform::Failure{"an entry's records hold no entry"};
+            entries.add(
+                {PgValue::Number(rows.number(row, 0))}, EntryColumns(*entry),
+                records::Cp437ToUtf8(entry->account.empty() ? entry->child : entry->account));
+            return {};
+          },
+          {&entries});
+      !done)
+    return done;
+  for (TableCheck* table : {&children, &payments, &history, &providers, &notes, &attendance,
+                            &families, &familyChildren, &entries})
+    table->report(problems);
+  return {};
+}
+
+// The billing setup's tables, whose rows are worked out from all of the setup's records
+// together (a few rows, read whole).
+platform::Outcome<> CheckBillingSetup(PgConnection& connection,
+                                      std::vector<std::string>& problems) {
+  std::vector<records::BillingBytes> setupRecords;
+  if (auto done = CopyRowsOut(
+          connection, std::string("COPY (") + kBillingRecordsSelect + ") TO STDOUT (FORMAT binary)",
+          [&](CopyFields fields) -> platform::Outcome<> {
+            if (fields.size() != 2) return platform::Failure{"unexpected rows"};
+            auto record = RecordFromRow<records::BillingBytes>(fields[1]);
+            if (!record) return record.failure();
+            setupRecords.push_back(*record);
+            return {};
+          });
+      !done)
+    return done;
+  auto setupRows = BillingRowsOf(setupRecords);
+  if (!setupRows) return setupRows.failure();
+  TableCheck settings{"billing_settings", {"settings_row"}};
+  TableCheck payers{"payer", {"payer_order"}};
+  TableCheck subsidies{"subsidy", {"subsidy_order"}};
+  for (BillingRow& row : *setupRows) {
+    TableCheck& table = row.table == "billing_settings" ? settings
                         : row.table == "payer"          ? payers
                                                         : subsidies;
-      table.add({PgValue::Number(row.key)}, std::move(row.columns));
-    }
-    for (const Expected* table :
-         {&children, &payments, &history, &providers, &notes, &attendance, &families,
-          &familyChildren, &entries, &settings, &payers, &subsidies})
-      if (auto compared = Compare(connection, *table, problems); !compared) return compared;
-    return {};
+    table.add({PgValue::Number(row.key)}, std::move(row.columns));
+  }
+  for (TableCheck* table : {&settings, &payers, &subsidies}) {
+    if (auto compared = table->compare(connection, kLowestKey, kHighestKey); !compared)
+      return compared;
+    table->report(problems);
+  }
+  return {};
+}
+
+}  // namespace
+
+platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& connection,
+                                                              std::size_t pieceRows) {
+  std::vector<std::string> problems;
+  const auto read = [&]() -> platform::Outcome<> {
+    if (auto done = CheckRecords(connection, std::max<std::size_t>(pieceRows, 1), problems); !done)
+      return done;
+    return CheckBillingSetup(connection, problems);
   };
   auto checked = InTransaction(connection, Transaction::Read, read,
                                "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "records/payment_history.h"
+#include "store/pg_column_check.h"
+#include "store/pg_connection.h"
 #include "tests/db/database_folder.h"
 
 namespace {
@@ -132,6 +134,39 @@ TEST_F(DbCommandTest, CheckNamesARowWhoseColumnsWereEditedByHand) {
     EXPECT_EQ(problems, c.lines.size()) << checked.out;
     for (const std::string& line : c.lines)
       EXPECT_NE(checked.out.find(line), std::string::npos) << line << "\n" << checked.out;
+  }
+}
+
+// The comparison reads each table a piece of rows at a time: a row edited in the last piece,
+// a payment row that no slot holds and the slot's row it took the place of are found
+// whatever the size of a piece, in the same order.
+TEST_F(DbCommandTest, CheckFindsTheSameProblemsWhateverThePieceSize) {
+  writeWholeFolder();
+  ASSERT_EQ(db({"init"}).code, 0);
+  ASSERT_EQ(db({"copy-in"}).code, 0);
+  database_->query(
+      "UPDATE child SET room = 'ROOM 9' WHERE child_id = (SELECT max(child_id) FROM child);"
+      "UPDATE payment SET slot = 9 WHERE slot = 2;"
+      "UPDATE attendance SET not_on_list = NOT not_on_list "
+      "WHERE record_order = (SELECT max(record_order) FROM attendance)");
+  auto connection = store::PgConnection::Open(database_->conninfo());
+  ASSERT_TRUE(connection);
+  const auto whole = store::CheckTypedColumns(*connection);
+  ASSERT_TRUE(whole) << whole.message();
+  const std::string changed = " changed by hand: the record's bytes hold another value";
+  ASSERT_EQ(whole->size(), 4u);
+  EXPECT_NE(whole->at(0).find(": room" + changed), std::string::npos) << whole->at(0);
+  EXPECT_NE(whole->at(1).find(" slot 2 (AMY SMITH): no row for what its record holds"),
+            std::string::npos)
+      << whole->at(1);
+  EXPECT_NE(whole->at(2).find(" slot 9 (AMY SMITH): a row that no record holds"), std::string::npos)
+      << whole->at(2);
+  EXPECT_NE(whole->at(3).find(": not_on_list" + changed), std::string::npos) << whole->at(3);
+  for (const std::size_t pieceRows : {1u, 2u}) {
+    SCOPED_TRACE(pieceRows);
+    const auto inPieces = store::CheckTypedColumns(*connection, pieceRows);
+    ASSERT_TRUE(inPieces) << inPieces.message();
+    EXPECT_EQ(*inPieces, *whole);
   }
 }
 
