@@ -7,6 +7,7 @@
 #include "platform/workstation.h"
 #include "records/child_names.h"
 #include "records/data_files.h"
+#include "records/ledger_record.h"
 #include "services/accounts.h"
 #include "store/folder_store.h"
 #include "store/pg_store.h"
@@ -196,6 +197,20 @@ std::string TypedText(const Invocation& run, std::string_view typed, std::size_t
     throw UsageFailure(
         run, std::string(what) + " takes at most " + std::to_string(width) + " characters");
   return std::string(TrimRight(*text));
+}
+
+std::optional<ledger::Method> TypedMethod(const Invocation& run) {
+  if (!run.options.method) return std::nullopt;
+  const auto method = ledger::MethodNamed(*run.options.method);
+  if (!method || *method == ledger::Method::None)
+    throw UsageFailure(run, "--method is one of cash, cheque, card, transfer");
+  return method;
+}
+
+std::string TypedReference(const Invocation& run) {
+  return run.options.reference
+             ? TypedText(run, *run.options.reference, records::kReferenceWidth, "--ref")
+             : std::string();
 }
 
 void MarkMade(const Invocation& run, ledger::Entry& entry) {

@@ -77,6 +77,11 @@ platform::CalendarDate OptionDate(const Invocation& run, const std::optional<std
 // A text of at most `width` characters for a record, in CP437; a usage failure otherwise.
 std::string TypedText(const Invocation& run, std::string_view typed, std::size_t width,
                       std::string_view what);
+// The method of --method (cash, cheque, card or transfer) and the reference of --ref; a usage
+// failure for another method or a reference too long for its record. Nothing / empty when
+// the option is not given.
+std::optional<ledger::Method> TypedMethod(const Invocation& run);
+std::string TypedReference(const Invocation& run);
 
 // Where, by whom and when an entry is made: this machine, its user and the clock.
 void MarkMade(const Invocation& run, ledger::Entry& entry);

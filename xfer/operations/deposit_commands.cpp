@@ -32,15 +32,8 @@ int MoveDeposit(const Invocation& run, const DepositMove& move) {
   const platform::CalendarDate date = run.options.date
                                           ? OptionDate(run, run.options.date, "--date")
                                           : platform::CalendarDate{now.year, now.month, now.day};
-  std::optional<ledger::Method> method;
-  if (run.options.method) {
-    method = ledger::MethodNamed(*run.options.method);
-    if (!method || *method == ledger::Method::None)
-      throw UsageFailure(run, "--method is one of cash, cheque, card, transfer");
-  }
-  const std::string reference = run.options.reference ? TypedText(run, *run.options.reference,
-                                                                  records::kReferenceWidth, "--ref")
-                                                      : std::string();
+  const std::optional<ledger::Method> method = TypedMethod(run);
+  const std::string reference = TypedReference(run);
   AccountsStore accounts(run);
   const auto roster = accounts.children();
   const ledger::Ledger before = accounts.read();

@@ -25,12 +25,8 @@ int RunPay(const Invocation& run) {
   const auto date = OptionDate(run, run.options.date, "--date");
   if (!run.options.method)
     throw UsageFailure(run, "--method cash|cheque|card|transfer is required");
-  const auto method = ledger::MethodNamed(*run.options.method);
-  if (!method || *method == ledger::Method::None)
-    throw UsageFailure(run, "--method is one of cash, cheque, card, transfer");
-  const std::string reference = run.options.reference ? TypedText(run, *run.options.reference,
-                                                                  records::kReferenceWidth, "--ref")
-                                                      : std::string();
+  const auto method = TypedMethod(run);
+  const std::string reference = TypedReference(run);
   AccountsStore accounts(run);
   const auto roster = accounts.children();
   const ledger::Ledger before = accounts.read();
