@@ -70,6 +70,50 @@ platform::Outcome<std::map<std::string, std::string>> ColumnTypes(PgConnection& 
   return types;
 }
 
+// A table's typed columns other than its keys and its records' bytes, as the piece select
+// reads them beside each row (as text), and where they start in its results.
+struct HeldColumns {
+  std::map<std::string, int> at;  // a column's name -> its place in the piece's results
+  std::string fields;             // the select's list of them
+
+  // Whether the columns the table holds for `row` read as the very text `expected` gives
+  // each one (or NULL where it gives none). A value's text as the server writes it reads
+  // back as the same value, so equal text is an equal value; any other case, a column the
+  // table lacks or bytes given as such, is left to the server's comparison.
+  bool match(const PgColumns& expected, const PgResult& rows, int row) const {
+    for (std::size_t i = 0; i < expected.names.size(); ++i) {
+      if (IsRecordColumn(expected.names[i])) continue;
+      const auto place = at.find(expected.names[i]);
+      const PgValue& value = expected.values[i];
+      if (place == at.end() || value.binary) return false;
+      if (rows.isNull(row, place->second) != !value.data) return false;
+      if (!value.data) continue;
+      const auto held = rows.binaryBytes(row, place->second);
+      if (!std::equal(held.begin(), held.end(), value.data->begin(), value.data->end()))
+        return false;
+    }
+    return true;
+  }
+};
+
+// The held columns of `table`, whose piece select reads `firstPlace` fields before them.
+platform::Outcome<HeldColumns> HeldColumnsOf(PgConnection& connection, const std::string& table,
+                                             const std::string& key, int firstPlace) {
+  auto types = ColumnTypes(connection, table);
+  if (!types) return types.failure();
+  HeldColumns held;
+  int place = firstPlace;
+  for (const auto& [name, type] : *types) {
+    if (name == key || IsRecordColumn(name)) continue;
+    held.at[name] = place++;
+    // A flag as the words the expected columns give it (its own text is a letter).
+    held.fields += type == "boolean"
+                       ? ", CASE " + name + " WHEN true THEN 'true' WHEN false THEN 'false' END"
+                       : ", " + name + "::text";
+  }
+  return held;
+}
+
 // The comparison of one table's rows with the rows its records give, a range of its first
 // key at a time: the rows a range should hold are gathered, the server compares them with
 // the rows the table holds in that range, and they are dropped. The ranges cover every key,
@@ -81,6 +125,23 @@ class TableCheck {
       : table_(std::move(table)),
         keyNames_(std::move(keyNames)),
         columnNames_(std::move(columnNames)) {}
+
+  // A table whose rows are each read with their own record, and their typed columns beside
+  // it: a row whose columns match what its record gives is settled there and not added, and
+  // the server compares only the rows added (every row of a range has its record, so none
+  // can be missing on either side).
+  static TableCheck OfReadRows(std::string table, std::string key) {
+    TableCheck check(std::move(table), {std::move(key)});
+    check.addedOnly_ = true;
+    return check;
+  }
+
+  // Adds the row unless the columns `rows` hold for it beside its record match it.
+  void addUnsettled(const HeldColumns& held, const PgResult& rows, int row,
+                    std::vector<PgValue> key, PgColumns columns, std::string label = {}) {
+    if (held.match(columns, rows, row)) return;
+    add(std::move(key), std::move(columns), std::move(label));
+  }
 
   // A row that the range in hand should hold: its key values and its columns (the
   // record's bytes left out: they are what was read); a label names it in a problem.
@@ -124,7 +185,7 @@ class TableCheck {
   platform::Outcome<> compareRange(PgConnection& connection, std::int64_t low, std::int64_t high) {
     // Columns are known once a row was added or given up front; before that no range holds
     // a row of its own table (a table whose rows come from other records' is given them).
-    if (keys_.empty() && columnNames_.empty()) return {};
+    if (keys_.empty() && (columnNames_.empty() || addedOnly_)) return {};
     if (sql_.empty()) {
       if (auto made = makeStatement(connection); !made) return made;
     }
@@ -186,10 +247,12 @@ class TableCheck {
     const std::string first = keyNames_.front();
     const std::string low = "$" + std::to_string(names.size() + 1) + "::bigint";
     const std::string high = "$" + std::to_string(names.size() + 2) + "::bigint";
+    const std::string added =
+        addedOnly_ ? " AND " + first + " = ANY($1::" + (*types)[first] + "[])" : "";
     sql_ = "SELECT " + keys + ", s." + first + " IS NULL, t." + first +
            " IS NULL, array_to_string(ARRAY[" + which + "], ', ') FROM unnest(" + unnest +
            ") AS s(" + aliases + ") FULL JOIN (SELECT * FROM " + table_ + " WHERE " + first +
-           " BETWEEN " + low + " AND " + high + ") t ON " + join + " WHERE s." + first +
+           " BETWEEN " + low + " AND " + high + added + ") t ON " + join + " WHERE s." + first +
            " IS NULL OR t." + first + " IS NULL OR " + differs;
     return {};
   }
@@ -199,6 +262,7 @@ class TableCheck {
   std::vector<std::vector<PgValue>> keys_, columns_;
   std::map<std::string, std::string> labels_;  // a row's key text -> the name it holds
   std::string sql_;
+  bool addedOnly_ = false;  // the server compares only the rows added, not the whole range
   std::vector<std::pair<std::string, std::string>> found_;  // (first key's text, line)
 };
 
@@ -248,13 +312,15 @@ std::string Unpadded(const PgValue& value) {
 // The rows of the day care's own tables, a piece at a time.
 platform::Outcome<> CheckRecords(PgConnection& connection, std::size_t pieceRows,
                                  std::vector<std::string>& problems) {
-  TableCheck children{"child", {"child_id"}};
+  auto childHeld = HeldColumnsOf(connection, "child", "child_id", 2);
+  if (!childHeld) return childHeld.failure();
+  TableCheck children = TableCheck::OfReadRows("child", "child_id");
   // The names of the payments' and the families' children's columns, also when there are none.
   TableCheck payments{"payment",
                       {"child_id", "slot"},
                       PaymentColumns(records::ChildRecord::NewChild().slot(1)).names};
   if (auto done = EachPiece(
-          connection, PieceSelect("child", "child_id", "record"),
+          connection, PieceSelect("child", "child_id", "record" + childHeld->fields),
           RecordsPerPiece(pieceRows, 1 + records::kPaymentSlots),
           [&](const PgResult& rows, int row) -> platform::Outcome<> {
             const std::int64_t id = rows.number(row, 0);
@@ -262,7 +328,8 @@ platform::Outcome<> CheckRecords(PgConnection& connection, std::size_t pieceRows
             if (!child) return child.failure();
             PgColumns columns = ChildColumns(*child);
             const std::string name = Unpadded(columns.values.front());
-            children.add({PgValue::Number(id)}, std::move(columns), name);
+            children.addUnsettled(*childHeld, rows, row, {PgValue::Number(id)}, std::move(columns),
+                                  name);
             for (int k = 1; k <= static_cast<int>(records::kPaymentSlots) && !child->slotFree(k);
                  ++k)
               payments.add({PgValue::Number(id), PgValue::Number(k)},
@@ -273,9 +340,13 @@ platform::Outcome<> CheckRecords(PgConnection& connection, std::size_t pieceRows
           {&children, &payments});
       !done)
     return done;
-  TableCheck history{"payment_history", {"history_order"}};
+  auto historyHeld = HeldColumnsOf(connection, "payment_history", "history_order", 2);
+  if (!historyHeld) return historyHeld.failure();
+  TableCheck history = TableCheck::OfReadRows("payment_history", "history_order");
   if (auto done = EachPiece(
-          connection, PieceSelect("payment_history", "history_order", "record"), pieceRows,
+          connection,
+          PieceSelect("payment_history", "history_order", "record" + historyHeld->fields),
+          pieceRows,
           [&](const PgResult& rows, int row) -> platform::Outcome<> {
             auto entry = RecordFromRow<records::HistoryRecord>(rows.binaryBytes(row, 1));
             if (!entry) return entry.failure();
@@ -283,82 +354,102 @@ platform::Outcome<> CheckRecords(PgConnection& connection, std::size_t pieceRows
             const PgValue name = TextColumn(entry->bytes(), records::history::childName);
             columns.names.insert(columns.names.begin(), "child_name");
             columns.values.insert(columns.values.begin(), name);
-            history.add({PgValue::Number(rows.number(row, 0))}, std::move(columns), Unpadded(name));
+            history.addUnsettled(*historyHeld, rows, row, {PgValue::Number(rows.number(row, 0))},
+                                 std::move(columns), Unpadded(name));
             return {};
           },
           {&history});
       !done)
     return done;
-  TableCheck providers{"provider", {"file_order"}};
+  auto providerHeld = HeldColumnsOf(connection, "provider", "file_order", 2);
+  if (!providerHeld) return providerHeld.failure();
+  TableCheck providers = TableCheck::OfReadRows("provider", "file_order");
   if (auto done = EachPiece(
-          connection, PieceSelect("provider", "file_order", "record"), pieceRows,
+          connection, PieceSelect("provider", "file_order", "record" + providerHeld->fields),
+          pieceRows,
           [&](const PgResult& rows, int row) -> platform::Outcome<> {
             auto provider = RecordFromRow<records::ProviderRecord>(rows.binaryBytes(row, 1));
             if (!provider) return provider.failure();
-            providers.add({PgValue::Number(rows.number(row, 0))}, ProviderColumns(*provider));
+            providers.addUnsettled(*providerHeld, rows, row, {PgValue::Number(rows.number(row, 0))},
+                                   ProviderColumns(*provider));
             return {};
           },
           {&providers});
       !done)
     return done;
-  TableCheck notes{"invoice_notes", {"file_order"}};
-  if (auto done =
-          EachPiece(connection, PieceSelect("invoice_notes", "file_order", "record"), pieceRows,
-                    [&](const PgResult& rows, int row) -> platform::Outcome<> {
-                      auto record = RecordFromRow<records::NotesRecord>(rows.binaryBytes(row, 1));
-                      if (!record) return record.failure();
-                      notes.add({PgValue::Number(rows.number(row, 0))}, NotesColumns(*record));
-                      return {};
-                    },
-                    {&notes});
+  auto notesHeld = HeldColumnsOf(connection, "invoice_notes", "file_order", 2);
+  if (!notesHeld) return notesHeld.failure();
+  TableCheck notes = TableCheck::OfReadRows("invoice_notes", "file_order");
+  if (auto done = EachPiece(
+          connection, PieceSelect("invoice_notes", "file_order", "record" + notesHeld->fields),
+          pieceRows,
+          [&](const PgResult& rows, int row) -> platform::Outcome<> {
+            auto record = RecordFromRow<records::NotesRecord>(rows.binaryBytes(row, 1));
+            if (!record) return record.failure();
+            notes.addUnsettled(*notesHeld, rows, row, {PgValue::Number(rows.number(row, 0))},
+                               NotesColumns(*record));
+            return {};
+          },
+          {&notes});
       !done)
     return done;
-  TableCheck attendance{"attendance", {"record_order"}};
+  auto attendanceHeld = HeldColumnsOf(connection, "attendance", "record_order", 2);
+  if (!attendanceHeld) return attendanceHeld.failure();
+  TableCheck attendance = TableCheck::OfReadRows("attendance", "record_order");
   if (auto done = EachPiece(
-          connection, PieceSelect("attendance", "record_order", "record"), pieceRows,
+          connection, PieceSelect("attendance", "record_order", "record" + attendanceHeld->fields),
+          pieceRows,
           [&](const PgResult& rows, int row) -> platform::Outcome<> {
             auto record = RecordFromRow<records::AttendanceBytes>(rows.binaryBytes(row, 1));
             if (!record) return record.failure();
             PgColumns columns = AttendanceColumns(*record);
             const std::string name = Unpadded(columns.values.front());
-            attendance.add({PgValue::Number(rows.number(row, 0))}, std::move(columns), name);
+            attendance.addUnsettled(*attendanceHeld, rows, row,
+                                    {PgValue::Number(rows.number(row, 0))}, std::move(columns),
+                                    name);
             return {};
           },
           {&attendance});
       !done)
     return done;
-  TableCheck families{"family", {"family_order"}};
+  auto familyHeld = HeldColumnsOf(connection, "family", "family_order", 2);
+  if (!familyHeld) return familyHeld.failure();
+  TableCheck families = TableCheck::OfReadRows("family", "family_order");
   TableCheck familyChildren{"family_child", {"family_order", "child_order"}, {"child_name"}};
-  if (auto done = EachPiece(connection, PieceSelect("family", "family_order", "record"),
-                            RecordsPerPiece(pieceRows, 1 + records::kFamilyChildren),
-                            [&](const PgResult& rows, int row) -> platform::Outcome<> {
-                              const std::int64_t order = rows.number(row, 0);
-                              auto family = records::FamilyOfRecord(rows.binaryBytes(row, 1));
-                              if (!family)
-                                return platform::Failure{"a family's record holds no family"};
-                              const PgValue key = PgValue::Number(order);
-                              const std::string name = records::Cp437ToUtf8(family->name);
-                              families.add({key}, {{"family_name"}, {PgValue::Text(name)}}, name);
-                              for (std::size_t c = 0; c < family->children.size(); ++c)
-                                familyChildren.add(
-                                    {key, PgValue::Number(static_cast<std::int64_t>(c) + 1)},
-                                    {{"child_name"},
-                                     {PgValue::Text(records::Cp437ToUtf8(family->children[c]))}});
-                              familyChildren.label(order, name);
-                              return {};
-                            },
-                            {&families, &familyChildren});
+  if (auto done = EachPiece(
+          connection, PieceSelect("family", "family_order", "record" + familyHeld->fields),
+          RecordsPerPiece(pieceRows, 1 + records::kFamilyChildren),
+          [&](const PgResult& rows, int row) -> platform::Outcome<> {
+            const std::int64_t order = rows.number(row, 0);
+            auto family = records::FamilyOfRecord(rows.binaryBytes(row, 1));
+            if (!family) return platform::Failure{"a family's record holds no family"};
+            const PgValue key = PgValue::Number(order);
+            const std::string name = records::Cp437ToUtf8(family->name);
+            families.addUnsettled(*familyHeld, rows, row, {key},
+                                  {{"family_name"}, {PgValue::Text(name)}}, name);
+            for (std::size_t c = 0; c < family->children.size(); ++c)
+              familyChildren.add(
+                  {key, PgValue::Number(static_cast<std::int64_t>(c) + 1)},
+                  {{"child_name"}, {PgValue::Text(records::Cp437ToUtf8(family->children[c]))}});
+            familyChildren.label(order, name);
+            return {};
+          },
+          {&families, &familyChildren});
       !done)
     return done;
-  TableCheck entries{"ledger_entry", {"entry"}};
+  auto entryHeld = HeldColumnsOf(connection, "ledger_entry", "entry", 3);
+  if (!entryHeld) return entryHeld.failure();
+  TableCheck entries = TableCheck::OfReadRows("ledger_entry", "entry");
   if (auto done = EachPiece(
-          connection, PieceSelect("ledger_entry", "entry", "record, coalesce(billed_record, '')"),
+          connection,
+          PieceSelect("ledger_entry", "entry",
+                      "record, coalesce(billed_record, '')" + entryHeld->fields),
           pieceRows,
           [&](const PgResult& rows, int row) -> platform::Outcome<> {
             auto entry = EntryOfRow(rows.binaryBytes(row, 1), rows.binaryBytes(row, 2));
             if (!entry) return platform::Failure{"an entry's records hold no entry"};
-            entries.add(
-                {PgValue::Number(rows.number(row, 0))}, EntryColumns(*entry),
+            entries.addUnsettled(
+                *entryHeld, rows, row, {PgValue::Number(rows.number(row, 0))}, EntryColumns(*entry),
                 records::Cp437ToUtf8(entry->account.empty() ? entry->child : entry->account));
             return {};
           },
@@ -412,6 +503,10 @@ platform::Outcome<std::vector<std::string>> CheckTypedColumns(PgConnection& conn
                                                               std::size_t pieceRows) {
   std::vector<std::string> problems;
   const auto read = [&]() -> platform::Outcome<> {
+    // Real numbers written as text with every digit they need, so that equal text is an
+    // equal value whatever the server's setting.
+    if (auto digits = connection.run("SET LOCAL extra_float_digits = 3"); !digits.ok())
+      return ReadFailure(digits.failure);
     if (auto done = CheckRecords(connection, std::max<std::size_t>(pieceRows, 1), problems); !done)
       return done;
     return CheckBillingSetup(connection, problems);

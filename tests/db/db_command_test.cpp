@@ -170,6 +170,23 @@ TEST_F(DbCommandTest, CheckFindsTheSameProblemsWhateverThePieceSize) {
   }
 }
 
+// A real number changed by less than the digits a session may be set to write is still
+// found: the comparison does not trust a rounded text.
+TEST_F(DbCommandTest, CheckFindsARealChangedBelowTheDigitsTheSessionWrites) {
+  writeWholeFolder();
+  ASSERT_EQ(db({"init"}).code, 0);
+  ASSERT_EQ(db({"copy-in"}).code, 0);
+  database_->query("UPDATE payment_history SET monday = (monday::float8 * (1 + 3e-7))::real");
+  auto connection = store::PgConnection::Open(database_->conninfo());
+  ASSERT_TRUE(connection);
+  ASSERT_TRUE(connection->run("SET extra_float_digits = 0").ok());
+  const auto checked = store::CheckTypedColumns(*connection);
+  ASSERT_TRUE(checked) << checked.message();
+  ASSERT_EQ(checked->size(), 1u);
+  EXPECT_NE(checked->at(0).find("(LEFT EARLY): monday changed by hand"), std::string::npos)
+      << checked->at(0);
+}
+
 struct FailureCase {
   std::vector<std::string_view> words;
   int code;
