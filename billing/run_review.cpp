@@ -20,15 +20,7 @@ std::string NoteOf(const ledger::RunLine& line, const RunReview& review) {
   if (const auto typed = review.typed.find(KeyOf(line));
       typed != review.typed.end() && line.state != ledger::LineState::Posted)
     return "was " + ledger::AmountText(line.amount);
-  switch (line.state) {
-    case ledger::LineState::Posted:
-      return "posted";
-    case ledger::LineState::Changed:
-      return "changed";
-    case ledger::LineState::New:
-      break;
-  }
-  return {};
+  return std::string(ledger::LineStateName(line.state));
 }
 
 // The widths of the review list's columns.

@@ -362,4 +362,16 @@ std::string SpanText(const CalendarDate& from, const CalendarDate& through) {
   return DayText(from) + "-" + DayText(through);
 }
 
+std::string_view LineStateName(LineState state) {
+  switch (state) {
+    case LineState::Posted:
+      return "posted";
+    case LineState::Changed:
+      return "changed";
+    case LineState::New:
+      break;
+  }
+  return "";
+}
+
 }  // namespace ledger

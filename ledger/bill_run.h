@@ -61,6 +61,8 @@ enum class LineState : std::uint8_t {
   Posted,   // posted already, as worked out now
   Changed,  // to be posted in place of a posted charge whose value changed
 };
+// "posted", "changed"; empty for a line to be posted.
+std::string_view LineStateName(LineState state);
 
 struct RunLine {
   std::string account;  // the family's, the child's own, or the payer's

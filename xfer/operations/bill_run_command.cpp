@@ -36,18 +36,6 @@ std::string RightPad(const std::string& text, std::size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-std::string_view StateWord(ledger::LineState state) {
-  switch (state) {
-    case ledger::LineState::Posted:
-      return "posted";
-    case ledger::LineState::Changed:
-      return "changed";
-    case ledger::LineState::New:
-      break;
-  }
-  return "";
-}
-
 std::string LeftOutJson(const std::vector<ledger::LeftOutVisit>& visits) {
   std::string text = "[";
   for (std::size_t k = 0; k < visits.size(); ++k)
@@ -85,7 +73,8 @@ void WriteJson(Output& out, const ledger::BillRun& run, const Posting& posting) 
         << ", \"kind\": " << JsonString(ledger::ChargeKindName(l.kind))
         << ", \"text\": " << JsonString(Utf8(l.text))
         << ", \"amount\": " << JsonString(ledger::AmountText(l.amount));
-    if (l.state != ledger::LineState::New) out << ", \"state\": " << JsonString(StateWord(l.state));
+    if (l.state != ledger::LineState::New)
+      out << ", \"state\": " << JsonString(ledger::LineStateName(l.state));
     out << "}";
   }
   out << (run.lines.empty() ? "]" : "\n]")
@@ -118,7 +107,8 @@ void WriteTable(Output& out, const ledger::BillRun& run, const platform::Calenda
     std::string row = Pad(Utf8(l.account), 16) + "  " + Pad(Utf8(l.child), 25) + "  " +
                       Pad(std::string(ledger::ChargeKindName(l.kind)), 8) + "  " +
                       Pad(Utf8(l.text), 40) + "  " + RightPad(ledger::AmountText(l.amount), 10);
-    if (l.state != ledger::LineState::New) row += "  " + std::string(StateWord(l.state));
+    if (l.state != ledger::LineState::New)
+      row += "  " + std::string(ledger::LineStateName(l.state));
     out << row << "\n";
   }
   out << Pad("Total", 16 + 2 + 25 + 2 + 8 + 2 + 40) << "  "
